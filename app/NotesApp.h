@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QApplication>
+
+#include <cstdint>
+#include <memory>
+
+class CMainWindow;
+class CSignalWatcher;
+
+/** Version codes of the systems the program knows. */
+enum : int16_t {
+    OSV_WIN32S = 0,
+    OSV_WIN95 = 1,
+    OSV_NT3 = 2,
+    OSV_NT4 = 3,
+};
+
+/** The version code of the running system, set at the start of InitInstance. */
+extern int16_t g_nWinVersion;
+
+/** The program title: caption of the main window and name of the note type. */
+extern const char* const g_szProgramTitle;
+
+/**
+ * The application object: owns the Qt application and the main window, makes sure one
+ * copy runs per user, and starts and ends the program.
+ */
+class CNotesApp
+{
+public:
+    CNotesApp(int& argc, char** argv);
+    ~CNotesApp();
+
+    /** Starts the program; false ends it at once (also after a hand-over to a running copy). */
+    bool InitInstance();
+    /** Deletes the main window if it is still there; the process exit code, 0. */
+    int ExitInstance();
+    /** Runs the event loop until the main window has closed. */
+    int Run();
+
+    /** True when InitInstance handed over to a running copy. */
+    bool HandedOver() const { return m_bHandedOver; }
+    CMainWindow* MainWindow() const { return m_pMainWnd; }
+
+    /** The version code of this system: always Windows NT 4.0 or later's on Linux. */
+    static int16_t GetWinVersionCode();
+
+private:
+    std::unique_ptr<QApplication> m_pApp;
+    CSignalWatcher* m_pSignalWatcher = nullptr;
+    CMainWindow* m_pMainWnd = nullptr;
+    bool m_bHandedOver = false;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+/**
+ * True when name may be used to form a file name: 1 to 8 characters, none of them "/",
+ * "\", a control character or a comma, and not "." or "..". Names read from the shared
+ * directory are used in paths only when this holds.
+ */
+bool IsValidShortName(const QString& name);

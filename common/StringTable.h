@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+/** The program's user messages and menu texts by number; empty for an unknown number. */
+QString LoadString(int id);
+
+/** String numbers used by name in the code. */
+enum : int {
+    IDS_TITLE = 57344,
+    IDS_RESCAN_USERS = 60000,
+    IDS_HAS_RECEIVED = 60001,
+    IDS_HAS_READ = 60002,
+    IDS_NO_RESUME = 60003,
+    IDS_NOTIFY_SENDER = 60004,
+    IDS_DIALOGS_OPEN = 60005,
+    IDS_STOP_PLUMTAK = 60006,
+    IDS_DELETE_NOTE = 60007,
+    IDS_ONE_DIALOG = 60008,
+    IDS_NO_COMMAS = 60012,
+    IDS_UNKNOWN_USER = 60013,
+    IDS_USER_NOT_FOUND = 60014,
+    IDS_WAVE_FILTER = 60015,
+    IDS_RTF_FILTER = 60017,
+    IDS_PARAMS_MISSING = 60018,
+    IDS_ENTER_PARAMETER = 60019,
+    IDS_NO_SHARED_DIR = 60020,
+    IDS_NO_COMMAS_SPACES = 60021,
+    IDS_NOT_ALLOWED = 60025,
+    IDS_DATE_INVALID = 60026,
+    IDS_TIME_INVALID = 60027,
+    IDS_REPEAT_RANGE = 60029,
+    IDS_TMP_RANGE = 60030,
+    IDS_ATTRACTION_RANGE = 60031,
+    IDS_RICHED_MISSING = 60040,
+    IDS_TRAY_TIP = 60041,
+    IDS_CONTINUE = 60042,
+    IDS_MAIL_HEADER = 60043,
+};

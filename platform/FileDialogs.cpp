@@ -1,0 +1,82 @@
+#include "FileDialogs.h"
+
+#include "common/StringTable.h"
+
+#include <QFileDialog>
+#include <QStringList>
+
+namespace {
+
+FileDialogAnswerer& Answerer()
+{
+    static FileDialogAnswerer answerer;
+    return answerer;
+}
+
+QString Ask(QWidget* parent, const SFileDialogCall& call)
+{
+    if (Answerer())
+        return Answerer()(call);
+    const QString caption = LoadString(IDS_TITLE);
+    switch (call.nKind) {
+    case SFileDialogCall::Open:
+        return QFileDialog::getOpenFileName(parent, caption, call.strDirectory,
+                                            Platform::QtFilter(call.strFilter));
+    case SFileDialogCall::Save: {
+        QFileDialog dialog(parent, caption, call.strDirectory, Platform::QtFilter(call.strFilter));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(call.strDefaultSuffix);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        return dialog.selectedFiles().constFirst();
+    }
+    case SFileDialogCall::Folder:
+        return QFileDialog::getExistingDirectory(parent, caption, call.strDirectory);
+    }
+    return {};
+}
+
+} // namespace
+
+namespace Platform {
+
+QString QtFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        const QString description = parts[i].trimmed();
+        QString pattern = parts[i + 1].trimmed();
+        if (description.isEmpty())
+            break;
+        pattern.replace(QLatin1Char(';'), QLatin1Char(' '));
+        if (description.contains(QLatin1Char('(')))
+            filters << description;
+        else
+            filters << description + QStringLiteral(" (") + pattern + QLatin1Char(')');
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+QString GetOpenFileName(QWidget* parent, const QString& filter, const QString& directory)
+{
+    return Ask(parent, {SFileDialogCall::Open, filter, directory, {}});
+}
+
+QString GetSaveFileName(QWidget* parent, const QString& filter, const QString& directory,
+                        const QString& defaultSuffix)
+{
+    return Ask(parent, {SFileDialogCall::Save, filter, directory, defaultSuffix});
+}
+
+QString BrowseForFolder(QWidget* parent, const QString& directory)
+{
+    return Ask(parent, {SFileDialogCall::Folder, {}, directory, {}});
+}
+
+void SetFileDialogAnswerer(FileDialogAnswerer answerer)
+{
+    Answerer() = std::move(answerer);
+}
+
+} // namespace Platform

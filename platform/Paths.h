@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+/** Where the program's files live for the current user. */
+namespace Paths {
+
+/** $XDG_CONFIG_HOME, or ~/.config when unset or not absolute. */
+QString ConfigHome();
+/** $XDG_DATA_HOME, or ~/.local/share when unset or not absolute. */
+QString DataHome();
+/** The default note folder, $XDG_DATA_HOME/Plumtak1, created when missing. */
+QString DefaultNotePath();
+/** The user's Templates folder from user-dirs.dirs (or ~/Templates); empty when absent. */
+QString TemplatesDir();
+/** The full path of the running program's file. */
+QString ProgramFile();
+
+} // namespace Paths

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+/**
+ * Profile (INI) files, with the semantics of the Windows private-profile functions the
+ * program relies on: sections and keys compare without case, a read returns its default
+ * when the file, section or key is missing, values are trimmed of surrounding blanks and
+ * of one pair of surrounding double quotes.
+ *
+ * Files are UTF-8 text with CRLF or LF line ends (the last line may lack one). A line
+ * "[name]" starts a section, "key = value" is an entry of the section above it (the first
+ * of duplicate keys counts), a line starting with ";" is a comment. Lines before the first
+ * section, comments and lines without "=" are ignored by reads and kept unchanged by
+ * writes. A section that appears twice is read as one.
+ *
+ * Every write is atomic and serialised across processes: the file is locked, read,
+ * changed, written to a temporary file in the same folder, synced and renamed over the
+ * old one, keeping its permission bits. Readers take no lock and always see a whole file.
+ * A write creates the file when it is missing (never its folder); a write that changes
+ * nothing leaves the file untouched.
+ *
+ * Names and values never carry CR or LF into the file: such characters are written as
+ * spaces, and names given to any operation are taken that way and trimmed of blanks.
+ * A value that would lose something on reading (surrounding blanks, surrounding quotes)
+ * is written inside double quotes, so it reads back exactly.
+ *
+ * Files larger than MaxFileSize are read as empty and are not rewritten.
+ */
+namespace ProfileFile {
+
+constexpr qint64 MaxFileSize = 64 * 1024 * 1024;
+
+/**
+ * The value of key in section, cut to bufferSize - 1 characters (the room a zero-terminated
+ * buffer of bufferSize leaves); def (cut the same way) when the file, section or key is
+ * missing.
+ */
+QString ReadString(const QString& path, const QString& section, const QString& key,
+                   const QString& def, int bufferSize);
+
+/**
+ * The leading decimal number of the value (optional sign, held to the range of int); def
+ * when missing or no digits.
+ */
+int ReadInt(const QString& path, const QString& section, const QString& key, int def);
+
+/**
+ * All key names of the section, in file order, each once (in its first spelling); empty
+ * when file or section is missing.
+ */
+QStringList KeyList(const QString& path, const QString& section);
+
+/** All section names of the file, in file order, each once (in its first spelling). */
+QStringList SectionList(const QString& path);
+
+/**
+ * Writes key = value in section, adding the section and key when missing. Fails (and
+ * changes nothing) when the folder is missing, the file cannot be locked or replaced, the
+ * section name is empty, or the key cannot be stored as one: empty, containing "=", or
+ * starting with "[" or ";".
+ */
+bool WriteString(const QString& path, const QString& section, const QString& key,
+                 const QString& value);
+
+/** Removes the key from the section; true also when it was not there. */
+bool DeleteKey(const QString& path, const QString& section, const QString& key);
+
+/** Removes the section with all its lines; true also when it was not there. */
+bool DeleteSection(const QString& path, const QString& section);
+
+} // namespace ProfileFile

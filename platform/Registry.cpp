@@ -1,0 +1,545 @@
+#include "Registry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// Marks a database file as a settings store of this program ("PT1R").
+constexpr int kApplicationId = 0x50543152;
+constexpr int kSchemaVersion = 1;
+
+// Values keep their rowid when rewritten, so rowid order is creation order. The index on
+// key alone lists a key's values in rowid order without sorting.
+const char* const kSchema = R"sql(
+CREATE TABLE key (
+    path  TEXT NOT NULL UNIQUE COLLATE NOCASE,
+    class TEXT NOT NULL
+);
+CREATE TABLE value (
+    key  TEXT NOT NULL COLLATE NOCASE,
+    name TEXT NOT NULL COLLATE NOCASE,
+    type INTEGER NOT NULL CHECK (type IN (1, 4)),
+    data NOT NULL,
+    UNIQUE (key, name)
+);
+CREATE INDEX value_by_key ON value (key);
+)sql";
+
+enum EStatement {
+    StmtCreateKey,
+    StmtKeyClass,
+    StmtValueCount,
+    StmtSetValue,
+    StmtQueryValue,
+    StmtValueNames,
+    StmtDeleteValue,
+    StmtDeleteKeyValues,
+    StmtDeleteKey,
+    StmtDataVersion,
+    StmtBegin,
+    StmtCommit,
+    StmtRollback,
+    StmtCount
+};
+
+const char* const kStatements[StmtCount] = {
+    "INSERT INTO key (path, class) VALUES (?1, ?2) ON CONFLICT (path) DO NOTHING",
+    "SELECT class FROM key WHERE path = ?1",
+    "SELECT (SELECT count(*) FROM value WHERE key = ?1) FROM key WHERE path = ?1",
+    // The key's own spelling is stored; no row is inserted when the key does not exist.
+    "INSERT INTO value (key, name, type, data) SELECT path, ?2, ?3, ?4 FROM key WHERE path = ?1"
+    " ON CONFLICT (key, name) DO UPDATE SET type = excluded.type, data = excluded.data",
+    "SELECT type, data FROM value WHERE key = ?1 AND name = ?2",
+    "SELECT name FROM value WHERE key = ?1 ORDER BY rowid",
+    "DELETE FROM value WHERE key = ?1 AND name = ?2",
+    "DELETE FROM value WHERE key = ?1",
+    "DELETE FROM key WHERE path = ?1",
+    "PRAGMA data_version",
+    "BEGIN IMMEDIATE",
+    "COMMIT",
+    "ROLLBACK",
+};
+
+/** One use of a prepared statement: binds, steps, and resets it when it goes. */
+class CQuery
+{
+public:
+    explicit CQuery(sqlite3_stmt* pStmt) : m_pStmt(pStmt) {}
+    ~CQuery()
+    {
+        sqlite3_reset(m_pStmt);
+        sqlite3_clear_bindings(m_pStmt);
+    }
+    CQuery(const CQuery&) = delete;
+    CQuery& operator=(const CQuery&) = delete;
+
+    CQuery& Bind(int index, const QString& text)
+    {
+        const QByteArray utf8 = text.toUtf8();
+        sqlite3_bind_text(m_pStmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    CQuery& Bind(int index, int64_t number)
+    {
+        sqlite3_bind_int64(m_pStmt, index, number);
+        return *this;
+    }
+    int Step() { return sqlite3_step(m_pStmt); }
+    /** Steps to the end; true when the statement ran without error. */
+    bool Run()
+    {
+        int rc;
+        while ((rc = Step()) == SQLITE_ROW) {
+        }
+        return rc == SQLITE_DONE;
+    }
+    sqlite3_stmt* Stmt() const { return m_pStmt; }
+
+private:
+    sqlite3_stmt* m_pStmt;
+};
+
+QString ColumnText(sqlite3_stmt* pStmt, int column)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(pStmt, column));
+    return QString::fromUtf8(text, sqlite3_column_bytes(pStmt, column));
+}
+
+bool Exec(sqlite3* db, const char* sql)
+{
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+/** Every row of a one-column query as text; false when the query fails. */
+bool QueryTexts(sqlite3* db, const char* sql, QStringList* rows)
+{
+    sqlite3_stmt* pStmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &pStmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(pStmt);
+        return false;
+    }
+    int rc;
+    while ((rc = sqlite3_step(pStmt)) == SQLITE_ROW)
+        rows->append(ColumnText(pStmt, 0));
+    sqlite3_finalize(pStmt);
+    return rc == SQLITE_DONE;
+}
+
+bool QueryNumber(sqlite3* db, const char* sql, int64_t* number)
+{
+    QStringList rows;
+    if (!QueryTexts(db, sql, &rows) || rows.size() != 1)
+        return false;
+    bool ok = false;
+    *number = rows.front().toLongLong(&ok);
+    return ok;
+}
+
+const char* const kObjectsQuery = "SELECT type || ' ' || name FROM sqlite_master ORDER BY 1";
+
+/** The schema objects a store holds, as kObjectsQuery lists them. */
+const QStringList& StoreObjects()
+{
+    static const QStringList objects = [] {
+        QStringList list;
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+            Exec(db, kSchema))
+            QueryTexts(db, kObjectsQuery, &list);
+        sqlite3_close_v2(db);
+        return list;
+    }();
+    return objects;
+}
+
+enum class EStoreState { Unusable, Empty, Ours };
+
+/**
+ * What an opened database holds, found by reading only: damaged, not a database or a
+ * foreign schema are unusable; a database without any table is empty.
+ */
+EStoreState ExamineStore(sqlite3* db)
+{
+    QStringList check;
+    if (!QueryTexts(db, "PRAGMA quick_check", &check) || check != QStringList{"ok"})
+        return EStoreState::Unusable;
+    int64_t applicationId = 0;
+    int64_t schemaVersion = 0;
+    QStringList objects;
+    if (!QueryNumber(db, "PRAGMA application_id", &applicationId) ||
+        !QueryNumber(db, "PRAGMA user_version", &schemaVersion) ||
+        !QueryTexts(db, kObjectsQuery, &objects))
+        return EStoreState::Unusable;
+    if (objects.isEmpty() && applicationId == 0 && schemaVersion == 0)
+        return EStoreState::Empty;
+    if (applicationId != kApplicationId || schemaVersion != kSchemaVersion ||
+        StoreObjects().isEmpty() || objects != StoreObjects())
+        return EStoreState::Unusable;
+    return EStoreState::Ours;
+}
+
+/** Gives an empty store its schema, unless another process did so in the meantime. */
+bool CreateSchema(sqlite3* db)
+{
+    if (!Exec(db, "BEGIN IMMEDIATE"))
+        return false;
+    const EStoreState state = ExamineStore(db);
+    bool ok = state == EStoreState::Ours;
+    if (state == EStoreState::Empty) {
+        const QByteArray ids = QByteArray("PRAGMA application_id = ") +
+                               QByteArray::number(kApplicationId) +
+                               "; PRAGMA user_version = " + QByteArray::number(kSchemaVersion);
+        ok = Exec(db, kSchema) && Exec(db, ids.constData());
+    }
+    if (ok && Exec(db, "COMMIT"))
+        return true;
+    Exec(db, "ROLLBACK");
+    return false;
+}
+
+/** Creates the folder and an empty owner-only file; true when the file exists then. */
+bool CreateStoreFile(const QString& path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QFileInfo(folder).isDir()) {
+        if (!QDir().mkpath(folder))
+            return false;
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                          0600);
+    if (fd < 0)
+        return errno == EEXIST;
+    ::close(fd);
+    return true;
+}
+
+int64_t DataVersion(sqlite3_stmt* pStmt)
+{
+    CQuery q(pStmt);
+    return q.Step() == SQLITE_ROW ? sqlite3_column_int64(pStmt, 0) : -1;
+}
+
+bool HasZero(const QString& text)
+{
+    return text.contains(QChar(0));
+}
+
+} // namespace
+
+struct CRegistry::SStatements
+{
+    sqlite3_stmt* apStmt[StmtCount] = {};
+
+    sqlite3_stmt* operator[](EStatement which) const { return apStmt[which]; }
+};
+
+CRegistry::CRegistry() = default;
+
+CRegistry::~CRegistry()
+{
+    Close();
+}
+
+bool CRegistry::Open(const QString& path)
+{
+    Close();
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        if (!CreateStoreFile(path))
+            return false;
+    } else if (!info.isFile()) {
+        return false;
+    }
+
+    // The file is opened as it is (never created by SQLite) and must not be written before
+    // it has been examined: that includes the checkpoint SQLite runs when it closes a
+    // database in WAL mode, which would copy that database's journal into it.
+    const QString walPath = path + "-wal";
+    const QString shmPath = path + "-shm";
+    const bool bHadWal = QFileInfo::exists(walPath);
+    const bool bHadShm = QFileInfo::exists(shmPath);
+    sqlite3* db = nullptr;
+    const int rcOpen =
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (db)
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    auto fail = [&] {
+        sqlite3_close_v2(db);
+        // Reading a file in WAL mode creates its journal and index files: remove them again
+        // when they were not there before and the journal stayed empty.
+        const QFileInfo wal(walPath);
+        if (!bHadWal && wal.exists() && wal.size() == 0) {
+            QFile::remove(walPath);
+            if (!bHadShm)
+                QFile::remove(shmPath);
+        }
+        return false;
+    };
+    // SQLite falls back to read-only for a file it cannot write; every write would fail.
+    if (rcOpen != SQLITE_OK || sqlite3_db_readonly(db, "main") != 0)
+        return fail();
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+
+    const EStoreState state = ExamineStore(db);
+    if (state == EStoreState::Unusable)
+        return fail();
+    // A file system without shared memory keeps the rollback journal: still durable.
+    QStringList mode;
+    QueryTexts(db, "PRAGMA journal_mode = WAL", &mode);
+    if (!Exec(db, "PRAGMA synchronous = FULL"))
+        return fail();
+    if (state == EStoreState::Empty && !CreateSchema(db))
+        return fail();
+
+    auto stmts = std::make_unique<SStatements>();
+    for (int i = 0; i < StmtCount; ++i) {
+        if (sqlite3_prepare_v3(db, kStatements[i], -1, SQLITE_PREPARE_PERSISTENT,
+                               &stmts->apStmt[i], nullptr) != SQLITE_OK) {
+            for (sqlite3_stmt* pStmt : stmts->apStmt)
+                sqlite3_finalize(pStmt);
+            return fail();
+        }
+    }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    m_pDb = db;
+    m_pStmts = std::move(stmts);
+    m_strPath = path;
+    return true;
+}
+
+void CRegistry::Close()
+{
+    if (m_pStmts) {
+        for (sqlite3_stmt* pStmt : m_pStmts->apStmt)
+            sqlite3_finalize(pStmt);
+        m_pStmts.reset();
+    }
+    if (m_pDb)
+        sqlite3_close_v2(m_pDb);
+    m_pDb = nullptr;
+    m_strPath.clear();
+    m_strEnumKey.clear();
+    m_aEnumNames.clear();
+    m_nEnumDataVersion = -1;
+    m_nEnumChanges = -1;
+}
+
+QString CRegistry::DefaultPath()
+{
+    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (base.isEmpty() || QDir::isRelativePath(base))
+        base = QDir::homePath() + "/.config";
+    return base + "/Plumtak1/registry.db";
+}
+
+bool CRegistry::CreateKey(const QString& key, const QString& classText)
+{
+    if (!m_pDb || key.isEmpty() || HasZero(key))
+        return false;
+    CQuery q((*m_pStmts)[StmtCreateKey]);
+    q.Bind(1, key).Bind(2, classText.left(classText.indexOf(QChar(0))));
+    return q.Run();
+}
+
+bool CRegistry::KeyExists(const QString& key) const
+{
+    if (!m_pDb)
+        return false;
+    CQuery q((*m_pStmts)[StmtKeyClass]);
+    return q.Bind(1, key).Step() == SQLITE_ROW;
+}
+
+QString CRegistry::KeyClass(const QString& key) const
+{
+    if (!m_pDb)
+        return {};
+    CQuery q((*m_pStmts)[StmtKeyClass]);
+    return q.Bind(1, key).Step() == SQLITE_ROW ? ColumnText(q.Stmt(), 0) : QString();
+}
+
+bool CRegistry::DeleteKey(const QString& key)
+{
+    if (!m_pDb || !CQuery((*m_pStmts)[StmtBegin]).Run())
+        return false;
+    bool ok = CQuery((*m_pStmts)[StmtDeleteKeyValues]).Bind(1, key).Run() &&
+              CQuery((*m_pStmts)[StmtDeleteKey]).Bind(1, key).Run() && sqlite3_changes(m_pDb) == 1;
+    if (ok && CQuery((*m_pStmts)[StmtCommit]).Run())
+        return true;
+    CQuery((*m_pStmts)[StmtRollback]).Run();
+    return false;
+}
+
+bool CRegistry::SetString(const QString& key, const QString& name, const QString& text)
+{
+    return SetValue(key, name, REG_SZ, text.left(text.indexOf(QChar(0))), 0);
+}
+
+bool CRegistry::SetDword(const QString& key, const QString& name, uint32_t value)
+{
+    return SetValue(key, name, REG_DWORD, QString(), value);
+}
+
+bool CRegistry::SetValue(const QString& key, const QString& name, int type, const QString& text,
+                         uint32_t number)
+{
+    if (!m_pDb || HasZero(name))
+        return false;
+    CQuery q((*m_pStmts)[StmtSetValue]);
+    q.Bind(1, key).Bind(2, name).Bind(3, int64_t(type));
+    if (type == REG_SZ)
+        q.Bind(4, text);
+    else
+        q.Bind(4, int64_t(number));
+    return q.Run() && sqlite3_changes(m_pDb) == 1;
+}
+
+bool CRegistry::QueryValue(const QString& key, const QString& name, int bufferSize, int* type,
+                           QByteArray* out) const
+{
+    if (!m_pDb)
+        return false;
+    CQuery q((*m_pStmts)[StmtQueryValue]);
+    if (q.Bind(1, key).Bind(2, name).Step() != SQLITE_ROW)
+        return false;
+    sqlite3_stmt* pStmt = q.Stmt();
+    const int storedType = sqlite3_column_int(pStmt, 0);
+    QByteArray bytes;
+    if (storedType == REG_SZ) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(pStmt, 1));
+        bytes = QByteArray(text, sqlite3_column_bytes(pStmt, 1));
+        const qsizetype zero = bytes.indexOf('\0'); // only put in by hand: it ends the text
+        if (zero >= 0)
+            bytes.truncate(zero);
+        bytes.append('\0');
+    } else if (storedType == REG_DWORD) {
+        const auto number = uint32_t(sqlite3_column_int64(pStmt, 1));
+        for (int i = 0; i < 4; ++i)
+            bytes.append(char((number >> (8 * i)) & 0xFF));
+    } else {
+        return false;
+    }
+    if (bytes.size() > bufferSize)
+        return false;
+    if (type)
+        *type = storedType;
+    if (out)
+        *out = bytes;
+    return true;
+}
+
+bool CRegistry::QueryString(const QString& key, const QString& name, int bufferSize,
+                            QString* out) const
+{
+    QByteArray bytes;
+    if (!QueryValue(key, name, bufferSize, nullptr, &bytes))
+        return false;
+    const qsizetype end = bytes.indexOf('\0');
+    *out = QString::fromUtf8(end < 0 ? bytes : bytes.left(end));
+    return true;
+}
+
+bool CRegistry::QueryDword(const QString& key, const QString& name, uint32_t* out) const
+{
+    QByteArray bytes;
+    if (!QueryValue(key, name, 4, nullptr, &bytes))
+        return false;
+    uint32_t number = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        number |= uint32_t(uint8_t(bytes[i])) << (8 * i);
+    *out = number;
+    return true;
+}
+
+int CRegistry::ValueCount(const QString& key) const
+{
+    if (!m_pDb)
+        return -1;
+    CQuery q((*m_pStmts)[StmtValueCount]);
+    return q.Bind(1, key).Step() == SQLITE_ROW ? sqlite3_column_int(q.Stmt(), 0) : -1;
+}
+
+bool CRegistry::ReadNames(const QString& key, QStringList* names) const
+{
+    if (!m_pDb)
+        return false;
+    CQuery q((*m_pStmts)[StmtValueNames]);
+    q.Bind(1, key);
+    int rc;
+    while ((rc = q.Step()) == SQLITE_ROW)
+        names->append(ColumnText(q.Stmt(), 0));
+    return rc == SQLITE_DONE;
+}
+
+QStringList CRegistry::ValueNames(const QString& key) const
+{
+    QStringList names;
+    if (!ReadNames(key, &names))
+        names.clear();
+    return names;
+}
+
+bool CRegistry::EnumCacheIsCurrent(const QString& key) const
+{
+    // data_version changes with every commit of another connection, the change count with
+    // every row this connection writes.
+    return m_nEnumDataVersion >= 0 && key == m_strEnumKey &&
+           sqlite3_total_changes64(m_pDb) == m_nEnumChanges &&
+           DataVersion((*m_pStmts)[StmtDataVersion]) == m_nEnumDataVersion;
+}
+
+bool CRegistry::EnumValue(const QString& key, int index, int nameBufferSize,
+                          QString* name) const
+{
+    if (!m_pDb || index < 0)
+        return false;
+    if (!EnumCacheIsCurrent(key)) {
+        // Taken before the names: a commit in between only makes the next call read again.
+        const int64_t changes = sqlite3_total_changes64(m_pDb);
+        const int64_t version = DataVersion((*m_pStmts)[StmtDataVersion]);
+        QStringList names;
+        m_nEnumDataVersion = -1;
+        if (version < 0 || !ReadNames(key, &names))
+            return false;
+        m_strEnumKey = key;
+        m_aEnumNames = names;
+        m_nEnumChanges = changes;
+        m_nEnumDataVersion = version;
+    }
+    if (index >= m_aEnumNames.size())
+        return false;
+    const QString& found = m_aEnumNames.at(index);
+    if (found.size() + 1 > nameBufferSize)
+        return false;
+    *name = found;
+    return true;
+}
+
+bool CRegistry::DeleteValue(const QString& key, const QString& name)
+{
+    if (!m_pDb)
+        return false;
+    CQuery q((*m_pStmts)[StmtDeleteValue]);
+    return q.Bind(1, key).Bind(2, name).Run() && sqlite3_changes(m_pDb) == 1;
+}
+
+bool CRegistry::Flush(const QString& key)
+{
+    if (!KeyExists(key))
+        return false;
+    // Commits are already synced; a checkpoint that finds readers in the way is no failure.
+    sqlite3_wal_checkpoint_v2(m_pDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return true;
+}

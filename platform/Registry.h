@@ -1,0 +1,129 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+
+struct sqlite3;
+
+/** Value types of the store, with the codes the database file keeps. */
+enum : int {
+    REG_SZ = 1,
+    REG_DWORD = 4,
+};
+
+/**
+ * The per-user settings store: keys named by paths ("Software\Plumtak1\LocalNotes"),
+ * each with a class text and holding named, typed values (text or 32-bit number).
+ *
+ * The store is one SQLite database file (WAL journal, synchronous FULL). Every write is
+ * committed at once and durably; values of a key enumerate in the order they were created,
+ * and rewriting a value keeps its place. Key paths and value names compare without case
+ * (ASCII letters). Keys are independent paths: creating a key does not create its parents,
+ * and deleting a key leaves the keys below it alone.
+ *
+ * Texts are C texts: a text is stored up to its first zero character.
+ */
+class CRegistry
+{
+public:
+    CRegistry();
+    ~CRegistry();
+    CRegistry(const CRegistry&) = delete;
+    CRegistry& operator=(const CRegistry&) = delete;
+
+    /**
+     * Opens the database at path, creating it (owner-only) and its folder when it does not
+     * exist. Fails for a file that cannot be opened for reading and writing, is not a
+     * database, is damaged or holds tables other than the store's; such a file is left
+     * exactly as it was. An existing empty file becomes a new store.
+     */
+    bool Open(const QString& path);
+    void Close();
+    bool IsOpen() const { return m_pDb != nullptr; }
+    QString Path() const { return m_strPath; }
+
+    /**
+     * The default location: $XDG_CONFIG_HOME/Plumtak1/registry.db, or
+     * ~/.config/Plumtak1/registry.db when that variable is unset, empty or not absolute.
+     */
+    static QString DefaultPath();
+
+    /** Creates the key with its class text, or opens it when it exists (class unchanged). */
+    bool CreateKey(const QString& key, const QString& classText);
+    bool KeyExists(const QString& key) const;
+    /** The class text of the key; empty when the key does not exist. */
+    QString KeyClass(const QString& key) const;
+    /** Deletes the key and all its values. Fails when the key does not exist. */
+    bool DeleteKey(const QString& key);
+
+    /** Writes a value, creating it at the end of the key or rewriting it in place. */
+    bool SetString(const QString& key, const QString& name, const QString& text);
+    bool SetDword(const QString& key, const QString& name, uint32_t value);
+
+    /**
+     * Reads a value into a buffer of bufferSize bytes, as the Windows call does: text takes
+     * its UTF-8 bytes plus the terminating zero, a number its 4 bytes (little-endian). A
+     * missing value, a missing key or data larger than the buffer fails; nothing is written
+     * to type or out then. On success out holds the stored bytes (text with its zero).
+     */
+    bool QueryValue(const QString& key, const QString& name, int bufferSize, int* type,
+                    QByteArray* out) const;
+
+    /**
+     * Reads a value as text into a buffer of bufferSize bytes. Whatever the stored type,
+     * the bytes read are taken as text up to the first zero (a number gives its 4 bytes up
+     * to the first zero byte). False, and out untouched, when the read fails.
+     */
+    bool QueryString(const QString& key, const QString& name, int bufferSize,
+                     QString* out) const;
+
+    /**
+     * Reads a value into a 4-byte number. Whatever the stored type, the bytes read (at most
+     * four, little-endian, missing high bytes zero) give the number: a text "1" gives 0x31.
+     * False, and out untouched, when the read fails (missing, or more than 4 bytes of data,
+     * such as a text of 4 or more bytes).
+     */
+    bool QueryDword(const QString& key, const QString& name, uint32_t* out) const;
+
+    /** Number of values of the key; -1 when the key does not exist. */
+    int ValueCount(const QString& key) const;
+    /**
+     * Name of the value at index (creation order). Fails past the end, and when the name
+     * needs more than nameBufferSize characters including its terminating zero.
+     * Enumerating a whole key by index costs one query, not one per index.
+     */
+    bool EnumValue(const QString& key, int index, int nameBufferSize, QString* name) const;
+    /** All value names of the key in creation order (one query, for long lists). */
+    QStringList ValueNames(const QString& key) const;
+
+    /** Deletes the value. Fails when it does not exist. */
+    bool DeleteValue(const QString& key, const QString& name);
+    /**
+     * Makes every committed change of the key durable (all writes already are) and moves
+     * them from the journal into the database file. Fails when the key does not exist.
+     */
+    bool Flush(const QString& key);
+
+private:
+    struct SStatements;
+
+    bool SetValue(const QString& key, const QString& name, int type, const QString& text,
+                  uint32_t number);
+    bool ReadNames(const QString& key, QStringList* names) const;
+    /** True when the names cached for EnumValue are those of key and still current. */
+    bool EnumCacheIsCurrent(const QString& key) const;
+
+    sqlite3* m_pDb = nullptr;
+    std::unique_ptr<SStatements> m_pStmts;
+    QString m_strPath;
+
+    // Names of the key last enumerated by index, with the database state they were read at.
+    mutable QString m_strEnumKey;
+    mutable QStringList m_aEnumNames;
+    mutable int64_t m_nEnumDataVersion = -1;
+    mutable int64_t m_nEnumChanges = -1;
+};

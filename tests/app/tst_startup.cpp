@@ -1,0 +1,165 @@
+#include "app/Settings.h"
+#include "platform/Registry.h"
+#include "platform/SingleInstance.h"
+#include "tests/support/TestEnv.h"
+
+#include <QDir>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTest>
+
+#include <csignal>
+
+// The program started as a user starts it: real processes, each with its own folders.
+class TestStartup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void secondStartHandsOver();
+    void signalsCloseInOrder_data();
+    void signalsCloseInOrder();
+    void staleSocketDoesNotStopTheStart();
+    void shellRegistrationWritten();
+};
+
+namespace {
+
+void SeedUser(const CTestEnv& env)
+{
+    CRegistry reg;
+    QVERIFY(reg.Open(env.RegistryPath()));
+    QVERIFY(reg.CreateKey(RegKeys::Root, "Application Global Data"));
+    QVERIFY(reg.SetString(RegKeys::Root, "YourName", "ANNE"));
+    QVERIFY(reg.SetString(RegKeys::Root, "YourRealName", "Anne Martin"));
+}
+
+QProcessEnvironment ProgramEnv(const CTestEnv& env)
+{
+    QProcessEnvironment pe = QProcessEnvironment::systemEnvironment();
+    pe.insert("XDG_CONFIG_HOME", env.ConfigHome());
+    pe.insert("XDG_DATA_HOME", env.DataHome());
+    pe.insert("XDG_RUNTIME_DIR", env.RuntimeDir());
+    pe.insert("HOME", env.Home());
+    pe.insert("QT_QPA_PLATFORM", "offscreen");
+    return pe;
+}
+
+// Starts the program and waits until its channel is open, which is when it runs.
+bool StartProgram(QProcess& p, const CTestEnv& env)
+{
+    p.setProcessEnvironment(ProgramEnv(env));
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(PLUMTAK_BINARY, {});
+    if (!p.waitForStarted(10000))
+        return false;
+    const QString socket = env.RuntimeDir() + "/Plumtak1.socket";
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 20000) {
+        QLocalSocket probe;
+        probe.connectToServer(socket);
+        if (probe.waitForConnected(100))
+            return true;
+        if (p.waitForFinished(20))
+            return false;
+    }
+    return false;
+}
+
+} // namespace
+
+void TestStartup::secondStartHandsOver()
+{
+    CTestEnv env;
+    SeedUser(env);
+    QProcess first;
+    QVERIFY(StartProgram(first, env));
+
+    // The second copy shares the runtime folder (the same user's session) but has a
+    // configuration folder of its own, so any registry it opened would show there.
+    QTemporaryDir otherConfig;
+    QProcessEnvironment pe = ProgramEnv(env);
+    pe.insert("XDG_CONFIG_HOME", otherConfig.path());
+    QProcess second;
+    second.setProcessEnvironment(pe);
+    second.start(PLUMTAK_BINARY, {"/some/file.QZ1"});
+    QVERIFY(second.waitForFinished(20000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QVERIFY(QDir(otherConfig.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    QCOMPARE(first.state(), QProcess::Running);
+
+    // The running copy answers the hand-over itself.
+    int answer = -1;
+    QVERIFY(CSingleInstance::SendHookCry(0, &answer));
+    QCOMPARE(answer, 0);
+
+    first.terminate();
+    QVERIFY(first.waitForFinished(20000));
+    QCOMPARE(first.exitCode(), 0);
+}
+
+void TestStartup::signalsCloseInOrder_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+void TestStartup::signalsCloseInOrder()
+{
+    QFETCH(int, signalNumber);
+    CTestEnv env;
+    SeedUser(env);
+    QProcess p;
+    QVERIFY(StartProgram(p, env));
+    QVERIFY(::kill(static_cast<pid_t>(p.processId()), signalNumber) == 0);
+    QVERIFY(p.waitForFinished(20000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 0);
+    // The orderly close ran: it writes "NotifyOn" and removes the channel.
+    CRegistry reg;
+    QVERIFY(reg.Open(env.RegistryPath()));
+    uint32_t notifyOn = 7;
+    QVERIFY(reg.QueryDword(RegKeys::Root, "NotifyOn", &notifyOn));
+    QCOMPARE(notifyOn, 0u);
+    QVERIFY(!QFileInfo::exists(env.RuntimeDir() + "/Plumtak1.socket"));
+}
+
+void TestStartup::staleSocketDoesNotStopTheStart()
+{
+    CTestEnv env;
+    SeedUser(env);
+    QProcess crashed;
+    QVERIFY(StartProgram(crashed, env));
+    crashed.kill(); // no chance to clean up: the socket file stays
+    QVERIFY(crashed.waitForFinished(20000));
+    QVERIFY(QFileInfo::exists(env.RuntimeDir() + "/Plumtak1.socket"));
+
+    QProcess next;
+    QVERIFY(StartProgram(next, env));
+    // It answers on its own channel: it did not hand over to the dead copy.
+    int answer = -1;
+    QVERIFY(CSingleInstance::SendHookCry(0, &answer));
+    next.terminate();
+    QVERIFY(next.waitForFinished(20000));
+    QCOMPARE(next.exitCode(), 0);
+}
+
+void TestStartup::shellRegistrationWritten()
+{
+    CTestEnv env;
+    SeedUser(env);
+    QDir().mkpath(env.Home() + "/Templates");
+    QProcess p;
+    QVERIFY(StartProgram(p, env));
+    QTRY_VERIFY(QFileInfo::exists(env.DataHome() + "/applications/plumtak.desktop"));
+    QVERIFY(QFileInfo::exists(env.DataHome() + "/mime/packages/plumtak-qz1.xml"));
+    QVERIFY(QFileInfo::exists(env.Home() + "/Templates/Plumtak note.QZ1"));
+    p.terminate();
+    QVERIFY(p.waitForFinished(20000));
+}
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "tst_startup.moc"

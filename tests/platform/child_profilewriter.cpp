@@ -1,0 +1,64 @@
+// Writes keys into one profile file, as one of many processes doing so at the same time.
+//
+//   child_profilewriter PATH WRITER COUNT MODE
+//
+// Waits for a line on standard input, so that all writers can be started first and then
+// let go together. Key i is "W<WRITER>K<i>" with the value "value <WRITER>/<i>"; even keys
+// go into the section "Shared" that every writer uses, odd keys into "Writer<WRITER>".
+// MODE "write" writes them all; MODE "writedelete" also deletes every even key again
+// right after writing the odd key that follows it.
+// Exit code 0 when every operation succeeded, 1 when one failed, 2 on bad arguments.
+
+#include "platform/ProfileFile.h"
+
+#include <QString>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+namespace {
+
+QString SectionOf(int writer, int i)
+{
+    return i % 2 == 0 ? QStringLiteral("Shared") : QStringLiteral("Writer%1").arg(writer);
+}
+
+QString KeyOf(int writer, int i)
+{
+    return QStringLiteral("W%1K%2").arg(writer).arg(i);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 5)
+        return 2;
+    const QString path = QString::fromLocal8Bit(argv[1]);
+    bool ok1 = false;
+    bool ok2 = false;
+    const int writer = QString::fromLocal8Bit(argv[2]).toInt(&ok1);
+    const int count = QString::fromLocal8Bit(argv[3]).toInt(&ok2);
+    const std::string mode = argv[4];
+    if (!ok1 || !ok2 || count < 0 || (mode != "write" && mode != "writedelete"))
+        return 2;
+
+    std::string go;
+    std::getline(std::cin, go);
+
+    int failures = 0;
+    for (int i = 0; i < count; ++i) {
+        const QString value = QStringLiteral("value %1/%2").arg(writer).arg(i);
+        if (!ProfileFile::WriteString(path, SectionOf(writer, i), KeyOf(writer, i), value)) {
+            std::fprintf(stderr, "writer %d: write of key %d failed\n", writer, i);
+            ++failures;
+        }
+        if (mode == "writedelete" && i % 2 == 1 &&
+            !ProfileFile::DeleteKey(path, SectionOf(writer, i - 1), KeyOf(writer, i - 1))) {
+            std::fprintf(stderr, "writer %d: delete of key %d failed\n", writer, i - 1);
+            ++failures;
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,807 @@
+#include "platform/Registry.h"
+
+#include "tests/support/TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QRandomGenerator>
+#include <QtTest>
+
+#include <sqlite3.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kRoot = QStringLiteral("Software\\Plumtak1");
+const QString kNotes = QStringLiteral("Software\\Plumtak1\\LocalNotes");
+
+bool IsRoot()
+{
+    return geteuid() == 0;
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
+}
+
+QStringList Listing(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+/** Runs SQL on a database file with a connection of its own, creating the file. */
+bool RawExec(const QString& path, const char* sql)
+{
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK &&
+              sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+/** Rows of a query on a database file, each row's columns joined by "|". */
+QStringList RawRows(const QString& path, const char* sql)
+{
+    QStringList rows;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY,
+                        nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            QStringList columns;
+            for (int i = 0; i < sqlite3_column_count(stmt); ++i)
+                columns << QString::fromUtf8(
+                    reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)));
+            rows << columns.join('|');
+        }
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return rows;
+}
+
+/** Stores a table row's value: a QString as text, a uint as number, nothing when invalid. */
+bool Store(CRegistry& reg, const QString& name, const QVariant& stored)
+{
+    if (!stored.isValid())
+        return true;
+    if (stored.typeId() == QMetaType::UInt)
+        return reg.SetDword(kRoot, name, stored.toUInt());
+    return reg.SetString(kRoot, name, stored.toString());
+}
+
+QVariant Number(uint32_t n)
+{
+    return QVariant::fromValue<uint>(n);
+}
+
+/** A closed registry of the program's shape with many notes, big enough to damage. */
+bool BuildRegistry(const QString& path)
+{
+    CRegistry reg;
+    if (!reg.Open(path) || !reg.CreateKey(kRoot, "Application Global Data") ||
+        !reg.CreateKey(kNotes, "Note List") || !reg.SetString(kRoot, "YourName", "ANNE"))
+        return false;
+    for (int i = 10; i < 1010; ++i) {
+        if (!reg.SetString(kNotes, QString::number(i), QString(200, QChar('a' + i % 26))))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class TestRegistry : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void queryValue_data();
+    void queryValue();
+    void queryString_data();
+    void queryString();
+    void queryDword_data();
+    void queryDword();
+    void enumerationOrder_data();
+    void enumerationOrder();
+    void enumNameBuffer_data();
+    void enumNameBuffer();
+    void enumerationFollowsOtherConnection();
+    void caseInsensitive_data();
+    void caseInsensitive();
+    void missingKey();
+    void keys();
+    void deleteKey();
+    void persistence();
+    void writeSurvivesSuddenEnd();
+    void fileLayout();
+    void defaultPath_data();
+    void defaultPath();
+    void createsFolderAndFile();
+    void emptyFileBecomesStore();
+    void refusedFiles_data();
+    void refusedFiles();
+    void unusablePaths_data();
+    void unusablePaths();
+};
+
+void TestRegistry::queryValue_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<int>("bufferSize");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("text fits exactly") << QVariant("abc") << 4 << true << int(REG_SZ)
+                                       << QByteArray("abc", 4);
+    QTest::newRow("text one byte too many") << QVariant("abcd") << 4 << false << 0
+                                            << QByteArray();
+    QTest::newRow("empty text takes its zero") << QVariant("") << 1 << true << int(REG_SZ)
+                                               << QByteArray(1, '\0');
+    QTest::newRow("empty text in no buffer") << QVariant("") << 0 << false << 0 << QByteArray();
+    QTest::newRow("1023 bytes fit 1024")
+        << QVariant(QString(1023, 'x')) << 1024 << true << int(REG_SZ)
+        << QByteArray(1023, 'x') + QByteArray(1, '\0');
+    QTest::newRow("1024 bytes overflow 1024")
+        << QVariant(QString(1024, 'x')) << 1024 << false << 0 << QByteArray();
+    QTest::newRow("UTF-8 bytes are counted, fitting")
+        << QVariant(QString(511, QChar(0xE9))) << 1023 << true << int(REG_SZ)
+        << QString(511, QChar(0xE9)).toUtf8() + QByteArray(1, '\0');
+    QTest::newRow("UTF-8 bytes are counted, overflowing")
+        << QVariant(QString(512, QChar(0xE9))) << 1024 << false << 0 << QByteArray();
+    QTest::newRow("text is stored up to a zero character")
+        << QVariant(QString::fromUtf16(u"ab\0cd", 5)) << 3 << true << int(REG_SZ)
+        << QByteArray("ab", 3);
+    QTest::newRow("number little-endian in 4") << Number(0x12345678) << 4 << true
+                                               << int(REG_DWORD) << QByteArray("\x78\x56\x34\x12");
+    QTest::newRow("number in 3 bytes") << Number(1) << 3 << false << 0 << QByteArray();
+    QTest::newRow("number in a text buffer") << Number(0xFFFFFFFF) << 1024 << true
+                                             << int(REG_DWORD) << QByteArray(4, '\xFF');
+    QTest::newRow("missing value") << QVariant() << 1024 << false << 0 << QByteArray();
+}
+
+void TestRegistry::queryValue()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(int, bufferSize);
+    QFETCH(bool, ok);
+    QFETCH(int, type);
+    QFETCH(QByteArray, bytes);
+
+    CTestEnv env;
+    CRegistry reg;
+    QVERIFY(reg.Open(env.RegistryPath()));
+    QVERIFY(reg.CreateKey(kRoot, "Application Global Data"));
+    QVERIFY(Store(reg, "Value", stored));
+
+    int gotType = -7;
+    QByteArray got("untouched");
+    QCOMPARE(reg.QueryValue(kRoot, "Value", bufferSize, &gotType, &got), ok);
+    QCOMPARE(gotType, ok ? type : -7);
+    QCOMPARE(got, ok ? bytes : QByteArray("untouched"));
+}
+
+void TestRegistry::queryString_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<int>("bufferSize");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("text") << QVariant("Hello") << 1024 << true << "Hello";
+    QTest::newRow("non-ASCII text round trip")
+        << QVariant(QString::fromUtf8("Zoë 東京")) << 1024 << true << QString::fromUtf8("Zoë 東京");
+    QTest::newRow("digit in a 4-byte buffer") << QVariant("0") << 4 << true << "0";
+    QTest::newRow("four letters in a 4-byte buffer") << QVariant("abcd") << 4 << false << "";
+    QTest::newRow("number to its first zero byte") << Number(0x31) << 4 << true << "1";
+    QTest::newRow("number of four letters") << Number(0x44434241) << 4 << true << "ABCD";
+    QTest::newRow("number stops at an inner zero byte") << Number(0x41004242) << 4 << true << "BB";
+    QTest::newRow("number zero is empty text") << Number(0) << 4 << true << "";
+    QTest::newRow("number in a 3-byte buffer") << Number(0x31) << 3 << false << "";
+    QTest::newRow("missing value") << QVariant() << 1024 << false << "";
+}
+
+void TestRegistry::queryString()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(int, bufferSize);
+    QFETCH(bool, ok);
+    QFETCH(QString, text);
+
+    CTestEnv env;
+    CRegistry reg;
+    QVERIFY(reg.Open(env.RegistryPath()));
+    QVERIFY(reg.CreateKey(kRoot, "Application Global Data"));
+    QVERIFY(Store(reg, "Value", stored));
+
+    QString got = "untouched";
+    QCOMPARE(reg.QueryString(kRoot, "Value", bufferSize, &got), ok);
+    QCOMPARE(got, ok ? text : QString("untouched"));
+}
+
+void TestRegistry::queryDword_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<uint>("number");
+
+    QTest::newRow("number") << Number(75) << true << 75u;
+    QTest::newRow("all bits set") << Number(0xFFFFFFFF) << true << 0xFFFFFFFFu;
+    QTest::newRow("text of one digit takes its bytes") << QVariant("1") << true << 0x31u;
+    QTest::newRow("empty text is zero") << QVariant("") << true << 0u;
+    QTest::newRow("three-byte text with its zero fits") << QVariant("123") << true << 0x00333231u;
+    QTest::newRow("four-byte text does not fit") << QVariant("1234") << false << 0u;
+    QTest::newRow("two-byte character") << QVariant(QString(QChar(0xE9))) << true << 0x00A9C3u;
+    QTest::newRow("missing value") << QVariant() << false << 0u;
+}
+
+void TestRegistry::queryDword()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(bool, ok);
+    QFETCH(uint, number);
+
+    CTestEnv env;
+    CRegistry reg;
+    QVERIFY(reg.Open(env.RegistryPath()));
+    QVERIFY(reg.CreateKey(kRoot, "Application Global Data"));
+    QVERIFY(Store(reg, "Value", stored));
+
+    uint32_t got = 0xDEADBEEF;
+    QCOMPARE(reg.QueryDword(kRoot, "Value", &got), ok);
+    QCOMPARE(got, ok ? number : 0xDEADBEEFu);
+}
+
+void TestRegistry::enumerationOrder_data()
+{
+    // Steps: "+name" writes a text, "#name" a number, "-name" deletes the value.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("order");
+
+    QTest::newRow("creation order, not sorted") << QStringList{"+30", "+10", "+20"}
+                                                << QStringList{"30", "10", "20"};
+    QTest::newRow("rewrite keeps its place") << QStringList{"+30", "+10", "+20", "+10", "+30"}
+                                             << QStringList{"30", "10", "20"};
+    QTest::newRow("rewrite with another type keeps its place")
+        << QStringList{"+30", "#10", "+20", "+10"} << QStringList{"30", "10", "20"};
+    QTest::newRow("delete closes the gap") << QStringList{"+30", "+10", "+20", "-10"}
+                                           << QStringList{"30", "20"};
+    QTest::newRow("created again after delete goes last")
+        << QStringList{"+30", "+10", "+20", "-10", "+10"} << QStringList{"30", "20", "10"};
+    QTest::newRow("newest deleted, next one still last") << QStringList{"+1", "+2", "-2", "+3"}
+                                                         << QStringList{"1", "3"};
+    QTest::newRow("rewrite in other case keeps place and spelling")
+        << QStringList{"+nNewId", "+Color", "#NNEWID"} << QStringList{"nNewId", "Color"};
+    QTest::newRow("all deleted") << QStringList{"+1", "+2", "-1", "-2"} << QStringList{};
+}
+
+void TestRegistry::enumerationOrder()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, order);
+
+    CTestEnv env;
+    CRegistry reg;
+    QVERIFY(reg.Open(env.RegistryPath()));
+    QVERIFY(reg.CreateKey(kNotes, "Note List"));
+    QHash<QString, QString> last; // lower-case name -> the text of its last write
+    for (int step = 0; step < steps.size(); ++step) {
+        const QString name = steps[step].mid(1);
+        const QString data = QString::number(step);
+        switch (steps[step][0].toLatin1()) {
+        case '+':
+            QVERIFY(reg.SetString(kNotes, name, data));
+            last[name.toLower()] = data;
+            break;
+        case '#':
+            QVERIFY(reg.SetDword(kNotes, name, 0x30 + step));
+            last[name.toLower()] = QString(QChar(0x30 + step));
+            break;
+        default:
+            QVERIFY(reg.DeleteValue(kNotes, name));
+            last.remove(name.toLower());
+        }
+    }
+
+    QCOMPARE(reg.ValueNames(kNotes), order);
+    QCOMPARE(reg.ValueCount(kNotes), order.size());
+    for (int i = 0; i < order.size(); ++i) {
+        QString name;
+        QVERIFY(reg.EnumValue(kNotes, i, 1024, &name));
+        QCOMPARE(name, order[i]);
+        QString text;
+        QVERIFY(reg.QueryString(kNotes, name, 1024, &text));
+        QCOMPARE(text, last.value(name.toLower()));
+    }
+    QString name = "untouched";
+    QVERIFY(!reg.EnumValue(kNotes, int(order.size()), 1024, &name));
+    QVERIFY(!reg.EnumValue(kNotes, -1, 1024, &name));
+    QCOMPARE(name, QString("untouched"));
+}
+
+void TestRegistry::enumNameBuffer_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("bufferSize");
+    QTest::addColumn<bool>("ok");
+
+    QTest::newRow("8 characters in 9") << "12345678" << 9 << true;
+    QTest::newRow("9 characters in 9") << "123456789" << 9 << false;
+    QTest::newRow("9 characters in 10") << "123456789" << 10 << true;
+    QTest::newRow("empty name in 1") << "" << 1 << true;
+    QTest::newRow("empty name in 0") << "" << 0 << false;
+    QTest::newRow("non-ASCII counts characters") << QString(8, QChar(0xC9)) << 9 << true;
+}
+
+void TestRegistry::enumNameBuffer()
+{
+    QFETCH(QString, name);
+    QFETCH(int, bufferSize);
+    QFETCH(bool, ok);
+
+    CTestEnv env;
+    CRegistry reg;
+    QVERIFY(reg.Open(env.RegistryPath()));
+    QVERIFY(reg.CreateKey(kNotes, "Note List"));
+    QVERIFY(reg.SetString(kNotes, "10", "first"));
+    QVERIFY(reg.SetString(kNotes, name, "middle"));
+    QVERIFY(reg.SetString(kNotes, "11", "last"));
+
+    QString got = "untouched";
+    QCOMPARE(reg.EnumValue(kNotes, 1, bufferSize, &got), ok);
+    QCOMPARE(got, ok ? name : QString("untouched"));
+    // A name that does not fit is skipped; the enumeration goes on past it.
+    QVERIFY(reg.EnumValue(kNotes, 2, 9, &got));
+    QCOMPARE(got, QString("11"));
+}
+
+void TestRegistry::enumerationFollowsOtherConnection()
+{
+    CTestEnv env;
+    CRegistry writer;
+    CRegistry reader;
+    QVERIFY(writer.Open(env.RegistryPath()));
+    QVERIFY(writer.CreateKey(kNotes, "Note List"));
+    for (const char* name : {"10", "11", "12"})
+        QVERIFY(writer.SetString(kNotes, name, "x"));
+    QVERIFY(reader.Open(env.RegistryPath()));
+
+    auto enumerate = [&reader] {
+        QStringList names;
+        QString name;
+        for (int i = 0; reader.EnumValue(kNotes, i, 9, &name); ++i)
+            names << name;
+        return names;
+    };
+    QCOMPARE(enumerate(), QStringList({"10", "11", "12"}));
+
+    QVERIFY(writer.DeleteValue(kNotes, "10"));
+    QVERIFY(writer.SetString(kNotes, "13", "x"));
+    QCOMPARE(enumerate(), QStringList({"11", "12", "13"}));
+
+    QVERIFY(reader.DeleteValue(kNotes, "12"));
+    QCOMPARE(enumerate(), QStringList({"11", "13"}));
+    QCOMPARE(reader.ValueCount(kNotes), 2);
+}
+
+void TestRegistry::caseInsensitive_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("same spelling") << kRoot << "YourName";
+    QTest::newRow("key in upper case") << "SOFTWARE\\PLUMTAK1" << "YourName";
+    QTest::newRow("name in lower case") << kRoot << "yourname";
+    QTest::newRow("both in mixed case") << "sOFTWARE\\pLUMTAK1" << "YOURname";
+}
+
+void TestRegistry::caseInsensitive()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, name);
+
+    CTestEnv env;
+    CRegistry reg;
+    QVERIFY(reg.Open(env.RegistryPath()));
+    QVERIFY(reg.CreateKey(kRoot, "Application Global Data"));
+    QVERIFY(reg.SetString(kRoot, "YourName", "ANNE"));
+
+    QVERIFY(reg.KeyExists(key));
+    QCOMPARE(reg.KeyClass(key), QString("Application Global Data"));
+    QString text;
+    QVERIFY(reg.QueryString(key, name, 1024, &text));
+    QCOMPARE(text, QString("ANNE"));
+
+    // Writing in the other spelling rewrites the one value; opening the key keeps its class.
+    QVERIFY(reg.CreateKey(key, "Other"));
+    QCOMPARE(reg.KeyClass(kRoot), QString("Application Global Data"));
+    QVERIFY(reg.SetString(key, name, "BOB"));
+    QCOMPARE(reg.ValueNames(kRoot), QStringList{"YourName"});
+    QVERIFY(reg.QueryString(kRoot, "YourName", 1024, &text));
+    QCOMPARE(text, QString("BOB"));
+
+    QVERIFY(reg.DeleteValue(key, name));
+    QCOMPARE(reg.ValueCount(kRoot), 0);
+}
+
+void TestRegistry::missingKey()
+{
+    CTestEnv env;
+    CRegistry reg;
+    QVERIFY(reg.Open(env.RegistryPath()));
+
+    QVERIFY(!reg.KeyExists(kNotes));
+    QCOMPARE(reg.KeyClass(kNotes), QString());
+    QCOMPARE(reg.ValueCount(kNotes), -1);
+    QVERIFY(!reg.SetString(kNotes, "10", "x"));
+    QVERIFY(!reg.SetDword(kNotes, "10", 1));
+    uint32_t number = 0;
+    QVERIFY(!reg.QueryDword(kNotes, "10", &number));
+    QString text;
+    QVERIFY(!reg.EnumValue(kNotes, 0, 9, &text));
+    QCOMPARE(reg.ValueNames(kNotes), QStringList());
+    QVERIFY(!reg.DeleteValue(kNotes, "10"));
+    QVERIFY(!reg.Flush(kNotes));
+    QVERIFY(!reg.DeleteKey(kNotes));
+    // Writes into a missing key leave no trace for the key created afterwards.
+    QVERIFY(reg.CreateKey(kNotes, "Note List"));
+    QCOMPARE(reg.ValueCount(kNotes), 0);
+}
+
+void TestRegistry::keys()
+{
+    CTestEnv env;
+    CRegistry reg;
+    QVERIFY(reg.Open(env.RegistryPath()));
+
+    QVERIFY(!reg.CreateKey("", "No Name"));
+    QVERIFY(reg.CreateKey(kNotes, "Note List"));
+    QVERIFY(reg.KeyExists(kNotes));
+    QCOMPARE(reg.KeyClass(kNotes), QString("Note List"));
+    QCOMPARE(reg.ValueCount(kNotes), 0);
+    QVERIFY(reg.Flush(kNotes));
+    // Keys are paths of their own: the parent is not made by the child.
+    QVERIFY(!reg.KeyExists(kRoot));
+    QVERIFY(reg.CreateKey(kNotes, "Other Class"));
+    QCOMPARE(reg.KeyClass(kNotes), QString("Note List"));
+    QVERIFY(!reg.DeleteValue(kNotes, "10"));
+}
+
+void TestRegistry::deleteKey()
+{
+    CTestEnv env;
+    CRegistry reg;
+    QVERIFY(reg.Open(env.RegistryPath()));
+    QVERIFY(reg.CreateKey(kRoot, "Application Global Data"));
+    QVERIFY(reg.CreateKey(kNotes, "Note List"));
+    QVERIFY(reg.SetString(kRoot, "10", "root value"));
+    QVERIFY(reg.SetString(kNotes, "10", "note record"));
+    QVERIFY(reg.SetDword(kNotes, "11", 5));
+
+    QVERIFY(reg.DeleteKey(kNotes));
+    QVERIFY(!reg.KeyExists(kNotes));
+    QCOMPARE(reg.ValueCount(kNotes), -1);
+    QVERIFY(!reg.DeleteKey(kNotes));
+
+    // Another key with a value of the same name is left alone.
+    QString text;
+    QVERIFY(reg.QueryString(kRoot, "10", 1024, &text));
+    QCOMPARE(text, QString("root value"));
+
+    // Created again, the key is empty: none of its old values come back.
+    QVERIFY(reg.CreateKey(kNotes, "Cached Data"));
+    QCOMPARE(reg.KeyClass(kNotes), QString("Cached Data"));
+    QCOMPARE(reg.ValueCount(kNotes), 0);
+    QVERIFY(!reg.QueryString(kNotes, "10", 1024, &text));
+
+    // Deleting the parent path leaves the key below it.
+    QVERIFY(reg.SetString(kNotes, "12", "kept"));
+    QVERIFY(reg.DeleteKey(kRoot));
+    QCOMPARE(reg.ValueNames(kNotes), QStringList{"12"});
+}
+
+void TestRegistry::persistence()
+{
+    CTestEnv env;
+    {
+        CRegistry reg;
+        QVERIFY(reg.Open(env.RegistryPath()));
+        QVERIFY(reg.CreateKey(kRoot, "Application Global Data"));
+        QVERIFY(reg.CreateKey(kNotes, "Note List"));
+        QVERIFY(reg.SetString(kRoot, "YourName", "ANNE"));
+        QVERIFY(reg.SetDword(kRoot, "TmpTime", 0xFFFFFFFF));
+        for (const char* name : {"30", "10", "20"})
+            QVERIFY(reg.SetString(kNotes, name, QString("record ") + name));
+        QVERIFY(reg.SetString(kNotes, "10", "record 10 again"));
+
+        // Committed at once: a second connection sees the writes while the first is open.
+        CRegistry other;
+        QVERIFY(other.Open(env.RegistryPath()));
+        QCOMPARE(other.ValueNames(kNotes), QStringList({"30", "10", "20"}));
+        reg.Close();
+        QVERIFY(!reg.IsOpen());
+    }
+
+    CRegistry reg;
+    QVERIFY(reg.Open(env.RegistryPath()));
+    QCOMPARE(reg.Path(), env.RegistryPath());
+    QCOMPARE(reg.KeyClass(kRoot), QString("Application Global Data"));
+    QCOMPARE(reg.KeyClass(kNotes), QString("Note List"));
+    QString text;
+    QVERIFY(reg.QueryString(kRoot, "YourName", 1024, &text));
+    QCOMPARE(text, QString("ANNE"));
+    int type = 0;
+    QByteArray bytes;
+    QVERIFY(reg.QueryValue(kRoot, "TmpTime", 4, &type, &bytes));
+    QCOMPARE(type, int(REG_DWORD));
+    QCOMPARE(bytes, QByteArray(4, '\xFF'));
+    QCOMPARE(reg.ValueNames(kNotes), QStringList({"30", "10", "20"}));
+    QVERIFY(reg.QueryString(kNotes, "10", 1024, &text));
+    QCOMPARE(text, QString("record 10 again"));
+}
+
+void TestRegistry::writeSurvivesSuddenEnd()
+{
+    CTestEnv env;
+    {
+        CRegistry reg;
+        QVERIFY(reg.Open(env.RegistryPath()));
+        QVERIFY(reg.CreateKey(kNotes, "Note List"));
+    }
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        // Ends without closing anything, as a killed program would.
+        CRegistry* reg = new CRegistry;
+        const bool ok = reg->Open(env.RegistryPath()) && reg->SetString(kNotes, "10", "saved");
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+
+    CRegistry reg;
+    QVERIFY(reg.Open(env.RegistryPath()));
+    QString text;
+    QVERIFY(reg.QueryString(kNotes, "10", 1024, &text));
+    QCOMPARE(text, QString("saved"));
+}
+
+void TestRegistry::fileLayout()
+{
+    CTestEnv env;
+    {
+        CRegistry reg;
+        QVERIFY(reg.Open(env.RegistryPath()));
+        QVERIFY(reg.CreateKey(kRoot, "Application Global Data"));
+        QVERIFY(reg.SetString("SOFTWARE\\PLUMTAK1", "YourName", "ANNE"));
+        QVERIFY(reg.SetDword(kRoot, "TmpTime", 0xFFFFFFFF));
+    }
+    // Readable with the sqlite3 shell: the key's own spelling, typed data.
+    QCOMPARE(RawRows(env.RegistryPath(),
+                     "SELECT key, name, type, typeof(data), data FROM value ORDER BY rowid"),
+             QStringList({"Software\\Plumtak1|YourName|1|text|ANNE",
+                          "Software\\Plumtak1|TmpTime|4|integer|4294967295"}));
+    QCOMPARE(RawRows(env.RegistryPath(), "SELECT path, class FROM key"),
+             QStringList{"Software\\Plumtak1|Application Global Data"});
+    QCOMPARE(RawRows(env.RegistryPath(), "PRAGMA journal_mode"), QStringList{"wal"});
+}
+
+void TestRegistry::defaultPath_data()
+{
+    QTest::addColumn<QString>("configHome");
+    QTest::addColumn<bool>("used");
+
+    QTest::newRow("XDG_CONFIG_HOME set") << "set" << true;
+    QTest::newRow("XDG_CONFIG_HOME unset") << "unset" << false;
+    QTest::newRow("XDG_CONFIG_HOME empty") << "" << false;
+    QTest::newRow("XDG_CONFIG_HOME relative") << "relative/config" << false;
+}
+
+void TestRegistry::defaultPath()
+{
+    QFETCH(QString, configHome);
+    QFETCH(bool, used);
+
+    CTestEnv env;
+    if (configHome == "unset")
+        qunsetenv("XDG_CONFIG_HOME");
+    else if (configHome != "set")
+        qputenv("XDG_CONFIG_HOME", configHome.toUtf8());
+    QCOMPARE(CRegistry::DefaultPath(), used ? env.RegistryPath()
+                                            : env.Home() + "/.config/Plumtak1/registry.db");
+}
+
+void TestRegistry::createsFolderAndFile()
+{
+    CTestEnv env;
+    QVERIFY(!QFile::exists(env.ConfigHome() + "/Plumtak1"));
+    CRegistry reg;
+    QVERIFY(reg.Open(CRegistry::DefaultPath()));
+    QVERIFY(QFileInfo(env.ConfigHome() + "/Plumtak1").isDir());
+    QVERIFY(QFileInfo(env.RegistryPath()).isFile());
+    // The store may hold the personal code's hash: owner-only.
+    const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther |
+                        QFile::WriteOther;
+    QCOMPARE(QFile::permissions(env.RegistryPath()) & others, QFile::Permissions());
+    QVERIFY(reg.CreateKey(kRoot, "Application Global Data"));
+
+    CRegistry deep;
+    const QString deepPath = env.Root() + "/a/b/c/registry.db";
+    QVERIFY(deep.Open(deepPath));
+    QVERIFY(deep.CreateKey(kRoot, "Application Global Data"));
+    QVERIFY(QFileInfo(deepPath).isFile());
+}
+
+void TestRegistry::emptyFileBecomesStore()
+{
+    CTestEnv env;
+    QVERIFY(QDir().mkpath(env.ConfigHome() + "/Plumtak1"));
+    QVERIFY(WriteAll(env.RegistryPath(), QByteArray()));
+    {
+        CRegistry reg;
+        QVERIFY(reg.Open(env.RegistryPath()));
+        QVERIFY(reg.CreateKey(kRoot, "Application Global Data"));
+        QVERIFY(reg.SetString(kRoot, "YourName", "ANNE"));
+    }
+    CRegistry reg;
+    QVERIFY(reg.Open(env.RegistryPath()));
+    QCOMPARE(reg.ValueNames(kRoot), QStringList{"YourName"});
+}
+
+void TestRegistry::refusedFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+
+    QTest::newRow("text file") << "text";
+    QTest::newRow("a few bytes") << "short";
+    QTest::newRow("random bytes") << "random";
+    QTest::newRow("database header and zeros") << "header";
+    QTest::newRow("truncated registry") << "truncated";
+    QTest::newRow("registry with a damaged page") << "damaged";
+    QTest::newRow("damaged registry with a journal not yet copied in") << "damaged with journal";
+    QTest::newRow("another program's database") << "foreign";
+    QTest::newRow("registry with a table of another program") << "extra table";
+    QTest::newRow("unreadable registry") << "unreadable";
+    QTest::newRow("read-only registry") << "read-only";
+}
+
+void TestRegistry::refusedFiles()
+{
+    QFETCH(QString, kind);
+
+    if ((kind == "unreadable" || kind == "read-only") && IsRoot())
+        QSKIP("permissions do not stop root");
+
+    CTestEnv env;
+    const QString folder = env.ConfigHome() + "/Plumtak1";
+    const QString path = env.RegistryPath();
+    QVERIFY(QDir().mkpath(folder));
+    if (kind == "text") {
+        QByteArray text;
+        while (text.size() < 8192)
+            text += "[Users]\nANNE=Anne Martin\n";
+        QVERIFY(WriteAll(path, text));
+    } else if (kind == "short") {
+        QVERIFY(WriteAll(path, "0123456789"));
+    } else if (kind == "random") {
+        QByteArray bytes(16384, '\0');
+        QRandomGenerator random(42);
+        for (char& c : bytes)
+            c = char(random.bounded(256));
+        QVERIFY(WriteAll(path, bytes));
+    } else if (kind == "header") {
+        QVERIFY(WriteAll(path, QByteArray("SQLite format 3", 16) + QByteArray(4080, '\0')));
+    } else if (kind == "truncated") {
+        QVERIFY(BuildRegistry(path));
+        QFile file(path);
+        QVERIFY(file.resize(file.size() / 2));
+    } else if (kind == "damaged") {
+        QVERIFY(BuildRegistry(path));
+        QByteArray bytes = ReadAll(path);
+        const qsizetype page = (bytes.size() / 2) & ~qsizetype(4095);
+        bytes.replace(page, 4096, QByteArray(4096, '\xA5'));
+        QVERIFY(WriteAll(path, bytes));
+    } else if (kind == "damaged with journal") {
+        // A program that ended before copying its last write from the journal into the file.
+        QVERIFY(BuildRegistry(path));
+        sqlite3* db = nullptr;
+        QVERIFY(sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        QVERIFY(sqlite3_exec(db, "UPDATE value SET data = 'BOB' WHERE name = 'YourName'", nullptr,
+                             nullptr, nullptr) == SQLITE_OK);
+        sqlite3_close(db);
+        QVERIFY(QFileInfo(path + "-wal").size() > 0);
+        QByteArray bytes = ReadAll(path);
+        const qsizetype page = (bytes.size() / 2) & ~qsizetype(4095);
+        bytes.replace(page, 4096, QByteArray(4096, '\xA5'));
+        QVERIFY(WriteAll(path, bytes));
+    } else if (kind == "foreign") {
+        QVERIFY(RawExec(path, "CREATE TABLE notes (id INTEGER, text TEXT);"
+                              "INSERT INTO notes VALUES (1, 'hello');"));
+    } else if (kind == "extra table") {
+        QVERIFY(BuildRegistry(path));
+        QVERIFY(RawExec(path, "CREATE TABLE extra (x)"));
+    } else {
+        QVERIFY(BuildRegistry(path));
+    }
+    const QByteArray before = ReadAll(path);
+    const QByteArray journalBefore = ReadAll(path + "-wal");
+    const QStringList listing = Listing(folder);
+    QVERIFY(!before.isEmpty());
+    if (kind == "unreadable")
+        QVERIFY(QFile::setPermissions(path, QFile::Permissions()));
+    if (kind == "read-only")
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+
+    CRegistry reg;
+    QVERIFY(!reg.Open(path));
+    QVERIFY(!reg.IsOpen());
+    QVERIFY(!reg.CreateKey(kRoot, "Application Global Data"));
+
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    QCOMPARE(ReadAll(path), before);
+    QCOMPARE(ReadAll(path + "-wal"), journalBefore);
+    QCOMPARE(Listing(folder), listing);
+}
+
+void TestRegistry::unusablePaths_data()
+{
+    QTest::addColumn<QString>("kind");
+
+    QTest::newRow("folder under a file") << "under file";
+    QTest::newRow("path is a folder") << "folder";
+    QTest::newRow("empty path") << "empty";
+    QTest::newRow("folder in a read-only folder") << "read-only folder";
+}
+
+void TestRegistry::unusablePaths()
+{
+    QFETCH(QString, kind);
+
+    if (kind == "read-only folder" && IsRoot())
+        QSKIP("permissions do not stop root");
+
+    CTestEnv env;
+    QString path;
+    if (kind == "under file") {
+        QVERIFY(WriteAll(env.Root() + "/plain", "not a folder"));
+        path = env.Root() + "/plain/Plumtak1/registry.db";
+    } else if (kind == "folder") {
+        path = env.Root() + "/registry.db";
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == "read-only folder") {
+        QVERIFY(QDir().mkpath(env.Root() + "/locked"));
+        QVERIFY(QFile::setPermissions(env.Root() + "/locked",
+                                      QFile::ReadOwner | QFile::ExeOwner));
+        path = env.Root() + "/locked/Plumtak1/registry.db";
+    }
+    const QStringList listing = Listing(env.Root());
+
+    CRegistry reg;
+    QVERIFY(!reg.Open(path));
+    QVERIFY(!reg.IsOpen());
+    QCOMPARE(Listing(env.Root()), listing);
+    QVERIFY(!QFileInfo(path).isFile());
+    if (kind == "read-only folder")
+        QFile::setPermissions(env.Root() + "/locked",
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QTEST_GUILESS_MAIN(TestRegistry)
+#include "tst_registry.moc"

@@ -1,0 +1,35 @@
+#include "ScriptedAnswerer.h"
+
+#include "platform/HelpViewer.h"
+
+CScriptedAnswerer::CScriptedAnswerer()
+{
+    Platform::SetMessageBoxAnswerer([this](const SMessageBoxCall& call) {
+        m_boxes << call;
+        if (!m_boxAnswers.isEmpty())
+            return m_boxAnswers.dequeue();
+        return (call.nFlags & 0x0Fu) == MB_YESNO || (call.nFlags & 0x0Fu) == MB_YESNOCANCEL
+                   ? int(IDYES)
+                   : int(IDOK);
+    });
+    Platform::SetFileDialogAnswerer([this](const SFileDialogCall& call) {
+        m_fileDialogs << call;
+        return m_fileAnswers.isEmpty() ? QString() : m_fileAnswers.dequeue();
+    });
+    Platform::SetHelpRecorder([this](int context) { m_helpContexts << context; });
+}
+
+CScriptedAnswerer::~CScriptedAnswerer()
+{
+    Platform::SetMessageBoxAnswerer({});
+    Platform::SetFileDialogAnswerer({});
+    Platform::SetHelpRecorder({});
+}
+
+QStringList CScriptedAnswerer::BoxTexts() const
+{
+    QStringList texts;
+    for (const SMessageBoxCall& call : m_boxes)
+        texts << call.strText;
+    return texts;
+}

@@ -1,0 +1,32 @@
+#include "TestEnv.h"
+
+#include <QDir>
+
+namespace {
+const char* const kVars[4] = {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "HOME"};
+}
+
+CTestEnv::CTestEnv()
+{
+    for (int i = 0; i < 4; ++i)
+        m_saved[i] = qgetenv(kVars[i]);
+    const QString dirs[] = {ConfigHome(), DataHome(), RuntimeDir(), Home(), NoteDir(),
+                            SharedDir()};
+    for (const QString& d : dirs)
+        QDir().mkpath(d);
+    QFile::setPermissions(RuntimeDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_CONFIG_HOME", ConfigHome().toUtf8());
+    qputenv("XDG_DATA_HOME", DataHome().toUtf8());
+    qputenv("XDG_RUNTIME_DIR", RuntimeDir().toUtf8());
+    qputenv("HOME", Home().toUtf8());
+}
+
+CTestEnv::~CTestEnv()
+{
+    for (int i = 0; i < 4; ++i) {
+        if (m_saved[i].isNull())
+            qunsetenv(kVars[i]);
+        else
+            qputenv(kVars[i], m_saved[i]);
+    }
+}
