@@ -43,6 +43,7 @@ CDlgInit::CDlgInit(QWidget* parent) : QDialog(parent)
     m_pBrowse->setObjectName(QStringLiteral("1011"));
     m_pBrowse->setEnabled(false);
     m_pBrowse->setAutoDefault(false);
+    m_pBrowse->setFixedWidth(m_pBrowse->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 24);
 
     // The short name is always written in capitals.
     connect(m_pName, &QLineEdit::textEdited, this, [this](const QString& text) {

@@ -1,6 +1,6 @@
 // libFuzzer target for the note record parser: any text, from any origin, on a screen
 // chosen by the input, must give a note without a crash, and the record written from
-// it must read back to the same record.
+// it must read back to the same fields.
 
 #include "note/NoteRecord.h"
 
@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     size -= 3;
     if (size > kMaxRecordBytes)
         size = kMaxRecordBytes;
-    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data),
-                                           static_cast<qsizetype>(size));
+    const QString text =
+        QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
 
     CNoteRecord note(settings, screen, -1, origin);
     note.ParseRecord(text);
@@ -73,15 +73,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QString exported;
     note.FormatRecord(&exported, QStringLiteral("1,2,3,4"));
 
-    // An empty author would shift the fields of the written record; every other record
-    // must read back to itself.
-    if (!note.m_strAuthor.isEmpty()) {
-        CNoteRecord back(settings, screen, -1, origin);
-        back.ParseRecord(first);
-        QString second;
-        back.FormatRecord(&second, QString());
-        if (second != first)
-            abort();
-    }
+    // Every written record has exactly its fields. Read back, it gives the same fields,
+    // except that the place is now kept on the screen and the reduced size follows the
+    // title; from then on it reads back to itself.
+    if (first.count(QLatin1Char(',')) != 15 || exported.count(QLatin1Char(',')) != 19)
+        abort();
+    QString second;
+    CNoteRecord back(settings, screen, -1, origin);
+    back.ParseRecord(first);
+    back.FormatRecord(&second, QString());
+    if (first.section(QLatin1Char(','), 6) != second.section(QLatin1Char(','), 6))
+        abort();
+    QString third;
+    CNoteRecord again(settings, screen, -1, origin);
+    again.ParseRecord(second);
+    again.FormatRecord(&third, QString());
+    if (third != second)
+        abort();
     return 0;
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <limits>
 
 namespace {
@@ -86,10 +87,26 @@ int32_t Wrap32(int64_t v)
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
 }
 
+// The record separates its fields with commas and is stored as a zero-terminated line:
+// a text field cannot carry a comma, a zero or a line end, and an empty one would shift
+// every later field when read back. Such characters are written as spaces, an empty text
+// as one space.
+QString FieldText(const QString& text)
+{
+    if (text.isEmpty())
+        return QStringLiteral(" ");
+    auto unfit = [](QChar c) { return c == u',' || c == u'\0' || c == u'\r' || c == u'\n'; };
+    if (std::none_of(text.begin(), text.end(), unfit))
+        return text;
+    QString fit = text;
+    std::replace_if(fit.begin(), fit.end(), unfit, QChar(u' '));
+    return fit;
+}
+
 } // namespace
 
-CNoteRecord::CNoteRecord(CSettings& settings, const QRect& screen, int16_t nId,
-                         int32_t nOrigin, TitleMeasurer measure)
+CNoteRecord::CNoteRecord(CSettings& settings, const QRect& screen, int16_t nId, int32_t nOrigin,
+                         TitleMeasurer measure)
     : m_settings(settings), m_rcScreen(screen), m_fnMeasureTitle(std::move(measure))
 {
     if (!m_fnMeasureTitle)
@@ -117,6 +134,12 @@ CNoteRecord::CNoteRecord(CSettings& settings, const QRect& screen, int16_t nId,
         LoadRecord();
         m_rcWork = m_bReduced ? m_rcReduced : m_rcNormal;
     }
+}
+
+void CNoteRecord::SetTitleMeasurer(TitleMeasurer measure)
+{
+    m_fnMeasureTitle =
+        measure ? std::move(measure) : TitleMeasurer(&CNoteRecord::EstimateTitleSize);
 }
 
 QString CNoteRecord::TextFilePath(const QString& dir, int16_t id)
@@ -199,8 +222,8 @@ void CNoteRecord::ParseRecord(const QString& text)
             left = screenLeft;
         if (top < screenTop)
             top = screenTop;
-        m_rcNormal = SRect{Saturate32(left), Saturate32(top), Saturate32(right),
-                           Saturate32(bottom)};
+        m_rcNormal =
+            SRect{Saturate32(left), Saturate32(top), Saturate32(right), Saturate32(bottom)};
     }
 
     const bool reducedPlace = has(6);
@@ -276,18 +299,34 @@ void CNoteRecord::FormatRecord(QString* out, const QString& extra) const
     m_dtAlarm.GetSeconds(&alarm);
 
     const int32_t state = Wrap32(int64_t(m_bReduced) + (m_bConfidential ? kConfidentialBit : 0));
-    const int alarmBits = Low16(((m_bWindowsStartRing ? 1 : 0) * 2 + (m_bWindowsEndRing ? 1 : 0)) * 2 +
-                                (m_bAlarmOn ? 1 : 0));
+    const int alarmBits =
+        Low16(((m_bWindowsStartRing ? 1 : 0) * 2 + (m_bWindowsEndRing ? 1 : 0)) * 2 +
+              (m_bAlarmOn ? 1 : 0));
     // A bottom button makes the window 30 pixels taller than the note itself.
     const int32_t bottom =
         Wrap32(int64_t(m_rcNormal.bottom) - (HasBottomButton() ? kBottomButtonHeight : 0));
 
-    *out = QString::asprintf(
-        kRecordFormat, m_rcNormal.left, m_rcNormal.top, m_rcNormal.right, bottom,
-        m_rcReduced.left, m_rcReduced.top, int(m_bStroked), int(state), kind,
-        static_cast<long>(static_cast<int32_t>(m_crBg)), " ", m_strResume.toUtf8().constData(),
-        author.toUtf8().constData(), static_cast<long>(moment), alarmBits,
-        static_cast<long>(alarm));
+    const QByteArray resume = FieldText(m_strResume).toUtf8();
+    const QByteArray authorText = FieldText(author).toUtf8();
+    // snprintf into a stack buffer: QString::asprintf costs several times as much.
+    auto print = [&](char* buffer, size_t size) {
+        return std::snprintf(
+            buffer, size, kRecordFormat, m_rcNormal.left, m_rcNormal.top, m_rcNormal.right, bottom,
+            m_rcReduced.left, m_rcReduced.top, int(m_bStroked), int(state), kind,
+            static_cast<long>(static_cast<int32_t>(m_crBg)), " ", resume.constData(),
+            authorText.constData(), static_cast<long>(moment), alarmBits, static_cast<long>(alarm));
+    };
+    std::array<char, 512> buffer;
+    const int length = print(buffer.data(), buffer.size());
+    if (length < 0) {
+        out->clear();
+    } else if (size_t(length) < buffer.size()) {
+        *out = QString::fromUtf8(buffer.data(), length);
+    } else {
+        QByteArray large(length + 1, Qt::Uninitialized);
+        print(large.data(), size_t(large.size()));
+        *out = QString::fromUtf8(large.constData(), length);
+    }
     if (exporting) {
         out->append(QLatin1Char(','));
         out->append(extra);
@@ -345,12 +384,12 @@ void CNoteRecord::ComputeReducedRect()
         newLeft = screenRight - width;
         right = screenRight;
     }
-    m_rcReduced = SRect{Saturate32(newLeft), Saturate32(top), Saturate32(right),
-                        Saturate32(bottom)};
+    m_rcReduced =
+        SRect{Saturate32(newLeft), Saturate32(top), Saturate32(right), Saturate32(bottom)};
 
     const int64_t dx = m_settings.m_nXAttrac;
     const int64_t dy = m_settings.m_nYAttrac;
-    m_rcAttractZone = SRect{Saturate32(m_rcReduced.left - dx), Saturate32(m_rcReduced.top - dy),
-                            Saturate32(m_rcReduced.right + dx),
-                            Saturate32(m_rcReduced.bottom + dy)};
+    m_rcAttractZone =
+        SRect{Saturate32(m_rcReduced.left - dx), Saturate32(m_rcReduced.top - dy),
+              Saturate32(m_rcReduced.right + dx), Saturate32(m_rcReduced.bottom + dy)};
 }

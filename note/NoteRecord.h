@@ -13,7 +13,8 @@
 class CSettings;
 
 /** Where a note's record is read from. Any value other than these two is "installed". */
-enum : int32_t {
+enum : int32_t
+{
     OriginOwn = 0,        ///< the registry list of notes
     OriginArrived = 1,    ///< the user's own exchange file in the shared directory
     OriginInstalled = -1, ///< "boot.ini" of the note directory (the notes shipped with us)
@@ -35,7 +36,7 @@ struct SRect
     QRect ToQRect() const { return QRect(left, top, right - left, bottom - top); }
     static SRect FromQRect(const QRect& r)
     {
-        return SRect{r.x(), r.y(), r.x() + r.width(), r.y() + r.height()};
+        return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()};
     }
     bool operator==(const SRect&) const = default;
 };
@@ -82,7 +83,8 @@ public:
     /**
      * Writes the record into out. With a non-empty extra text writes the exported form
      * (the sender's name as author, the default background kind instead of 100) followed
-     * by "," and extra.
+     * by "," and extra. Title and author are written so that they read back as one field
+     * each: commas, zeros and line ends become spaces, an empty text one space.
      */
     void FormatRecord(QString* out, const QString& extra) const;
 
@@ -121,6 +123,9 @@ public:
 
     /** The note text file of number id in folder dir: dir + "/NOTE" + id. */
     static QString TextFilePath(const QString& dir, int16_t id);
+
+    /** Replaces the title measure (for instance when the system font changes). */
+    void SetTitleMeasurer(TitleMeasurer measure);
 
     CSettings& Settings() const { return m_settings; }
 

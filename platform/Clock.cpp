@@ -36,8 +36,9 @@ namespace Platform {
 const CClock& Clock()
 {
     static const CSystemClock systemClock;
-    const CClock* clock = g_pClock.load(std::memory_order_acquire);
-    return clock ? *clock : systemClock;
+    if (const CClock* clock = g_pClock.load(std::memory_order_acquire))
+        return *clock;
+    return systemClock;
 }
 
 void SetClock(const CClock* clock)

@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 #include <QSet>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -22,7 +23,12 @@ namespace {
 // ---------------------------------------------------------------------------------------
 // Parsing
 
-enum class LineKind { Other, Section, Key };
+enum class LineKind
+{
+    Other,
+    Section,
+    Key
+};
 
 /** One line of a profile file; offsets index the file's bytes. */
 struct Line
@@ -139,11 +145,8 @@ public:
 private:
     static bool IsAscii(QByteArrayView v)
     {
-        for (const char c : v) {
-            if (static_cast<unsigned char>(c) >= 0x80)
-                return false;
-        }
-        return true;
+        return std::all_of(v.begin(), v.end(),
+                           [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     }
 
     QString m_str;
@@ -326,8 +329,9 @@ bool WriteAll(int fd, const QByteArray& data)
 bool ReplaceFile(const QByteArray& path, const QByteArray& data, const struct stat& old)
 {
     const qsizetype slash = path.lastIndexOf('/');
-    const QByteArray folder =
-        slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+    const QByteArray folder = slash < 0    ? QByteArray(".")
+                              : slash == 0 ? QByteArray("/")
+                                           : path.left(slash);
     // Hidden and unique, so that no scan of the folder takes it for one of its files.
     const QByteArray prefix = path.left(slash + 1) + '.' + path.mid(slash + 1).left(64) + '.' +
                               QByteArray::number(::getpid()) + '.';
@@ -378,11 +382,10 @@ bool Rewrite(const QString& path, bool create,
         const Fd fd(::open(native.constData(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0666));
         if (!fd.IsValid())
             return !create && errno == ENOENT;
-        if (!LockForWriting(fd.Get()))
-            return false;
         struct stat locked = {};
         struct stat atPath = {};
-        if (::fstat(fd.Get(), &locked) != 0 || !S_ISREG(locked.st_mode))
+        if (::fstat(fd.Get(), &locked) != 0 || !S_ISREG(locked.st_mode) ||
+            !LockForWriting(fd.Get()))
             return false;
         if (::stat(native.constData(), &atPath) != 0) {
             if (errno == ENOENT)
@@ -431,17 +434,17 @@ QByteArray EncodeValue(const QString& value)
     QString s = value;
     s.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     const QByteArray utf8 = s.toUtf8();
-    const bool quote = !utf8.isEmpty() && (IsBlank(utf8.front()) || IsBlank(utf8.back()) ||
-                                           (utf8.size() >= 2 && utf8.front() == '"' &&
-                                            utf8.back() == '"'));
+    const bool quote =
+        !utf8.isEmpty() && (IsBlank(utf8.front()) || IsBlank(utf8.back()) ||
+                            (utf8.size() >= 2 && utf8.front() == '"' && utf8.back() == '"'));
     return quote ? '"' + utf8 + '"' : utf8;
 }
 
 /** A key that reads back as itself: not empty, no "=", not a section or comment line. */
 bool IsStorableKey(const QString& key)
 {
-    return !key.isEmpty() && !key.contains(QLatin1Char('=')) &&
-           !key.startsWith(QLatin1Char('[')) && !key.startsWith(QLatin1Char(';'));
+    return !key.isEmpty() && !key.contains(QLatin1Char('=')) && !key.startsWith(QLatin1Char('[')) &&
+           !key.startsWith(QLatin1Char(';'));
 }
 
 std::optional<QByteArray> SetValue(const Profile& p, const QString& section, const QString& key,
@@ -451,8 +454,7 @@ std::optional<QByteArray> SetValue(const Profile& p, const QString& section, con
     const qsizetype found = FindKey(p, sec, NameMatcher(key));
     if (found >= 0) {
         const Line& line = p.lines[found];
-        const QByteArrayView old(p.text.constData() + line.valueBegin,
-                                 line.end - line.valueBegin);
+        const QByteArrayView old(p.text.constData() + line.valueBegin, line.end - line.valueBegin);
         if (old == QByteArrayView(value))
             return std::nullopt;
         return Apply(p.text, {{line.valueBegin, line.end, value}});

@@ -285,8 +285,9 @@ const CRegionalSettings& Regional()
 {
     // The locale of a process does not change while it runs, so it is read once.
     static const CLocaleRegional userLocale;
-    const CRegionalSettings* regional = g_pRegional.load(std::memory_order_acquire);
-    return regional ? *regional : userLocale;
+    if (const CRegionalSettings* regional = g_pRegional.load(std::memory_order_acquire))
+        return *regional;
+    return userLocale;
 }
 
 void SetRegional(const CRegionalSettings* regional)

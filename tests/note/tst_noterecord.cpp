@@ -118,6 +118,10 @@ private slots:
     void exportForm_data();
     void exportForm();
     void exportedRecordArrives();
+    void textFieldsKeepAlignment_data();
+    void textFieldsKeepAlignment();
+    void writtenRecordReadsBack_data();
+    void writtenRecordReadsBack();
     void bottomButton();
     void saveTextHookAndPaths();
     void allocateId_data();
@@ -225,14 +229,12 @@ void tst_NoteRecord::parseGeometry_data()
         << "100,100,300,250,740,50" + tail << QList<int>{100, 100, 300, 250}
         << QList<int>{666, 50, 800, 69};
     QTest::newRow("reduced place without a title sizes for a blank")
-        << "100,100,300,250,40,50" << QList<int>{100, 100, 300, 250}
-        << QList<int>{40, 50, 84, 69};
+        << "100,100,300,250,40,50" << QList<int>{100, 100, 300, 250} << QList<int>{40, 50, 84, 69};
     QTest::newRow("huge numbers saturate and are pushed onto the screen")
-        << "99999999999,99999999999,99999999999,99999999999"
-        << QList<int>{800, 600, 800, 600} << kDefaultRect;
-    QTest::newRow("huge negative numbers")
-        << "-99999999999,-99999999999,-99999999999,-99999999999"
-        << QList<int>{0, 0, INT_MIN, INT_MIN} << kDefaultRect;
+        << "99999999999,99999999999,99999999999,99999999999" << QList<int>{800, 600, 800, 600}
+        << kDefaultRect;
+    QTest::newRow("huge negative numbers") << "-99999999999,-99999999999,-99999999999,-99999999999"
+                                           << QList<int>{0, 0, INT_MIN, INT_MIN} << kDefaultRect;
     QTest::newRow("huge reduced place")
         << "1,1,2,2,99999999999,99999999999" << QList<int>{1, 1, 2, 2}
         << QList<int>{756, INT_MAX, 800, INT_MAX};
@@ -269,8 +271,8 @@ void tst_NoteRecord::parseFields_data()
     QTest::addColumn<int>("reduced");
     QTest::addColumn<int>("confidential");
     QTest::addColumn<int>("alarmBits");
-    QTest::addColumn<qint64>("alarm");  // -1: invalid
-    QTest::addColumn<qint64>("moment"); // -1: invalid
+    QTest::addColumn<qint64>("alarm");        // -1: invalid
+    QTest::addColumn<qint64>("moment");       // -1: invalid
     QTest::addColumn<QList<int>>("exchange"); // fields 17-20 as read
 
     const int own = OriginOwn;
@@ -279,88 +281,110 @@ void tst_NoteRecord::parseFields_data()
     const QString base = QStringLiteral("100,100,300,250,100,100,");
 
     QTest::newRow("four numbers: no background, blank title, no author, no alarm")
-        << own << "100,100,300,250" << " " << "" << 0 << 0u << 0 << 0 << 0 << 0 << qint64(-1)
-        << kNow << noExchange;
+        << own << "100,100,300,250"
+        << " "
+        << "" << 0 << 0u << 0 << 0 << 0 << 0 << qint64(-1) << kNow << noExchange;
     QTest::newRow("full own record takes the present as its moment")
-        << own << base + "1,1,1,255, ,Shopping,you !,1600000000,3,1700003600" << "Shopping"
+        << own << base + "1,1,1,255, ,Shopping,you !,1600000000,3,1700003600"
+        << "Shopping"
         << "you !" << 1 << 255u << 1 << 1 << 0 << 3 << kAlarm << kNow << noExchange;
     QTest::newRow("state with 4096 is a locked note")
-        << own << base + "0,4097,100,0, ,Secret,you !,-1,0,-1" << "Secret" << "you !" << 100
-        << 0u << 0 << 1 << 1 << 0 << qint64(-1) << kNow << noExchange;
+        << own << base + "0,4097,100,0, ,Secret,you !,-1,0,-1"
+        << "Secret"
+        << "you !" << 100 << 0u << 0 << 1 << 1 << 0 << qint64(-1) << kNow << noExchange;
     QTest::newRow("locked normal note")
-        << own << base + "0,4096,0,0, ,Secret,you !,-1,0,-1" << "Secret" << "you !" << 0 << 0u
-        << 0 << 0 << 1 << 0 << qint64(-1) << kNow << noExchange;
+        << own << base + "0,4096,0,0, ,Secret,you !,-1,0,-1"
+        << "Secret"
+        << "you !" << 0 << 0u << 0 << 0 << 1 << 0 << qint64(-1) << kNow << noExchange;
     QTest::newRow("alarm bits: end and start rings without alarm")
-        << own << base + "0,0,1,65280, ,Ring,you !,-1,6,1700003600" << "Ring" << "you !" << 1
-        << 65280u << 0 << 0 << 0 << 6 << kAlarm << kNow << noExchange;
+        << own << base + "0,0,1,65280, ,Ring,you !,-1,6,1700003600"
+        << "Ring"
+        << "you !" << 1 << 65280u << 0 << 0 << 0 << 6 << kAlarm << kNow << noExchange;
     QTest::newRow("empty title shifts every later field")
-        << own << base + "0,0,1,255, ,,you !,1600000000,1,1700003600" << "you !"
+        << own << base + "0,0,1,255, ,,you !,1600000000,1,1700003600"
+        << "you !"
         << "1600000000" << 1 << 255u << 0 << 0 << 0 << 0 << qint64(-1) << kNow << noExchange;
     QTest::newRow("empty author shifts the moment into the author")
         << arrived << base + "0,0,1,255, ,Title,,1600000000,1,1700003600,5,6,0,-1"
-        << "Title" << "1600000000" << 1 << 255u << 0 << 0 << 0 << 0 << qint64(-1)
-        << qint64(-1) << QList<int>{6, 0, -1, -1};
+        << "Title"
+        << "1600000000" << 1 << 255u << 0 << 0 << 0 << 0 << qint64(-1) << qint64(-1)
+        << QList<int>{6, 0, -1, -1};
     QTest::newRow("arrived note keeps the sender's moment and exchange fields")
         << arrived << base + "0,0,1,255, ,Hello,BOB,1600000000,1,1700003600,12,13,1,30"
-        << "Hello" << "BOB" << 1 << 255u << 0 << 0 << 0 << 1 << kAlarm << kSent
-        << QList<int>{12, 13, 1, 30};
+        << "Hello"
+        << "BOB" << 1 << 255u << 0 << 0 << 0 << 1 << kAlarm << kSent << QList<int>{12, 13, 1, 30};
     QTest::newRow("arrived moment -1 is none")
-        << arrived << base + "0,0,1,255, ,Hello,BOB,-1,0,-1,0,0,0,-1" << "Hello" << "BOB" << 1
-        << 255u << 0 << 0 << 0 << 0 << qint64(-1) << qint64(-1) << noExchange;
+        << arrived << base + "0,0,1,255, ,Hello,BOB,-1,0,-1,0,0,0,-1"
+        << "Hello"
+        << "BOB" << 1 << 255u << 0 << 0 << 0 << 0 << qint64(-1) << qint64(-1) << noExchange;
     QTest::newRow("arrived record without exchange fields")
-        << arrived << base + "0,0,1,255, ,Hello,BOB,1600000000,0,-1" << "Hello" << "BOB" << 1
-        << 255u << 0 << 0 << 0 << 0 << qint64(-1) << kSent << noExchange;
+        << arrived << base + "0,0,1,255, ,Hello,BOB,1600000000,0,-1"
+        << "Hello"
+        << "BOB" << 1 << 255u << 0 << 0 << 0 << 0 << qint64(-1) << kSent << noExchange;
     QTest::newRow("arrived record without moment dates from now")
-        << arrived << base + "0,0,1,255, ,Hello,BOB" << "Hello" << "BOB" << 1 << 255u << 0 << 0
-        << 0 << 0 << qint64(-1) << kNow << noExchange;
+        << arrived << base + "0,0,1,255, ,Hello,BOB"
+        << "Hello"
+        << "BOB" << 1 << 255u << 0 << 0 << 0 << 0 << qint64(-1) << kNow << noExchange;
     QTest::newRow("own record ignores exchange fields")
-        << own << base + "0,0,1,255, ,Hello,you !,-1,0,-1,12,13,1,30" << "Hello" << "you !"
-        << 1 << 255u << 0 << 0 << 0 << 0 << qint64(-1) << kNow << noExchange;
+        << own << base + "0,0,1,255, ,Hello,you !,-1,0,-1,12,13,1,30"
+        << "Hello"
+        << "you !" << 1 << 255u << 0 << 0 << 0 << 0 << qint64(-1) << kNow << noExchange;
     QTest::newRow("exchange fields kept in 16 bits")
         << arrived << base + "0,0,1,255, ,Hello,BOB,-1,0,-1,70000,-70000,65535,65536"
-        << "Hello" << "BOB" << 1 << 255u << 0 << 0 << 0 << 0 << qint64(-1) << qint64(-1)
+        << "Hello"
+        << "BOB" << 1 << 255u << 0 << 0 << 0 << 0 << qint64(-1) << qint64(-1)
         << QList<int>{4464, -4464, -1, 0};
     QTest::newRow("kind kept in 16 bits, colour in 32")
-        << own << base + "0,0,65537,-1, ,T,A" << "T" << "A" << 1 << 0xFFFFFFFFu << 0 << 0
-        << 0 << 0 << qint64(-1) << kNow << noExchange;
+        << own << base + "0,0,65537,-1, ,T,A"
+        << "T"
+        << "A" << 1 << 0xFFFFFFFFu << 0 << 0 << 0 << 0 << qint64(-1) << kNow << noExchange;
 
     // Bad input: fall-backs, never a crash.
     QTest::newRow("empty text keeps the construction values")
-        << own << "" << " " << "you !" << 100 << 8454143u << 0 << 0 << 0 << 0 << kAlarm - 5
-        << kNow - 1000 << noExchange;
+        << own << ""
+        << " "
+        << "you !" << 100 << 8454143u << 0 << 0 << 0 << 0 << kAlarm - 5 << kNow - 1000
+        << noExchange;
     QTest::newRow("only commas give the missing values")
-        << arrived << ",,,,,,,,,,,,,,,,,,,,,,,,,," << " " << "" << 0 << 0u << 0 << 0 << 0 << 0
-        << qint64(-1) << kNow << noExchange;
+        << arrived << ",,,,,,,,,,,,,,,,,,,,,,,,,,"
+        << " "
+        << "" << 0 << 0u << 0 << 0 << 0 << 0 << qint64(-1) << kNow << noExchange;
     QTest::newRow("one field of 10 000 digits")
-        << own << QString(10000, QLatin1Char('9')) << " " << "" << 0 << 0u << 0 << 0 << 0 << 0
-        << qint64(-1) << kNow << noExchange;
+        << own << QString(10000, QLatin1Char('9')) << " "
+        << "" << 0 << 0u << 0 << 0 << 0 << 0 << qint64(-1) << kNow << noExchange;
     QTest::newRow("10 000 characters of fields")
-        << arrived << QStringLiteral("7,").repeated(5000) << "7" << "7" << 7 << 7u << 7 << 7
-        << 0 << 7 << qint64(-1) << qint64(-1) << QList<int>{7, 7, 7, 7};
+        << arrived << QStringLiteral("7,").repeated(5000) << "7"
+        << "7" << 7 << 7u << 7 << 7 << 0 << 7 << qint64(-1) << qint64(-1) << QList<int>{7, 7, 7, 7};
     QTest::newRow("title of 10 000 characters")
         << own << base + "0,0,1,255, ," + QString(10000, QLatin1Char('x')) + ",you !"
         << QString(10000, QLatin1Char('x')) << "you !" << 1 << 255u << 0 << 0 << 0 << 0
         << qint64(-1) << kNow << noExchange;
     QTest::newRow("letters where numbers stand")
-        << arrived << "a,b,c,d,e,f,g,h,i,j, ,Title,BOB,x,y,z,p,q,r,s" << "Title" << "BOB" << 0
-        << 0u << 0 << 0 << 0 << 0 << qint64(-1) << qint64(-1) << QList<int>{0, 0, 0, 0};
+        << arrived << "a,b,c,d,e,f,g,h,i,j, ,Title,BOB,x,y,z,p,q,r,s"
+        << "Title"
+        << "BOB" << 0 << 0u << 0 << 0 << 0 << 0 << qint64(-1) << qint64(-1)
+        << QList<int>{0, 0, 0, 0};
     QTest::newRow("negative numbers")
-        << arrived << "-1,-1,-1,-1,-1,-1,-1,-1,-1,-1, ,T,A,-5,-1,-7,-1,-1,-1,-1" << "T" << "A"
-        << -1 << 0xFFFFFFFFu << -1 << -4097 << 1 << 7 << qint64(-1) << qint64(-1)
+        << arrived << "-1,-1,-1,-1,-1,-1,-1,-1,-1,-1, ,T,A,-5,-1,-7,-1,-1,-1,-1"
+        << "T"
+        << "A" << -1 << 0xFFFFFFFFu << -1 << -4097 << 1 << 7 << qint64(-1) << qint64(-1)
         << QList<int>{-1, -1, -1, -1};
     QTest::newRow("huge numbers saturate")
         << arrived
         << "1,1,2,2,1,1,99999999999,99999999999,99999999999,99999999999, ,T,A,"
            "99999999999999999999999,99999999999,99999999999999999999999,"
            "99999999999,99999999999,99999999999,99999999999"
-        << "T" << "A" << -1 << 0x7FFFFFFFu << INT_MAX << INT_MAX - 4096 << 1 << 7 << qint64(-1)
+        << "T"
+        << "A" << -1 << 0x7FFFFFFFu << INT_MAX << INT_MAX - 4096 << 1 << 7 << qint64(-1)
         << qint64(-1) << QList<int>{-1, -1, -1, -1};
     QTest::newRow("missing title")
-        << own << base + "1,0,1,255, " << " " << "" << 1 << 255u << 1 << 0 << 0 << 0
-        << qint64(-1) << kNow << noExchange;
+        << own << base + "1,0,1,255, "
+        << " "
+        << "" << 1 << 255u << 1 << 0 << 0 << 0 << qint64(-1) << kNow << noExchange;
     QTest::newRow("reserved field missing makes the title missing")
-        << own << base + "1,0,1,255" << " " << "" << 1 << 255u << 1 << 0 << 0 << 0 << qint64(-1)
-        << kNow << noExchange;
+        << own << base + "1,0,1,255"
+        << " "
+        << "" << 1 << 255u << 1 << 0 << 0 << 0 << qint64(-1) << kNow << noExchange;
 }
 
 void tst_NoteRecord::parseFields()
@@ -414,21 +438,24 @@ void tst_NoteRecord::loadFromOrigin_data()
     const QString rec = QStringLiteral("100,100,300,250,100,100,0,0,1,255, ,Found,BOB,-1,0,-1");
     const QString prefix = QStringLiteral("100,100,300,250,100,100,0,0,1,255, ,");
 
-    QTest::newRow("own note from the registry") << int(OriginOwn) << rec << "Found" << "BOB"
-                                                << false;
-    QTest::newRow("arrived note from the exchange file")
-        << int(OriginArrived) << rec << "Found" << "BOB" << true;
-    QTest::newRow("installed note from boot.ini")
-        << int(OriginInstalled) << rec << "Found" << "BOB" << false;
-    QTest::newRow("any other origin is installed") << 7 << rec << "Found" << "BOB" << false;
+    QTest::newRow("own note from the registry") << int(OriginOwn) << rec << "Found"
+                                                << "BOB" << false;
+    QTest::newRow("arrived note from the exchange file") << int(OriginArrived) << rec << "Found"
+                                                         << "BOB" << true;
+    QTest::newRow("installed note from boot.ini") << int(OriginInstalled) << rec << "Found"
+                                                  << "BOB" << false;
+    QTest::newRow("any other origin is installed") << 7 << rec << "Found"
+                                                   << "BOB" << false;
     QTest::newRow("own record beyond 1024 bytes is no record")
-        << int(OriginOwn) << prefix + QString(1100, QLatin1Char('t')) + ",BOB" << " "
+        << int(OriginOwn) << prefix + QString(1100, QLatin1Char('t')) + ",BOB"
+        << " "
         << "you !" << false;
     QTest::newRow("arrived record is cut at 255 characters")
         << int(OriginArrived) << prefix + QString(250, QLatin1Char('t')) + ",BOB"
         << QString(255 - prefix.size(), QLatin1Char('t')) << "" << true;
     QTest::newRow("absent record keeps the construction values")
-        << int(OriginArrived) << QString() << " " << "you !" << true;
+        << int(OriginArrived) << QString() << " "
+        << "you !" << true;
 }
 
 void tst_NoteRecord::loadFromOrigin()
@@ -473,12 +500,12 @@ void tst_NoteRecord::reducedRect_data()
     QTest::addColumn<QList<int>>("reduced");
 
     // 10 characters are 100 pixels in the test font: 134 wide.
-    QTest::newRow("title of 100 pixels gives 134") << 60 << "0123456789"
-                                                   << QList<int>{60, 30, 194, 49};
+    QTest::newRow("title of 100 pixels gives 134")
+        << 60 << "0123456789" << QList<int>{60, 30, 194, 49};
     QTest::newRow("60 pixels from the right edge moves left")
         << 740 << "0123456789" << QList<int>{666, 30, 800, 49};
-    QTest::newRow("exactly at the edge stays") << 666 << "0123456789"
-                                               << QList<int>{666, 30, 800, 49};
+    QTest::newRow("exactly at the edge stays")
+        << 666 << "0123456789" << QList<int>{666, 30, 800, 49};
     QTest::newRow("longer title is wider at once")
         << 60 << "0123456789012345678901234567" << QList<int>{60, 30, 374, 49};
 }
@@ -490,7 +517,8 @@ void tst_NoteRecord::reducedRect()
     QFETCH(QList<int>, reduced);
 
     SWorld w;
-    CNoteRecord note(w.settings, kScreen, -1, OriginOwn, MeasureTenPerChar);
+    CNoteRecord note(w.settings, kScreen, -1, OriginOwn);
+    note.SetTitleMeasurer(MeasureTenPerChar); // as the window does once its font is known
     note.m_rcReduced = SRect{left, 30, 0, 0};
     note.m_strResume = title;
     note.ComputeReducedRect();
@@ -526,7 +554,8 @@ void tst_NoteRecord::formatExact()
     note.m_bConfidential = 0;
     note.m_crBg = 0xFFFFFFFF; // written as the signed number it is in 32 bits
     note.FormatRecord(&record, QString());
-    QCOMPARE(record, QStringLiteral("100,110,300,250,40,50,1,1,1,-1, ,Shopping list,you !,-1,5,-1"));
+    QCOMPARE(record,
+             QStringLiteral("100,110,300,250,40,50,1,1,1,-1, ,Shopping list,you !,-1,5,-1"));
 }
 
 void tst_NoteRecord::roundTrip_data()
@@ -617,10 +646,10 @@ void tst_NoteRecord::exportForm_data()
     QTest::newRow("own form") << 100 << 1 << QString() << head + "100" + mid + "you !" + tail;
     QTest::newRow("export: default kind replaces 100")
         << 100 << 0 << "12,0,0,-1" << head + "0" + mid + "ANNE" + tail + ",12,0,0,-1";
-    QTest::newRow("export: default kind 1") << 100 << 1 << "0,5,0,30"
-                                            << head + "1" + mid + "ANNE" + tail + ",0,5,0,30";
-    QTest::newRow("export: own kind stays") << 0 << 1 << "0,0,0,-1"
-                                            << head + "0" + mid + "ANNE" + tail + ",0,0,0,-1";
+    QTest::newRow("export: default kind 1")
+        << 100 << 1 << "0,5,0,30" << head + "1" + mid + "ANNE" + tail + ",0,5,0,30";
+    QTest::newRow("export: own kind stays")
+        << 0 << 1 << "0,0,0,-1" << head + "0" + mid + "ANNE" + tail + ",0,0,0,-1";
 }
 
 void tst_NoteRecord::exportForm()
@@ -672,6 +701,98 @@ void tst_NoteRecord::exportedRecordArrives()
     QCOMPARE(got.m_nDisplaySeconds, int16_t(30));
     QCOMPARE(got.m_nBgKind, int16_t(1)); // the sender's default kind, not 100
     QCOMPARE(got.m_strSourceTextPath, w.env.SharedDir() + "/NOTE7");
+}
+
+void tst_NoteRecord::textFieldsKeepAlignment_data()
+{
+    QTest::addColumn<QString>("resume");
+    QTest::addColumn<QString>("author");
+    QTest::addColumn<QString>("writtenResume");
+    QTest::addColumn<QString>("writtenAuthor");
+
+    QTest::newRow("plain texts unchanged") << "Title"
+                                           << "you !"
+                                           << "Title"
+                                           << "you !";
+    // A record without author (four numbers) must not come back with the alarm on.
+    QTest::newRow("empty author written as a blank") << "Title"
+                                                     << ""
+                                                     << "Title"
+                                                     << " ";
+    QTest::newRow("empty title written as a blank") << ""
+                                                    << "BOB"
+                                                    << " "
+                                                    << "BOB";
+    QTest::newRow("comma in the title") << "a,b"
+                                        << "BOB"
+                                        << "a b"
+                                        << "BOB";
+    QTest::newRow("zero in the title") << QString::fromUtf8("Ti\0tle", 6) << "BOB"
+                                       << "Ti tle"
+                                       << "BOB";
+    QTest::newRow("line ends in the author") << "Title"
+                                             << "B\r\nB"
+                                             << "Title"
+                                             << "B  B";
+}
+
+void tst_NoteRecord::textFieldsKeepAlignment()
+{
+    QFETCH(QString, resume);
+    QFETCH(QString, author);
+    QFETCH(QString, writtenResume);
+    QFETCH(QString, writtenAuthor);
+
+    SWorld w;
+    {
+        CNoteRecord note(w.settings, kScreen, 33, OriginOwn);
+        note.m_strResume = resume;
+        note.m_strAuthor = author;
+        note.m_bWindowsEndRing = 1;
+        note.m_dtAlarm.SetFromSeconds(kAlarm);
+        QVERIFY(note.Save());
+    }
+    QCOMPARE(w.Stored(33).count(QLatin1Char(',')), 15);
+    CNoteRecord back(w.settings, kScreen, 33, OriginOwn);
+    QCOMPARE(back.m_strResume, writtenResume);
+    QCOMPARE(back.m_strAuthor, writtenAuthor);
+    QCOMPARE(AlarmBits(back), 2);
+    QCOMPARE(Seconds(back.m_dtAlarm), kAlarm);
+}
+
+void tst_NoteRecord::writtenRecordReadsBack_data()
+{
+    QTest::addColumn<int>("origin");
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QByteArray>("record");
+
+    QTest::newRow("four numbers") << int(OriginOwn) << kScreen << QByteArray("100,100,300,250");
+    QTest::newRow("only commas") << int(OriginArrived) << kScreen << QByteArray(",,,,,,");
+    // Inputs the fuzzer found.
+    QTest::newRow("fuzz: zero inside the title")
+        << int(OriginOwn) << QRect(0, 0, 1, 1)
+        << QByteArray::fromBase64("NzAwLFExMDAsOdDP/v/////6AAAsMjUpLDc0MCw1MCwwLDEsMSwwLCAsVGl0bG"
+                                  "UxAA4yMzQ1LHlvdSAhDw8PDw8PDw8PDw8PLC0xLDAsLTE=");
+}
+
+void tst_NoteRecord::writtenRecordReadsBack()
+{
+    QFETCH(int, origin);
+    QFETCH(QRect, screen);
+    QFETCH(QByteArray, record);
+
+    SWorld w;
+    CNoteRecord note(w.settings, screen, -1, origin);
+    note.ParseRecord(QString::fromUtf8(record));
+    QString first;
+    note.FormatRecord(&first, QString());
+    QCOMPARE(first.count(QLatin1Char(',')), 15);
+
+    CNoteRecord back(w.settings, screen, -1, origin);
+    back.ParseRecord(first);
+    QString second;
+    back.FormatRecord(&second, QString());
+    QCOMPARE(second, first);
 }
 
 void tst_NoteRecord::bottomButton()

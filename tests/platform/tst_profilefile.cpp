@@ -15,8 +15,7 @@
 namespace {
 
 /** Bytes of a literal, embedded zero bytes included. */
-template <size_t N>
-QByteArray Bytes(const char (&s)[N])
+template <size_t N> QByteArray Bytes(const char (&s)[N])
 {
     return QByteArray(s, N - 1);
 }
@@ -37,9 +36,8 @@ bool Put(const QString& path, const QByteArray& content)
 /** Every name in the folder, hidden ones included. */
 QStringList Entries(const QString& dir)
 {
-    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                   QDir::NoDotAndDotDot,
-                               QDir::Name);
+    return QDir(dir).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 const QByteArray kNoFile; // a null content: the file does not exist
@@ -98,88 +96,91 @@ void tst_ProfileFile::readString_data()
     QTest::addColumn<QString>("expected");
 
     const QString d = QStringLiteral("dflt");
-    QTest::newRow("plain value") << Bytes("[Users]\nANNE=Anne Martin\n") << "Users" << "ANNE" << d
-                                 << 256 << "Anne Martin";
-    QTest::newRow("section without case") << Bytes("[USERS]\nANNE=x\n") << "users" << "ANNE" << d
-                                          << 256 << "x";
-    QTest::newRow("key without case") << Bytes("[Users]\nanne=x\n") << "Users" << "Anne" << d
-                                      << 256 << "x";
+    QTest::newRow("plain value") << Bytes("[Users]\nANNE=Anne Martin\n") << "Users"
+                                 << "ANNE" << d << 256 << "Anne Martin";
+    QTest::newRow("section without case") << Bytes("[USERS]\nANNE=x\n") << "users"
+                                          << "ANNE" << d << 256 << "x";
+    QTest::newRow("key without case") << Bytes("[Users]\nanne=x\n") << "Users"
+                                      << "Anne" << d << 256 << "x";
     QTest::newRow("non-ASCII names without case")
         << Bytes("[\xC3\x84rger]\n\xC3\x96l=x\n") << QString::fromUtf8("\xC3\xA4RGER")
         << QString::fromUtf8("\xC3\xB6L") << d << 256 << "x";
     QTest::newRow("blanks around key and value") << Bytes("[S]\n  key \t=   a value \t \n") << "S"
                                                  << "key" << d << 256 << "a value";
-    QTest::newRow("blanks inside the header") << Bytes("  [ S ]  \nk=v\n") << "S" << "k" << d
-                                              << 256 << "v";
-    QTest::newRow("names asked with blanks") << Bytes("[S]\nk=v\n") << " S " << "\tk " << d << 256
-                                             << "v";
-    QTest::newRow("one pair of quotes removed") << Bytes("[S]\nk=\"quoted value\"\n") << "S" << "k"
-                                                << d << 256 << "quoted value";
-    QTest::newRow("only one pair removed") << Bytes("[S]\nk=\"\"x\"\"\n") << "S" << "k" << d << 256
-                                           << "\"x\"";
-    QTest::newRow("blanks inside quotes kept") << Bytes("[S]\nk=  \"  a  \"  \n") << "S" << "k"
-                                               << d << 256 << "  a  ";
-    QTest::newRow("unbalanced quote kept") << Bytes("[S]\nk=\"abc\n") << "S" << "k" << d << 256
-                                           << "\"abc";
-    QTest::newRow("lone quote kept") << Bytes("[S]\nk=\"\n") << "S" << "k" << d << 256 << "\"";
-    QTest::newRow("single quotes kept") << Bytes("[S]\nk='abc'\n") << "S" << "k" << d << 256
-                                        << "'abc'";
-    QTest::newRow("CRLF line ends") << Bytes("[S]\r\nk=v\r\nm=w\r\n") << "S" << "m" << d << 256
-                                    << "w";
-    QTest::newRow("no final line end") << Bytes("[S]\nk=last") << "S" << "k" << d << 256
-                                       << "last";
-    QTest::newRow("CRLF and no final line end") << Bytes("[S]\r\nk=v") << "S" << "k" << d << 256
-                                                << "v";
-    QTest::newRow("empty value is not the default") << Bytes("[S]\nk=\n") << "S" << "k" << d
-                                                    << 256 << "";
-    QTest::newRow("missing key gives default") << Bytes("[S]\nk=v\n") << "S" << "j" << d << 256
-                                               << d;
-    QTest::newRow("missing section gives default") << Bytes("[S]\nk=v\n") << "T" << "k" << d
-                                                   << 256 << d;
-    QTest::newRow("key of another section") << Bytes("[A]\nk=1\n[B]\nj=2\n") << "B" << "k" << d
-                                            << 256 << d;
-    QTest::newRow("key before any section") << Bytes("k=orphan\n[S]\nj=1\n") << "S" << "k" << d
-                                            << 256 << d;
+    QTest::newRow("blanks inside the header") << Bytes("  [ S ]  \nk=v\n") << "S"
+                                              << "k" << d << 256 << "v";
+    QTest::newRow("names asked with blanks") << Bytes("[S]\nk=v\n") << " S "
+                                             << "\tk " << d << 256 << "v";
+    QTest::newRow("one pair of quotes removed") << Bytes("[S]\nk=\"quoted value\"\n") << "S"
+                                                << "k" << d << 256 << "quoted value";
+    QTest::newRow("only one pair removed") << Bytes("[S]\nk=\"\"x\"\"\n") << "S"
+                                           << "k" << d << 256 << "\"x\"";
+    QTest::newRow("blanks inside quotes kept") << Bytes("[S]\nk=  \"  a  \"  \n") << "S"
+                                               << "k" << d << 256 << "  a  ";
+    QTest::newRow("unbalanced quote kept") << Bytes("[S]\nk=\"abc\n") << "S"
+                                           << "k" << d << 256 << "\"abc";
+    QTest::newRow("lone quote kept") << Bytes("[S]\nk=\"\n") << "S"
+                                     << "k" << d << 256 << "\"";
+    QTest::newRow("single quotes kept") << Bytes("[S]\nk='abc'\n") << "S"
+                                        << "k" << d << 256 << "'abc'";
+    QTest::newRow("CRLF line ends") << Bytes("[S]\r\nk=v\r\nm=w\r\n") << "S"
+                                    << "m" << d << 256 << "w";
+    QTest::newRow("no final line end") << Bytes("[S]\nk=last") << "S"
+                                       << "k" << d << 256 << "last";
+    QTest::newRow("CRLF and no final line end") << Bytes("[S]\r\nk=v") << "S"
+                                                << "k" << d << 256 << "v";
+    QTest::newRow("empty value is not the default") << Bytes("[S]\nk=\n") << "S"
+                                                    << "k" << d << 256 << "";
+    QTest::newRow("missing key gives default") << Bytes("[S]\nk=v\n") << "S"
+                                               << "j" << d << 256 << d;
+    QTest::newRow("missing section gives default") << Bytes("[S]\nk=v\n") << "T"
+                                                   << "k" << d << 256 << d;
+    QTest::newRow("key of another section") << Bytes("[A]\nk=1\n[B]\nj=2\n") << "B"
+                                            << "k" << d << 256 << d;
+    QTest::newRow("key before any section") << Bytes("k=orphan\n[S]\nj=1\n") << "S"
+                                            << "k" << d << 256 << d;
     QTest::newRow("line without equals sign skipped")
-        << Bytes("[S]\nthis line has no equals sign\nk=v\n") << "S" << "k" << d << 256 << "v";
+        << Bytes("[S]\nthis line has no equals sign\nk=v\n") << "S"
+        << "k" << d << 256 << "v";
     QTest::newRow("line without equals sign is no key")
-        << Bytes("[S]\nthis line has no equals sign\n") << "S" << "this line has no equals sign"
-        << d << 256 << d;
-    QTest::newRow("comment is no key") << Bytes("[S]\n;k=commented\nk=v\n") << "S" << "k" << d
-                                       << 256 << "v";
-    QTest::newRow("first duplicate wins") << Bytes("[S]\nk=first\nK=second\n") << "S" << "k" << d
-                                          << 256 << "first";
+        << Bytes("[S]\nthis line has no equals sign\n") << "S"
+        << "this line has no equals sign" << d << 256 << d;
+    QTest::newRow("comment is no key") << Bytes("[S]\n;k=commented\nk=v\n") << "S"
+                                       << "k" << d << 256 << "v";
+    QTest::newRow("first duplicate wins") << Bytes("[S]\nk=first\nK=second\n") << "S"
+                                          << "k" << d << 256 << "first";
     QTest::newRow("section repeated later") << Bytes("[S]\na=1\n[T]\nb=2\n[s]\nc=3\n") << "S"
                                             << "c" << d << 256 << "3";
-    QTest::newRow("equals sign in value") << Bytes("[S]\nk=a=b\n") << "S" << "k" << d << 256
-                                          << "a=b";
-    QTest::newRow("text after the header") << Bytes("[S] ; note\nk=v\n") << "S" << "k" << d
-                                           << 256 << "v";
-    QTest::newRow("broken header is skipped") << Bytes("[S]\n[broken\nk=v\n") << "S" << "k" << d
-                                              << 256 << "v";
-    QTest::newRow("byte order mark") << Bytes("\xEF\xBB\xBF[S]\nk=v\n") << "S" << "k" << d << 256
-                                     << "v";
+    QTest::newRow("equals sign in value") << Bytes("[S]\nk=a=b\n") << "S"
+                                          << "k" << d << 256 << "a=b";
+    QTest::newRow("text after the header") << Bytes("[S] ; note\nk=v\n") << "S"
+                                           << "k" << d << 256 << "v";
+    QTest::newRow("broken header is skipped") << Bytes("[S]\n[broken\nk=v\n") << "S"
+                                              << "k" << d << 256 << "v";
+    QTest::newRow("byte order mark") << Bytes("\xEF\xBB\xBF[S]\nk=v\n") << "S"
+                                     << "k" << d << 256 << "v";
     QTest::newRow("invalid UTF-8 and zero bytes skipped")
-        << Bytes("[S]\n\xFF\xFE\x00garbage\n\x00\x01=\x02\nk=v\n") << "S" << "k" << d << 256
-        << "v";
-    QTest::newRow("cut to buffer size") << Bytes("[S]\nk=abcdefgh\n") << "S" << "k" << d << 5
-                                        << "abcd";
-    QTest::newRow("exact fit") << Bytes("[S]\nk=abcdefgh\n") << "S" << "k" << d << 9
-                               << "abcdefgh";
-    QTest::newRow("cut after removing quotes") << Bytes("[S]\nk=\"abcdef\"\n") << "S" << "k" << d
-                                               << 4 << "abc";
-    QTest::newRow("buffer of one gives empty") << Bytes("[S]\nk=abc\n") << "S" << "k" << d << 1
-                                               << "";
-    QTest::newRow("buffer of zero gives empty") << Bytes("[S]\nk=abc\n") << "S" << "k" << d << 0
-                                                << "";
-    QTest::newRow("default cut too") << Bytes("[S]\n") << "S" << "k" << "defaultvalue" << 4
-                                     << "def";
+        << Bytes("[S]\n\xFF\xFE\x00garbage\n\x00\x01=\x02\nk=v\n") << "S"
+        << "k" << d << 256 << "v";
+    QTest::newRow("cut to buffer size") << Bytes("[S]\nk=abcdefgh\n") << "S"
+                                        << "k" << d << 5 << "abcd";
+    QTest::newRow("exact fit") << Bytes("[S]\nk=abcdefgh\n") << "S"
+                               << "k" << d << 9 << "abcdefgh";
+    QTest::newRow("cut after removing quotes") << Bytes("[S]\nk=\"abcdef\"\n") << "S"
+                                               << "k" << d << 4 << "abc";
+    QTest::newRow("buffer of one gives empty") << Bytes("[S]\nk=abc\n") << "S"
+                                               << "k" << d << 1 << "";
+    QTest::newRow("buffer of zero gives empty") << Bytes("[S]\nk=abc\n") << "S"
+                                                << "k" << d << 0 << "";
+    QTest::newRow("default cut too") << Bytes("[S]\n") << "S"
+                                     << "k"
+                                     << "defaultvalue" << 4 << "def";
     QTest::newRow("cut counts characters, not bytes")
-        << Bytes("[S]\nk=\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F\n") << "S" << "k" << d << 3
-        << QString::fromUtf8("\xC3\xA4\xC3\xB6");
+        << Bytes("[S]\nk=\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F\n") << "S"
+        << "k" << d << 3 << QString::fromUtf8("\xC3\xA4\xC3\xB6");
     QTest::newRow("cut keeps a surrogate pair whole")
-        << Bytes("[S]\nk=\xF0\x9F\x98\x80\xF0\x9F\x98\x80\n") << "S" << "k" << d << 2
-        << QString::fromUtf8("\xF0\x9F\x98\x80");
+        << Bytes("[S]\nk=\xF0\x9F\x98\x80\xF0\x9F\x98\x80\n") << "S"
+        << "k" << d << 2 << QString::fromUtf8("\xF0\x9F\x98\x80");
 }
 
 void tst_ProfileFile::readString()
@@ -239,22 +240,22 @@ void tst_ProfileFile::keyList_data()
 
     QTest::newRow("file order") << Bytes("[Notes]\n15=a\n12=b\n30=c\n") << "Notes"
                                 << QStringList{"15", "12", "30"};
-    QTest::newRow("section without case") << Bytes("[NOTES]\n15=a\n") << "notes"
-                                          << QStringList{"15"};
-    QTest::newRow("names as written") << Bytes("[S]\n  Mixed Case  = v\n") << "S"
-                                      << QStringList{"Mixed Case"};
+    QTest::newRow("section without case")
+        << Bytes("[NOTES]\n15=a\n") << "notes" << QStringList{"15"};
+    QTest::newRow("names as written")
+        << Bytes("[S]\n  Mixed Case  = v\n") << "S" << QStringList{"Mixed Case"};
     QTest::newRow("comments and other lines are no keys")
         << Bytes("[S]\n;c=1\njunk\n\n12=b\n=no name\n") << "S" << QStringList{"12"};
-    QTest::newRow("duplicates listed once") << Bytes("[S]\nk=1\nj=3\nK=2\n") << "S"
-                                            << QStringList{"k", "j"};
+    QTest::newRow("duplicates listed once")
+        << Bytes("[S]\nk=1\nj=3\nK=2\n") << "S" << QStringList{"k", "j"};
     QTest::newRow("repeated section lists both")
         << Bytes("[S]\na=1\n[X]\nb=2\n[s]\nc=3\na=4\n") << "S" << QStringList{"a", "c"};
     QTest::newRow("missing section") << Bytes("[S]\na=1\n") << "T" << QStringList{};
     QTest::newRow("section without keys") << Bytes("[S]\n[X]\nb=2\n") << "S" << QStringList{};
-    QTest::newRow("keys before sections not listed") << Bytes("a=1\n[S]\nb=2\n") << "S"
-                                                     << QStringList{"b"};
-    QTest::newRow("CRLF and no final line end") << Bytes("[S]\r\na=1\r\nb=2") << "S"
-                                                << QStringList{"a", "b"};
+    QTest::newRow("keys before sections not listed")
+        << Bytes("a=1\n[S]\nb=2\n") << "S" << QStringList{"b"};
+    QTest::newRow("CRLF and no final line end")
+        << Bytes("[S]\r\na=1\r\nb=2") << "S" << QStringList{"a", "b"};
 
     // Far more names than the 4000-byte buffer of the Windows call could hold.
     QByteArray many = "[Users]\n";
@@ -287,8 +288,8 @@ void tst_ProfileFile::sectionList_data()
     QTest::newRow("file order") << Bytes("[Parameters]\nnNewId=10\n[Notes]\n[Notifications]\n")
                                 << QStringList{"Parameters", "Notes", "Notifications"};
     QTest::newRow("repeated section once") << Bytes("[A]\n[B]\n[a]\n") << QStringList{"A", "B"};
-    QTest::newRow("other lines skipped") << Bytes("x=1\njunk\n;[C]\n[A]\n[broken\n")
-                                         << QStringList{"A"};
+    QTest::newRow("other lines skipped")
+        << Bytes("x=1\njunk\n;[C]\n[A]\n[broken\n") << QStringList{"A"};
     QTest::newRow("blanks around the name") << Bytes("  [ A ]  \r\n") << QStringList{"A"};
     QTest::newRow("empty file") << QByteArray("") << QStringList{};
 }
@@ -328,66 +329,98 @@ void tst_ProfileFile::writeString_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QByteArray>("after");
 
-    QTest::newRow("creates a missing file") << kNoFile << "S" << "k" << "v" << Bytes("[S]\nk=v\n");
-    QTest::newRow("fills an empty file") << QByteArray("") << "S" << "k" << "v"
-                                         << Bytes("[S]\nk=v\n");
+    QTest::newRow("creates a missing file") << kNoFile << "S"
+                                            << "k"
+                                            << "v" << Bytes("[S]\nk=v\n");
+    QTest::newRow("fills an empty file") << QByteArray("") << "S"
+                                         << "k"
+                                         << "v" << Bytes("[S]\nk=v\n");
     QTest::newRow("replaces the value, keeps every other line")
         << Bytes("; top comment\norphan=1\n[S]\n; about k\nk = old  \njunk line\nm=2\n\n[T]\nk=3\n")
-        << "S" << "k" << "new"
+        << "S"
+        << "k"
+        << "new"
         << Bytes("; top comment\norphan=1\n[S]\n; about k\nk = new\njunk line\nm=2\n\n[T]\nk=3\n");
     QTest::newRow("key found without case keeps its spelling")
-        << Bytes("[Users]\nAnne=x\n") << "USERS" << "ANNE" << "y" << Bytes("[Users]\nAnne=y\n");
+        << Bytes("[Users]\nAnne=x\n") << "USERS"
+        << "ANNE"
+        << "y" << Bytes("[Users]\nAnne=y\n");
     QTest::newRow("new key after the last key of its section")
-        << Bytes("[S]\na=1\njunk\n\n[T]\nb=2\n") << "S" << "c" << "3"
-        << Bytes("[S]\na=1\nc=3\njunk\n\n[T]\nb=2\n");
-    QTest::newRow("new key into an empty section") << Bytes("[S]\n[T]\n") << "s" << "c" << "3"
-                                                   << Bytes("[S]\nc=3\n[T]\n");
+        << Bytes("[S]\na=1\njunk\n\n[T]\nb=2\n") << "S"
+        << "c"
+        << "3" << Bytes("[S]\na=1\nc=3\njunk\n\n[T]\nb=2\n");
+    QTest::newRow("new key into an empty section") << Bytes("[S]\n[T]\n") << "s"
+                                                   << "c"
+                                                   << "3" << Bytes("[S]\nc=3\n[T]\n");
     QTest::newRow("new key into the first of repeated sections")
-        << Bytes("[S]\na=1\n[T]\n[s]\nb=2\n") << "S" << "c" << "3"
-        << Bytes("[S]\na=1\nc=3\n[T]\n[s]\nb=2\n");
+        << Bytes("[S]\na=1\n[T]\n[s]\nb=2\n") << "S"
+        << "c"
+        << "3" << Bytes("[S]\na=1\nc=3\n[T]\n[s]\nb=2\n");
     QTest::newRow("key of a repeated section changed where it is")
-        << Bytes("[S]\na=1\n[s]\nb=2\n") << "S" << "b" << "9" << Bytes("[S]\na=1\n[s]\nb=9\n");
-    QTest::newRow("first duplicate changed") << Bytes("[S]\nk=1\nk=2\n") << "S" << "k" << "9"
-                                             << Bytes("[S]\nk=9\nk=2\n");
-    QTest::newRow("key before any section is not the one")
-        << Bytes("k=0\n[S]\n") << "S" << "k" << "1" << Bytes("k=0\n[S]\nk=1\n");
-    QTest::newRow("new section at the end") << Bytes("[S]\na=1\n") << "T" << "b" << "2"
-                                            << Bytes("[S]\na=1\n\n[T]\nb=2\n");
-    QTest::newRow("new section after a blank last line") << Bytes("[S]\na=1\n\n") << "T" << "b"
+        << Bytes("[S]\na=1\n[s]\nb=2\n") << "S"
+        << "b"
+        << "9" << Bytes("[S]\na=1\n[s]\nb=9\n");
+    QTest::newRow("first duplicate changed") << Bytes("[S]\nk=1\nk=2\n") << "S"
+                                             << "k"
+                                             << "9" << Bytes("[S]\nk=9\nk=2\n");
+    QTest::newRow("key before any section is not the one") << Bytes("k=0\n[S]\n") << "S"
+                                                           << "k"
+                                                           << "1" << Bytes("k=0\n[S]\nk=1\n");
+    QTest::newRow("new section at the end") << Bytes("[S]\na=1\n") << "T"
+                                            << "b"
+                                            << "2" << Bytes("[S]\na=1\n\n[T]\nb=2\n");
+    QTest::newRow("new section after a blank last line") << Bytes("[S]\na=1\n\n") << "T"
+                                                         << "b"
                                                          << "2" << Bytes("[S]\na=1\n\n[T]\nb=2\n");
     QTest::newRow("new section after lines before any section")
-        << Bytes("; only a comment\n") << "T" << "b" << "2"
-        << Bytes("; only a comment\n\n[T]\nb=2\n");
-    QTest::newRow("no final line end, new key") << Bytes("[S]\na=1") << "S" << "b" << "2"
-                                                << Bytes("[S]\na=1\nb=2\n");
-    QTest::newRow("no final line end, new section") << Bytes("[S]\na=1") << "T" << "b" << "2"
-                                                    << Bytes("[S]\na=1\n\n[T]\nb=2\n");
-    QTest::newRow("no final line end, value replaced") << Bytes("[S]\na=1") << "S" << "a" << "2"
-                                                       << Bytes("[S]\na=2");
-    QTest::newRow("CRLF file, new key") << Bytes("[S]\r\na=1\r\n") << "S" << "b" << "2"
-                                        << Bytes("[S]\r\na=1\r\nb=2\r\n");
-    QTest::newRow("CRLF file, new section") << Bytes("[S]\r\na=1\r\n") << "T" << "b" << "2"
-                                            << Bytes("[S]\r\na=1\r\n\r\n[T]\r\nb=2\r\n");
-    QTest::newRow("CRLF file, value replaced") << Bytes("[S]\r\na=1\r\nb=2\r\n") << "S" << "a"
+        << Bytes("; only a comment\n") << "T"
+        << "b"
+        << "2" << Bytes("; only a comment\n\n[T]\nb=2\n");
+    QTest::newRow("no final line end, new key") << Bytes("[S]\na=1") << "S"
+                                                << "b"
+                                                << "2" << Bytes("[S]\na=1\nb=2\n");
+    QTest::newRow("no final line end, new section") << Bytes("[S]\na=1") << "T"
+                                                    << "b"
+                                                    << "2" << Bytes("[S]\na=1\n\n[T]\nb=2\n");
+    QTest::newRow("no final line end, value replaced") << Bytes("[S]\na=1") << "S"
+                                                       << "a"
+                                                       << "2" << Bytes("[S]\na=2");
+    QTest::newRow("CRLF file, new key") << Bytes("[S]\r\na=1\r\n") << "S"
+                                        << "b"
+                                        << "2" << Bytes("[S]\r\na=1\r\nb=2\r\n");
+    QTest::newRow("CRLF file, new section") << Bytes("[S]\r\na=1\r\n") << "T"
+                                            << "b"
+                                            << "2" << Bytes("[S]\r\na=1\r\n\r\n[T]\r\nb=2\r\n");
+    QTest::newRow("CRLF file, value replaced") << Bytes("[S]\r\na=1\r\nb=2\r\n") << "S"
+                                               << "a"
                                                << "9" << Bytes("[S]\r\na=9\r\nb=2\r\n");
-    QTest::newRow("byte order mark kept") << Bytes("\xEF\xBB\xBF[S]\na=1\n") << "S" << "a" << "2"
-                                          << Bytes("\xEF\xBB\xBF[S]\na=2\n");
-    QTest::newRow("undecodable bytes kept")
-        << Bytes("[S]\n\xFF\xFE junk\x00\na=1\n") << "S" << "a" << "2"
-        << Bytes("[S]\n\xFF\xFE junk\x00\na=2\n");
-    QTest::newRow("value with surrounding blanks is quoted")
-        << kNoFile << "S" << "k" << " v " << Bytes("[S]\nk=\" v \"\n");
-    QTest::newRow("quoted value gets another pair")
-        << kNoFile << "S" << "k" << "\"q\"" << Bytes("[S]\nk=\"\"q\"\"\n");
-    QTest::newRow("empty value") << kNoFile << "S" << "k" << "" << Bytes("[S]\nk=\n");
-    QTest::newRow("CR and LF in the value as spaces")
-        << kNoFile << "S" << "k" << "a\r\nb" << Bytes("[S]\nk=a  b\n");
-    QTest::newRow("names trimmed, CR and LF as spaces")
-        << kNoFile << " S\n1 " << "k\r2\t" << "v" << Bytes("[S 1]\nk 2=v\n");
+    QTest::newRow("byte order mark kept") << Bytes("\xEF\xBB\xBF[S]\na=1\n") << "S"
+                                          << "a"
+                                          << "2" << Bytes("\xEF\xBB\xBF[S]\na=2\n");
+    QTest::newRow("undecodable bytes kept") << Bytes("[S]\n\xFF\xFE junk\x00\na=1\n") << "S"
+                                            << "a"
+                                            << "2" << Bytes("[S]\n\xFF\xFE junk\x00\na=2\n");
+    QTest::newRow("value with surrounding blanks is quoted") << kNoFile << "S"
+                                                             << "k"
+                                                             << " v " << Bytes("[S]\nk=\" v \"\n");
+    QTest::newRow("quoted value gets another pair") << kNoFile << "S"
+                                                    << "k"
+                                                    << "\"q\"" << Bytes("[S]\nk=\"\"q\"\"\n");
+    QTest::newRow("empty value") << kNoFile << "S"
+                                 << "k"
+                                 << "" << Bytes("[S]\nk=\n");
+    QTest::newRow("CR and LF in the value as spaces") << kNoFile << "S"
+                                                      << "k"
+                                                      << "a\r\nb" << Bytes("[S]\nk=a  b\n");
+    QTest::newRow("names trimmed, CR and LF as spaces") << kNoFile << " S\n1 "
+                                                        << "k\r2\t"
+                                                        << "v" << Bytes("[S 1]\nk 2=v\n");
     QTest::newRow("UTF-8 names and value")
         << kNoFile << QString::fromUtf8("\xC3\x84rger") << QString::fromUtf8("\xC3\x96l")
-        << QString::fromUtf8("Gr\xC3\xBC\xC3\x9F" "e \xF0\x9F\x98\x80")
-        << Bytes("[\xC3\x84rger]\n\xC3\x96l=Gr\xC3\xBC\xC3\x9F" "e \xF0\x9F\x98\x80\n");
+        << QString::fromUtf8("Gr\xC3\xBC\xC3\x9F"
+                             "e \xF0\x9F\x98\x80")
+        << Bytes("[\xC3\x84rger]\n\xC3\x96l=Gr\xC3\xBC\xC3\x9F"
+                 "e \xF0\x9F\x98\x80\n");
 }
 
 void tst_ProfileFile::writeString()
@@ -451,16 +484,41 @@ void tst_ProfileFile::lineBreaksCannotInject_data()
     QTest::addColumn<QString>("storedKey");
     QTest::addColumn<QString>("storedValue");
 
-    QTest::newRow("LF in value") << "S" << "k" << "x\n[Evil]\nowned=1" << "S" << "k"
+    QTest::newRow("LF in value") << "S"
+                                 << "k"
+                                 << "x\n[Evil]\nowned=1"
+                                 << "S"
+                                 << "k"
                                  << "x [Evil] owned=1";
-    QTest::newRow("CRLF in value") << "S" << "k" << "x\r\n[Evil]\r\nowned=1" << "S" << "k"
+    QTest::newRow("CRLF in value") << "S"
+                                   << "k"
+                                   << "x\r\n[Evil]\r\nowned=1"
+                                   << "S"
+                                   << "k"
                                    << "x  [Evil]  owned=1";
-    QTest::newRow("lone CR in value") << "S" << "k" << "x\r[Evil]\rowned=1" << "S" << "k"
+    QTest::newRow("lone CR in value") << "S"
+                                      << "k"
+                                      << "x\r[Evil]\rowned=1"
+                                      << "S"
+                                      << "k"
                                       << "x [Evil] owned=1";
-    QTest::newRow("value ending in a line break") << "S" << "k" << "x\n" << "S" << "k" << "x ";
-    QTest::newRow("LF in key") << "S" << "k\n[Evil]\nowned" << "1" << "S" << "k [Evil] owned"
+    QTest::newRow("value ending in a line break") << "S"
+                                                  << "k"
+                                                  << "x\n"
+                                                  << "S"
+                                                  << "k"
+                                                  << "x ";
+    QTest::newRow("LF in key") << "S"
+                               << "k\n[Evil]\nowned"
+                               << "1"
+                               << "S"
+                               << "k [Evil] owned"
                                << "1";
-    QTest::newRow("LF in section") << "S]\n[Evil" << "owned" << "1" << "S] [Evil" << "owned"
+    QTest::newRow("LF in section") << "S]\n[Evil"
+                                   << "owned"
+                                   << "1"
+                                   << "S] [Evil"
+                                   << "owned"
                                    << "1";
 }
 
@@ -491,14 +549,22 @@ void tst_ProfileFile::unstorableKeysRefused_data()
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("key");
 
-    QTest::newRow("empty key") << "S" << "";
-    QTest::newRow("blank key") << "S" << " \t ";
-    QTest::newRow("equals sign in key") << "S" << "a=b";
-    QTest::newRow("line break and equals sign in key") << "S" << "k\nowned=1";
-    QTest::newRow("key that is a section header") << "S" << "[Evil]";
-    QTest::newRow("key that is a comment") << "S" << ";hidden";
-    QTest::newRow("empty section") << "" << "k";
-    QTest::newRow("section of line breaks") << "\r\n" << "k";
+    QTest::newRow("empty key") << "S"
+                               << "";
+    QTest::newRow("blank key") << "S"
+                               << " \t ";
+    QTest::newRow("equals sign in key") << "S"
+                                        << "a=b";
+    QTest::newRow("line break and equals sign in key") << "S"
+                                                       << "k\nowned=1";
+    QTest::newRow("key that is a section header") << "S"
+                                                  << "[Evil]";
+    QTest::newRow("key that is a comment") << "S"
+                                           << ";hidden";
+    QTest::newRow("empty section") << ""
+                                   << "k";
+    QTest::newRow("section of line breaks") << "\r\n"
+                                            << "k";
 }
 
 void tst_ProfileFile::unstorableKeysRefused()
@@ -522,20 +588,22 @@ void tst_ProfileFile::deleteKey_data()
     QTest::addColumn<QByteArray>("after");
 
     QTest::newRow("removes the key, keeps the rest")
-        << Bytes("; c\n[S]\na=1\nb=2\njunk\n[T]\na=3\n") << "S" << "a"
-        << Bytes("; c\n[S]\nb=2\njunk\n[T]\na=3\n");
-    QTest::newRow("without case") << Bytes("[Notes]\nK12=x\n") << "NOTES" << "k12"
-                                  << Bytes("[Notes]\n");
-    QTest::newRow("every duplicate goes") << Bytes("[S]\nk=1\nj=2\nK=3\n[s]\nk=4\n") << "S" << "k"
-                                          << Bytes("[S]\nj=2\n[s]\n");
-    QTest::newRow("missing key") << Bytes("[S]\na=1\n") << "S" << "b" << Bytes("[S]\na=1\n");
-    QTest::newRow("missing section") << Bytes("[S]\na=1\n") << "T" << "a" << Bytes("[S]\na=1\n");
-    QTest::newRow("last line without line end") << Bytes("[S]\na=1\nb=2") << "S" << "b"
-                                                << Bytes("[S]\na=1\n");
-    QTest::newRow("CRLF") << Bytes("[S]\r\na=1\r\nb=2\r\n") << "S" << "a"
-                          << Bytes("[S]\r\nb=2\r\n");
-    QTest::newRow("key before any section stays") << Bytes("k=0\n[S]\nk=1\n") << "S" << "k"
-                                                  << Bytes("k=0\n[S]\n");
+        << Bytes("; c\n[S]\na=1\nb=2\njunk\n[T]\na=3\n") << "S"
+        << "a" << Bytes("; c\n[S]\nb=2\njunk\n[T]\na=3\n");
+    QTest::newRow("without case") << Bytes("[Notes]\nK12=x\n") << "NOTES"
+                                  << "k12" << Bytes("[Notes]\n");
+    QTest::newRow("every duplicate goes") << Bytes("[S]\nk=1\nj=2\nK=3\n[s]\nk=4\n") << "S"
+                                          << "k" << Bytes("[S]\nj=2\n[s]\n");
+    QTest::newRow("missing key") << Bytes("[S]\na=1\n") << "S"
+                                 << "b" << Bytes("[S]\na=1\n");
+    QTest::newRow("missing section") << Bytes("[S]\na=1\n") << "T"
+                                     << "a" << Bytes("[S]\na=1\n");
+    QTest::newRow("last line without line end") << Bytes("[S]\na=1\nb=2") << "S"
+                                                << "b" << Bytes("[S]\na=1\n");
+    QTest::newRow("CRLF") << Bytes("[S]\r\na=1\r\nb=2\r\n") << "S"
+                          << "a" << Bytes("[S]\r\nb=2\r\n");
+    QTest::newRow("key before any section stays") << Bytes("k=0\n[S]\nk=1\n") << "S"
+                                                  << "k" << Bytes("k=0\n[S]\n");
 }
 
 void tst_ProfileFile::deleteKey()
@@ -563,14 +631,14 @@ void tst_ProfileFile::deleteSection_data()
     QTest::newRow("header, keys and other lines go")
         << Bytes("[A]\na=1\n[S]\n; c\nk=1\njunk\n\n[B]\nb=2\n") << "S"
         << Bytes("[A]\na=1\n[B]\nb=2\n");
-    QTest::newRow("last section without line end") << Bytes("[A]\na=1\n[S]\nk=1") << "S"
-                                                   << Bytes("[A]\na=1\n");
-    QTest::newRow("every copy, without case") << Bytes("[S]\na=1\n[B]\n[s]\nb=2\n") << "s"
-                                              << Bytes("[B]\n");
-    QTest::newRow("lines before any section stay") << Bytes("top=1\n[S]\na=1\n") << "S"
-                                                   << Bytes("top=1\n");
-    QTest::newRow("byte order mark stays") << Bytes("\xEF\xBB\xBF[S]\na=1\n[B]\n") << "S"
-                                           << Bytes("\xEF\xBB\xBF[B]\n");
+    QTest::newRow("last section without line end")
+        << Bytes("[A]\na=1\n[S]\nk=1") << "S" << Bytes("[A]\na=1\n");
+    QTest::newRow("every copy, without case")
+        << Bytes("[S]\na=1\n[B]\n[s]\nb=2\n") << "s" << Bytes("[B]\n");
+    QTest::newRow("lines before any section stay")
+        << Bytes("top=1\n[S]\na=1\n") << "S" << Bytes("top=1\n");
+    QTest::newRow("byte order mark stays")
+        << Bytes("\xEF\xBB\xBF[S]\na=1\n[B]\n") << "S" << Bytes("\xEF\xBB\xBF[B]\n");
     QTest::newRow("missing section") << Bytes("[A]\na=1\n") << "S" << Bytes("[A]\na=1\n");
 }
 
@@ -760,9 +828,8 @@ void tst_ProfileFile::concurrentWriters()
         const int sections = int(ProfileFile::SectionList(path).size());
         ++reads;
         if (!deletes) {
-            QVERIFY2(keys >= seenKeys, qPrintable(QStringLiteral("%1 keys after %2")
-                                                      .arg(keys)
-                                                      .arg(seenKeys)));
+            QVERIFY2(keys >= seenKeys,
+                     qPrintable(QStringLiteral("%1 keys after %2").arg(keys).arg(seenKeys)));
             QVERIFY(sections >= seenSections);
         }
         seenKeys = keys;
@@ -783,8 +850,8 @@ void tst_ProfileFile::concurrentWriters()
         QStringList own;
         for (int i = 0; i < keysEach; ++i) {
             const bool shared = i % 2 == 0;
-            const QString section = shared ? QStringLiteral("Shared")
-                                           : QStringLiteral("Writer%1").arg(w);
+            const QString section =
+                shared ? QStringLiteral("Shared") : QStringLiteral("Writer%1").arg(w);
             const QString key = QStringLiteral("W%1K%2").arg(w).arg(i);
             const bool kept = !(deletes && shared);
             const QString expected = kept ? QStringLiteral("value %1/%2").arg(w).arg(i) : "gone";
