@@ -1,12 +1,19 @@
 #include "MainWindow.h"
 
 #include "NotesApp.h"
+#include "common/StringTable.h"
+#include "dialogs/DlgBoot.h"
 #include "dialogs/DlgInit.h"
+#include "dialogs/DlgMin.h"
+#include "note/WndNote.h"
 #include "platform/MessageBox.h"
 #include "platform/SingleInstance.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QSessionManager>
 #include <QTimerEvent>
 
@@ -29,6 +36,7 @@ CMainWindow::CMainWindow(const QString& registryPath)
     }
 
     LoadSettings();
+    m_pDlgBoot = new CDlgBoot;
     LoadBackgroundDefaults();
 
     // Notes are only made from the "Add Note" icon or the tray: the keyboard method is gone.
@@ -52,16 +60,23 @@ CMainWindow::~CMainWindow()
 {
     for (QBasicTimer& t : m_timers)
         t.stop();
+    // Notes still alive (a close that never ran) are saved and go with us.
+    for (CWndNote* note : QList<CWndNote*>(m_aNotes)) {
+        note->m_pMainWindow = nullptr;
+        delete note;
+    }
+    delete m_pDlgBoot;
+    delete m_pDlgMin;
+    if (m_pTrayIcon)
+        m_pTrayIcon->hide();
     m_ownRegistry.Close();
 }
 
 void CMainWindow::Fail(const QString& message)
 {
     ShowMessage(message, MB_OK);
-    if (m_pSingleInstance) {
-        delete m_pSingleInstance;
-        m_pSingleInstance = nullptr;
-    }
+    delete m_pSingleInstance;
+    m_pSingleInstance = nullptr;
 }
 
 void CMainWindow::setVisible(bool)
@@ -89,6 +104,10 @@ void CMainWindow::timerEvent(QTimerEvent* event)
     const int id = event->timerId();
     if (id == m_timers[TIMER__START_UP].timerId())
         OnStartUpTick();
+    else if (id == m_timers[TIMER__LOOK_FOR_ALARM].timerId())
+        OnLookForAlarmTick();
+    else if (id == m_timers[TIMER__DISPLAY_NB_NOTES].timerId())
+        OnDisplayNbNotesTick();
     else
         QWidget::timerEvent(event);
 }
@@ -96,10 +115,109 @@ void CMainWindow::timerEvent(QTimerEvent* event)
 void CMainWindow::OnStartUpTick()
 {
     KillTimer(TIMER__START_UP);
+    if (m_pDlgBoot)
+        m_pDlgBoot->hide();
     UpdateNbNotesTimer();
     StartTimer(TIMER__LOOK_FOR_ALARM, 60000);
+    BuildNoteList();
+    if (m_bFirstRun)
+        InstallDeliveredNotes();
     if (m_nCommMode == 1)
         StartTimer(TIMER__SCAN_IF_A_NOTE_ARRIVED_IN_THE_SHARED_DIR, m_nRefreshPeriod);
+}
+
+void CMainWindow::InstallDeliveredNotes()
+{
+    // The welcome notes come with the program; their records are read from boot.ini of
+    // the note folder, so they are put there first unless the user has one already.
+    const QString bootIni = m_strNotePath + QStringLiteral("/boot.ini");
+    QDir().mkpath(m_strNotePath);
+    if (!QFile::exists(bootIni)) {
+        QFile::copy(QStringLiteral(":/res/notes/boot.ini"), bootIni);
+        QFile::setPermissions(bootIni, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    for (int16_t id : {int16_t(5), int16_t(6), int16_t(7)}) {
+        auto* note = new CWndNote(this, id, OriginInstalled);
+        if (note->CreateNoteWindow())
+            m_aNotes.append(note);
+    }
+}
+
+void CMainWindow::BuildNoteList()
+{
+    m_strNoteList.clear();
+    // Value names that do not fit the 9-character name buffer are not note numbers.
+    for (const QString& name : m_ownRegistry.ValueNames(RegKeys::Notes))
+        if (name.size() <= 8)
+            m_strNoteList.append(name);
+    m_pNextNote = 0;
+    m_bRestoreDone = false;
+    m_bCreatingNotes = 1;
+    OnEndNoteCreate();
+}
+
+void CMainWindow::OnEndNoteCreate()
+{
+    m_bEndNoteCreatePending = true;
+    if (m_bInEndNoteCreate || m_bRestoreDone)
+        return;
+    m_bInEndNoteCreate = true;
+    while (m_bEndNoteCreatePending && !m_bRestoreDone) {
+        m_bEndNoteCreatePending = false;
+        if (m_pNextNote >= m_strNoteList.size()) {
+            EndOfRestore();
+            break;
+        }
+        const QString entry = m_strNoteList[m_pNextNote++];
+        bool ok = false;
+        const int number = entry.trimmed().toInt(&ok);
+        const auto id = static_cast<int16_t>(ok ? number : 0);
+        auto* note = id > 0 ? new CWndNote(this, id, OriginOwn) : nullptr;
+        const bool made = note && note->CreateNoteWindow();
+        if (made)
+            m_aNotes.append(note);
+        // A name that gives no note does not end the restore: the next one follows.
+        if (!made)
+            m_bEndNoteCreatePending = true;
+    }
+    m_bInEndNoteCreate = false;
+}
+
+void CMainWindow::EndOfRestore()
+{
+    m_bRestoreDone = true;
+    m_bCreatingNotes = 0;
+    m_strNoteList.clear();
+    delete m_pDlgBoot;
+    m_pDlgBoot = nullptr;
+    MakeCreationTrigger();
+}
+
+void CMainWindow::MakeCreationTrigger()
+{
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        if (!m_pTrayIcon) {
+            m_pTrayIcon = new QSystemTrayIcon(this);
+            m_pTrayIcon->setIcon(QIcon(QStringLiteral(":/res/icons/127-16.png")));
+            m_pTrayIcon->setToolTip(LoadString(IDS_TRAY_TIP).left(63));
+            connect(m_pTrayIcon, &QSystemTrayIcon::activated, this,
+                    [this](QSystemTrayIcon::ActivationReason reason) {
+                        // Hosts that report only single activations (StatusNotifierItem)
+                        // make a note on a single click; others on a double click.
+                        if (reason == QSystemTrayIcon::DoubleClick ||
+                            (reason == QSystemTrayIcon::Trigger && m_bTrayTriggerCreates))
+                            CreateNewNote();
+                    });
+        }
+        m_pTrayIcon->show();
+        m_nTrayCount = -1;
+        return;
+    }
+    if (!m_pDlgMin) {
+        m_pDlgMin = new CDlgMin(m_bAddIconOnTop, m_nIconPosLeft, m_nIconPosTop);
+        connect(m_pDlgMin, &CDlgMin::CreateNoteRequested, this, [this] { OnHookCry(0); });
+        m_pDlgMin->show();
+    }
 }
 
 void CMainWindow::UpdateNbNotesTimer()
@@ -110,19 +228,71 @@ void CMainWindow::UpdateNbNotesTimer()
     } else if (!m_bDisplayNbNotes && m_bNbNotesTimer) {
         m_bNbNotesTimer = 0;
         KillTimer(TIMER__DISPLAY_NB_NOTES);
+        SetTrayCount(0);
     }
+}
+
+void CMainWindow::OnDisplayNbNotesTick()
+{
+    SetTrayCount(m_nNotes);
+}
+
+void CMainWindow::SetTrayCount(int count)
+{
+    if (!m_pTrayIcon || count == m_nTrayCount)
+        return;
+    m_nTrayCount = count;
+    const QString tip = LoadString(IDS_TRAY_TIP).left(63);
+    if (count == 0) {
+        m_pTrayIcon->setIcon(QIcon(QStringLiteral(":/res/icons/127-16.png")));
+        m_pTrayIcon->setToolTip(tip);
+        return;
+    }
+    // The count in a light-yellow box with a black outline, over the icon.
+    QPixmap icon = QIcon(QStringLiteral(":/res/icons/127-32.png")).pixmap(32, 32);
+    if (icon.isNull()) {
+        icon = QPixmap(32, 32);
+        icon.fill(Qt::transparent);
+    }
+    QPainter painter(&icon);
+    const QString text = QString::number(count);
+    QFont font = painter.font();
+    font.setPixelSize(15);
+    font.setBold(true);
+    painter.setFont(font);
+    const int w = qMax(16, painter.fontMetrics().horizontalAdvance(text) + 4);
+    const QRect box(32 - w, 32 - 17, w, 17);
+    painter.setPen(Qt::black);
+    painter.setBrush(QColor(255, 255, 128));
+    painter.drawRect(box.adjusted(0, 0, -1, -1));
+    painter.drawText(box, Qt::AlignCenter, text);
+    painter.end();
+    m_pTrayIcon->setIcon(QIcon(icon));
+    m_pTrayIcon->setToolTip(tip + QStringLiteral(" (") + text + QLatin1Char(')'));
+}
+
+void CMainWindow::OnLookForAlarmTick()
+{
+    for (int i = 0; i < m_nNotes && i < m_aNotes.size(); ++i)
+        if (CWndNote* note = m_aNotes[i])
+            note->OnLookForAlarm();
 }
 
 int CMainWindow::OnHookCry(int wParam)
 {
     if (wParam == 0)
         CreateNewNote();
+    else
+        activateWindow();
     return 0;
 }
 
 void CMainWindow::CreateNewNote()
 {
     emit NoteRequested();
+    auto* note = new CWndNote(this, -1, OriginOwn);
+    if (note->CreateNoteWindow())
+        m_aNotes.append(note);
 }
 
 bool CMainWindow::RunFirstRunDialog(SFirstRunData& data)
@@ -155,19 +325,64 @@ void CMainWindow::OnClose()
 {
     if (m_bClosed)
         return;
-    if (m_bWaitingNoteToKill)
-        return;
+    if (m_bWaitingNoteToKill) {
+        for (CWndNote* note : m_aNotes)
+            if (note->windowTitle() == QLatin1String("ANoteToKill") && !note->m_bClosed)
+                return;
+        m_bWaitingNoteToKill = 0;
+    }
 
+    // Close the notes one by one; a note that rings at the end holds the close until the
+    // user presses its button.
+    for (;;) {
+        CWndNote* next = nullptr;
+        for (CWndNote* note : m_aNotes) {
+            if (!note->m_bClosed && note->windowTitle() == QLatin1String("ANote")) {
+                next = note;
+                break;
+            }
+        }
+        if (!next)
+            break;
+        if (next->m_bWindowsEndRing) {
+            m_bWaitingNoteToKill = 1;
+            next->RingAtWindowsEnd();
+            return;
+        }
+        next->CloseNote();
+    }
+
+    if (m_pDlgMin) {
+        if (m_bSaveIconPos) {
+            m_ownRegistry.SetDword(RegKeys::Root, QStringLiteral("IconPos_Left"),
+                                   static_cast<uint32_t>(m_pDlgMin->x()));
+            m_ownRegistry.SetDword(RegKeys::Root, QStringLiteral("IconPos_Top"),
+                                   static_cast<uint32_t>(m_pDlgMin->y()));
+        }
+        delete m_pDlgMin;
+        m_pDlgMin = nullptr;
+    }
     m_ownRegistry.SetDword(RegKeys::Root, QStringLiteral("NotifyOn"),
-                        static_cast<uint32_t>(m_bNotifyOn));
+                           static_cast<uint32_t>(m_bNotifyOn));
     if (m_nCommMode == 1)
         KillTimer(TIMER__SCAN_IF_A_NOTE_ARRIVED_IN_THE_SHARED_DIR);
     KillTimer(TIMER__DISPLAY_NB_NOTES);
     KillTimer(TIMER__LOOK_FOR_ALARM);
     KillTimer(TIMER__START_UP);
 
+    if (m_pTrayIcon)
+        m_pTrayIcon->hide();
     delete m_pSingleInstance;
     m_pSingleInstance = nullptr;
     m_bClosed = true;
     emit Closed();
+}
+
+void CMainWindow::OnEndWindowsNotify(CWndNote* note)
+{
+    if (!note)
+        return;
+    if (m_aNotes.contains(note))
+        note->CloseNote();
+    OnClose();
 }

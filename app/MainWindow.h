@@ -4,7 +4,15 @@
 #include "platform/Registry.h"
 
 #include <QBasicTimer>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <QSystemTrayIcon>
 #include <QWidget>
+
+class CDlgBoot;
+class CDlgMin;
+class CWndNote;
 
 class CSingleInstance;
 
@@ -48,13 +56,37 @@ public:
     /** Makes a new empty note. */
     void CreateNewNote();
 
+    /** Reads the numbers of the stored notes and starts restoring them, in store order. */
+    void BuildNoteList();
+    /**
+     * A note has finished its creation: the next stored note is made, or, when the list
+     * is exhausted, the start ends (splash gone, tray icon or icon window in place).
+     * Notes report from inside their creation; the chain runs as a loop here rather
+     * than nesting one call per note, so any number of notes restores in order.
+     */
+    void OnEndNoteCreate();
+    /** A note that held the close was dismissed: close it and go on with the close. */
+    void OnEndWindowsNotify(CWndNote* note);
+    /** Sends "LookForAlarm" to every open note. */
+    void OnLookForAlarmTick();
+    /** Shows the number of open notes on the tray icon (badge and tooltip). */
+    void OnDisplayNbNotesTick();
+
     /** The orderly close: notes closed and saved, settings written, timers stopped. */
     void OnClose();
 
     /** Keeps the window hidden whatever asks to show it. */
     void setVisible(bool visible) override;
 
+    /** Every note window of this run, in creation order. */
+    QList<CWndNote*> m_aNotes;
     int16_t m_nNotes = 0;
+    /** The splash window while notes are restored; null afterwards. */
+    CDlgBoot* m_pDlgBoot = nullptr;
+    /** The "Create Note" window where the desktop has no notification area. */
+    CDlgMin* m_pDlgMin = nullptr;
+    /** The notification-area icon. */
+    QSystemTrayIcon* m_pTrayIcon = nullptr;
     int32_t m_bCreatingNotes = 0;
     int32_t m_bWaitingNoteToKill = 0;
     int32_t m_bNbNotesTimer = 0;
@@ -73,11 +105,22 @@ protected:
 
 private:
     void OnStartUpTick();
+    void EndOfRestore();
+    void MakeCreationTrigger();
+    void InstallDeliveredNotes();
+    void SetTrayCount(int count);
     void OnCommitDataRequest();
     void Fail(const QString& message);
 
     QBasicTimer m_timers[6];
     CSingleInstance* m_pSingleInstance = nullptr;
+    int m_nTrayCount = -1;
+    QStringList m_strNoteList;
+    int m_pNextNote = 0;
+    bool m_bInEndNoteCreate = false;
+    bool m_bEndNoteCreatePending = false;
+    bool m_bRestoreDone = false;
+    bool m_bTrayTriggerCreates = false;
     bool m_bConstructed = false;
     bool m_bClosed = false;
 };

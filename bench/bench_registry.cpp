@@ -3,8 +3,10 @@
 //
 // Writes are synced to disk, so times are wall-clock. The stores live in a temporary
 // folder under $PLUMTAK_BENCH_DIR (default: the system's temporary folder); put it on the
-// disk the program will use. Compare medians:
-//   bench_registry --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
+// disk the program will use. The disk's sync time varies from moment to moment, so compare
+// medians of interleaved repetitions:
+//   bench_registry --benchmark_repetitions=30 --benchmark_enable_random_interleaving=true
+//                  --benchmark_report_aggregates_only=true
 
 #include "platform/Registry.h"
 
@@ -58,10 +60,11 @@ std::unique_ptr<SStore> MakeStore(int count)
 
     sqlite3* db = nullptr;
     sqlite3_stmt* insert = nullptr;
-    bool ok = sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK &&
-              sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK &&
-              sqlite3_prepare_v2(db, "INSERT INTO value (key, name, type, data) VALUES (?, ?, 1, ?)",
-                                 -1, &insert, nullptr) == SQLITE_OK;
+    bool ok =
+        sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK &&
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "INSERT INTO value (key, name, type, data) VALUES (?, ?, 1, ?)", -1,
+                           &insert, nullptr) == SQLITE_OK;
     const QByteArray key = kNotes.toUtf8();
     for (int i = 0; ok && i < count; ++i) {
         const QByteArray name = store->NameAt(i).toUtf8();
@@ -107,7 +110,7 @@ void BM_RewriteRecord(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_RewriteRecord)->Arg(10)->Arg(10000)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_RewriteRecord)->Arg(10)->Arg(10000)->UseRealTime()->MinTime(0.5);
 
 void BM_WriteNewRecord(benchmark::State& state)
 {
@@ -127,7 +130,7 @@ void BM_WriteNewRecord(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_WriteNewRecord)->Arg(10)->Arg(10000)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_WriteNewRecord)->Arg(10)->Arg(10000)->UseRealTime()->MinTime(0.5);
 
 void BM_ReadRecord(benchmark::State& state)
 {
@@ -147,6 +150,25 @@ void BM_ReadRecord(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ReadRecord)->Arg(10)->Arg(10000);
+
+/** Opening the store at start-up, with its integrity check. */
+void BM_OpenStore(benchmark::State& state)
+{
+    SStore* store = Store(int(state.range(0)));
+    if (!store) {
+        state.SkipWithError("store could not be built");
+        return;
+    }
+    const QString path = store->reg.Path();
+    for (auto _ : state) {
+        store->reg.Close();
+        if (!store->reg.Open(path)) {
+            state.SkipWithError("open failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_OpenStore)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 /** The start-up restore list: every note name by index with a 9-character buffer. */
 void BM_EnumerateByIndex(benchmark::State& state)

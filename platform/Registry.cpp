@@ -33,7 +33,8 @@ CREATE TABLE value (
 CREATE INDEX value_by_key ON value (key);
 )sql";
 
-enum EStatement {
+enum EStatement
+{
     StmtCreateKey,
     StmtKeyClass,
     StmtValueCount,
@@ -54,9 +55,10 @@ const char* const kStatements[StmtCount] = {
     "INSERT INTO key (path, class) VALUES (?1, ?2) ON CONFLICT (path) DO NOTHING",
     "SELECT class FROM key WHERE path = ?1",
     "SELECT (SELECT count(*) FROM value WHERE key = ?1) FROM key WHERE path = ?1",
-    // The key's own spelling is stored; no row is inserted when the key does not exist.
-    "INSERT INTO value (key, name, type, data) SELECT path, ?2, ?3, ?4 FROM key WHERE path = ?1"
-    " ON CONFLICT (key, name) DO UPDATE SET type = excluded.type, data = excluded.data",
+    // The key's own spelling is stored; no row is inserted when the key does not exist. A
+    // rewrite updates the row in place, so the value keeps its rowid and its place.
+    R"sql(INSERT INTO value (key, name, type, data) SELECT path, ?2, ?3, ?4 FROM key WHERE path = ?1
+          ON CONFLICT (key, name) DO UPDATE SET type = excluded.type, data = excluded.data)sql",
     "SELECT type, data FROM value WHERE key = ?1 AND name = ?2",
     "SELECT name FROM value WHERE key = ?1 ORDER BY rowid",
     "DELETE FROM value WHERE key = ?1 AND name = ?2",
@@ -160,7 +162,12 @@ const QStringList& StoreObjects()
     return objects;
 }
 
-enum class EStoreState { Unusable, Empty, Ours };
+enum class EStoreState
+{
+    Unusable,
+    Empty,
+    Ours
+};
 
 /**
  * What an opened database holds, found by reading only: damaged, not a database or a
@@ -214,8 +221,8 @@ bool CreateStoreFile(const QString& path)
             return false;
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                          0600);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
         return errno == EEXIST;
     ::close(fd);
@@ -306,8 +313,8 @@ bool CRegistry::Open(const QString& path)
 
     auto stmts = std::make_unique<SStatements>();
     for (int i = 0; i < StmtCount; ++i) {
-        if (sqlite3_prepare_v3(db, kStatements[i], -1, SQLITE_PREPARE_PERSISTENT,
-                               &stmts->apStmt[i], nullptr) != SQLITE_OK) {
+        if (sqlite3_prepare_v3(db, kStatements[i], -1, SQLITE_PREPARE_PERSISTENT, &stmts->apStmt[i],
+                               nullptr) != SQLITE_OK) {
             for (sqlite3_stmt* pStmt : stmts->apStmt)
                 sqlite3_finalize(pStmt);
             return fail();
@@ -500,8 +507,7 @@ bool CRegistry::EnumCacheIsCurrent(const QString& key) const
            DataVersion((*m_pStmts)[StmtDataVersion]) == m_nEnumDataVersion;
 }
 
-bool CRegistry::EnumValue(const QString& key, int index, int nameBufferSize,
-                          QString* name) const
+bool CRegistry::EnumValue(const QString& key, int index, int nameBufferSize, QString* name) const
 {
     if (!m_pDb || index < 0)
         return false;

@@ -10,7 +10,8 @@
 struct sqlite3;
 
 /** Value types of the store, with the codes the database file keeps. */
-enum : int {
+enum : int
+{
     REG_SZ = 1,
     REG_DWORD = 4,
 };
@@ -78,8 +79,7 @@ public:
      * the bytes read are taken as text up to the first zero (a number gives its 4 bytes up
      * to the first zero byte). False, and out untouched, when the read fails.
      */
-    bool QueryString(const QString& key, const QString& name, int bufferSize,
-                     QString* out) const;
+    bool QueryString(const QString& key, const QString& name, int bufferSize, QString* out) const;
 
     /**
      * Reads a value into a 4-byte number. Whatever the stored type, the bytes read (at most

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -45,14 +47,14 @@ QProcessEnvironment ProgramEnv(const CTestEnv& env)
 }
 
 // Starts the program and waits until its channel is open, which is when it runs.
-bool StartProgram(QProcess& p, const CTestEnv& env)
+bool StartProgram(QProcess& p, const QProcessEnvironment& pe, const QString& runtimeDir)
 {
-    p.setProcessEnvironment(ProgramEnv(env));
+    p.setProcessEnvironment(pe);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(PLUMTAK_BINARY, {});
     if (!p.waitForStarted(10000))
         return false;
-    const QString socket = env.RuntimeDir() + "/Plumtak1.socket";
+    const QString socket = runtimeDir + "/Plumtak1.socket";
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < 20000) {
@@ -66,37 +68,102 @@ bool StartProgram(QProcess& p, const CTestEnv& env)
     return false;
 }
 
+bool StartProgram(QProcess& p, const CTestEnv& env)
+{
+    return StartProgram(p, ProgramEnv(env), env.RuntimeDir());
+}
+
 } // namespace
+
+// A private X display for the tests that need a person at the keyboard.
+class CXDisplay
+{
+public:
+    CXDisplay()
+    {
+        if (QStandardPaths::findExecutable("Xvfb").isEmpty() ||
+            QStandardPaths::findExecutable("xdotool").isEmpty())
+            return;
+        m_server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten",
+                                "tcp"});
+        if (!m_server.waitForStarted(10000))
+            return;
+        while (!m_server.canReadLine() && m_server.waitForReadyRead(10000)) {
+        }
+        const QByteArray number = m_server.readLine().trimmed();
+        if (!number.isEmpty())
+            m_display = ":" + QString::fromLatin1(number);
+    }
+    ~CXDisplay()
+    {
+        m_server.terminate();
+        m_server.waitForFinished(5000);
+    }
+    QString Name() const { return m_display; }
+
+    /** Runs xdotool with args on this display; its output. */
+    QByteArray Tool(const QStringList& args, int timeoutMs = 20000) const
+    {
+        QProcess tool;
+        QProcessEnvironment pe = QProcessEnvironment::systemEnvironment();
+        pe.insert("DISPLAY", m_display);
+        tool.setProcessEnvironment(pe);
+        tool.start("xdotool", args);
+        tool.waitForFinished(timeoutMs);
+        return tool.readAllStandardOutput();
+    }
+
+private:
+    QProcess m_server;
+    QString m_display;
+};
 
 void TestStartup::secondStartHandsOver()
 {
+    CXDisplay display;
+    if (display.Name().isEmpty())
+        QSKIP("Xvfb and xdotool are needed to answer the new note's title prompt");
     CTestEnv env;
     SeedUser(env);
+    QProcessEnvironment pe = ProgramEnv(env);
+    pe.insert("QT_QPA_PLATFORM", "xcb");
+    pe.insert("DISPLAY", display.Name());
     QProcess first;
-    QVERIFY(StartProgram(first, env));
+    QVERIFY(StartProgram(first, pe, env.RuntimeDir()));
 
     // The second copy shares the runtime folder (the same user's session) but has a
     // configuration folder of its own, so any registry it opened would show there.
     QTemporaryDir otherConfig;
-    QProcessEnvironment pe = ProgramEnv(env);
-    pe.insert("XDG_CONFIG_HOME", otherConfig.path());
+    QProcessEnvironment secondEnv = pe;
+    secondEnv.insert("XDG_CONFIG_HOME", otherConfig.path());
     QProcess second;
-    second.setProcessEnvironment(pe);
+    second.setProcessEnvironment(secondEnv);
     second.start(PLUMTAK_BINARY, {"/some/file.QZ1"});
+    QVERIFY(second.waitForStarted(10000));
+
+    // The running copy makes the note, which asks for its title; the second copy waits.
+    const QByteArray window =
+        display.Tool({"search", "--sync", "--name", "Note resume"}).split('\n').value(0);
+    QVERIFY(!window.isEmpty());
+    QCOMPARE(second.state(), QProcess::Running);
+    display.Tool({"windowfocus", "--sync", QString::fromLatin1(window)});
+    display.Tool({"type", "--delay", "20", "Groceries"});
+    display.Tool({"key", "Return"});
+
     QVERIFY(second.waitForFinished(20000));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
     QVERIFY(QDir(otherConfig.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
     QCOMPARE(first.state(), QProcess::Running);
 
-    // The running copy answers the hand-over itself.
-    int answer = -1;
-    QVERIFY(CSingleInstance::SendHookCry(0, &answer));
-    QCOMPARE(answer, 0);
-
     first.terminate();
     QVERIFY(first.waitForFinished(20000));
     QCOMPARE(first.exitCode(), 0);
+    CRegistry reg;
+    QVERIFY(reg.Open(env.RegistryPath()));
+    QString record;
+    QVERIFY(reg.QueryString(RegKeys::Notes, "10", 1024, &record));
+    QVERIFY2(record.contains(",Groceries,you !,"), qPrintable(record));
 }
 
 void TestStartup::signalsCloseInOrder_data()
@@ -141,7 +208,7 @@ void TestStartup::staleSocketDoesNotStopTheStart()
     QVERIFY(StartProgram(next, env));
     // It answers on its own channel: it did not hand over to the dead copy.
     int answer = -1;
-    QVERIFY(CSingleInstance::SendHookCry(0, &answer));
+    QVERIFY(CSingleInstance::SendHookCry(1, &answer));
     next.terminate();
     QVERIFY(next.waitForFinished(20000));
     QCOMPARE(next.exitCode(), 0);

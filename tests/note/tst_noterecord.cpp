@@ -768,6 +768,9 @@ void tst_NoteRecord::writtenRecordReadsBack_data()
 
     QTest::newRow("four numbers") << int(OriginOwn) << kScreen << QByteArray("100,100,300,250");
     QTest::newRow("only commas") << int(OriginArrived) << kScreen << QByteArray(",,,,,,");
+    QTest::newRow("title of 10 000 characters")
+        << int(OriginOwn) << kScreen
+        << QByteArray("1,1,9,9,1,1,0,0,1,1, ,") + QByteArray(10000, 'x') + ",A,-1,0,-1";
     // Inputs the fuzzer found.
     QTest::newRow("fuzz: zero inside the title")
         << int(OriginOwn) << QRect(0, 0, 1, 1)

@@ -10,6 +10,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,8 +59,8 @@ QStringList RawRows(const QString& path, const char* sql)
     QStringList rows;
     sqlite3* db = nullptr;
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY,
-                        nullptr) == SQLITE_OK &&
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+            SQLITE_OK &&
         sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK) {
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             QStringList columns;
@@ -127,6 +129,7 @@ private slots:
     void deleteKey();
     void persistence();
     void writeSurvivesSuddenEnd();
+    void flushFillsDatabaseFile();
     void fileLayout();
     void defaultPath_data();
     void defaultPath();
@@ -146,12 +149,11 @@ void TestRegistry::queryValue_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<QByteArray>("bytes");
 
-    QTest::newRow("text fits exactly") << QVariant("abc") << 4 << true << int(REG_SZ)
-                                       << QByteArray("abc", 4);
-    QTest::newRow("text one byte too many") << QVariant("abcd") << 4 << false << 0
-                                            << QByteArray();
-    QTest::newRow("empty text takes its zero") << QVariant("") << 1 << true << int(REG_SZ)
-                                               << QByteArray(1, '\0');
+    QTest::newRow("text fits exactly")
+        << QVariant("abc") << 4 << true << int(REG_SZ) << QByteArray("abc", 4);
+    QTest::newRow("text one byte too many") << QVariant("abcd") << 4 << false << 0 << QByteArray();
+    QTest::newRow("empty text takes its zero")
+        << QVariant("") << 1 << true << int(REG_SZ) << QByteArray(1, '\0');
     QTest::newRow("empty text in no buffer") << QVariant("") << 0 << false << 0 << QByteArray();
     QTest::newRow("1023 bytes fit 1024")
         << QVariant(QString(1023, 'x')) << 1024 << true << int(REG_SZ)
@@ -166,11 +168,11 @@ void TestRegistry::queryValue_data()
     QTest::newRow("text is stored up to a zero character")
         << QVariant(QString::fromUtf16(u"ab\0cd", 5)) << 3 << true << int(REG_SZ)
         << QByteArray("ab", 3);
-    QTest::newRow("number little-endian in 4") << Number(0x12345678) << 4 << true
-                                               << int(REG_DWORD) << QByteArray("\x78\x56\x34\x12");
+    QTest::newRow("number little-endian in 4")
+        << Number(0x12345678) << 4 << true << int(REG_DWORD) << QByteArray("\x78\x56\x34\x12");
     QTest::newRow("number in 3 bytes") << Number(1) << 3 << false << 0 << QByteArray();
-    QTest::newRow("number in a text buffer") << Number(0xFFFFFFFF) << 1024 << true
-                                             << int(REG_DWORD) << QByteArray(4, '\xFF');
+    QTest::newRow("number in a text buffer")
+        << Number(0xFFFFFFFF) << 1024 << true << int(REG_DWORD) << QByteArray(4, '\xFF');
     QTest::newRow("missing value") << QVariant() << 1024 << false << 0 << QByteArray();
 }
 
@@ -272,18 +274,18 @@ void TestRegistry::enumerationOrder_data()
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QStringList>("order");
 
-    QTest::newRow("creation order, not sorted") << QStringList{"+30", "+10", "+20"}
-                                                << QStringList{"30", "10", "20"};
-    QTest::newRow("rewrite keeps its place") << QStringList{"+30", "+10", "+20", "+10", "+30"}
-                                             << QStringList{"30", "10", "20"};
+    QTest::newRow("creation order, not sorted")
+        << QStringList{"+30", "+10", "+20"} << QStringList{"30", "10", "20"};
+    QTest::newRow("rewrite keeps its place")
+        << QStringList{"+30", "+10", "+20", "+10", "+30"} << QStringList{"30", "10", "20"};
     QTest::newRow("rewrite with another type keeps its place")
         << QStringList{"+30", "#10", "+20", "+10"} << QStringList{"30", "10", "20"};
-    QTest::newRow("delete closes the gap") << QStringList{"+30", "+10", "+20", "-10"}
-                                           << QStringList{"30", "20"};
+    QTest::newRow("delete closes the gap")
+        << QStringList{"+30", "+10", "+20", "-10"} << QStringList{"30", "20"};
     QTest::newRow("created again after delete goes last")
         << QStringList{"+30", "+10", "+20", "-10", "+10"} << QStringList{"30", "20", "10"};
-    QTest::newRow("newest deleted, next one still last") << QStringList{"+1", "+2", "-2", "+3"}
-                                                         << QStringList{"1", "3"};
+    QTest::newRow("newest deleted, next one still last")
+        << QStringList{"+1", "+2", "-2", "+3"} << QStringList{"1", "3"};
     QTest::newRow("rewrite in other case keeps place and spelling")
         << QStringList{"+nNewId", "+Color", "#NNEWID"} << QStringList{"nNewId", "Color"};
     QTest::newRow("all deleted") << QStringList{"+1", "+2", "-1", "-2"} << QStringList{};
@@ -404,9 +406,11 @@ void TestRegistry::caseInsensitive_data()
     QTest::addColumn<QString>("name");
 
     QTest::newRow("same spelling") << kRoot << "YourName";
-    QTest::newRow("key in upper case") << "SOFTWARE\\PLUMTAK1" << "YourName";
+    QTest::newRow("key in upper case") << "SOFTWARE\\PLUMTAK1"
+                                       << "YourName";
     QTest::newRow("name in lower case") << kRoot << "yourname";
-    QTest::newRow("both in mixed case") << "sOFTWARE\\pLUMTAK1" << "YOURname";
+    QTest::newRow("both in mixed case") << "sOFTWARE\\pLUMTAK1"
+                                        << "YOURname";
 }
 
 void TestRegistry::caseInsensitive()
@@ -582,6 +586,25 @@ void TestRegistry::writeSurvivesSuddenEnd()
     QCOMPARE(text, QString("saved"));
 }
 
+void TestRegistry::flushFillsDatabaseFile()
+{
+    CTestEnv env;
+    CRegistry reg;
+    QVERIFY(reg.Open(env.RegistryPath()));
+    QVERIFY(reg.CreateKey(kRoot, "Application Global Data"));
+    QVERIFY(reg.SetString(kRoot, "YourName", "ANNE"));
+    QVERIFY(reg.Flush(kRoot));
+
+    // A copy of the database file alone, as a backup tool might take it, holds the write.
+    const QString copy = env.Root() + "/copy.db";
+    QVERIFY(QFile::copy(env.RegistryPath(), copy));
+    CRegistry restored;
+    QVERIFY(restored.Open(copy));
+    QString text;
+    QVERIFY(restored.QueryString(kRoot, "YourName", 1024, &text));
+    QCOMPARE(text, QString("ANNE"));
+}
+
 void TestRegistry::fileLayout()
 {
     CTestEnv env;
@@ -623,8 +646,8 @@ void TestRegistry::defaultPath()
         qunsetenv("XDG_CONFIG_HOME");
     else if (configHome != "set")
         qputenv("XDG_CONFIG_HOME", configHome.toUtf8());
-    QCOMPARE(CRegistry::DefaultPath(), used ? env.RegistryPath()
-                                            : env.Home() + "/.config/Plumtak1/registry.db");
+    QCOMPARE(CRegistry::DefaultPath(),
+             used ? env.RegistryPath() : env.Home() + "/.config/Plumtak1/registry.db");
 }
 
 void TestRegistry::createsFolderAndFile()
@@ -636,8 +659,7 @@ void TestRegistry::createsFolderAndFile()
     QVERIFY(QFileInfo(env.ConfigHome() + "/Plumtak1").isDir());
     QVERIFY(QFileInfo(env.RegistryPath()).isFile());
     // The store may hold the personal code's hash: owner-only.
-    const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther |
-                        QFile::WriteOther;
+    const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
     QCOMPARE(QFile::permissions(env.RegistryPath()) & others, QFile::Permissions());
     QVERIFY(reg.CreateKey(kRoot, "Application Global Data"));
 
@@ -702,8 +724,7 @@ void TestRegistry::refusedFiles()
     } else if (kind == "random") {
         QByteArray bytes(16384, '\0');
         QRandomGenerator random(42);
-        for (char& c : bytes)
-            c = char(random.bounded(256));
+        std::generate(bytes.begin(), bytes.end(), [&random] { return char(random.bounded(256)); });
         QVERIFY(WriteAll(path, bytes));
     } else if (kind == "header") {
         QVERIFY(WriteAll(path, QByteArray("SQLite format 3", 16) + QByteArray(4080, '\0')));
@@ -787,8 +808,7 @@ void TestRegistry::unusablePaths()
         QVERIFY(QDir().mkpath(path));
     } else if (kind == "read-only folder") {
         QVERIFY(QDir().mkpath(env.Root() + "/locked"));
-        QVERIFY(QFile::setPermissions(env.Root() + "/locked",
-                                      QFile::ReadOwner | QFile::ExeOwner));
+        QVERIFY(QFile::setPermissions(env.Root() + "/locked", QFile::ReadOwner | QFile::ExeOwner));
         path = env.Root() + "/locked/Plumtak1/registry.db";
     }
     const QStringList listing = Listing(env.Root());

@@ -1,0 +1,201 @@
+#include "DlgResume.h"
+
+#include "common/StringTable.h"
+#include "platform/HelpViewer.h"
+#include "platform/MessageBox.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+constexpr int kHelpContext = 27;
+constexpr int kGap = 5; // pixels between the note and the dialog
+
+QPushButton* MakeButton(const char* id, const QString& text)
+{
+    auto* button = new QPushButton(text);
+    button->setObjectName(QString::fromLatin1(id));
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+int32_t CDlgResume::s_bOpen = 0;
+
+CDlgResume::CDlgResume(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Note resume..."));
+    setObjectName(QStringLiteral("106"));
+
+    m_pResume = new QLineEdit;
+    m_pResume->setObjectName(QStringLiteral("1015"));
+    auto* label = new QLabel(QStringLiteral("&Resume :"));
+    label->setBuddy(m_pResume);
+
+    auto* ok = MakeButton("1", QStringLiteral("&OK"));
+    ok->setDefault(true);
+    m_pCancel = MakeButton("2", QStringLiteral("&Cancel creation"));
+    m_pCancel->setEnabled(false);
+    auto* help = MakeButton("1057", QStringLiteral("&?"));
+    help->setFixedWidth(help->fontMetrics().horizontalAdvance(QStringLiteral("?")) + 24);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(label);
+    layout->addWidget(m_pResume, 1);
+    layout->addWidget(ok);
+    layout->addWidget(m_pCancel);
+    layout->addWidget(help);
+
+    connect(ok, &QPushButton::clicked, this, &CDlgResume::accept);
+    connect(m_pCancel, &QPushButton::clicked, this, &CDlgResume::reject);
+    connect(help, &QPushButton::clicked, this, [] { Platform::ShowHelp(kHelpContext); });
+
+    // A fixed size, known before the first showing, so that the dialog can be placed
+    // against its note before it appears.
+    const QSize hint = sizeHint();
+    setFixedSize(qMax(hint.width(), 460), hint.height());
+}
+
+CDlgResume::~CDlgResume()
+{
+    // A dialog destroyed while open (its note went away) must not keep every later
+    // title dialog out.
+    ReleaseOpenFlag();
+}
+
+QPoint CDlgResume::PlaceNearOwner(const QRect& rcOwner, const QSize& size, const QRect& rcDesktop)
+{
+    // Right and bottom are exclusive here, as in the note's window rectangle.
+    const int left = rcOwner.x();
+    const int right = rcOwner.x() + rcOwner.width();
+    const int top = rcOwner.y();
+    const int bottom = rcOwner.y() + rcOwner.height();
+    const int desktopRight = rcDesktop.x() + rcDesktop.width();
+
+    int x = left + ((right - left) - size.width()) / 2;
+    if (x < rcDesktop.x())
+        x = rcDesktop.x();
+    if (x + size.width() > desktopRight)
+        x = desktopRight - size.width();
+
+    int y = top - size.height() - kGap;
+    if (y < rcDesktop.y())
+        y = bottom + kGap;
+    return {x, y};
+}
+
+int CDlgResume::exec()
+{
+    // A refused dialog has ended before any event loop runs; entering one would block.
+    return QDialog::exec();
+}
+
+void CDlgResume::setVisible(bool visible)
+{
+    if (visible && !m_bInitialised) {
+        m_bInitialised = true;
+        if (!OnInitDialog())
+            return; // refused: never shown
+    }
+    QDialog::setVisible(visible);
+    if (visible)
+        PlaceAgainIfFrameChanged();
+    else
+        m_bPlacePending = false;
+}
+
+bool CDlgResume::OnInitDialog()
+{
+    m_bRefused = 0;
+    if (s_bOpen) {
+        Platform::MessageBox(parentWidget(), LoadString(IDS_ONE_DIALOG), MB_OK | MB_SYSTEMMODAL);
+        m_bRefused = 1;
+        // Ends as cancelled without passing through reject(): that is the open
+        // dialog's flag, not ours.
+        QDialog::done(QDialog::Rejected);
+        m_bInitialised = false;
+        return false;
+    }
+
+    s_bOpen = 1;
+    m_bHoldsFlag = true;
+    m_pCancel->setEnabled(m_bAllowCancel != 0);
+
+    PlaceDialog();
+
+    m_pResume->setMaxLength(kMaxResume);
+    m_pResume->setText(m_strResume);
+    m_pResume->selectAll();
+    m_pResume->setFocus();
+    return true;
+}
+
+void CDlgResume::PlaceDialog()
+{
+    m_bPlacePending = false;
+    QRect rcOwner = m_rcOwner;
+    if (rcOwner.isNull() && parentWidget())
+        rcOwner = parentWidget()->window()->frameGeometry();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (rcOwner.isNull() || !screen)
+        return;
+    m_sizePlaced = frameGeometry().size();
+    move(PlaceNearOwner(rcOwner, m_sizePlaced, screen->virtualGeometry()));
+    m_bPlacePending = true;
+}
+
+void CDlgResume::PlaceAgainIfFrameChanged()
+{
+    if (m_bPlacePending && isVisible() && frameGeometry().size() != m_sizePlaced)
+        PlaceDialog();
+}
+
+void CDlgResume::moveEvent(QMoveEvent* event)
+{
+    QDialog::moveEvent(event);
+    PlaceAgainIfFrameChanged();
+}
+
+void CDlgResume::ReleaseOpenFlag()
+{
+    if (m_bHoldsFlag) {
+        m_bHoldsFlag = false;
+        s_bOpen = 0;
+    }
+}
+
+void CDlgResume::accept()
+{
+    QString resume = m_pResume->text().left(kMaxResume);
+    if (resume.isEmpty())
+        resume = QStringLiteral(" ");
+    // The resume is a field of the comma-separated note record.
+    const qsizetype comma = resume.indexOf(QLatin1Char(','));
+    if (comma >= 0) {
+        Platform::MessageBox(this, LoadString(IDS_NO_COMMAS), MB_OK);
+        m_pResume->setFocus();
+        m_pResume->setSelection(static_cast<int>(comma), 1);
+        return;
+    }
+    m_strResume = resume;
+    if (!m_bRefused)
+        ReleaseOpenFlag();
+    m_bRefused = 0;
+    m_bInitialised = false;
+    QDialog::accept();
+}
+
+void CDlgResume::reject()
+{
+    if (!m_bRefused)
+        ReleaseOpenFlag();
+    m_bRefused = 0;
+    m_bInitialised = false;
+    QDialog::reject();
+}

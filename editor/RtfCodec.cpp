@@ -1,0 +1,64 @@
+#include "RtfCodec.h"
+
+#include "RtfReader.h"
+#include "RtfWriter.h"
+
+#include <QString>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+
+#include <cmath>
+
+namespace RtfCodec {
+
+QByteArray Write(const QTextDocument& doc)
+{
+    return CRtfWriter(doc).Write();
+}
+
+bool Read(const QByteArray& rtf, QTextDocument* doc, QString* error)
+{
+    return CRtfReader().Read(rtf, doc, error);
+}
+
+void SetTwips(QTextCharFormat& format, int twips)
+{
+    format.setFontPointSize(twips / 20.0);
+    format.setProperty(PropertyTwips, twips);
+}
+
+int Twips(const QTextCharFormat& format)
+{
+    const double points = format.fontPointSize();
+    const int fromPoints = std::isfinite(points) && points > 0 && points < 1e6
+                               ? static_cast<int>(std::lround(points * 20))
+                               : 0;
+    if (format.hasProperty(PropertyTwips)) {
+        const int twips = format.intProperty(PropertyTwips);
+        // A size set through fontPointSize() alone leaves a stale property behind.
+        if (twips > 0 && (fromPoints == 0 || std::abs(points * 20 - twips) < 0.5))
+            return twips;
+    }
+    return fromPoints;
+}
+
+int FirstIndentTwips(const QTextBlockFormat& format, bool bulleted)
+{
+    if (bulleted && format.hasProperty(PropertyBulletIndent))
+        return format.intProperty(PropertyBulletIndent);
+    return PixelsToTwips(format.textIndent());
+}
+
+int PixelsToTwips(double pixels)
+{
+    const double twips = pixels * 15.0;
+    if (!std::isfinite(twips))
+        return 0;
+    if (twips > 1e9)
+        return 1000000000;
+    if (twips < -1e9)
+        return -1000000000;
+    return static_cast<int>(std::lround(twips));
+}
+
+} // namespace RtfCodec

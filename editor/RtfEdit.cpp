@@ -1,0 +1,645 @@
+#include "RtfEdit.h"
+
+#include "TextProperties.h"
+#include "app/Settings.h"
+#include "platform/Registry.h"
+
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+
+#include <algorithm>
+
+namespace {
+
+SParaFormat g_paraFormat;
+
+/** The face field of the platform's character format holds 31 characters and a zero. */
+constexpr int kMaxFaceLength = 31;
+/** The largest character height the text control takes: 1638 points. */
+constexpr int kMaxHeightTwips = 32760;
+/** Pitch bits of the pitch-and-family byte that mean a fixed-pitch font. */
+constexpr uint8_t kFixedPitch = 0x01;
+
+// Defaults of the DefaultFont key.
+constexpr uint32_t kDefaultHeight = 320;
+constexpr uint32_t kDefaultEffects = CFE_BOLD;
+constexpr uint32_t kDefaultOffset = 0;
+constexpr uint32_t kDefaultColor = 0x00800000;
+constexpr uint32_t kDefaultPitchAndFamily = 0x10;
+const QString kDefaultFaceName = QStringLiteral("Times New Roman");
+constexpr uint32_t kDefaultAlignment = PFA_CENTER;
+constexpr int kFaceNameBufferSize = 1024;
+
+QColor FromColorRef(uint32_t cr)
+{
+    return QColor(int(cr & 0xFF), int((cr >> 8) & 0xFF), int((cr >> 16) & 0xFF));
+}
+
+uint32_t ToColorRef(const QColor& color)
+{
+    return uint32_t(color.red()) | uint32_t(color.green()) << 8 | uint32_t(color.blue()) << 16;
+}
+
+QString LimitFace(const QString& face)
+{
+    if (face.size() <= kMaxFaceLength)
+        return face;
+    int n = kMaxFaceLength;
+    if (face.at(n - 1).isHighSurrogate()) // never keep half a character
+        --n;
+    return face.left(n);
+}
+
+QFont::StyleHint StyleHintOf(uint8_t pitchAndFamily)
+{
+    switch (pitchAndFamily & 0xF0) {
+    case 0x10: return QFont::Serif;
+    case 0x20: return QFont::SansSerif;
+    case 0x30: return QFont::TypeWriter;
+    case 0x40: return QFont::Cursive;
+    case 0x50: return QFont::Decorative;
+    default: return QFont::AnyStyle;
+    }
+}
+
+uint8_t PitchAndFamilyOf(const QFont& font)
+{
+    uint8_t family = 0;
+    switch (font.styleHint()) {
+    case QFont::Serif: family = 0x10; break;
+    case QFont::SansSerif: family = 0x20; break;
+    case QFont::TypeWriter:
+    case QFont::Monospace: family = 0x30; break;
+    case QFont::Cursive: family = 0x40; break;
+    case QFont::Decorative: family = 0x50; break;
+    default: break;
+    }
+    return family | (font.fixedPitch() ? kFixedPitch : 0);
+}
+
+int HeightTwips(const QTextCharFormat& format, const QFont& base)
+{
+    const qreal points = format.hasProperty(QTextFormat::FontPointSize) ? format.fontPointSize()
+                                                                          : base.pointSizeF();
+    if (points <= 0)
+        return 0;
+    // The kept twips hold unless something changed the size behind them.
+    if (format.hasProperty(PropTwips)) {
+        const int twips = format.intProperty(PropTwips);
+        if (qAbs(qreal(twips) / kTwipsPerPoint - points) < 0.01)
+            return twips;
+    }
+    return qRound(points * kTwipsPerPoint);
+}
+
+/** The layout's baseline shift (percent of the character height) for the kept twips. */
+qreal BaselinePercent(const QTextCharFormat& format, const QFont& base)
+{
+    if (!format.hasProperty(PropBaselineTwips))
+        return format.baselineOffset();
+    const int height = HeightTwips(format, base);
+    return height > 0 ? format.intProperty(PropBaselineTwips) * 100.0 / height : 0.0;
+}
+
+int BaselineTwips(const QTextCharFormat& format, const QFont& base)
+{
+    const int height = HeightTwips(format, base);
+    if (format.hasProperty(PropBaselineTwips)) {
+        const int twips = format.intProperty(PropBaselineTwips);
+        if (height > 0 && qAbs(twips * 100.0 / height - format.baselineOffset()) < 0.01)
+            return twips;
+    }
+    return qRound(format.baselineOffset() * height / 100.0);
+}
+
+bool IsUnderlined(const QTextCharFormat& format, const QFont& base)
+{
+    if (format.hasProperty(QTextFormat::TextUnderlineStyle))
+        return format.underlineStyle() != QTextCharFormat::NoUnderline;
+    if (format.hasProperty(QTextFormat::FontUnderline))
+        return format.boolProperty(QTextFormat::FontUnderline);
+    return base.underline();
+}
+
+SCharFormat CharFormatOf(const QTextCharFormat& format, const QFont& base, const QColor& text)
+{
+    const QFont font = format.font().resolve(base);
+    SCharFormat cf;
+    cf.dwMask = CFM_ALL;
+    cf.dwEffects = (font.weight() >= QFont::Bold ? CFE_BOLD : 0) |
+                   (font.italic() ? CFE_ITALIC : 0) |
+                   (IsUnderlined(format, base) ? CFE_UNDERLINE : 0) |
+                   (font.strikeOut() ? CFE_STRIKEOUT : 0);
+    cf.yHeight = HeightTwips(format, base);
+    cf.yOffset = BaselineTwips(format, base);
+    const QBrush brush = format.foreground();
+    cf.crTextColor = ToColorRef(brush.style() != Qt::NoBrush ? brush.color() : text);
+    cf.bPitchAndFamily = format.hasProperty(PropPitchAndFamily)
+                             ? uint8_t(format.intProperty(PropPitchAndFamily))
+                             : PitchAndFamilyOf(font);
+    cf.strFaceName = LimitFace(font.family());
+    return cf;
+}
+
+/** Clears the mask bits of the attributes in which other differs from first. */
+uint32_t UniformMask(const SCharFormat& first, const SCharFormat& other)
+{
+    uint32_t mask = CFM_ALL;
+    const uint32_t effects = first.dwEffects ^ other.dwEffects;
+    mask &= ~(effects & (CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT));
+    if (first.yHeight != other.yHeight)
+        mask &= ~CFM_SIZE;
+    if (first.yOffset != other.yOffset)
+        mask &= ~CFM_OFFSET;
+    if (first.crTextColor != other.crTextColor)
+        mask &= ~CFM_COLOR;
+    if (first.strFaceName != other.strFaceName || first.bPitchAndFamily != other.bPitchAndFamily)
+        mask &= ~CFM_FACE;
+    return mask;
+}
+
+QList<QTextBlock> BlocksOf(const QTextCursor& cursor)
+{
+    const QTextDocument* doc = cursor.document();
+    const QTextBlock last = doc->findBlock(cursor.selectionEnd());
+    QList<QTextBlock> blocks;
+    for (QTextBlock b = doc->findBlock(cursor.selectionStart()); b.isValid(); b = b.next()) {
+        blocks << b;
+        if (b == last)
+            break;
+    }
+    return blocks;
+}
+
+/**
+ * Where the layout puts a paragraph's lines for a start indent and offset: the first line
+ * at the start, the others at start + offset. A bulleted paragraph starts all its lines
+ * at start + offset and hangs its bullet in the offset.
+ */
+void LayoutIndents(bool bulleted, int start, int offset, qreal* left, qreal* indent)
+{
+    *left = TwipsToDocUnits(start + offset);
+    *indent = bulleted ? 0.0 : TwipsToDocUnits(-offset);
+}
+
+SParaFormat ParaFormatOf(const QTextBlock& block)
+{
+    const QTextBlockFormat f = block.blockFormat();
+    const bool bulleted = block.textList() != nullptr;
+    SParaFormat pf;
+    pf.dwMask = PFM_STARTINDENT | PFM_RIGHTINDENT | PFM_OFFSET | PFM_ALIGNMENT | PFM_TABSTOPS |
+                PFM_NUMBERING;
+    pf.wNumbering = bulleted ? PFN_BULLET : 0;
+
+    pf.dxStartIndent = DocUnitsToTwips(f.leftMargin() + f.textIndent());
+    pf.dxOffset = DocUnitsToTwips(-f.textIndent());
+    if (f.hasProperty(PropStartIndentTwips) && f.hasProperty(PropOffsetTwips)) {
+        // The kept twips hold while the layout still says what they say.
+        const int start = f.intProperty(PropStartIndentTwips);
+        const int offset = f.intProperty(PropOffsetTwips);
+        qreal left = 0;
+        qreal indent = 0;
+        LayoutIndents(bulleted, start, offset, &left, &indent);
+        if (qAbs(left - f.leftMargin()) < 0.01 && qAbs(indent - f.textIndent()) < 0.01) {
+            pf.dxStartIndent = start;
+            pf.dxOffset = offset;
+        }
+    }
+    pf.dxRightIndent = DocUnitsToTwips(f.rightMargin());
+
+    const Qt::Alignment h = f.alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute;
+    if (h & Qt::AlignJustify)
+        pf.wAlignment = PFA_JUSTIFY;
+    else if (h & Qt::AlignHCenter)
+        pf.wAlignment = PFA_CENTER;
+    else if (h & Qt::AlignRight)
+        pf.wAlignment = PFA_RIGHT;
+    else
+        pf.wAlignment = PFA_LEFT;
+
+    const QList<QTextOption::Tab> tabs = f.tabPositions();
+    pf.cTabCount = int16_t(std::min<qsizetype>(tabs.size(), MAX_TAB_STOPS));
+    for (int i = 0; i < pf.cTabCount; ++i)
+        pf.rgxTabs[i] = DocUnitsToTwips(tabs[i].position);
+    return pf;
+}
+
+uint32_t UniformMask(const SParaFormat& first, const SParaFormat& other)
+{
+    uint32_t mask = first.dwMask;
+    if (first.wNumbering != other.wNumbering)
+        mask &= ~PFM_NUMBERING;
+    if (first.dxStartIndent != other.dxStartIndent)
+        mask &= ~PFM_STARTINDENT;
+    if (first.dxRightIndent != other.dxRightIndent)
+        mask &= ~PFM_RIGHTINDENT;
+    if (first.dxOffset != other.dxOffset)
+        mask &= ~PFM_OFFSET;
+    if (first.wAlignment != other.wAlignment)
+        mask &= ~PFM_ALIGNMENT;
+    if (first.cTabCount != other.cTabCount ||
+        !std::equal(first.rgxTabs, first.rgxTabs + first.cTabCount, other.rgxTabs))
+        mask &= ~PFM_TABSTOPS;
+    return mask;
+}
+
+Qt::Alignment QtAlignment(uint16_t alignment)
+{
+    switch (alignment) {
+    case PFA_RIGHT: return Qt::AlignRight;
+    case PFA_CENTER: return Qt::AlignHCenter;
+    case PFA_JUSTIFY: return Qt::AlignJustify;
+    default: return Qt::AlignLeft;
+    }
+}
+
+QTextCharFormat ModifierOf(const SCharFormat& cf)
+{
+    const uint32_t m = cf.dwMask;
+    const uint32_t e = cf.dwEffects;
+    QTextCharFormat mod;
+    if (m & CFM_BOLD)
+        mod.setFontWeight((e & CFE_BOLD) ? QFont::Bold : QFont::Normal);
+    if (m & CFM_ITALIC)
+        mod.setFontItalic((e & CFE_ITALIC) != 0);
+    if (m & CFM_UNDERLINE)
+        mod.setFontUnderline((e & CFE_UNDERLINE) != 0);
+    if (m & CFM_STRIKEOUT)
+        mod.setFontStrikeOut((e & CFE_STRIKEOUT) != 0);
+    // A height of nothing or less would make the text vanish: the size stays as it is.
+    if ((m & CFM_SIZE) && cf.yHeight > 0) {
+        const int twips = std::min(cf.yHeight, kMaxHeightTwips);
+        mod.setFontPointSize(qreal(twips) / kTwipsPerPoint);
+        mod.setProperty(PropTwips, twips);
+    }
+    if (m & CFM_OFFSET)
+        mod.setProperty(PropBaselineTwips, cf.yOffset);
+    if (m & CFM_COLOR)
+        mod.setForeground(FromColorRef(cf.crTextColor));
+    if (m & CFM_FACE) {
+        const QString face = LimitFace(cf.strFaceName);
+        if (!face.isEmpty())
+            mod.setFontFamilies({face});
+        mod.setFontStyleHint(StyleHintOf(cf.bPitchAndFamily));
+        mod.setFontFixedPitch((cf.bPitchAndFamily & 0x03) == kFixedPitch);
+        mod.setProperty(PropPitchAndFamily, int(cf.bPitchAndFamily));
+    }
+    return mod;
+}
+
+} // namespace
+
+CRtfEdit::CRtfEdit(QWidget* owner, const QRect& rect, int id, CRegistry& registry)
+    : QTextEdit(owner), m_pOwner(owner), m_registry(registry)
+{
+    setObjectName(QString::number(id));
+    // Closing the child destroys it, as closing a child window does.
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFrameShape(QFrame::NoFrame);
+    setAcceptRichText(true);
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setTabChangesFocus(false);
+    setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(true);
+    setGeometry(rect);
+
+    connect(this, &QTextEdit::cursorPositionChanged, this, &CRtfEdit::SelChange);
+    connect(this, &QTextEdit::selectionChanged, this, &CRtfEdit::SelChange);
+    connect(this, &CRtfEdit::SelChange, this, &CRtfEdit::OnNotify);
+
+    ApplyDefaultFont();
+    m_bParaDefaultsPending = 1;
+    // The default font is where a new note starts, not an edit to undo.
+    document()->clearUndoRedoStacks();
+    document()->setModified(false);
+
+    if (owner)
+        show();
+}
+
+CRtfEdit::~CRtfEdit() = default;
+
+SParaFormat& CRtfEdit::SharedParaFormat()
+{
+    return g_paraFormat;
+}
+
+void CRtfEdit::ApplyDefaultFont()
+{
+    const QString& key = RegKeys::Font;
+    auto readDword = [&](const char* name, uint32_t fallback) {
+        uint32_t value = 0;
+        return m_registry.QueryDword(key, QLatin1String(name), &value) ? value : fallback;
+    };
+
+    SCharFormat cf;
+    cf.dwMask = CFM_ALL;
+    cf.yHeight = int32_t(readDword("Height", kDefaultHeight));
+    cf.dwEffects = readDword("Effects", kDefaultEffects);
+    cf.yOffset = int32_t(readDword("Offset", kDefaultOffset));
+    cf.crTextColor = readDword("Color", kDefaultColor);
+    cf.bPitchAndFamily = uint8_t(readDword("PitchAndFamily", kDefaultPitchAndFamily));
+    QString face;
+    if (!m_registry.QueryString(key, QStringLiteral("FaceName"), kFaceNameBufferSize, &face))
+        face = kDefaultFaceName;
+    cf.strFaceName = LimitFace(face);
+
+    SParaFormat& pf = SharedParaFormat();
+    pf.cbSize = sizeof(SParaFormat);
+    pf.dwMask = PFM_READ_MASK;
+    GetParaFormat(pf);
+    pf.wAlignment = uint16_t(readDword("Alignment", kDefaultAlignment) & 0xFF);
+    SetParaFormat(pf);
+
+    SetCharFormat(cf);
+}
+
+int CRtfEdit::OnNotify()
+{
+    if (m_bParaDefaultsPending) {
+        m_bParaDefaultsPending = 0;
+        SParaFormat& pf = SharedParaFormat();
+        pf.cbSize = sizeof(SParaFormat);
+        SetParaFormat(pf);
+    }
+    return 0;
+}
+
+SCharRange CRtfEdit::GetSel() const
+{
+    const QTextCursor c = textCursor();
+    return {c.selectionStart(), c.selectionEnd()};
+}
+
+void CRtfEdit::SetSel(int first, int last)
+{
+    QTextCursor c = textCursor();
+    if (first == -1) {
+        c.setPosition(c.selectionEnd());
+        setTextCursor(c);
+        return;
+    }
+    const int length = GetTextLength();
+    const int anchor = std::clamp(first, 0, length);
+    const int position = last < 0 ? length : std::min(last, length);
+    c.setPosition(anchor);
+    c.setPosition(position, QTextCursor::KeepAnchor);
+    setTextCursor(c);
+}
+
+int CRtfEdit::GetTextLength() const
+{
+    return document()->characterCount() - 1;
+}
+
+SCharFormat CRtfEdit::GetCharFormat() const
+{
+    const QTextCursor c = textCursor();
+    const QFont base = document()->defaultFont();
+    const QColor text = palette().color(QPalette::Text);
+    if (!c.hasSelection())
+        return CharFormatOf(c.charFormat(), base, text);
+
+    const int start = c.selectionStart();
+    const int end = c.selectionEnd();
+    bool any = false;
+    SCharFormat result;
+    for (const QTextBlock& block : BlocksOf(c)) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (!f.isValid() || f.position() + f.length() <= start || f.position() >= end)
+                continue;
+            const SCharFormat cf = CharFormatOf(f.charFormat(), base, text);
+            if (!any) {
+                result = cf;
+                any = true;
+            } else {
+                result.dwMask &= UniformMask(result, cf);
+            }
+        }
+    }
+    // A selection of nothing but paragraph breaks: the format they carry.
+    return any ? result : CharFormatOf(c.charFormat(), base, text);
+}
+
+QTextCursor CRtfEdit::FormatTarget() const
+{
+    QTextCursor c = textCursor();
+    if (!c.hasSelection())
+        c.select(QTextCursor::WordUnderCursor);
+    return c;
+}
+
+void CRtfEdit::SetCharFormat(const SCharFormat& format)
+{
+    const QTextCharFormat mod = ModifierOf(format);
+    const bool baseline = (format.dwMask & (CFM_SIZE | CFM_OFFSET)) != 0;
+    const QFont base = document()->defaultFont();
+
+    QTextCursor target = FormatTarget();
+    target.beginEditBlock();
+    if (target.hasSelection()) {
+        target.mergeCharFormat(mod);
+        if (baseline)
+            UpdateBaselines(target.selectionStart(), target.selectionEnd());
+    }
+    if (!textCursor().hasSelection()) {
+        QTextCharFormat typing = mod;
+        if (baseline) {
+            QTextCharFormat merged = textCursor().charFormat();
+            merged.merge(mod);
+            typing.setBaselineOffset(BaselinePercent(merged, base));
+        }
+        mergeCurrentCharFormat(typing);
+        // An empty paragraph keeps the format in its paragraph mark, so that a click into
+        // it, which resets the typing format, still types in it.
+        QTextBlock block = textCursor().block();
+        if (block.length() <= 1)
+            QTextCursor(block).mergeBlockCharFormat(typing);
+    }
+    target.endEditBlock();
+}
+
+void CRtfEdit::UpdateBaselines(int from, int to)
+{
+    const QFont base = document()->defaultFont();
+    struct SRange
+    {
+        int from;
+        int to;
+        qreal percent;
+    };
+    QList<SRange> ranges;
+    for (QTextBlock b = document()->findBlock(from); b.isValid() && b.position() < to;
+         b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            const int fs = std::max(f.position(), from);
+            const int fe = std::min(f.position() + f.length(), to);
+            if (!f.isValid() || fs >= fe)
+                continue;
+            const QTextCharFormat cf = f.charFormat();
+            const qreal percent = BaselinePercent(cf, base);
+            if (cf.baselineOffset() != percent)
+                ranges.append({fs, fe, percent});
+        }
+    }
+    for (const SRange& r : ranges) {
+        QTextCursor c(document());
+        c.setPosition(r.from);
+        c.setPosition(r.to, QTextCursor::KeepAnchor);
+        QTextCharFormat shift;
+        shift.setBaselineOffset(r.percent);
+        c.mergeCharFormat(shift);
+    }
+}
+
+bool CRtfEdit::GetParaFormat(SParaFormat& format) const
+{
+    if (format.cbSize != sizeof(SParaFormat))
+        return false;
+    bool any = false;
+    SParaFormat result;
+    for (const QTextBlock& block : BlocksOf(textCursor())) {
+        const SParaFormat pf = ParaFormatOf(block);
+        if (!any) {
+            result = pf;
+            any = true;
+        } else {
+            result.dwMask = UniformMask(result, pf);
+        }
+    }
+    format = result;
+    return true;
+}
+
+bool CRtfEdit::SetParaFormat(const SParaFormat& format)
+{
+    if (format.cbSize != sizeof(SParaFormat))
+        return false;
+    const uint32_t m = format.dwMask;
+    if ((m & PFM_ALIGNMENT) && (format.wAlignment < PFA_LEFT || format.wAlignment > PFA_JUSTIFY))
+        return false;
+    if ((m & PFM_TABSTOPS) && (format.cTabCount < 0 || format.cTabCount > MAX_TAB_STOPS))
+        return false;
+    if ((m & PFM_NUMBERING) && format.wNumbering > PFN_BULLET)
+        return false;
+
+    QTextCursor edit(document());
+    edit.beginEditBlock();
+    for (QTextBlock block : BlocksOf(textCursor())) {
+        const SParaFormat current = ParaFormatOf(block);
+        const bool bulleted =
+            (m & PFM_NUMBERING) ? format.wNumbering == PFN_BULLET : block.textList() != nullptr;
+
+        int start = current.dxStartIndent;
+        if (m & PFM_STARTINDENT)
+            start = format.dxStartIndent;
+        else if (m & PFM_OFFSETINDENT)
+            start += format.dxStartIndent;
+        const int offset = (m & PFM_OFFSET) ? format.dxOffset : current.dxOffset;
+
+        QTextBlockFormat f = block.blockFormat();
+        if (m & (PFM_STARTINDENT | PFM_OFFSETINDENT | PFM_OFFSET | PFM_NUMBERING)) {
+            qreal left = 0;
+            qreal indent = 0;
+            LayoutIndents(bulleted, start, offset, &left, &indent);
+            f.setLeftMargin(left);
+            f.setTextIndent(indent);
+            f.setProperty(PropStartIndentTwips, start);
+            f.setProperty(PropOffsetTwips, offset);
+        }
+        if (m & PFM_RIGHTINDENT)
+            f.setRightMargin(TwipsToDocUnits(format.dxRightIndent));
+        if (m & PFM_ALIGNMENT)
+            f.setAlignment(QtAlignment(format.wAlignment));
+        if (m & PFM_TABSTOPS) {
+            QList<QTextOption::Tab> tabs;
+            for (int i = 0; i < format.cTabCount; ++i)
+                tabs << QTextOption::Tab(TwipsToDocUnits(format.rgxTabs[i]), QTextOption::LeftTab);
+            f.setTabPositions(tabs);
+        }
+        // An unchanged paragraph is left alone, so that no empty step lands in the undo list.
+        if (f != block.blockFormat())
+            QTextCursor(block).setBlockFormat(f);
+
+        if (m & PFM_NUMBERING) {
+            QTextList* list = block.textList();
+            if (!bulleted && list) {
+                list->remove(block);
+            } else if (bulleted && !list) {
+                QTextList* previous = block.previous().isValid() ? block.previous().textList()
+                                                                 : nullptr;
+                if (previous && previous->format().style() == QTextListFormat::ListDisc) {
+                    previous->add(block);
+                } else {
+                    QTextListFormat lf;
+                    lf.setStyle(QTextListFormat::ListDisc);
+                    lf.setIndent(0);
+                    QTextCursor(block).createList(lf);
+                }
+            }
+        }
+    }
+    edit.endEditBlock();
+    return true;
+}
+
+uint32_t CRtfEdit::SetBackgroundColor(bool useSystemColor, uint32_t color)
+{
+    QPalette pal = palette();
+    const uint32_t previous = ToColorRef(pal.color(QPalette::Active, QPalette::Base));
+    const QPalette system = QGuiApplication::palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        pal.setColor(group, QPalette::Base,
+                     useSystemColor ? system.color(group, QPalette::Base) : FromColorRef(color));
+    setPalette(pal);
+    return previous;
+}
+
+void CRtfEdit::OnClose()
+{
+    close();
+}
+
+void CRtfEdit::OnRightButtonDown(const QPoint& point)
+{
+    Q_UNUSED(point);
+}
+
+void CRtfEdit::keyPressEvent(QKeyEvent* event)
+{
+    // Return always starts a new paragraph with the format of the current one. Qt's own
+    // handling instead resets an empty paragraph that has any format of its own (a new
+    // note's centred one), swallowing the key.
+    if (event->matches(QKeySequence::InsertParagraphSeparator) && !isReadOnly()) {
+        QTextCursor c = textCursor();
+        c.insertBlock();
+        setTextCursor(c);
+        ensureCursorVisible();
+        event->accept();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+void CRtfEdit::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton)
+        OnRightButtonDown(event->position().toPoint());
+    QTextEdit::mousePressEvent(event);
+}
+
+void CRtfEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The control has no menu of its own: the formatting menu opens from the right press.
+    event->accept();
+}

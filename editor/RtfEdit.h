@@ -1,0 +1,211 @@
+#pragma once
+
+#include <QString>
+#include <QTextEdit>
+
+#include <cstdint>
+
+class CRegistry;
+class QTextCursor;
+
+// Attribute bits of a character-format record's mask.
+inline constexpr uint32_t CFM_BOLD = 0x00000001;
+inline constexpr uint32_t CFM_ITALIC = 0x00000002;
+inline constexpr uint32_t CFM_UNDERLINE = 0x00000004;
+inline constexpr uint32_t CFM_STRIKEOUT = 0x00000008;
+inline constexpr uint32_t CFM_OFFSET = 0x10000000;
+inline constexpr uint32_t CFM_FACE = 0x20000000;
+inline constexpr uint32_t CFM_COLOR = 0x40000000;
+inline constexpr uint32_t CFM_SIZE = 0x80000000;
+/** Everything a character-format record can say (the character set is not kept). */
+inline constexpr uint32_t CFM_ALL = 0xF000000F;
+
+// Effect bits of a character-format record.
+inline constexpr uint32_t CFE_BOLD = 0x1;
+inline constexpr uint32_t CFE_ITALIC = 0x2;
+inline constexpr uint32_t CFE_UNDERLINE = 0x4;
+inline constexpr uint32_t CFE_STRIKEOUT = 0x8;
+
+// Attribute bits of a paragraph-format record's mask.
+inline constexpr uint32_t PFM_STARTINDENT = 0x00000001;
+inline constexpr uint32_t PFM_RIGHTINDENT = 0x00000002;
+inline constexpr uint32_t PFM_OFFSET = 0x00000004;
+inline constexpr uint32_t PFM_ALIGNMENT = 0x00000008;
+inline constexpr uint32_t PFM_TABSTOPS = 0x00000010;
+inline constexpr uint32_t PFM_NUMBERING = 0x00000020;
+/** The start indent is added to the current one instead of replacing it. */
+inline constexpr uint32_t PFM_OFFSETINDENT = 0x80000000;
+/** The mask every reader of the shared paragraph record asks with. */
+inline constexpr uint32_t PFM_READ_MASK = 0x8000001F;
+
+// Paragraph alignments. Justified is this program's addition for text that arrives so.
+inline constexpr uint16_t PFA_LEFT = 1;
+inline constexpr uint16_t PFA_RIGHT = 2;
+inline constexpr uint16_t PFA_CENTER = 3;
+inline constexpr uint16_t PFA_JUSTIFY = 4;
+
+/** Numbering of a paragraph: none, or a bullet. */
+inline constexpr uint16_t PFN_BULLET = 1;
+
+inline constexpr int MAX_TAB_STOPS = 32;
+
+/** A character range: first and last position; a last of -1 stands for the end of the text. */
+struct SCharRange
+{
+    int cpMin = 0;
+    int cpMax = 0;
+};
+
+/**
+ * Character attributes as the rest of the program speaks of them: heights and offsets in
+ * twips, the colour as 0x00BBGGRR, Windows' pitch-and-family byte. The mask names the
+ * attributes that are meant (when setting) or uniform over the selection (when reading).
+ */
+struct SCharFormat
+{
+    uint32_t dwMask = 0;
+    uint32_t dwEffects = 0;
+    int32_t yHeight = 0;
+    int32_t yOffset = 0;
+    uint32_t crTextColor = 0;
+    uint8_t bCharSet = 0;
+    uint8_t bPitchAndFamily = 0;
+    /** At most 31 characters, as the platform's face field holds. */
+    QString strFaceName;
+};
+
+/**
+ * A paragraph-format record, laid out as the platform's (156 bytes). Lengths in twips:
+ * the first line starts at dxStartIndent, the following lines dxOffset further.
+ */
+struct SParaFormat
+{
+    uint32_t cbSize = sizeof(SParaFormat);
+    uint32_t dwMask = 0;
+    uint16_t wNumbering = 0;
+    uint16_t wReserved = 0;
+    int32_t dxStartIndent = 0;
+    int32_t dxRightIndent = 0;
+    int32_t dxOffset = 0;
+    uint16_t wAlignment = 0;
+    int16_t cTabCount = 0;
+    int32_t rgxTabs[MAX_TAB_STOPS] = {};
+};
+static_assert(sizeof(SParaFormat) == 156, "the paragraph record keeps the platform's size");
+
+/**
+ * The rich-text child of a note: the note's formatted text, with the user's default font
+ * and paragraph alignment applied at creation.
+ *
+ * Every child works on one paragraph-format record shared by the whole process. A new
+ * child writes that record to its text at its first selection change, in whatever state
+ * the record is then, unless a text was loaded first.
+ */
+class CRtfEdit : public QTextEdit
+{
+    Q_OBJECT
+public:
+    /**
+     * Creates the child of owner at rect (owner's coordinates) named by id, and applies the
+     * default font of registry's DefaultFont key to it.
+     */
+    CRtfEdit(QWidget* owner, const QRect& rect, int id, CRegistry& registry);
+    ~CRtfEdit() override;
+
+    /** The note that created the child. */
+    QWidget* Owner() const { return m_pOwner; }
+
+    /** The paragraph-format record shared by every child and the formatting menu. */
+    static SParaFormat& SharedParaFormat();
+
+    /**
+     * Applies the default font of the registry to the selection, or to the word at the
+     * insertion point and the typing format, and the default alignment to the selected
+     * paragraphs. Missing or unreadable values take their defaults.
+     */
+    void ApplyDefaultFont();
+
+    /**
+     * The selection-change notification, as the owner passes it back (also connected to
+     * the child's own selection signals, so a child without an owner behaves the same).
+     * The first one writes the shared paragraph record to the text. Returns 0.
+     */
+    int OnNotify();
+    /** True until the pending paragraph defaults are written or a text load drops them. */
+    bool IsParagraphDefaultsPending() const { return m_bParaDefaultsPending != 0; }
+    /** Drops the pending paragraph defaults: a loaded text keeps its own paragraphs. */
+    void ClearParagraphDefaultsPending() { m_bParaDefaultsPending = 0; }
+
+    /** The selection, first position not after last. */
+    SCharRange GetSel() const;
+    /**
+     * Selects from first (the anchor) to last; a last of -1, or past the end, means the
+     * end of the text; a first of -1 only removes the selection, leaving the insertion
+     * point where the selection ended.
+     */
+    void SetSel(int first, int last);
+    void SetSel(const SCharRange& range) { SetSel(range.cpMin, range.cpMax); }
+    /** Number of characters; a paragraph break counts one. */
+    int GetTextLength() const;
+
+    /**
+     * The character format of the selection (of the typing format when the selection is
+     * empty); the mask tells which attributes are uniform over it.
+     */
+    SCharFormat GetCharFormat() const;
+    /**
+     * Applies the masked attributes of format to the selection or, when the selection is
+     * empty, to the word at the insertion point and to the typing format.
+     */
+    void SetCharFormat(const SCharFormat& format);
+
+    /**
+     * Reads the paragraph format of the selected paragraphs into format; its mask becomes
+     * the attributes that are uniform over them. False, and format untouched, when its size
+     * field is not the record's size.
+     */
+    bool GetParaFormat(SParaFormat& format) const;
+    /**
+     * Writes the masked attributes of format to the selected paragraphs. False, and nothing
+     * changed, when the size field is wrong or a masked value is out of range.
+     */
+    bool SetParaFormat(const SParaFormat& format);
+
+    void Cut() { cut(); }
+    void Copy() { copy(); }
+    void Paste() { paste(); }
+
+    /**
+     * Sets the background of the text area to the system's window colour or to color
+     * (0x00BBGGRR). Returns the previous background colour.
+     */
+    uint32_t SetBackgroundColor(bool useSystemColor, uint32_t color);
+
+    /** Closes the child: it disappears at once and deletes itself from the event loop. */
+    void OnClose();
+
+signals:
+    /** The selection or the insertion point moved. */
+    void SelChange();
+
+protected:
+    /**
+     * A right press at point (text-area coordinates), before the control's own handling of
+     * the press. Does nothing here; the formatting menu opens from it.
+     */
+    virtual void OnRightButtonDown(const QPoint& point);
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    /** The cursor that a character format applies to: the selection or the word. */
+    QTextCursor FormatTarget() const;
+    /** Brings the layout's baseline shift in line with the twips kept in [from, to). */
+    void UpdateBaselines(int from, int to);
+
+    QWidget* m_pOwner = nullptr;
+    CRegistry& m_registry;
+    int32_t m_bParaDefaultsPending = 0;
+};

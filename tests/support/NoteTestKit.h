@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/MainWindow.h"
+#include "tests/support/ScriptedAnswerer.h"
+#include "tests/support/TestEnv.h"
+
+#include <QString>
+
+#include <memory>
+
+/**
+ * A running program inside the test process: a private world, a registry with a user
+ * (so no first-run dialog), scripted message boxes, and a main window built on them.
+ */
+class CNoteTestKit
+{
+public:
+    CNoteTestKit();
+    ~CNoteTestKit();
+
+    /** Stores a note record under its number, as an earlier run would have. */
+    void StoreRecord(int id, const QString& record);
+    /** The stored record of a note; empty when there is none. */
+    QString StoredRecord(int id) const;
+
+    /** Builds the main window (after StoreRecord calls); false when it failed. */
+    bool Start();
+    /** Runs the start-up tick now rather than after 3.5 s. */
+    void StartUpTick();
+
+    /**
+     * Answers the next title prompt: with text typed and OK, or, when cancel is set,
+     * with "Cancel creation". Runs from the prompt's own event loop.
+     */
+    void AnswerNextTitlePrompt(const QString& text, bool cancel = false);
+    /** True when the last scheduled title prompt was seen and answered. */
+    bool m_bPromptAnswered = false;
+
+    CTestEnv m_env;
+    CScriptedAnswerer m_answerer;
+    std::unique_ptr<CMainWindow> m_pMain;
+};
