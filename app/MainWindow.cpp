@@ -8,6 +8,7 @@
 #include "note/WndNote.h"
 #include "platform/MessageBox.h"
 #include "platform/SingleInstance.h"
+#include "platform/TrayIcon.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -190,13 +191,14 @@ void CMainWindow::EndOfRestore()
     m_strNoteList.clear();
     delete m_pDlgBoot;
     m_pDlgBoot = nullptr;
-    MakeCreationTrigger();
+    MakeCreationTrigger(QSystemTrayIcon::isSystemTrayAvailable());
 }
 
-void CMainWindow::MakeCreationTrigger()
+void CMainWindow::MakeCreationTrigger(bool hasNotificationArea)
 {
-    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+    if (hasNotificationArea) {
         if (!m_pTrayIcon) {
+            m_bTrayTriggerCreates = Platform::TrayReportsOnlySingleClicks();
             m_pTrayIcon = new QSystemTrayIcon(this);
             m_pTrayIcon->setIcon(QIcon(QStringLiteral(":/res/icons/127-16.png")));
             m_pTrayIcon->setToolTip(LoadString(IDS_TRAY_TIP).left(63));

@@ -71,6 +71,11 @@ public:
     void OnLookForAlarmTick();
     /** Shows the number of open notes on the tray icon (badge and tooltip). */
     void OnDisplayNbNotesTick();
+    /**
+     * Puts in place the way to make notes: the tray icon where the desktop has a
+     * notification area, else the "Create Note" window.
+     */
+    void MakeCreationTrigger(bool hasNotificationArea);
 
     /** The orderly close: notes closed and saved, settings written, timers stopped. */
     void OnClose();
@@ -87,6 +92,8 @@ public:
     CDlgMin* m_pDlgMin = nullptr;
     /** The notification-area icon. */
     QSystemTrayIcon* m_pTrayIcon = nullptr;
+    /** The tray host reports single activations only: a single click makes a note. */
+    bool m_bTrayTriggerCreates = false;
     int32_t m_bCreatingNotes = 0;
     int32_t m_bWaitingNoteToKill = 0;
     int32_t m_bNbNotesTimer = 0;
@@ -106,7 +113,6 @@ protected:
 private:
     void OnStartUpTick();
     void EndOfRestore();
-    void MakeCreationTrigger();
     void InstallDeliveredNotes();
     void SetTrayCount(int count);
     void OnCommitDataRequest();
@@ -120,7 +126,6 @@ private:
     bool m_bInEndNoteCreate = false;
     bool m_bEndNoteCreatePending = false;
     bool m_bRestoreDone = false;
-    bool m_bTrayTriggerCreates = false;
     bool m_bConstructed = false;
     bool m_bClosed = false;
 };

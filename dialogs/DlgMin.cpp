@@ -61,8 +61,8 @@ bool CDlgMin::IsIconPosUsable(int nLeft, int nTop, const QRect& rcDesktop, int n
 {
     const int x = nLeft - rcDesktop.x();
     const int y = nTop - rcDesktop.y();
-    return 5 - nIconSize < x && x < rcDesktop.width() + nIconSize - 5 && 5 - nIconSize < y
-           && y < rcDesktop.height() + nIconSize - 5;
+    return 5 - nIconSize < x && x < rcDesktop.width() + nIconSize - 5 && 5 - nIconSize < y &&
+           y < rcDesktop.height() + nIconSize - 5;
 }
 
 void CDlgMin::OnInitDialog(int32_t bOnTop, int nLeft, int nTop)

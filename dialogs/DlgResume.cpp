@@ -93,6 +93,11 @@ QPoint CDlgResume::PlaceNearOwner(const QRect& rcOwner, const QSize& size, const
 int CDlgResume::exec()
 {
     // A refused dialog has ended before any event loop runs; entering one would block.
+    if (!m_bInitialised) {
+        m_bInitialised = true;
+        if (!OnInitDialog())
+            return QDialog::Rejected;
+    }
     return QDialog::exec();
 }
 

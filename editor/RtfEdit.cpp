@@ -1,7 +1,8 @@
 #include "RtfEdit.h"
 
-#include "TextProperties.h"
 #include "app/Settings.h"
+#include "editor/RtfCodec.h"
+#include "editor/TextProperties.h"
 #include "platform/Registry.h"
 
 #include <QContextMenuEvent>
@@ -59,12 +60,18 @@ QString LimitFace(const QString& face)
 QFont::StyleHint StyleHintOf(uint8_t pitchAndFamily)
 {
     switch (pitchAndFamily & 0xF0) {
-    case 0x10: return QFont::Serif;
-    case 0x20: return QFont::SansSerif;
-    case 0x30: return QFont::TypeWriter;
-    case 0x40: return QFont::Cursive;
-    case 0x50: return QFont::Decorative;
-    default: return QFont::AnyStyle;
+    case 0x10:
+        return QFont::Serif;
+    case 0x20:
+        return QFont::SansSerif;
+    case 0x30:
+        return QFont::TypeWriter;
+    case 0x40:
+        return QFont::Cursive;
+    case 0x50:
+        return QFont::Decorative;
+    default:
+        return QFont::AnyStyle;
     }
 }
 
@@ -72,30 +79,35 @@ uint8_t PitchAndFamilyOf(const QFont& font)
 {
     uint8_t family = 0;
     switch (font.styleHint()) {
-    case QFont::Serif: family = 0x10; break;
-    case QFont::SansSerif: family = 0x20; break;
+    case QFont::Serif:
+        family = 0x10;
+        break;
+    case QFont::SansSerif:
+        family = 0x20;
+        break;
     case QFont::TypeWriter:
-    case QFont::Monospace: family = 0x30; break;
-    case QFont::Cursive: family = 0x40; break;
-    case QFont::Decorative: family = 0x50; break;
-    default: break;
+    case QFont::Monospace:
+        family = 0x30;
+        break;
+    case QFont::Cursive:
+        family = 0x40;
+        break;
+    case QFont::Decorative:
+        family = 0x50;
+        break;
+    default:
+        break;
     }
     return family | (font.fixedPitch() ? kFixedPitch : 0);
 }
 
 int HeightTwips(const QTextCharFormat& format, const QFont& base)
 {
-    const qreal points = format.hasProperty(QTextFormat::FontPointSize) ? format.fontPointSize()
-                                                                          : base.pointSizeF();
-    if (points <= 0)
-        return 0;
-    // The kept twips hold unless something changed the size behind them.
-    if (format.hasProperty(PropTwips)) {
-        const int twips = format.intProperty(PropTwips);
-        if (qAbs(qreal(twips) / kTwipsPerPoint - points) < 0.01)
-            return twips;
-    }
-    return qRound(points * kTwipsPerPoint);
+    const int twips = RtfCodec::Twips(format);
+    if (twips > 0)
+        return twips;
+    const qreal points = base.pointSizeF();
+    return points > 0 ? qRound(points * kTwipsPerPoint) : 0;
 }
 
 /** The layout's baseline shift (percent of the character height) for the kept twips. */
@@ -109,13 +121,9 @@ qreal BaselinePercent(const QTextCharFormat& format, const QFont& base)
 
 int BaselineTwips(const QTextCharFormat& format, const QFont& base)
 {
-    const int height = HeightTwips(format, base);
-    if (format.hasProperty(PropBaselineTwips)) {
-        const int twips = format.intProperty(PropBaselineTwips);
-        if (height > 0 && qAbs(twips * 100.0 / height - format.baselineOffset()) < 0.01)
-            return twips;
-    }
-    return qRound(format.baselineOffset() * height / 100.0);
+    if (format.hasProperty(PropBaselineTwips))
+        return format.intProperty(PropBaselineTwips);
+    return qRound(format.baselineOffset() * HeightTwips(format, base) / 100.0);
 }
 
 bool IsUnderlined(const QTextCharFormat& format, const QFont& base)
@@ -132,13 +140,14 @@ SCharFormat CharFormatOf(const QTextCharFormat& format, const QFont& base, const
     const QFont font = format.font().resolve(base);
     SCharFormat cf;
     cf.dwMask = CFM_ALL;
-    cf.dwEffects = (font.weight() >= QFont::Bold ? CFE_BOLD : 0) |
-                   (font.italic() ? CFE_ITALIC : 0) |
-                   (IsUnderlined(format, base) ? CFE_UNDERLINE : 0) |
-                   (font.strikeOut() ? CFE_STRIKEOUT : 0);
+    cf.dwEffects =
+        (font.weight() >= QFont::Bold ? CFE_BOLD : 0) | (font.italic() ? CFE_ITALIC : 0) |
+        (IsUnderlined(format, base) ? CFE_UNDERLINE : 0) | (font.strikeOut() ? CFE_STRIKEOUT : 0);
     cf.yHeight = HeightTwips(format, base);
     cf.yOffset = BaselineTwips(format, base);
     const QBrush brush = format.foreground();
+    if (brush.style() == Qt::NoBrush)
+        cf.dwEffects |= CFE_AUTOCOLOR;
     cf.crTextColor = ToColorRef(brush.style() != Qt::NoBrush ? brush.color() : text);
     cf.bPitchAndFamily = format.hasProperty(PropPitchAndFamily)
                              ? uint8_t(format.intProperty(PropPitchAndFamily))
@@ -157,7 +166,7 @@ uint32_t UniformMask(const SCharFormat& first, const SCharFormat& other)
         mask &= ~CFM_SIZE;
     if (first.yOffset != other.yOffset)
         mask &= ~CFM_OFFSET;
-    if (first.crTextColor != other.crTextColor)
+    if (first.crTextColor != other.crTextColor || (effects & CFE_AUTOCOLOR))
         mask &= ~CFM_COLOR;
     if (first.strFaceName != other.strFaceName || first.bPitchAndFamily != other.bPitchAndFamily)
         mask &= ~CFM_FACE;
@@ -177,17 +186,6 @@ QList<QTextBlock> BlocksOf(const QTextCursor& cursor)
     return blocks;
 }
 
-/**
- * Where the layout puts a paragraph's lines for a start indent and offset: the first line
- * at the start, the others at start + offset. A bulleted paragraph starts all its lines
- * at start + offset and hangs its bullet in the offset.
- */
-void LayoutIndents(bool bulleted, int start, int offset, qreal* left, qreal* indent)
-{
-    *left = TwipsToDocUnits(start + offset);
-    *indent = bulleted ? 0.0 : TwipsToDocUnits(-offset);
-}
-
 SParaFormat ParaFormatOf(const QTextBlock& block)
 {
     const QTextBlockFormat f = block.blockFormat();
@@ -197,21 +195,13 @@ SParaFormat ParaFormatOf(const QTextBlock& block)
                 PFM_NUMBERING;
     pf.wNumbering = bulleted ? PFN_BULLET : 0;
 
-    pf.dxStartIndent = DocUnitsToTwips(f.leftMargin() + f.textIndent());
-    pf.dxOffset = DocUnitsToTwips(-f.textIndent());
-    if (f.hasProperty(PropStartIndentTwips) && f.hasProperty(PropOffsetTwips)) {
-        // The kept twips hold while the layout still says what they say.
-        const int start = f.intProperty(PropStartIndentTwips);
-        const int offset = f.intProperty(PropOffsetTwips);
-        qreal left = 0;
-        qreal indent = 0;
-        LayoutIndents(bulleted, start, offset, &left, &indent);
-        if (qAbs(left - f.leftMargin()) < 0.01 && qAbs(indent - f.textIndent()) < 0.01) {
-            pf.dxStartIndent = start;
-            pf.dxOffset = offset;
-        }
-    }
-    pf.dxRightIndent = DocUnitsToTwips(f.rightMargin());
+    // The layout's left margin is where the following lines start; the first line's
+    // indent is relative to it.
+    const int left = RtfCodec::PixelsToTwips(f.leftMargin());
+    const int first = RtfCodec::FirstIndentTwips(f, bulleted);
+    pf.dxStartIndent = left + first;
+    pf.dxOffset = -first;
+    pf.dxRightIndent = RtfCodec::PixelsToTwips(f.rightMargin());
 
     const Qt::Alignment h = f.alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute;
     if (h & Qt::AlignJustify)
@@ -226,8 +216,30 @@ SParaFormat ParaFormatOf(const QTextBlock& block)
     const QList<QTextOption::Tab> tabs = f.tabPositions();
     pf.cTabCount = int16_t(std::min<qsizetype>(tabs.size(), MAX_TAB_STOPS));
     for (int i = 0; i < pf.cTabCount; ++i)
-        pf.rgxTabs[i] = DocUnitsToTwips(tabs[i].position);
+        pf.rgxTabs[i] = RtfCodec::PixelsToTwips(tabs[i].position);
     return pf;
+}
+
+/**
+ * Puts a start indent and offset into the layout: the first line at start, the following
+ * lines at start + offset. A bulleted paragraph keeps its first-line indent aside, since
+ * Qt hangs the bullet left of the first line. What already says the same is left alone.
+ */
+void SetIndents(QTextBlockFormat& f, bool bulleted, int start, int offset)
+{
+    const int left = start + offset;
+    const int first = -offset;
+    if (RtfCodec::PixelsToTwips(f.leftMargin()) != left)
+        f.setLeftMargin(RtfCodec::TwipsToPixels(left));
+    const int layoutFirst = bulleted ? std::max(first, 0) : first;
+    if (RtfCodec::PixelsToTwips(f.textIndent()) != layoutFirst)
+        f.setTextIndent(RtfCodec::TwipsToPixels(layoutFirst));
+    if (bulleted) {
+        if (!f.hasProperty(PropBulletIndentTwips) || f.intProperty(PropBulletIndentTwips) != first)
+            f.setProperty(PropBulletIndentTwips, first);
+    } else {
+        f.clearProperty(PropBulletIndentTwips);
+    }
 }
 
 uint32_t UniformMask(const SParaFormat& first, const SParaFormat& other)
@@ -252,10 +264,14 @@ uint32_t UniformMask(const SParaFormat& first, const SParaFormat& other)
 Qt::Alignment QtAlignment(uint16_t alignment)
 {
     switch (alignment) {
-    case PFA_RIGHT: return Qt::AlignRight;
-    case PFA_CENTER: return Qt::AlignHCenter;
-    case PFA_JUSTIFY: return Qt::AlignJustify;
-    default: return Qt::AlignLeft;
+    case PFA_RIGHT:
+        return Qt::AlignRight;
+    case PFA_CENTER:
+        return Qt::AlignHCenter;
+    case PFA_JUSTIFY:
+        return Qt::AlignJustify;
+    default:
+        return Qt::AlignLeft;
     }
 }
 
@@ -275,12 +291,11 @@ QTextCharFormat ModifierOf(const SCharFormat& cf)
     // A height of nothing or less would make the text vanish: the size stays as it is.
     if ((m & CFM_SIZE) && cf.yHeight > 0) {
         const int twips = std::min(cf.yHeight, kMaxHeightTwips);
-        mod.setFontPointSize(qreal(twips) / kTwipsPerPoint);
-        mod.setProperty(PropTwips, twips);
+        RtfCodec::SetTwips(mod, twips);
     }
     if (m & CFM_OFFSET)
         mod.setProperty(PropBaselineTwips, cf.yOffset);
-    if (m & CFM_COLOR)
+    if ((m & CFM_COLOR) && !(e & CFE_AUTOCOLOR))
         mod.setForeground(FromColorRef(cf.crTextColor));
     if (m & CFM_FACE) {
         const QString face = LimitFace(cf.strFaceName);
@@ -334,10 +349,9 @@ SParaFormat& CRtfEdit::SharedParaFormat()
 
 void CRtfEdit::ApplyDefaultFont()
 {
-    const QString& key = RegKeys::Font;
-    auto readDword = [&](const char* name, uint32_t fallback) {
+    auto readDword = [this](const char* name, uint32_t fallback) {
         uint32_t value = 0;
-        return m_registry.QueryDword(key, QLatin1String(name), &value) ? value : fallback;
+        return m_registry.QueryDword(RegKeys::Font, QLatin1String(name), &value) ? value : fallback;
     };
 
     SCharFormat cf;
@@ -348,7 +362,8 @@ void CRtfEdit::ApplyDefaultFont()
     cf.crTextColor = readDword("Color", kDefaultColor);
     cf.bPitchAndFamily = uint8_t(readDword("PitchAndFamily", kDefaultPitchAndFamily));
     QString face;
-    if (!m_registry.QueryString(key, QStringLiteral("FaceName"), kFaceNameBufferSize, &face))
+    if (!m_registry.QueryString(RegKeys::Font, QStringLiteral("FaceName"), kFaceNameBufferSize,
+                                &face))
         face = kDefaultFaceName;
     cf.strFaceName = LimitFace(face);
 
@@ -442,40 +457,42 @@ void CRtfEdit::SetCharFormat(const SCharFormat& format)
 {
     const QTextCharFormat mod = ModifierOf(format);
     const bool baseline = (format.dwMask & (CFM_SIZE | CFM_OFFSET)) != 0;
+    const bool autoColor = (format.dwMask & CFM_COLOR) && (format.dwEffects & CFE_AUTOCOLOR);
     const QFont base = document()->defaultFont();
 
     QTextCursor target = FormatTarget();
     target.beginEditBlock();
     if (target.hasSelection()) {
         target.mergeCharFormat(mod);
-        if (baseline)
-            UpdateBaselines(target.selectionStart(), target.selectionEnd());
+        if (baseline || autoColor)
+            FixUpRange(target.selectionStart(), target.selectionEnd(), baseline, autoColor);
     }
     if (!textCursor().hasSelection()) {
-        QTextCharFormat typing = mod;
-        if (baseline) {
-            QTextCharFormat merged = textCursor().charFormat();
-            merged.merge(mod);
-            typing.setBaselineOffset(BaselinePercent(merged, base));
-        }
-        mergeCurrentCharFormat(typing);
+        QTextCharFormat typing = textCursor().charFormat();
+        typing.merge(mod);
+        const qreal percent = BaselinePercent(typing, base);
+        if (baseline && percent != typing.baselineOffset())
+            typing.setBaselineOffset(percent);
+        if (autoColor)
+            typing.clearForeground();
+        setCurrentCharFormat(typing);
         // An empty paragraph keeps the format in its paragraph mark, so that a click into
         // it, which resets the typing format, still types in it.
         QTextBlock block = textCursor().block();
         if (block.length() <= 1)
-            QTextCursor(block).mergeBlockCharFormat(typing);
+            QTextCursor(block).setBlockCharFormat(typing);
     }
     target.endEditBlock();
 }
 
-void CRtfEdit::UpdateBaselines(int from, int to)
+void CRtfEdit::FixUpRange(int from, int to, bool baseline, bool autoColor)
 {
     const QFont base = document()->defaultFont();
     struct SRange
     {
         int from;
         int to;
-        qreal percent;
+        QTextCharFormat format;
     };
     QList<SRange> ranges;
     for (QTextBlock b = document()->findBlock(from); b.isValid() && b.position() < to;
@@ -486,19 +503,21 @@ void CRtfEdit::UpdateBaselines(int from, int to)
             const int fe = std::min(f.position() + f.length(), to);
             if (!f.isValid() || fs >= fe)
                 continue;
-            const QTextCharFormat cf = f.charFormat();
+            QTextCharFormat cf = f.charFormat();
             const qreal percent = BaselinePercent(cf, base);
-            if (cf.baselineOffset() != percent)
-                ranges.append({fs, fe, percent});
+            if (baseline && percent != cf.baselineOffset())
+                cf.setBaselineOffset(percent);
+            if (autoColor)
+                cf.clearForeground();
+            if (cf != f.charFormat())
+                ranges.append({fs, fe, cf});
         }
     }
     for (const SRange& r : ranges) {
         QTextCursor c(document());
         c.setPosition(r.from);
         c.setPosition(r.to, QTextCursor::KeepAnchor);
-        QTextCharFormat shift;
-        shift.setBaselineOffset(r.percent);
-        c.mergeCharFormat(shift);
+        c.setCharFormat(r.format);
     }
 }
 
@@ -548,23 +567,20 @@ bool CRtfEdit::SetParaFormat(const SParaFormat& format)
         const int offset = (m & PFM_OFFSET) ? format.dxOffset : current.dxOffset;
 
         QTextBlockFormat f = block.blockFormat();
-        if (m & (PFM_STARTINDENT | PFM_OFFSETINDENT | PFM_OFFSET | PFM_NUMBERING)) {
-            qreal left = 0;
-            qreal indent = 0;
-            LayoutIndents(bulleted, start, offset, &left, &indent);
-            f.setLeftMargin(left);
-            f.setTextIndent(indent);
-            f.setProperty(PropStartIndentTwips, start);
-            f.setProperty(PropOffsetTwips, offset);
-        }
-        if (m & PFM_RIGHTINDENT)
-            f.setRightMargin(TwipsToDocUnits(format.dxRightIndent));
-        if (m & PFM_ALIGNMENT)
+        if (m & (PFM_STARTINDENT | PFM_OFFSETINDENT | PFM_OFFSET | PFM_NUMBERING))
+            SetIndents(f, bulleted, start, offset);
+        if ((m & PFM_RIGHTINDENT) && current.dxRightIndent != format.dxRightIndent)
+            f.setRightMargin(RtfCodec::TwipsToPixels(format.dxRightIndent));
+        if ((m & PFM_ALIGNMENT) && current.wAlignment != format.wAlignment)
             f.setAlignment(QtAlignment(format.wAlignment));
-        if (m & PFM_TABSTOPS) {
+        // Tab stops at the same places keep their kinds (right, centre, decimal).
+        if ((m & PFM_TABSTOPS) &&
+            (current.cTabCount != format.cTabCount ||
+             !std::equal(format.rgxTabs, format.rgxTabs + format.cTabCount, current.rgxTabs))) {
             QList<QTextOption::Tab> tabs;
             for (int i = 0; i < format.cTabCount; ++i)
-                tabs << QTextOption::Tab(TwipsToDocUnits(format.rgxTabs[i]), QTextOption::LeftTab);
+                tabs << QTextOption::Tab(RtfCodec::TwipsToPixels(format.rgxTabs[i]),
+                                         QTextOption::LeftTab);
             f.setTabPositions(tabs);
         }
         // An unchanged paragraph is left alone, so that no empty step lands in the undo list.
@@ -576,8 +592,8 @@ bool CRtfEdit::SetParaFormat(const SParaFormat& format)
             if (!bulleted && list) {
                 list->remove(block);
             } else if (bulleted && !list) {
-                QTextList* previous = block.previous().isValid() ? block.previous().textList()
-                                                                 : nullptr;
+                QTextList* previous =
+                    block.previous().isValid() ? block.previous().textList() : nullptr;
                 if (previous && previous->format().style() == QTextListFormat::ListDisc) {
                     previous->add(block);
                 } else {

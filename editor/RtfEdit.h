@@ -25,6 +25,8 @@ inline constexpr uint32_t CFE_BOLD = 0x1;
 inline constexpr uint32_t CFE_ITALIC = 0x2;
 inline constexpr uint32_t CFE_UNDERLINE = 0x4;
 inline constexpr uint32_t CFE_STRIKEOUT = 0x8;
+/** With CFM_COLOR: the text takes the system's text colour instead of crTextColor. */
+inline constexpr uint32_t CFE_AUTOCOLOR = 0x40000000;
 
 // Attribute bits of a paragraph-format record's mask.
 inline constexpr uint32_t PFM_STARTINDENT = 0x00000001;
@@ -202,8 +204,11 @@ protected:
 private:
     /** The cursor that a character format applies to: the selection or the word. */
     QTextCursor FormatTarget() const;
-    /** Brings the layout's baseline shift in line with the twips kept in [from, to). */
-    void UpdateBaselines(int from, int to);
+    /**
+     * Brings the formats of [from, to) in line with what a merge cannot say: the layout's
+     * baseline shift for the kept twips, and no colour of their own for automatic colour.
+     */
+    void FixUpRange(int from, int to, bool baseline, bool autoColor);
 
     QWidget* m_pOwner = nullptr;
     CRegistry& m_registry;

@@ -1043,7 +1043,7 @@ void CParser::ParseText()
         const char* start = m_p;
         while (m_p < m_end) {
             const auto b = static_cast<unsigned char>(*m_p);
-            if (b < 0x20 || b >= 0x80 || b == '\\' || b == '{' || b == '}')
+            if (b < 0x20 || b >= 0x7F || b == '\\' || b == '{' || b == '}')
                 break;
             ++m_p;
         }
@@ -1162,7 +1162,10 @@ void CParser::EmitText(QStringView text)
             if (c == QLatin1Char(';')) {
                 if (m_fontPending)
                     CommitFont();
-            } else if (m_fontPending && m_newFont.name.size() < 256) {
+            } else if (m_fontPending && m_newFont.name.size() < 256 &&
+                       !IsDroppedChar(c.unicode()) && c.unicode() != '\t' &&
+                       c.unicode() != 0x2028) {
+                // A face name is one line of text.
                 m_newFont.name.append(c);
             }
         }

@@ -1,43 +1,26 @@
 #pragma once
 
+#include "RtfCodec.h"
+
 #include <QTextFormat>
-#include <QtGlobal>
 
 /**
  * Properties of this program's own that the text document's formats carry beside Qt's,
  * so that what the note's text says in twips and bytes survives a round through Qt's
- * units. Every writer and reader of the document (the text child, the RTF reader and
- * writer) uses these ids and nothing else in the user range.
+ * units. The ids are those of the RTF reader and writer (RtfCodec.h describes how the
+ * document holds each attribute); the text child reads and writes the same ones.
  */
-enum ETextProperty : int {
-    /** Character format: the character height in twips (int). */
-    PropTwips = QTextFormat::UserProperty + 1,
+enum ETextProperty : int
+{
     /** Character format: the font's pitch-and-family byte (int, 0 to 255). */
-    PropPitchAndFamily = QTextFormat::UserProperty + 2,
+    PropPitchAndFamily = RtfCodec::PropertyPitchAndFamily,
+    /** Character format: the character height in twips (int). */
+    PropTwips = RtfCodec::PropertyTwips,
     /** Character format: the baseline offset in twips, positive upwards (int). */
-    PropBaselineTwips = QTextFormat::UserProperty + 3,
-    /** Block format: where the first line starts, in twips (int). */
-    PropStartIndentTwips = QTextFormat::UserProperty + 4,
-    /** Block format: how far the following lines start from the first, in twips (int). */
-    PropOffsetTwips = QTextFormat::UserProperty + 5,
+    PropBaselineTwips = RtfCodec::PropertyOffset,
+    /** Block format of a bulleted paragraph: the first-line indent in twips (int). */
+    PropBulletIndentTwips = RtfCodec::PropertyBulletIndent,
 };
 
 /** Twips in one point. */
 inline constexpr int kTwipsPerPoint = 20;
-
-/**
- * Twips in one unit of the document's layout (indents, margins, tab positions): the layout
- * counts 96 units to the inch, whatever the screen, so that a document built without a
- * screen (the RTF reader) measures the same as one edited on it.
- */
-inline constexpr double kTwipsPerDocUnit = 1440.0 / 96.0;
-
-inline qreal TwipsToDocUnits(int twips)
-{
-    return twips / kTwipsPerDocUnit;
-}
-
-inline int DocUnitsToTwips(qreal units)
-{
-    return qRound(units * kTwipsPerDocUnit);
-}

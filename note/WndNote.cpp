@@ -107,6 +107,7 @@ bool CWndNote::OnCreate()
             return true;
         ApplyTextBackground();
         m_pTextChild->show();
+        activateWindow();
         m_pTextChild->setFocus();
     } else if (m_bReduced) {
         m_bChildPending = 1;
@@ -174,6 +175,14 @@ void CWndNote::LayoutChildRect()
     const int clientHeight = height() - 2 * frame;
     const bool button = !m_bReduced && (m_pNotifyButton || m_pContinueButton);
     m_rcChild = SRect{0, STRIP_HEIGHT, clientWidth, clientHeight - (button ? 30 : 0)};
+}
+
+void CWndNote::PlaceTextChild()
+{
+    LayoutChildRect();
+    const int frame = m_bReduced ? SM_CXBORDER : SM_CXFRAME;
+    m_pTextChild->setGeometry(m_rcChild.left + frame, m_rcChild.top + frame, m_rcChild.Width(),
+                              m_rcChild.Height());
 }
 
 bool CWndNote::EditResume()
@@ -275,10 +284,8 @@ void CWndNote::RingAtWindowsEnd()
     const int frame = m_bReduced ? SM_CXBORDER : SM_CXFRAME;
     m_pContinueButton->setGeometry(frame, height() - frame - 30, width() - 2 * frame, 30);
     m_pContinueButton->show();
-    LayoutChildRect();
     if (m_pTextChild)
-        m_pTextChild->setGeometry(m_rcChild.left + frame, m_rcChild.top + frame,
-                                  m_rcChild.Width(), m_rcChild.Height());
+        PlaceTextChild();
     show();
     raise();
     activateWindow();
@@ -335,10 +342,7 @@ void CWndNote::OnToFrontTick()
     s_bToFrontSwitch = true;
     (m_bReduced ? m_rcReduced : m_rcNormal) = SRect::FromQRect(geometry());
     if (m_pTextChild && !m_bReduced) {
-        LayoutChildRect();
-        const int frame = SM_CXFRAME;
-        m_pTextChild->setGeometry(m_rcChild.left + frame, m_rcChild.top + frame,
-                                  m_rcChild.Width(), m_rcChild.Height());
+        PlaceTextChild();
         m_pTextChild->setVisible(!m_bConfidential && !m_bChildPending);
     }
     repaint();
@@ -350,12 +354,8 @@ void CWndNote::resizeEvent(QResizeEvent* event)
     if (!m_bWindowMade)
         return;
     (m_bReduced ? m_rcReduced : m_rcNormal) = SRect::FromQRect(geometry());
-    if (m_pTextChild && !m_bReduced) {
-        LayoutChildRect();
-        const int frame = SM_CXFRAME;
-        m_pTextChild->setGeometry(m_rcChild.left + frame, m_rcChild.top + frame,
-                                  m_rcChild.Width(), m_rcChild.Height());
-    }
+    if (m_pTextChild && !m_bReduced)
+        PlaceTextChild();
     if (m_pContinueButton) {
         const int frame = m_bReduced ? SM_CXBORDER : SM_CXFRAME;
         m_pContinueButton->setGeometry(frame, height() - frame - 30, width() - 2 * frame, 30);

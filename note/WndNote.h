@@ -93,6 +93,8 @@ protected:
 private:
     bool OnCreate();
     bool CreateTextChild();
+    /** Moves the text child to m_rcChild, laid out anew. */
+    void PlaceTextChild();
     void ApplyTextBackground();
     void OnLoseActivation();
     void OnToFrontTick();

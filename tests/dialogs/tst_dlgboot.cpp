@@ -35,9 +35,8 @@ QString WritePicture(const QTemporaryDir& dir, const QSize& size)
     QPainter painter(&image);
     painter.fillRect(QRect(0, 0, 258, 125), kPicture);
     painter.end();
-    const QString path = dir.filePath(QStringLiteral("init-%1x%2.png")
-                                          .arg(size.width())
-                                          .arg(size.height()));
+    const QString path =
+        dir.filePath(QStringLiteral("init-%1x%2.png").arg(size.width()).arg(size.height()));
     return image.save(path) ? path : QString();
 }
 
@@ -105,8 +104,7 @@ void TestDlgBoot::painting_data()
         << "picture:400x300" << QPoint(10, 140) << QColor();
     QTest::newRow("smaller picture leaves the rest")
         << "picture:100x50" << QPoint(200, 100) << QColor();
-    QTest::newRow("smaller picture drawn")
-        << "picture:100x50" << QPoint(10, 10) << kPicture;
+    QTest::newRow("smaller picture drawn") << "picture:100x50" << QPoint(10, 10) << kPicture;
 
     // The picture compiled into the program, or nothing while it is not there.
     const QString builtIn = QStringLiteral(":/res/bitmaps/INIT.png");
@@ -130,7 +128,8 @@ void TestDlgBoot::painting()
         QVERIFY(!path.isEmpty());
     }
 
-    auto d = path.isEmpty() ? std::make_unique<CDlgBoot>() : std::make_unique<CDlgBoot>(nullptr, path);
+    auto d =
+        path.isEmpty() ? std::make_unique<CDlgBoot>() : std::make_unique<CDlgBoot>(nullptr, path);
     QTRY_VERIFY(d->isVisible());
     const QImage shot = d->grab().toImage();
     QCOMPARE(shot.size() / shot.devicePixelRatio(), QSize(258, 160));

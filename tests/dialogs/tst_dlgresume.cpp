@@ -91,14 +91,25 @@ void TestDlgResume::okResults_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("resume");
     const QString t29 = QString("abcdefghij").repeated(3).left(29);
-    QTest::newRow("empty field gives a space") << "" << "" << " ";
-    QTest::newRow("emptied field gives a space") << "Shopping" << "\b" << " ";
-    QTest::newRow("current resume shown and kept") << "Shopping" << "" << "Shopping";
-    QTest::newRow("typed over the current one") << "Shopping" << "Call Bob" << "Call Bob";
+    QTest::newRow("empty field gives a space") << ""
+                                               << ""
+                                               << " ";
+    QTest::newRow("emptied field gives a space") << "Shopping"
+                                                 << "\b"
+                                                 << " ";
+    QTest::newRow("current resume shown and kept") << "Shopping"
+                                                   << ""
+                                                   << "Shopping";
+    QTest::newRow("typed over the current one") << "Shopping"
+                                                << "Call Bob"
+                                                << "Call Bob";
     QTest::newRow("29 characters can be typed") << "" << t29 << t29;
     QTest::newRow("a 30th character cannot be typed") << "" << t29 + "X" << t29;
-    QTest::newRow("a longer current resume is cut to 29") << t29 + "XYZ" << "" << t29;
-    QTest::newRow("spaces are kept") << "" << "  " << "  ";
+    QTest::newRow("a longer current resume is cut to 29") << t29 + "XYZ"
+                                                          << "" << t29;
+    QTest::newRow("spaces are kept") << ""
+                                     << "  "
+                                     << "  ";
 }
 
 void TestDlgResume::okResults()
@@ -222,11 +233,12 @@ void TestDlgResume::refusedExecReturnsAtOnce()
     first.show();
 
     CDlgResume second;
-    // Only reached if exec() waited in an event loop instead of returning.
+    // Only reached if exec() waited in an event loop that nothing would end: a hidden,
+    // already finished dialog cannot end it either, so leave every loop.
     bool rescued = false;
     QTimer::singleShot(5000, &second, [&] {
         rescued = true;
-        second.done(QDialog::Accepted);
+        QCoreApplication::exit(1);
     });
     QCOMPARE(second.exec(), int(QDialog::Rejected));
     QVERIFY(!rescued);
@@ -342,8 +354,7 @@ void TestDlgResume::placementRule_data()
     QTest::newRow("desktop narrower than the dialog: right edge wins")
         << QRect(0, 200, 100, 100) << dlg << QRect(0, 0, 200, 480) << QPoint(-100, 155);
     QTest::newRow("monitor left of the primary")
-        << QRect(-1000, 200, 230, 150) << dlg << QRect(-1280, 0, 1920, 1024)
-        << QPoint(-1035, 155);
+        << QRect(-1000, 200, 230, 150) << dlg << QRect(-1280, 0, 1920, 1024) << QPoint(-1035, 155);
 }
 
 void TestDlgResume::placementRule()
@@ -412,8 +423,8 @@ void TestDlgResume::placedAgainstParentWindow()
     d.show();
     const QRect frame = d.frameGeometry();
     QCOMPARE(frame.bottom() + 1 + 5, note.frameGeometry().top());
-    QVERIFY(qAbs(frame.center().x() - note.frameGeometry().center().x()) <= 1
-            || frame.left() == Desktop().left());
+    QVERIFY(qAbs(frame.center().x() - note.frameGeometry().center().x()) <= 1 ||
+            frame.left() == Desktop().left());
     d.reject();
 }
 

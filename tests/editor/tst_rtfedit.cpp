@@ -1,6 +1,7 @@
 #include "editor/RtfEdit.h"
 
 #include "app/Settings.h"
+#include "editor/RtfCodec.h"
 #include "editor/TextProperties.h"
 #include "platform/Registry.h"
 #include "tests/support/TestEnv.h"
@@ -34,6 +35,7 @@ private slots:
     void charFormatUniformity();
     void emptySelectionFormatsWordAndTyping();
     void paraFormatRoundTrip();
+    void loadedTextReadsBack();
     void paraFormatRefusals_data();
     void paraFormatRefusals();
     void backgroundColor_data();
@@ -183,27 +185,25 @@ void TestRtfEdit::defaultFont_data()
     QTest::newRow("Effects 0 and Height 200: plain 10 points")
         << ValueMap{{"Effects", 0u}, {"Height", 200u}} << tnr << 200 << 0 << darkBlue << 0x10
         << serif << false << 0 << centre;
-    QTest::newRow("every effect")
-        << ValueMap{{"Effects", 15u}} << tnr << 320 << 15 << darkBlue << 0x10 << serif << false
-        << 0 << centre;
-    QTest::newRow("odd twips kept exactly")
-        << ValueMap{{"Height", 333u}} << tnr << 333 << 1 << darkBlue << 0x10 << serif << false
-        << 0 << centre;
+    QTest::newRow("every effect") << ValueMap{{"Effects", 15u}} << tnr << 320 << 15 << darkBlue
+                                  << 0x10 << serif << false << 0 << centre;
+    QTest::newRow("odd twips kept exactly") << ValueMap{{"Height", 333u}} << tnr << 333 << 1
+                                            << darkBlue << 0x10 << serif << false << 0 << centre;
     QTest::newRow("height beyond the control's largest: 1638 points")
-        << ValueMap{{"Height", 100000u}} << tnr << 32760 << 1 << darkBlue << 0x10 << serif
-        << false << 0 << centre;
+        << ValueMap{{"Height", 100000u}} << tnr << 32760 << 1 << darkBlue << 0x10 << serif << false
+        << 0 << centre;
     QTest::newRow("40-character face: the first 31")
         << ValueMap{{"FaceName", Repeat("ABCDEFGHIJ", 4)}} << Repeat("ABCDEFGHIJ", 4).left(31)
         << 320 << 1 << darkBlue << 0x10 << serif << false << 0 << centre;
     QTest::newRow("face too long for the read buffer: default face")
-        << ValueMap{{"FaceName", Repeat("x", 1024)}} << tnr << 320 << 1 << darkBlue << 0x10
-        << serif << false << 0 << centre;
+        << ValueMap{{"FaceName", Repeat("x", 1024)}} << tnr << 320 << 1 << darkBlue << 0x10 << serif
+        << false << 0 << centre;
     QTest::newRow("number read as a face: its bytes up to the zero")
         << ValueMap{{"FaceName", 0x00434241u}} << "ABC" << 320 << 1 << darkBlue << 0x10 << serif
         << false << 0 << centre;
     QTest::newRow("colour is red in the low byte")
-        << ValueMap{{"Color", 0x00336699u}} << tnr << 320 << 1 << QColor(0x99, 0x66, 0x33)
-        << 0x10 << serif << false << 0 << centre;
+        << ValueMap{{"Color", 0x00336699u}} << tnr << 320 << 1 << QColor(0x99, 0x66, 0x33) << 0x10
+        << serif << false << 0 << centre;
     QTest::newRow("swiss family, fixed pitch")
         << ValueMap{{"PitchAndFamily", 0x21u}} << tnr << 320 << 1 << darkBlue << 0x21
         << int(QFont::SansSerif) << true << 0 << centre;
@@ -219,27 +219,27 @@ void TestRtfEdit::defaultFont_data()
     QTest::newRow("family of no concern")
         << ValueMap{{"PitchAndFamily", 0x00u}} << tnr << 320 << 1 << darkBlue << 0x00
         << int(QFont::AnyStyle) << false << 0 << centre;
-    QTest::newRow("raised baseline")
-        << ValueMap{{"Offset", 64u}} << tnr << 320 << 1 << darkBlue << 0x10 << serif << false
-        << 64 << centre;
+    QTest::newRow("raised baseline") << ValueMap{{"Offset", 64u}} << tnr << 320 << 1 << darkBlue
+                                     << 0x10 << serif << false << 64 << centre;
     QTest::newRow("lowered baseline: the offset is signed")
         << ValueMap{{"Offset", uint32_t(-64)}} << tnr << 320 << 1 << darkBlue << 0x10 << serif
         << false << -64 << centre;
-    QTest::newRow("Alignment 1: left")
-        << ValueMap{{"Alignment", 1u}} << tnr << 320 << 1 << darkBlue << 0x10 << serif << false
-        << 0 << int(Qt::AlignLeft);
+    QTest::newRow("automatic colour: the system's text colour, not Color")
+        << ValueMap{{"Effects", 0x40000002u}} << tnr << 320 << 0x40000002 << darkBlue << 0x10
+        << serif << false << 0 << centre;
+    QTest::newRow("Alignment 1: left") << ValueMap{{"Alignment", 1u}} << tnr << 320 << 1 << darkBlue
+                                       << 0x10 << serif << false << 0 << int(Qt::AlignLeft);
     QTest::newRow("Alignment 2: right")
-        << ValueMap{{"Alignment", 2u}} << tnr << 320 << 1 << darkBlue << 0x10 << serif << false
-        << 0 << int(Qt::AlignRight);
-    QTest::newRow("Alignment 3: centred")
-        << ValueMap{{"Alignment", 3u}} << tnr << 320 << 1 << darkBlue << 0x10 << serif << false
-        << 0 << centre;
+        << ValueMap{{"Alignment", 2u}} << tnr << 320 << 1 << darkBlue << 0x10 << serif << false << 0
+        << int(Qt::AlignRight);
+    QTest::newRow("Alignment 3: centred") << ValueMap{{"Alignment", 3u}} << tnr << 320 << 1
+                                          << darkBlue << 0x10 << serif << false << 0 << centre;
     QTest::newRow("Alignment: only the low byte")
-        << ValueMap{{"Alignment", 0x0102u}} << tnr << 320 << 1 << darkBlue << 0x10 << serif
-        << false << 0 << int(Qt::AlignRight);
+        << ValueMap{{"Alignment", 0x0102u}} << tnr << 320 << 1 << darkBlue << 0x10 << serif << false
+        << 0 << int(Qt::AlignRight);
     QTest::newRow("Alignment 0: refused, the paragraph stays as it was")
-        << ValueMap{{"Alignment", 0u}} << tnr << 320 << 1 << darkBlue << 0x10 << serif << false
-        << 0 << int(Qt::AlignLeft);
+        << ValueMap{{"Alignment", 0u}} << tnr << 320 << 1 << darkBlue << 0x10 << serif << false << 0
+        << int(Qt::AlignLeft);
     // The stored type is not looked at: the text "7" is the bytes '7' and 0, that is 0x37.
     QTest::newRow("text read as a number: its bytes")
         << ValueMap{{"Height", QString("7")}} << tnr << 0x37 << 1 << darkBlue << 0x10 << serif
@@ -279,7 +279,11 @@ void TestRtfEdit::defaultFont()
     QCOMPARE(f.fontItalic(), bool(effects & 2));
     QCOMPARE(f.fontUnderline(), bool(effects & 4));
     QCOMPARE(f.fontStrikeOut(), bool(effects & 8));
-    QCOMPARE(f.foreground().color(), color);
+    const bool autoColor = effects & CFE_AUTOCOLOR;
+    if (autoColor)
+        QCOMPARE(f.foreground().style(), Qt::NoBrush);
+    else
+        QCOMPARE(f.foreground().color(), color);
     QCOMPARE(f.intProperty(PropPitchAndFamily), pitchAndFamily);
     QCOMPARE(int(f.fontStyleHint()), styleHint);
     QCOMPARE(f.fontFixedPitch(), fixedPitch);
@@ -294,8 +298,8 @@ void TestRtfEdit::defaultFont()
     QCOMPARE(cf.yHeight, twips);
     QCOMPARE(int(cf.dwEffects), effects);
     QCOMPARE(cf.yOffset, offset);
-    QCOMPARE(cf.crTextColor,
-             uint32_t(color.red() | color.green() << 8 | color.blue() << 16));
+    if (!autoColor)
+        QCOMPARE(cf.crTextColor, uint32_t(color.red() | color.green() << 8 | color.blue() << 16));
     QCOMPARE(int(cf.bPitchAndFamily), pitchAndFamily);
 }
 
@@ -310,14 +314,15 @@ void TestRtfEdit::firstTyping_data()
     QTest::addColumn<int>("alignment");
 
     const ValueMap none;
-    const ValueMap stored{{"FaceName", QString("DejaVu Sans")}, {"Height", 240u},
+    const ValueMap stored{{"FaceName", QString("DejaVu Sans")},
+                          {"Height", 240u},
                           {"Effects", 2u},
                           {"Color", 0x00008000u},
                           {"Alignment", 2u}};
     const QString tnr = "Times New Roman";
     const QColor darkBlue(0, 0, 0x80);
-    QTest::newRow("typed at once") << none << "type" << tnr << 320 << 1 << darkBlue
-                                   << int(Qt::AlignHCenter);
+    QTest::newRow("typed at once")
+        << none << "type" << tnr << 320 << 1 << darkBlue << int(Qt::AlignHCenter);
     QTest::newRow("typed after a click into the empty text")
         << none << "click" << tnr << 320 << 1 << darkBlue << int(Qt::AlignHCenter);
     QTest::newRow("second paragraph after Return")
@@ -327,14 +332,14 @@ void TestRtfEdit::firstTyping_data()
     QTest::newRow("keypad Enter first in the empty note")
         << none << "enter first" << tnr << 320 << 1 << darkBlue << int(Qt::AlignHCenter);
     QTest::newRow("stored font, Return first")
-        << stored << "return first" << "DejaVu Sans" << 240 << 2 << QColor(0, 0x80, 0)
-        << int(Qt::AlignRight);
+        << stored << "return first"
+        << "DejaVu Sans" << 240 << 2 << QColor(0, 0x80, 0) << int(Qt::AlignRight);
     QTest::newRow("stored font, typed at once")
-        << stored << "type" << "DejaVu Sans" << 240 << 2 << QColor(0, 0x80, 0)
-        << int(Qt::AlignRight);
+        << stored << "type"
+        << "DejaVu Sans" << 240 << 2 << QColor(0, 0x80, 0) << int(Qt::AlignRight);
     QTest::newRow("stored font, after a click")
-        << stored << "click" << "DejaVu Sans" << 240 << 2 << QColor(0, 0x80, 0)
-        << int(Qt::AlignRight);
+        << stored << "click"
+        << "DejaVu Sans" << 240 << 2 << QColor(0, 0x80, 0) << int(Qt::AlignRight);
 }
 
 void TestRtfEdit::firstTyping()
@@ -405,15 +410,20 @@ void TestRtfEdit::pendingParagraphDefaults_data()
     QTest::addColumn<int>("startIndent");
 
     QTest::newRow("nothing in between: the default alignment")
-        << "nothing" << "type" << int(Qt::AlignHCenter) << 0;
+        << "nothing"
+        << "type" << int(Qt::AlignHCenter) << 0;
     QTest::newRow("another note's paragraph read in between, then typing")
-        << "read" << "type" << int(Qt::AlignRight) << 300;
+        << "read"
+        << "type" << int(Qt::AlignRight) << 300;
     QTest::newRow("another note's paragraph read in between, then a click")
-        << "read" << "click" << int(Qt::AlignRight) << 300;
+        << "read"
+        << "click" << int(Qt::AlignRight) << 300;
     QTest::newRow("another note's paragraph read in between, then Return")
-        << "read" << "return" << int(Qt::AlignRight) << 300;
+        << "read"
+        << "return" << int(Qt::AlignRight) << 300;
     QTest::newRow("another note created in between with another default")
-        << "create" << "type" << int(Qt::AlignLeft) << 0;
+        << "create"
+        << "type" << int(Qt::AlignLeft) << 0;
 }
 
 void TestRtfEdit::pendingParagraphDefaults()
@@ -551,21 +561,17 @@ void TestRtfEdit::charFormatUniformity_data()
         << uint(CFM_BOLD) << uint(CFE_BOLD) << 0 << QString() << 0u << 0 << 11 << 0 << 11 << all
         << uint(CFE_BOLD);
     QTest::newRow("italic inside the italic part")
-        << uint(CFM_ITALIC) << uint(CFE_ITALIC) << 0 << QString() << 0u << 0 << 5 << 1 << 4
-        << all << uint(CFE_ITALIC);
-    QTest::newRow("mixed sizes")
-        << uint(CFM_SIZE) << 0u << 400 << QString() << 0u << 0 << 5 << 0 << 11
-        << (all & ~CFM_SIZE) << 0u;
-    QTest::newRow("mixed faces")
-        << uint(CFM_FACE) << 0u << 0 << QString("DejaVu Sans") << 0u << 6 << 11 << 0 << 11
-        << (all & ~CFM_FACE) << 0u;
-    QTest::newRow("mixed colours")
-        << uint(CFM_COLOR) << 0u << 0 << QString() << 0x000000FFu << 6 << 11 << 3 << 8
-        << (all & ~CFM_COLOR) << 0u;
+        << uint(CFM_ITALIC) << uint(CFE_ITALIC) << 0 << QString() << 0u << 0 << 5 << 1 << 4 << all
+        << uint(CFE_ITALIC);
+    QTest::newRow("mixed sizes") << uint(CFM_SIZE) << 0u << 400 << QString() << 0u << 0 << 5 << 0
+                                 << 11 << (all & ~CFM_SIZE) << 0u;
+    QTest::newRow("mixed faces") << uint(CFM_FACE) << 0u << 0 << QString("DejaVu Sans") << 0u << 6
+                                 << 11 << 0 << 11 << (all & ~CFM_FACE) << 0u;
+    QTest::newRow("mixed colours") << uint(CFM_COLOR) << 0u << 0 << QString() << 0x000000FFu << 6
+                                   << 11 << 3 << 8 << (all & ~CFM_COLOR) << 0u;
     QTest::newRow("strikeout and underline on part")
         << uint(CFM_STRIKEOUT | CFM_UNDERLINE) << uint(CFE_STRIKEOUT | CFE_UNDERLINE) << 0
-        << QString() << 0u << 2 << 4 << 0 << 11 << (all & ~(CFM_STRIKEOUT | CFM_UNDERLINE))
-        << 0u;
+        << QString() << 0u << 2 << 4 << 0 << 11 << (all & ~(CFM_STRIKEOUT | CFM_UNDERLINE)) << 0u;
 }
 
 void TestRtfEdit::charFormatUniformity()
@@ -656,8 +662,8 @@ void TestRtfEdit::paraFormatRoundTrip()
     QCOMPARE(read.cTabCount, int16_t(2));
     QCOMPARE(read.rgxTabs[1], 1441);
     const QTextBlockFormat bf = edit.document()->firstBlock().blockFormat();
-    QCOMPARE(bf.leftMargin() + bf.textIndent(), TwipsToDocUnits(100)); // first line
-    QCOMPARE(bf.leftMargin(), TwipsToDocUnits(350));                    // following lines
+    QCOMPARE(bf.leftMargin() + bf.textIndent(), RtfCodec::TwipsToPixels(100)); // first line
+    QCOMPARE(bf.leftMargin(), RtfCodec::TwipsToPixels(350));                   // following lines
     // Only the paragraph of the selection.
     QCOMPARE(int(HorizontalAlignment(edit.document()->lastBlock())), int(Qt::AlignHCenter));
 
@@ -704,6 +710,59 @@ void TestRtfEdit::paraFormatRoundTrip()
     QCOMPARE(edit.document()->lastBlock().textList(), edit.document()->firstBlock().textList());
     QCOMPARE(edit.document()->firstBlock().textList()->count(), 2);
     QCOMPARE(edit.toPlainText(), QString("first\nsecond"));
+}
+
+void TestRtfEdit::loadedTextReadsBack()
+{
+    SWorld w;
+    CRtfEdit edit(&w.owner, kRect, kId, w.registry);
+    const QByteArray rtf =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fprq2 Arial;}"
+        "{\\f1\\fnil\\fcharset2 Symbol;}}"
+        "{\\colortbl ;\\red0\\green0\\blue128;}"
+        "\\pard\\qr\\li720\\ri360\\fi-360\\tx1440\\cf1\\b\\up6\\f0\\fs30 Right\\par "
+        "\\pard{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'B7}}"
+        "\\fi-250\\li250\\plain\\f0\\fs24 item\\par}";
+    // As a load does: the pending defaults go before the text comes in, which moves the
+    // insertion point.
+    edit.ClearParagraphDefaultsPending();
+    QVERIFY(RtfCodec::Read(rtf, edit.document()));
+    QCOMPARE(edit.toPlainText(), QString("Right\nitem"));
+
+    edit.SetSel(0, 5);
+    SParaFormat pf = ReadPara(edit);
+    QCOMPARE(pf.wAlignment, PFA_RIGHT);
+    QCOMPARE(pf.dxStartIndent, 360); // the first line: \li + \fi
+    QCOMPARE(pf.dxOffset, 360);      // the others: \li
+    QCOMPARE(pf.dxRightIndent, 360);
+    QCOMPARE(pf.cTabCount, int16_t(1));
+    QCOMPARE(pf.rgxTabs[0], 1440);
+    QCOMPARE(pf.wNumbering, uint16_t(0));
+    const SCharFormat cf = edit.GetCharFormat();
+    QCOMPARE(cf.dwMask, CFM_ALL);
+    QCOMPARE(cf.strFaceName, QString("Arial"));
+    QCOMPARE(cf.yHeight, 300);
+    QCOMPARE(cf.dwEffects, CFE_BOLD);
+    QCOMPARE(cf.yOffset, 60);
+    QCOMPARE(cf.crTextColor, uint32_t(0x00800000));
+    QCOMPARE(int(cf.bPitchAndFamily), 0x22);
+
+    edit.SetSel(6, 10);
+    pf = ReadPara(edit);
+    QCOMPARE(pf.wNumbering, PFN_BULLET);
+    QCOMPARE(pf.dxStartIndent, 0);
+    QCOMPARE(pf.dxOffset, 250);
+    QCOMPARE(edit.GetCharFormat().yHeight, 240);
+
+    // Writing back what was read leaves the text as the RTF writer sees it.
+    const QByteArray before = RtfCodec::Write(*edit.document());
+    for (const SCharRange& r : {SCharRange{0, 5}, SCharRange{6, 10}}) {
+        edit.SetSel(r);
+        SParaFormat para = ReadPara(edit);
+        QVERIFY(edit.SetParaFormat(para));
+        edit.SetCharFormat(edit.GetCharFormat());
+    }
+    QCOMPARE(RtfCodec::Write(*edit.document()), before);
 }
 
 void TestRtfEdit::paraFormatRefusals_data()

@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "dialogs/DlgMin.h"
 #include "dialogs/DlgResume.h"
 #include "editor/RtfEdit.h"
 #include "note/WndNote.h"
@@ -33,6 +34,10 @@ private slots:
     void losingActivationSaves();
     void removeDeletesRecordAndFile();
     void closeWaitsForANoteThatRings();
+    void trayActivations_data();
+    void trayActivations();
+    void trayShowsTheCount();
+    void iconWindowMakesNotes();
 };
 
 namespace {
@@ -308,6 +313,89 @@ void TestWndNote::closeWaitsForANoteThatRings()
     second->m_pContinueButton->click();
     QTRY_COMPARE(closed.count(), 1);
     QCOMPARE(kit.m_pMain->m_nNotes, int16_t(0));
+}
+
+void TestWndNote::trayActivations_data()
+{
+    QTest::addColumn<int>("reason");
+    QTest::addColumn<bool>("singleClickHost");
+    QTest::addColumn<int>("notes");
+    QTest::newRow("double click") << int(QSystemTrayIcon::DoubleClick) << false << 1;
+    QTest::newRow("right click") << int(QSystemTrayIcon::Context) << false << 0;
+    QTest::newRow("middle click") << int(QSystemTrayIcon::MiddleClick) << false << 0;
+    QTest::newRow("single click on a double-click host") << int(QSystemTrayIcon::Trigger) << false << 0;
+    QTest::newRow("single click on a single-click host") << int(QSystemTrayIcon::Trigger) << true << 1;
+}
+
+void TestWndNote::trayActivations()
+{
+    QFETCH(int, reason);
+    QFETCH(bool, singleClickHost);
+    QFETCH(int, notes);
+    CNoteTestKit kit;
+    QVERIFY(kit.Start());
+    kit.StartUpTick();
+    kit.m_pMain->MakeCreationTrigger(true);
+    QSystemTrayIcon* tray = kit.m_pMain->m_pTrayIcon;
+    QVERIFY(tray);
+    QCOMPARE(tray->toolTip(), QString("Double-click to create a new note"));
+    kit.m_pMain->m_bTrayTriggerCreates = singleClickHost;
+    if (notes)
+        kit.AnswerNextTitlePrompt("From the tray");
+    emit tray->activated(QSystemTrayIcon::ActivationReason(reason));
+    QCOMPARE(int(kit.m_pMain->m_aNotes.size()), notes);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestWndNote::trayShowsTheCount()
+{
+    CNoteTestKit kit;
+    kit.StoreRecord(10, "10,10,240,160,10,10,0,0,1,255, ,A,you !,-1,0,-1");
+    kit.StoreRecord(11, "300,10,530,160,300,10,0,0,0,0, ,B,you !,-1,0,-1");
+    kit.StoreRecord(12, "10,300,240,450,10,300,0,0,0,0, ,C,you !,-1,0,-1");
+    QVERIFY(kit.Start());
+    kit.StartUpTick();
+    kit.m_pMain->MakeCreationTrigger(true);
+    QVERIFY(kit.m_pMain->IsTimerActive(CMainWindow::TIMER__DISPLAY_NB_NOTES));
+    kit.m_pMain->OnDisplayNbNotesTick();
+    QCOMPARE(kit.m_pMain->m_pTrayIcon->toolTip(), QString("Double-click to create a new note (3)"));
+    NoteById(*kit.m_pMain, 11)->RemoveNote();
+    kit.m_pMain->OnDisplayNbNotesTick();
+    QCOMPARE(kit.m_pMain->m_pTrayIcon->toolTip(), QString("Double-click to create a new note (2)"));
+
+    // Turned off, the count goes and its timer stops.
+    kit.m_pMain->m_bDisplayNbNotes = 0;
+    kit.m_pMain->UpdateNbNotesTimer();
+    QVERIFY(!kit.m_pMain->IsTimerActive(CMainWindow::TIMER__DISPLAY_NB_NOTES));
+    QCOMPARE(kit.m_pMain->m_pTrayIcon->toolTip(), QString("Double-click to create a new note"));
+}
+
+void TestWndNote::iconWindowMakesNotes()
+{
+    CNoteTestKit kit;
+    {
+        CRegistry reg;
+        QVERIFY(reg.Open(kit.m_env.RegistryPath()));
+        reg.SetDword(RegKeys::Root, "SaveIconPos", 1);
+    }
+    QVERIFY(kit.Start());
+    kit.StartUpTick();
+    kit.m_pMain->MakeCreationTrigger(false);
+    CDlgMin* icon = kit.m_pMain->m_pDlgMin;
+    QVERIFY(icon);
+    QVERIFY(icon->isVisible());
+    kit.AnswerNextTitlePrompt("From the icon");
+    QTest::mouseDClick(icon, Qt::LeftButton);
+    QCOMPARE(Ids(*kit.m_pMain), QList<int>{10});
+    // It cannot be closed by the user.
+    icon->close();
+    QVERIFY(icon->isVisible());
+    icon->move(120, 140);
+    kit.m_pMain->OnClose();
+    uint32_t left = 0, top = 0;
+    QVERIFY(kit.m_pMain->Registry().QueryDword(RegKeys::Root, "IconPos_Left", &left));
+    QVERIFY(kit.m_pMain->Registry().QueryDword(RegKeys::Root, "IconPos_Top", &top));
+    QCOMPARE(QPoint(int(left), int(top)), QPoint(120, 140));
 }
 
 QTEST_MAIN(TestWndNote)
