@@ -70,7 +70,7 @@ bool CNotesApp::InitInstance()
         return false;
     }
     m_pMainWnd = mainWnd;
-    QObject::connect(mainWnd, &CMainWindow::Closed, m_pApp.get(), &QCoreApplication::quit,
+    QObject::connect(mainWnd, &CMainWindow::Closed, m_pApp.get(), [] { QCoreApplication::exit(0); },
                      Qt::QueuedConnection);
 
     mainWnd->StartTimer(CMainWindow::TIMER__START_UP, 3500);

@@ -45,7 +45,7 @@ int main(int argc, char** argv)
     QApplication::processEvents();
 
     const double before = CpuSeconds();
-    QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
+    QTimer::singleShot(seconds * 1000, &app, [] { QCoreApplication::exit(0); });
     QApplication::exec();
     const double used = CpuSeconds() - before;
     std::printf("%d notes, %d s idle: %.3f s CPU (%.3f %% of one core)\n", count, seconds, used,

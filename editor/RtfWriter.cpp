@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QTextBlock>
 #include <QTextCharFormat>
@@ -110,7 +111,9 @@ public:
 private:
     SFontKey FontOf(const QTextCharFormat& format) const;
     SRunState StateOf(const QTextCharFormat& format);
+    const SRunState& StateOf(int formatIndex, const QTextCharFormat& format);
     SParaState ParaOf(const QTextBlock& block) const;
+    const SParaState& ParaOf(const QTextBlock& block, int formatIndex);
     void CollectTables();
     void WriteHeader();
     void WriteParagraph(const QTextBlock& block, bool first);
@@ -127,6 +130,9 @@ private:
 
     const QTextDocument& m_doc;
     QByteArray m_out;
+    // Fragments and blocks of the same look share a format index: each is resolved once.
+    QHash<int, SRunState> m_runStates;
+    QHash<int, SParaState> m_paraStates;
     bool m_delimit = false; // a control word was written last: text needs a space first
     QList<SFontKey> m_fonts;
     QHash<SFontKey, int> m_fontIndex;
@@ -225,6 +231,23 @@ SRunState CWriter::StateOf(const QTextCharFormat& format)
     return s;
 }
 
+const SRunState& CWriter::StateOf(int formatIndex, const QTextCharFormat& format)
+{
+    auto it = m_runStates.find(formatIndex);
+    if (it == m_runStates.end())
+        it = m_runStates.insert(formatIndex, StateOf(format));
+    return *it;
+}
+
+// The list a block belongs to is part of its format, so the index stands for both.
+const SParaState& CWriter::ParaOf(const QTextBlock& block, int formatIndex)
+{
+    auto it = m_paraStates.find(formatIndex);
+    if (it == m_paraStates.end())
+        it = m_paraStates.insert(formatIndex, ParaOf(block));
+    return *it;
+}
+
 SParaState CWriter::ParaOf(const QTextBlock& block) const
 {
     const QTextBlockFormat format = block.blockFormat();
@@ -268,18 +291,28 @@ void CWriter::CollectTables()
         }
     };
     bool bullets = false;
+    QSet<int> seen;
+    QSet<int> seenBlocks;
     for (QTextBlock block = m_doc.begin(); block.isValid(); block = block.next()) {
-        bullets = bullets || block.textList() != nullptr;
+        if (!seenBlocks.contains(block.blockFormatIndex())) {
+            seenBlocks.insert(block.blockFormatIndex());
+            bullets = bullets || block.textList() != nullptr;
+        }
         bool any = false;
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (fragment.isValid()) {
-                addFont(fragment.charFormat());
                 any = true;
+                if (!seen.contains(fragment.charFormatIndex())) {
+                    seen.insert(fragment.charFormatIndex());
+                    addFont(fragment.charFormat());
+                }
             }
         }
-        if (!any)
+        if (!any && !seen.contains(block.charFormatIndex())) {
+            seen.insert(block.charFormatIndex());
             addFont(block.charFormat());
+        }
     }
     if (m_fonts.isEmpty()) {
         m_fonts.append(SFontKey{m_defaultFace, 0});
@@ -327,7 +360,7 @@ void CWriter::WriteHeader()
 
 void CWriter::WriteParagraph(const QTextBlock& block, bool first)
 {
-    const SParaState para = ParaOf(block);
+    const SParaState& para = ParaOf(block, block.blockFormatIndex());
     if (first || !(para == m_para)) {
         m_para = para;
         Word("\\pard");
@@ -345,13 +378,13 @@ void CWriter::WriteParagraph(const QTextBlock& block, bool first)
         const QTextFragment fragment = it.fragment();
         if (!fragment.isValid())
             continue;
-        ChangeState(StateOf(fragment.charFormat()));
+        ChangeState(StateOf(fragment.charFormatIndex(), fragment.charFormat()));
         WriteText(fragment.text());
         any = true;
     }
     // An empty paragraph keeps the size and face of its mark.
     if (!any)
-        ChangeState(StateOf(block.charFormat()));
+        ChangeState(StateOf(block.charFormatIndex(), block.charFormat()));
     Word("\\par");
     m_out += "\r\n";
     m_delimit = false;
@@ -460,8 +493,31 @@ void CWriter::WriteStateWords(const SRunState& to, const SRunState& from, bool f
 
 void CWriter::WriteText(const QString& text)
 {
-    for (const QChar qc : text) {
-        const char16_t c = qc.unicode();
+    const QChar* data = text.constData();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        // Plain characters go out in one piece.
+        qsizetype end = i;
+        while (end < size) {
+            const char16_t u = data[end].unicode();
+            if (u < 0x20 || u >= 0x7F || u == '\\' || u == '{' || u == '}')
+                break;
+            ++end;
+        }
+        if (end > i) {
+            if (m_delimit) {
+                m_out += ' ';
+                m_delimit = false;
+            }
+            const qsizetype at = m_out.size();
+            m_out.resize(at + (end - i));
+            char* out = m_out.data() + at;
+            for (qsizetype k = i; k < end; ++k)
+                *out++ = static_cast<char>(data[k].unicode());
+            i = end - 1;
+            continue;
+        }
+        const char16_t c = data[i].unicode();
         if (c >= 0x20 && c < 0x7F) {
             if (c == '\\' || c == '{' || c == '}') {
                 m_out += '\\';
@@ -530,7 +586,17 @@ void CWriter::Word(const char* word)
 void CWriter::Word(const char* word, int value)
 {
     m_out += word;
-    m_out += QByteArray::number(value);
+    char digits[12];
+    int n = 0;
+    unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    do {
+        digits[n++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    if (value < 0)
+        m_out += '-';
+    while (n)
+        m_out += digits[--n];
     m_delimit = true;
 }
 

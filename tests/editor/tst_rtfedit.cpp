@@ -569,6 +569,9 @@ void TestRtfEdit::charFormatUniformity_data()
                                  << 11 << 0 << 11 << (all & ~CFM_FACE) << 0u;
     QTest::newRow("mixed colours") << uint(CFM_COLOR) << 0u << 0 << QString() << 0x000000FFu << 6
                                    << 11 << 3 << 8 << (all & ~CFM_COLOR) << 0u;
+    QTest::newRow("automatic colour on part")
+        << uint(CFM_COLOR) << uint(CFE_AUTOCOLOR) << 0 << QString() << 0x00800000u << 0 << 5 << 0
+        << 11 << (all & ~CFM_COLOR) << 0u;
     QTest::newRow("strikeout and underline on part")
         << uint(CFM_STRIKEOUT | CFM_UNDERLINE) << uint(CFE_STRIKEOUT | CFE_UNDERLINE) << 0
         << QString() << 0u << 2 << 4 << 0 << 11 << (all & ~(CFM_STRIKEOUT | CFM_UNDERLINE)) << 0u;
@@ -883,7 +886,8 @@ void TestRtfEdit::closeDestroysChild()
     QPointer<CRtfEdit> edit = new CRtfEdit(&w.owner, kRect, kId, w.registry);
     QVERIFY(edit->isVisible());
     edit->OnClose();
-    QVERIFY(edit.isNull() || !edit->isVisible());
+    QVERIFY(!edit.isNull()); // gone from the screen at once, deleted from the event loop
+    QVERIFY(!edit->isVisible());
     QTRY_VERIFY(edit.isNull());
     QVERIFY(!w.owner.findChild<CRtfEdit*>("321"));
 }
