@@ -8,6 +8,9 @@ const QHash<int, QString>& Table()
 {
     static const QHash<int, QString> table = {
         {57344, QStringLiteral("Plumtak")},
+        {57634, QStringLiteral("Copy")},
+        {57635, QStringLiteral("Cut")},
+        {57637, QStringLiteral("Paste")},
         {50000, QStringLiteral("&Bold")},
         {50001, QStringLiteral("&Italic")},
         {50002, QStringLiteral("&Underline")},
