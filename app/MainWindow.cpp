@@ -5,6 +5,7 @@
 #include "dialogs/DlgBoot.h"
 #include "dialogs/DlgInit.h"
 #include "dialogs/DlgMin.h"
+#include "note/Attraction.h"
 #include "note/WndNote.h"
 #include "platform/MessageBox.h"
 #include "platform/SingleInstance.h"
@@ -387,4 +388,60 @@ void CMainWindow::OnEndWindowsNotify(CWndNote* note)
     if (m_aNotes.contains(note))
         note->CloseNote();
     OnClose();
+}
+
+namespace {
+
+QList<CNoteRecord*> Records(const QList<CWndNote*>& notes)
+{
+    QList<CNoteRecord*> records;
+    records.reserve(notes.size());
+    for (CWndNote* note : notes)
+        records.append(note);
+    return records;
+}
+
+// Moves a note's window for the column rules; its rectangle is where it was put.
+SRect MoveNoteWindow(CNoteRecord* record, const QPoint& topLeft)
+{
+    auto* note = dynamic_cast<CWndNote*>(record);
+    if (!note)
+        return record->m_rcReduced;
+    note->move(topLeft);
+    return SRect{topLeft.x(), topLeft.y(), topLeft.x() + note->width(),
+                 topLeft.y() + note->height()};
+}
+
+} // namespace
+
+bool CMainWindow::Attract(CWndNote* dragged, QPoint* p, bool snapAbove)
+{
+    return CAttraction::Attract(dragged, Records(m_aNotes), Records(m_aColumn), p, snapAbove);
+}
+
+void CMainWindow::CollectColumn(CWndNote* leader)
+{
+    m_aColumn.clear();
+    if (!leader)
+        return;
+    QList<CNoteRecord*> column;
+    m_rcColumn = CAttraction::CollectColumn(*leader, Records(m_aNotes), &column);
+    for (CNoteRecord* record : column)
+        if (auto* note = dynamic_cast<CWndNote*>(record))
+            m_aColumn.append(note);
+}
+
+void CMainWindow::RestackColumn(CWndNote* leader)
+{
+    if (leader) {
+        QList<CNoteRecord*> column = Records(m_aColumn);
+        CAttraction::RestackColumn(*leader, &column, &MoveNoteWindow);
+    }
+    m_aColumn.clear();
+}
+
+void CMainWindow::AppendToColumn(CWndNote* dropped)
+{
+    if (dropped)
+        CAttraction::AppendToColumn(*dropped, Records(m_aNotes), &MoveNoteWindow);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Settings.h"
+#include "note/NoteRecord.h"
 #include "platform/Registry.h"
 
 #include <QBasicTimer>
@@ -83,9 +84,28 @@ public:
     /** Keeps the window hidden whatever asks to show it. */
     void setVisible(bool visible) override;
 
+    /**
+     * Attraction of a dragged reduced note, for the cursor at *p: true and *p replaced by
+     * the top-left corner the note must take (right below another reduced note, or right
+     * above it when snapAbove allows), or false. Off when "AttractionOn" is off.
+     */
+    bool Attract(CWndNote* dragged, QPoint* p, bool snapAbove);
+    /** Fills m_aColumn with the notes hanging below leader, and m_rcColumn. */
+    void CollectColumn(CWndNote* leader);
+    /** Stacks the notes of m_aColumn under the moved leader, in order; empties the list. */
+    void RestackColumn(CWndNote* leader);
+    /** A reduced note dropped on another's top-left corner goes to the foot of its column. */
+    void AppendToColumn(CWndNote* dropped);
+
     /** Every note window of this run, in creation order. */
     QList<CWndNote*> m_aNotes;
     int16_t m_nNotes = 0;
+    /** The notes hanging below the note that leads a column drag, top to bottom. */
+    QList<CWndNote*> m_aColumn;
+    /** Union of the reduced rectangles of a dragged column's leader and m_aColumn. */
+    SRect m_rcColumn;
+    /** The outline last drawn during a column drag. */
+    SRect m_rcOutline;
     /** The splash window while notes are restored; null afterwards. */
     CDlgBoot* m_pDlgBoot = nullptr;
     /** The "Create Note" window where the desktop has no notification area. */

@@ -94,7 +94,10 @@ int Twips(const QTextCharFormat& format);
 /** The paragraph's \fi in twips, for bulleted paragraphs from PropertyBulletIndent. */
 int FirstIndentTwips(const QTextBlockFormat& format, bool bulleted);
 
-inline double TwipsToPixels(int twips) { return twips / 15.0; }
+inline double TwipsToPixels(int twips)
+{
+    return twips / 15.0;
+}
 int PixelsToTwips(double pixels);
 
 } // namespace RtfCodec

@@ -1,20 +1,32 @@
 #include "RtfEdit.h"
 
 #include "app/Settings.h"
+#include "common/StringTable.h"
 #include "editor/RtfCodec.h"
 #include "editor/TextProperties.h"
+#include "platform/FileDialogs.h"
+#include "platform/MessageBox.h"
 #include "platform/Registry.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPrinter>
+#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextList>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 namespace {
 
@@ -658,4 +670,160 @@ void CRtfEdit::contextMenuEvent(QContextMenuEvent* event)
 {
     // The control has no menu of its own: the formatting menu opens from the right press.
     event->accept();
+}
+
+bool CRtfEdit::SaveText(const QString& path, const QString& destination, EForm form)
+{
+    QString target = path;
+    if (target.isEmpty()) {
+        target = Platform::GetSaveFileName(this, LoadString(IDS_RTF_FILTER));
+        if (target.isEmpty())
+            return false;
+    }
+
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // The text after a header that could not be written could never be read back: the
+    // old file, if any, stays instead.
+    if (form == NoteStorage && !SaveDestin(file, destination)) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!NoteTextFile::WriteStream(file, RtfCodec::Write(*document()), form)) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+bool CRtfEdit::LoadText(const QString& path, EForm form)
+{
+    QString source = path;
+    if (source.isEmpty()) {
+        source = Platform::GetOpenFileName(this, LoadString(IDS_RTF_FILTER));
+        if (source.isEmpty())
+            return false;
+    }
+
+    QFile file(source);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // Before the text changes: the cursor moves while it is replaced, and the pending
+    // defaults would otherwise land on the loaded paragraphs.
+    ClearParagraphDefaultsPending();
+
+    if (form == NoteStorage && !VerifyDestin(file)) {
+        Platform::MessageBox(this, LoadString(IDS_NOT_ALLOWED), MB_OK | MB_SYSTEMMODAL);
+        return false;
+    }
+
+    QByteArray rtf;
+    NoteTextFile::EError error = NoteTextFile::NoError;
+    bool read = NoteTextFile::ReadStream(file, form, &rtf, &error);
+    if (read && rtf.isEmpty()) {
+        document()->clear();
+        document()->clearUndoRedoStacks();
+    } else if (read && !RtfCodec::Read(rtf, document())) {
+        read = false;
+        error = NoteTextFile::TextUnreadable;
+    }
+    if (!read) {
+        Platform::MessageBox(this, NoteTextFile::ErrorText(error), MB_OK);
+        if (form == NoteStorage)
+            Platform::MessageBox(this, LoadString(IDS_NOT_ALLOWED), MB_OK | MB_SYSTEMMODAL);
+        return false;
+    }
+
+    document()->setModified(false);
+    QTextCursor start(document());
+    setTextCursor(start);
+    return true;
+}
+
+bool CRtfEdit::SaveDestin(QIODevice& file, const QString& destination)
+{
+    NoteTextFile::EError error = NoteTextFile::NoError;
+    if (NoteTextFile::SaveDestin(file, destination, &error))
+        return true;
+    Platform::MessageBox(this, NoteTextFile::ErrorText(error), MB_OK);
+    return false;
+}
+
+bool CRtfEdit::VerifyDestin(QIODevice& file)
+{
+    NoteTextFile::EError error = NoteTextFile::NoError;
+    if (NoteTextFile::VerifyDestin(file, ReaderName(), &error))
+        return true;
+    const QString text = NoteTextFile::ErrorText(error);
+    if (!text.isEmpty())
+        Platform::MessageBox(this, text, MB_OK);
+    return false;
+}
+
+QString CRtfEdit::ReaderName() const
+{
+    // The registry holds the setting the main window has; names are kept upper-cased.
+    QString name;
+    if (!m_registry.QueryString(RegKeys::Root, QStringLiteral("YourName"), kFaceNameBufferSize,
+                                &name))
+        return QString();
+    return name.toUpper();
+}
+
+QList<int> CRtfEdit::PrintText(QWidget* owner)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (!Platform::RunPrintDialog(printer, owner,
+                                  PD_NOSELECTION | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE))
+        return {};
+    printer.setDocName(QStringLiteral("(Untitled)"));
+    printer.setFullPage(false); // the painter's origin is the printable area's
+    return RenderPages(*document(), printer);
+}
+
+QList<int> CRtfEdit::RenderPages(const QTextDocument& source, QPagedPaintDevice& device)
+{
+    // The text is laid out anew for the device, at its resolution, in pages of the fixed
+    // size, so that no line is cut by the end of a page.
+    std::unique_ptr<QTextDocument> doc(source.clone());
+    QAbstractTextDocumentLayout* layout = doc->documentLayout();
+    layout->setPaintDevice(&device);
+    doc->setDocumentMargin(0);
+    const qreal width = PageWidthTwips * device.logicalDpiX() / 1440.0;
+    const qreal height = PageHeightTwips * device.logicalDpiY() / 1440.0;
+    doc->setPageSize(QSizeF(width, height));
+
+    const int pages = std::max(doc->pageCount(), 1);
+    // The first character of each page is that of the first line whose top lies on it.
+    QList<int> starts(pages, doc->characterCount() - 1);
+    starts[0] = 0;
+    int filled = 0;
+    for (QTextBlock block = doc->begin(); block.isValid() && filled + 1 < pages;
+         block = block.next()) {
+        const QTextLayout* lines = block.layout();
+        const qreal top = layout->blockBoundingRect(block).top();
+        for (int i = 0; lines && i < lines->lineCount() && filled + 1 < pages; ++i) {
+            const QTextLine line = lines->lineAt(i);
+            const int page = std::min(int(std::floor((top + line.y()) / height)), pages - 1);
+            while (filled < page)
+                starts[++filled] = block.position() + line.textStart();
+        }
+    }
+
+    QPainter painter;
+    if (!painter.begin(&device))
+        return {};
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0)
+            device.newPage();
+        const QRectF rect(0, page * height, width, height);
+        painter.save();
+        painter.translate(0, -rect.top());
+        painter.setClipRect(rect);
+        doc->drawContents(&painter, rect);
+        painter.restore();
+    }
+    painter.end();
+    return starts;
 }

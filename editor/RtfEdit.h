@@ -1,12 +1,18 @@
 #pragma once
 
+#include "editor/NoteTextFile.h"
+
+#include <QList>
 #include <QString>
 #include <QTextEdit>
 
 #include <cstdint>
 
 class CRegistry;
+class QIODevice;
+class QPagedPaintDevice;
 class QTextCursor;
+class QTextDocument;
 
 // Attribute bits of a character-format record's mask.
 inline constexpr uint32_t CFM_BOLD = 0x00000001;
@@ -185,6 +191,61 @@ public:
 
     /** Closes the child: it disappears at once and deletes itself from the event loop. */
     void OnClose();
+
+    /** Forms of a text file: the note text file, or an RTF file of the user's. */
+    using EForm = NoteTextFile::EForm;
+    static constexpr EForm Plain = NoteTextFile::Plain;
+    static constexpr EForm NoteStorage = NoteTextFile::NoteStorage;
+
+    /** Size of a printed page: 7 by 10 inches, in twips. */
+    static constexpr int PageWidthTwips = 10080;
+    static constexpr int PageHeightTwips = 14400;
+
+    /**
+     * Writes the whole text to path in form; with an empty path asks the user for a file
+     * first (Cancel writes nothing). The file is created or replaced whole: it is written
+     * under a temporary name in the same folder and renamed over the old one, so a save
+     * that fails leaves the old file as it was. In note-storage form the header names
+     * destination ("Local" when empty); a header that cannot be written is reported and
+     * nothing replaces the old file. True when the file was written.
+     */
+    bool SaveText(const QString& path, const QString& destination, EForm form);
+
+    /**
+     * Replaces the whole text by the file at path in form; with an empty path asks the
+     * user for a file first. A file that cannot be opened ends the load silently. Any
+     * opened file drops the pending paragraph defaults. A note text file whose header does
+     * not admit the reader (ReaderName), or a text that cannot be read, is reported and
+     * leaves the text as it was. True when the text was replaced.
+     */
+    bool LoadText(const QString& path, EForm form);
+
+    /** Writes the header for destination to file; on failure reports it. True when written. */
+    bool SaveDestin(QIODevice& file, const QString& destination);
+    /**
+     * Reads and checks the header of file for ReaderName; a malformed header is reported.
+     * True when the header is sound and admits the reader.
+     */
+    bool VerifyDestin(QIODevice& file);
+
+    /** The reader's short name that headers are checked against: the "YourName" setting. */
+    QString ReaderName() const;
+
+    /**
+     * Asks for a printer (dialog owned by owner, without selection, page range or file
+     * output) and prints the text on pages of 7 by 10 inches from the printable area's
+     * origin. Returns the position of the first character of every printed page; empty
+     * when the dialog was cancelled.
+     */
+    QList<int> PrintText(QWidget* owner);
+
+    /**
+     * Prints doc on device, page after page, each page the 7 by 10 inch rectangle from the
+     * painter's origin. A page begins with the first character that did not fit on the one
+     * before; an empty text gives one empty page. Returns the first character of every
+     * page, or nothing when painting on device could not begin.
+     */
+    static QList<int> RenderPages(const QTextDocument& doc, QPagedPaintDevice& device);
 
 signals:
     /** The selection or the insertion point moved. */

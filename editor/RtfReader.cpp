@@ -35,18 +35,18 @@ constexpr int kBulletNumberFormat = 23; // \levelnfc of a bullet level
 
 enum class EDest : uint8_t
 {
-    Text,              // document text
-    Label,             // \pntext, \listtext: text, taken out again of bulleted paragraphs
-    Skip,              // nothing in it is read except \bin
+    Text,  // document text
+    Label, // \pntext, \listtext: text, taken out again of bulleted paragraphs
+    Skip,  // nothing in it is read except \bin
     FontTable,
     ColorTable,
-    Pn,                // old-style paragraph numbering: bullet or number
+    Pn, // old-style paragraph numbering: bullet or number
     ListTable,
     List,
     ListLevel,
     ListOverrideTable,
     ListOverride,
-    Upr,               // \upr: an ANSI and a Unicode form of the same text
+    Upr, // \upr: an ANSI and a Unicode form of the same text
     UprPart,
 };
 
@@ -62,88 +62,316 @@ enum class EKw : uint8_t
 {
     Unknown,
     // document
-    Rtf, Ansi, Mac, Pc, Pca, AnsiCpg, Deff, Uc, U, Bin,
+    Rtf,
+    Ansi,
+    Mac,
+    Pc,
+    Pca,
+    AnsiCpg,
+    Deff,
+    Uc,
+    U,
+    Bin,
     // destinations
-    FontTable, ColorTable, PnText, ListText, Pn, ListTable, List, ListLevel,
-    ListOverrideTable, ListOverride, Upr, Ud, FldRslt, SkipDest,
+    FontTable,
+    ColorTable,
+    PnText,
+    ListText,
+    Pn,
+    ListTable,
+    List,
+    ListLevel,
+    ListOverrideTable,
+    ListOverride,
+    Upr,
+    Ud,
+    FldRslt,
+    SkipDest,
     // characters
-    Plain, B, I, Ul, UlNone, Strike, StrikeD, F, Fs, PlumtakTwips, Cf, Up, Dn, Super, Sub,
+    Plain,
+    B,
+    I,
+    Ul,
+    UlNone,
+    Strike,
+    StrikeD,
+    F,
+    Fs,
+    PlumtakTwips,
+    Cf,
+    Up,
+    Dn,
+    Super,
+    Sub,
     NoSuperSub,
     // paragraphs
-    Pard, Ql, Qc, Qr, Qj, Li, Ri, Fi, Tx, Tqr, Tqc, Tqdec, Tb, Ls, Ilvl,
+    Pard,
+    Ql,
+    Qc,
+    Qr,
+    Qj,
+    Li,
+    Ri,
+    Fi,
+    Tx,
+    Tqr,
+    Tqc,
+    Tqdec,
+    Tb,
+    Ls,
+    Ilvl,
     // breaks
-    Par, Line, Tab, Cell, Row, Sect,
+    Par,
+    Line,
+    Tab,
+    Cell,
+    Row,
+    Sect,
     // symbols
-    EmDash, EnDash, EmSpace, EnSpace, QmSpace, Bullet, LQuote, RQuote, LDblQuote, RDblQuote,
-    Zwj, Zwnj, LtrMark, RtlMark, Zwbo,
+    EmDash,
+    EnDash,
+    EmSpace,
+    EnSpace,
+    QmSpace,
+    Bullet,
+    LQuote,
+    RQuote,
+    LDblQuote,
+    RDblQuote,
+    Zwj,
+    Zwnj,
+    LtrMark,
+    RtlMark,
+    Zwbo,
     // font table
-    FNil, FRoman, FSwiss, FModern, FScript, FDecor, FTech, FBidi, Fprq, FCharset, Cpg,
+    FNil,
+    FRoman,
+    FSwiss,
+    FModern,
+    FScript,
+    FDecor,
+    FTech,
+    FBidi,
+    Fprq,
+    FCharset,
+    Cpg,
     // colour table
-    Red, Green, Blue,
+    Red,
+    Green,
+    Blue,
     // numbering and lists
-    PnLvlBlt, PnLvlBody, PnLvlCont, PnLvl, ListId, LevelNfc,
+    PnLvlBlt,
+    PnLvlBody,
+    PnLvlCont,
+    PnLvl,
+    ListId,
+    LevelNfc,
 };
 
 const std::unordered_map<std::string_view, EKw>& Keywords()
 {
     static const std::unordered_map<std::string_view, EKw> table = [] {
         std::unordered_map<std::string_view, EKw> t = {
-            {"rtf", EKw::Rtf}, {"ansi", EKw::Ansi}, {"mac", EKw::Mac}, {"pc", EKw::Pc},
-            {"pca", EKw::Pca}, {"ansicpg", EKw::AnsiCpg}, {"deff", EKw::Deff}, {"uc", EKw::Uc},
-            {"u", EKw::U}, {"bin", EKw::Bin},
-            {"fonttbl", EKw::FontTable}, {"colortbl", EKw::ColorTable},
-            {"pntext", EKw::PnText}, {"listtext", EKw::ListText}, {"pn", EKw::Pn},
-            {"listtable", EKw::ListTable}, {"list", EKw::List}, {"listlevel", EKw::ListLevel},
-            {"listoverridetable", EKw::ListOverrideTable}, {"listoverride", EKw::ListOverride},
-            {"upr", EKw::Upr}, {"ud", EKw::Ud}, {"fldrslt", EKw::FldRslt},
-            {"plain", EKw::Plain}, {"b", EKw::B}, {"i", EKw::I}, {"ul", EKw::Ul},
-            {"ulnone", EKw::UlNone}, {"strike", EKw::Strike}, {"striked", EKw::StrikeD},
-            {"f", EKw::F}, {"fs", EKw::Fs}, {"plumtaktwips", EKw::PlumtakTwips},
-            {"cf", EKw::Cf}, {"up", EKw::Up}, {"dn", EKw::Dn}, {"super", EKw::Super},
-            {"sub", EKw::Sub}, {"nosupersub", EKw::NoSuperSub},
-            {"pard", EKw::Pard}, {"ql", EKw::Ql}, {"qc", EKw::Qc}, {"qr", EKw::Qr},
-            {"qj", EKw::Qj}, {"qd", EKw::Qj}, {"li", EKw::Li}, {"lin", EKw::Li},
-            {"ri", EKw::Ri}, {"rin", EKw::Ri}, {"fi", EKw::Fi}, {"tx", EKw::Tx},
-            {"tqr", EKw::Tqr}, {"tqc", EKw::Tqc}, {"tqdec", EKw::Tqdec}, {"tb", EKw::Tb},
-            {"ls", EKw::Ls}, {"ilvl", EKw::Ilvl},
-            {"par", EKw::Par}, {"line", EKw::Line}, {"tab", EKw::Tab}, {"cell", EKw::Cell},
-            {"nestcell", EKw::Cell}, {"row", EKw::Row}, {"nestrow", EKw::Row},
+            {"rtf", EKw::Rtf},
+            {"ansi", EKw::Ansi},
+            {"mac", EKw::Mac},
+            {"pc", EKw::Pc},
+            {"pca", EKw::Pca},
+            {"ansicpg", EKw::AnsiCpg},
+            {"deff", EKw::Deff},
+            {"uc", EKw::Uc},
+            {"u", EKw::U},
+            {"bin", EKw::Bin},
+            {"fonttbl", EKw::FontTable},
+            {"colortbl", EKw::ColorTable},
+            {"pntext", EKw::PnText},
+            {"listtext", EKw::ListText},
+            {"pn", EKw::Pn},
+            {"listtable", EKw::ListTable},
+            {"list", EKw::List},
+            {"listlevel", EKw::ListLevel},
+            {"listoverridetable", EKw::ListOverrideTable},
+            {"listoverride", EKw::ListOverride},
+            {"upr", EKw::Upr},
+            {"ud", EKw::Ud},
+            {"fldrslt", EKw::FldRslt},
+            {"plain", EKw::Plain},
+            {"b", EKw::B},
+            {"i", EKw::I},
+            {"ul", EKw::Ul},
+            {"ulnone", EKw::UlNone},
+            {"strike", EKw::Strike},
+            {"striked", EKw::StrikeD},
+            {"f", EKw::F},
+            {"fs", EKw::Fs},
+            {"plumtaktwips", EKw::PlumtakTwips},
+            {"cf", EKw::Cf},
+            {"up", EKw::Up},
+            {"dn", EKw::Dn},
+            {"super", EKw::Super},
+            {"sub", EKw::Sub},
+            {"nosupersub", EKw::NoSuperSub},
+            {"pard", EKw::Pard},
+            {"ql", EKw::Ql},
+            {"qc", EKw::Qc},
+            {"qr", EKw::Qr},
+            {"qj", EKw::Qj},
+            {"qd", EKw::Qj},
+            {"li", EKw::Li},
+            {"lin", EKw::Li},
+            {"ri", EKw::Ri},
+            {"rin", EKw::Ri},
+            {"fi", EKw::Fi},
+            {"tx", EKw::Tx},
+            {"tqr", EKw::Tqr},
+            {"tqc", EKw::Tqc},
+            {"tqdec", EKw::Tqdec},
+            {"tb", EKw::Tb},
+            {"ls", EKw::Ls},
+            {"ilvl", EKw::Ilvl},
+            {"par", EKw::Par},
+            {"line", EKw::Line},
+            {"tab", EKw::Tab},
+            {"cell", EKw::Cell},
+            {"nestcell", EKw::Cell},
+            {"row", EKw::Row},
+            {"nestrow", EKw::Row},
             {"sect", EKw::Sect},
-            {"emdash", EKw::EmDash}, {"endash", EKw::EnDash}, {"emspace", EKw::EmSpace},
-            {"enspace", EKw::EnSpace}, {"qmspace", EKw::QmSpace}, {"bullet", EKw::Bullet},
-            {"lquote", EKw::LQuote}, {"rquote", EKw::RQuote}, {"ldblquote", EKw::LDblQuote},
-            {"rdblquote", EKw::RDblQuote}, {"zwj", EKw::Zwj}, {"zwnj", EKw::Zwnj},
-            {"ltrmark", EKw::LtrMark}, {"rtlmark", EKw::RtlMark}, {"zwbo", EKw::Zwbo},
-            {"fnil", EKw::FNil}, {"froman", EKw::FRoman}, {"fswiss", EKw::FSwiss},
-            {"fmodern", EKw::FModern}, {"fscript", EKw::FScript}, {"fdecor", EKw::FDecor},
-            {"ftech", EKw::FTech}, {"fbidi", EKw::FBidi}, {"fprq", EKw::Fprq},
-            {"fcharset", EKw::FCharset}, {"cpg", EKw::Cpg},
-            {"red", EKw::Red}, {"green", EKw::Green}, {"blue", EKw::Blue},
-            {"pnlvlblt", EKw::PnLvlBlt}, {"pnlvlbody", EKw::PnLvlBody},
-            {"pnlvlcont", EKw::PnLvlCont}, {"pnlvl", EKw::PnLvl}, {"listid", EKw::ListId},
-            {"levelnfc", EKw::LevelNfc}, {"levelnfcn", EKw::LevelNfc},
+            {"emdash", EKw::EmDash},
+            {"endash", EKw::EnDash},
+            {"emspace", EKw::EmSpace},
+            {"enspace", EKw::EnSpace},
+            {"qmspace", EKw::QmSpace},
+            {"bullet", EKw::Bullet},
+            {"lquote", EKw::LQuote},
+            {"rquote", EKw::RQuote},
+            {"ldblquote", EKw::LDblQuote},
+            {"rdblquote", EKw::RDblQuote},
+            {"zwj", EKw::Zwj},
+            {"zwnj", EKw::Zwnj},
+            {"ltrmark", EKw::LtrMark},
+            {"rtlmark", EKw::RtlMark},
+            {"zwbo", EKw::Zwbo},
+            {"fnil", EKw::FNil},
+            {"froman", EKw::FRoman},
+            {"fswiss", EKw::FSwiss},
+            {"fmodern", EKw::FModern},
+            {"fscript", EKw::FScript},
+            {"fdecor", EKw::FDecor},
+            {"ftech", EKw::FTech},
+            {"fbidi", EKw::FBidi},
+            {"fprq", EKw::Fprq},
+            {"fcharset", EKw::FCharset},
+            {"cpg", EKw::Cpg},
+            {"red", EKw::Red},
+            {"green", EKw::Green},
+            {"blue", EKw::Blue},
+            {"pnlvlblt", EKw::PnLvlBlt},
+            {"pnlvlbody", EKw::PnLvlBody},
+            {"pnlvlcont", EKw::PnLvlCont},
+            {"pnlvl", EKw::PnLvl},
+            {"listid", EKw::ListId},
+            {"levelnfc", EKw::LevelNfc},
+            {"levelnfcn", EKw::LevelNfc},
         };
         // Underline kinds all read as underline.
-        for (const char* word : {"uld", "uldash", "uldashd", "uldashdd", "uldb", "ulhwave",
-                                 "ulldash", "ulth", "ulthd", "ulthdash", "ulthdashd",
-                                 "ulthdashdd", "ulthldash", "ululdbwave", "ulw", "ulwave"})
+        for (const char* word :
+             {"uld", "uldash", "uldashd", "uldashdd", "uldb", "ulhwave", "ulldash", "ulth", "ulthd",
+              "ulthdash", "ulthdashd", "ulthdashdd", "ulthldash", "ululdbwave", "ulw", "ulwave"})
             t.emplace(word, EKw::Ul);
         // Destinations whose content is not text of the document.
-        for (const char* word :
-             {"stylesheet", "info", "pict", "header", "headerl", "headerr", "headerf",
-              "footer", "footerl", "footerr", "footerf", "footnote", "ftnsep", "ftnsepc",
-              "ftncn", "aftnsep", "aftnsepc", "aftncn", "annotation", "atnid", "atnauthor",
-              "atndate", "atnref", "comment", "private", "xe", "tc", "txe", "rxe", "object",
-              "objdata", "objclass", "objname", "shprslt", "nonshppict", "shppict", "shpinst",
-              "shptxt", "do", "background", "fldinst", "pntxtb", "pntxta", "leveltext",
-              "levelnumbers", "listname", "lfolevel", "listpicture", "falt", "panose",
-              "fname", "revtbl", "rsidtbl", "generator", "userprops", "pgdsctbl",
-              "xmlnstbl", "themedata", "colorschememapping", "latentstyles", "datastore",
-              "docvar", "bkmkstart", "bkmkend", "template", "title", "subject", "author",
-              "operator", "keywords", "doccomm", "company", "manager", "category", "buptim",
-              "creatim", "printim", "revtim", "hlinkbase", "mmathPr", "filetbl",
-              "nesttableprops", "formfield", "datafield", "sp", "sn", "sv", "blipuid",
-              "pnseclvl", "expandedcolortbl", "passwordhash", "wgrffmtfilter"})
+        for (const char* word : {"stylesheet",
+                                 "info",
+                                 "pict",
+                                 "header",
+                                 "headerl",
+                                 "headerr",
+                                 "headerf",
+                                 "footer",
+                                 "footerl",
+                                 "footerr",
+                                 "footerf",
+                                 "footnote",
+                                 "ftnsep",
+                                 "ftnsepc",
+                                 "ftncn",
+                                 "aftnsep",
+                                 "aftnsepc",
+                                 "aftncn",
+                                 "annotation",
+                                 "atnid",
+                                 "atnauthor",
+                                 "atndate",
+                                 "atnref",
+                                 "comment",
+                                 "private",
+                                 "xe",
+                                 "tc",
+                                 "txe",
+                                 "rxe",
+                                 "object",
+                                 "objdata",
+                                 "objclass",
+                                 "objname",
+                                 "shprslt",
+                                 "nonshppict",
+                                 "shppict",
+                                 "shpinst",
+                                 "shptxt",
+                                 "do",
+                                 "background",
+                                 "fldinst",
+                                 "pntxtb",
+                                 "pntxta",
+                                 "leveltext",
+                                 "levelnumbers",
+                                 "listname",
+                                 "lfolevel",
+                                 "listpicture",
+                                 "falt",
+                                 "panose",
+                                 "fname",
+                                 "revtbl",
+                                 "rsidtbl",
+                                 "generator",
+                                 "userprops",
+                                 "pgdsctbl",
+                                 "xmlnstbl",
+                                 "themedata",
+                                 "colorschememapping",
+                                 "latentstyles",
+                                 "datastore",
+                                 "docvar",
+                                 "bkmkstart",
+                                 "bkmkend",
+                                 "template",
+                                 "title",
+                                 "subject",
+                                 "author",
+                                 "operator",
+                                 "keywords",
+                                 "doccomm",
+                                 "company",
+                                 "manager",
+                                 "category",
+                                 "buptim",
+                                 "creatim",
+                                 "printim",
+                                 "revtim",
+                                 "hlinkbase",
+                                 "mmathPr",
+                                 "filetbl",
+                                 "nesttableprops",
+                                 "formfield",
+                                 "datafield",
+                                 "sp",
+                                 "sn",
+                                 "sv",
+                                 "blipuid",
+                                 "pnseclvl",
+                                 "expandedcolortbl",
+                                 "passwordhash",
+                                 "wgrffmtfilter"})
             t.emplace(word, EKw::SkipDest);
         return t;
     }();
@@ -189,8 +417,8 @@ struct SChar
 
 size_t qHash(const SChar& c, size_t seed = 0)
 {
-    return qHashMulti(seed, c.bold, c.italic, c.underline, c.strike, c.vertical, c.font,
-                      c.twips, c.color, c.offset);
+    return qHashMulti(seed, c.bold, c.italic, c.underline, c.strike, c.vertical, c.font, c.twips,
+                      c.color, c.offset);
 }
 
 struct STab
@@ -284,49 +512,86 @@ constexpr std::array<char16_t, 32> kCp1252High = {
 int CodePageOfCharset(int charset)
 {
     switch (charset) {
-    case 77: return 10000;
-    case 128: return 932;
-    case 129: return 949;
-    case 134: return 936;
-    case 136: return 950;
-    case 161: return 1253;
-    case 162: return 1254;
-    case 163: return 1258;
-    case 177: return 1255;
-    case 178: return 1256;
-    case 186: return 1257;
-    case 204: return 1251;
-    case 222: return 874;
-    case 238: return 1250;
-    case 254: return 437;
-    case 255: return 850;
-    default: return 0; // ANSI, default, symbol: the document's code page
+    case 77:
+        return 10000;
+    case 128:
+        return 932;
+    case 129:
+        return 949;
+    case 134:
+        return 936;
+    case 136:
+        return 950;
+    case 161:
+        return 1253;
+    case 162:
+        return 1254;
+    case 163:
+        return 1258;
+    case 177:
+        return 1255;
+    case 178:
+        return 1256;
+    case 186:
+        return 1257;
+    case 204:
+        return 1251;
+    case 222:
+        return 874;
+    case 238:
+        return 1250;
+    case 254:
+        return 437;
+    case 255:
+        return 850;
+    default:
+        return 0; // ANSI, default, symbol: the document's code page
     }
 }
 
 const char* CodePageName(int codePage)
 {
     switch (codePage) {
-    case 1250: return "windows-1250";
-    case 1251: return "windows-1251";
-    case 1253: return "windows-1253";
-    case 1254: return "windows-1254";
-    case 1255: return "windows-1255";
-    case 1256: return "windows-1256";
-    case 1257: return "windows-1257";
-    case 1258: return "windows-1258";
-    case 874: return "windows-874";
-    case 932: return "Shift_JIS";
-    case 936: return "GBK";
-    case 949: return "windows-949";
-    case 950: return "Big5";
-    case 437: return "IBM437";
-    case 850: return "IBM850";
-    case 852: return "IBM852";
-    case 866: return "IBM866";
-    case 10000: return "macintosh";
-    case 65001: return "UTF-8";
-    default: return nullptr;
+    case 1250:
+        return "windows-1250";
+    case 1251:
+        return "windows-1251";
+    case 1253:
+        return "windows-1253";
+    case 1254:
+        return "windows-1254";
+    case 1255:
+        return "windows-1255";
+    case 1256:
+        return "windows-1256";
+    case 1257:
+        return "windows-1257";
+    case 1258:
+        return "windows-1258";
+    case 874:
+        return "windows-874";
+    case 932:
+        return "Shift_JIS";
+    case 936:
+        return "GBK";
+    case 949:
+        return "windows-949";
+    case 950:
+        return "Big5";
+    case 437:
+        return "IBM437";
+    case 850:
+        return "IBM850";
+    case 852:
+        return "IBM852";
+    case 866:
+        return "IBM866";
+    case 10000:
+        return "macintosh";
+    case 65001:
+        return "UTF-8";
+    default:
+        return nullptr;
     }
 }
 
@@ -336,8 +601,8 @@ bool IsDroppedChar(char16_t c)
 {
     if (c < 0x20)
         return c != '\t';
-    return c == 0x7F || c == 0x2029 || c == 0xFFFC || c == 0xFEFF || c == 0xFFFE ||
-           c == 0xFFFF || (c >= 0xFDD0 && c <= 0xFDEF);
+    return c == 0x7F || c == 0x2029 || c == 0xFFFC || c == 0xFEFF || c == 0xFFFE || c == 0xFFFF ||
+           (c >= 0xFDD0 && c <= 0xFDEF);
 }
 
 class CParser
@@ -885,8 +1150,8 @@ void CParser::HandleTextWord(EKw kw, bool hasParam, int param)
         break;
     case EKw::Tx:
         if (p.tabCount < MaxTabStops)
-            p.tabs[p.tabCount++] = STab{std::clamp(param, -kMaxIndentTwips, kMaxIndentTwips),
-                                        p.nextTabKind};
+            p.tabs[p.tabCount++] =
+                STab{std::clamp(param, -kMaxIndentTwips, kMaxIndentTwips), p.nextTabKind};
         p.nextTabKind = 0;
         break;
     case EKw::Tqr:

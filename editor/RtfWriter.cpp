@@ -217,7 +217,8 @@ SRunState CWriter::StateOf(const QTextCharFormat& format)
     if (brush.style() != Qt::NoBrush)
         s.color = m_colorIndex.value(brush.color().rgb() & 0xFFFFFF, -1) + 1;
     if (format.hasProperty(PropertyOffset))
-        s.offsetHalfPoints = std::clamp(qRound(format.intProperty(PropertyOffset) / 10.0), -3276, 3276);
+        s.offsetHalfPoints =
+            std::clamp(qRound(format.intProperty(PropertyOffset) / 10.0), -3276, 3276);
     switch (format.verticalAlignment()) {
     case QTextCharFormat::AlignSuperScript:
         s.vertical = 1;
@@ -588,7 +589,8 @@ void CWriter::Word(const char* word, int value)
     m_out += word;
     char digits[12];
     int n = 0;
-    unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    unsigned magnitude =
+        value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
     do {
         digits[n++] = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;

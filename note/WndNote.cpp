@@ -1,19 +1,29 @@
 #include "WndNote.h"
 
+#include "Attraction.h"
+#include "CaptionHitTest.h"
+#include "DragLimits.h"
+#include "WndOutline.h"
 #include "app/MainWindow.h"
+#include "common/StringTable.h"
 #include "dialogs/DlgResume.h"
 #include "editor/RtfEdit.h"
-#include "common/StringTable.h"
+#include "platform/Clock.h"
+#include "platform/HelpViewer.h"
 #include "platform/Metrics.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHash>
+#include <QIcon>
+#include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
@@ -33,10 +43,31 @@ QColor FromColorRef(uint32_t cr)
     return QColor(int(cr & 0xFF), int((cr >> 8) & 0xFF), int((cr >> 16) & 0xFF));
 }
 
-QPixmap Image(const QString& name)
+// The strip's images at 20 x 19, with their double-size versions for high-density screens.
+QPixmap Image(const QString& name, qreal devicePixelRatio)
 {
-    return QPixmap(QStringLiteral(":/res/bitmaps/") + name + QStringLiteral(".png"));
+    static QHash<QString, QIcon> cache;
+    auto it = cache.find(name);
+    if (it == cache.end()) {
+        QIcon icon;
+        const QString base = QStringLiteral(":/res/bitmaps/") + name;
+        if (QFile::exists(base + QStringLiteral(".png"))) {
+            icon.addFile(base + QStringLiteral(".png"), QSize(20, 19));
+            if (QFile::exists(base + QStringLiteral("@2x.png")))
+                icon.addFile(base + QStringLiteral("@2x.png"), QSize(40, 38));
+        }
+        it = cache.insert(name, icon);
+    }
+    if (it->isNull())
+        return QPixmap();
+    return it->pixmap(QSize(CWndNote::BUTTON_WIDTH, CWndNote::STRIP_HEIGHT), devicePixelRatio);
 }
+
+// Press rows: the left button's double-click limit and the strip's last row.
+constexpr int kStripLastRow = 19;
+constexpr int kBottomButtonHeight = 30;
+constexpr int kHelpTitleArea = 17;
+constexpr int kHelpGeneral = 1;
 
 } // namespace
 
@@ -48,14 +79,59 @@ CWndNote::CWndNote(CMainWindow* pMainWindow, int16_t nId, int32_t nOrigin)
     setWindowTitle(QStringLiteral("ANote"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     setMouseTracking(true);
+    HelpCursor(); // loaded once for all notes, with the first
     m_fnHasBottomButton = [this] { return m_pNotifyButton || m_pContinueButton; };
     m_fnRemoveFromList = [this] { m_pMainWindow->m_aNotes.removeAll(this); };
 }
 
 CWndNote::~CWndNote()
 {
-    if (m_pMainWindow)
+    delete m_pOutline;
+    if (m_pMainWindow) {
         m_pMainWindow->m_aNotes.removeAll(this);
+        m_pMainWindow->m_aColumn.removeAll(this);
+    }
+}
+
+const QCursor& CWndNote::HelpCursor()
+{
+    static const QCursor cursor(QPixmap(QStringLiteral(":/res/cursors/129.png")), 0, 0);
+    return cursor;
+}
+
+int CWndNote::Frame() const
+{
+    return m_bReduced ? SM_CXBORDER : SM_CXFRAME;
+}
+
+SRect& CWndNote::StateRect()
+{
+    return m_bReduced ? m_rcReduced : m_rcNormal;
+}
+
+bool CWndNote::IgnoresPresses() const
+{
+    return m_nDisplaySeconds > 0 || m_pNotifyButton || m_pContinueButton;
+}
+
+void CWndNote::ApplyFrameStyle()
+{
+    if (m_bReduced) {
+        setMinimumSize(0, 0);
+    } else {
+        // Raising the limit may grow the window at once; that is no size change of the
+        // user's, and the caller sizes the window for its state next.
+        const bool wasInSize = m_bInSize;
+        m_bInSize = true;
+        setMinimumSize(CDragLimits::MinimumTrackSize());
+        m_bInSize = wasInSize;
+    }
+    update();
+}
+
+void CWndNote::PlaceNormalRect()
+{
+    CAttraction::PlaceNormalRect(*this);
 }
 
 QSize CWndNote::MeasureTitle(const QString& title)
@@ -77,6 +153,7 @@ void CWndNote::EffectiveBackground(int* kind, uint32_t* color) const
 bool CWndNote::CreateNoteWindow()
 {
     const SRect& r = m_rcWork;
+    ApplyFrameStyle();
     setGeometry(r.ToQRect());
     m_bWindowMade = true;
     if (!OnCreate()) {
@@ -84,6 +161,9 @@ bool CWndNote::CreateNoteWindow()
         deleteLater();
         return false;
     }
+    // The window system reports the size once more when creation is complete; a note
+    // that grew for a bottom button during its creation counts it as its second change.
+    OnSize();
     return true;
 }
 
@@ -340,7 +420,8 @@ void CWndNote::OnToFrontTick()
         return;
     m_timers[TIMER_TO_FRONT].stop();
     s_bToFrontSwitch = true;
-    (m_bReduced ? m_rcReduced : m_rcNormal) = SRect::FromQRect(geometry());
+    m_bMoveSeen = false;
+    StateRect() = SRect::FromQRect(geometry());
     if (m_pTextChild && !m_bReduced) {
         PlaceTextChild();
         m_pTextChild->setVisible(!m_bConfidential && !m_bChildPending);
@@ -353,20 +434,77 @@ void CWndNote::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (!m_bWindowMade)
         return;
-    (m_bReduced ? m_rcReduced : m_rcNormal) = SRect::FromQRect(geometry());
-    if (m_pTextChild && !m_bReduced)
-        PlaceTextChild();
+    OnSize();
     if (m_pContinueButton) {
-        const int frame = m_bReduced ? SM_CXBORDER : SM_CXFRAME;
-        m_pContinueButton->setGeometry(frame, height() - frame - 30, width() - 2 * frame, 30);
+        const int frame = Frame();
+        m_pContinueButton->setGeometry(frame, height() - frame - kBottomButtonHeight,
+                                       width() - 2 * frame, kBottomButtonHeight);
     }
+}
+
+void CWndNote::OnSize()
+{
+    if (m_bInSize || m_bDestroying)
+        return;
+    const bool bottomButton = m_pNotifyButton || m_pContinueButton;
+    if (m_nDisplaySeconds > 0 || bottomButton) {
+        // A temporary note keeps its size; a note with a bottom button takes the changes
+        // of its creation and of its growth for the button, and no more.
+        if (!bottomButton || m_nSizePasses >= 2) {
+            m_bInSize = true;
+            setGeometry(StateRect().ToQRect());
+            m_bInSize = false;
+            update();
+            return;
+        }
+        ++m_nSizePasses;
+    }
+    const int frame = Frame();
+    update(frame + 120, frame, qMax(0, width() - 2 * frame - 120), STRIP_HEIGHT);
+
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    if (m_pMainWindow->m_bCreatingNotes || (m_pNotifyButton && m_pContinueButton))
+        return;
+    const QRect g = geometry();
+    const QPoint normalBefore =
+        m_bMoveSeen ? m_ptMovedFrom : QPoint(m_rcNormal.left, m_rcNormal.top);
+    if (g.topLeft() != normalBefore)
+        m_bMoved = 1;
+    m_bMoveSeen = false;
+    StateRect() = SRect::FromQRect(g);
+    if (m_bReduced)
+        m_rcAttractZone = CAttraction::AttractZone(m_rcReduced, m_pMainWindow->m_nXAttrac,
+                                                   m_pMainWindow->m_nYAttrac);
+    if (m_pTextChild && !m_bReduced) {
+        PlaceTextChild();
+        if (m_bConfidential || m_bChildPending)
+            m_pTextChild->hide();
+    }
+    if (m_nOrigin != OriginOwn)
+        Save();
 }
 
 void CWndNote::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
-    if (m_bWindowMade)
-        (m_bReduced ? m_rcReduced : m_rcNormal) = SRect::FromQRect(geometry());
+    // A drag stores its place when it ends; a note that keeps its size keeps its place.
+    if (!m_bWindowMade || m_bDragging || m_bInSize || IgnoresPresses())
+        return;
+    SRect& r = StateRect();
+    const QPoint pos = geometry().topLeft();
+    if (r.left == pos.x() && r.top == pos.y())
+        return;
+    // Moved by someone else (the window manager, a resize by the top or left edge): the
+    // next size change still sees where the note stood.
+    if (!m_bReduced && !m_bMoveSeen) {
+        m_ptMovedFrom = QPoint(r.left, r.top);
+        m_bMoveSeen = true;
+    }
+    r = SRect{pos.x(), pos.y(), pos.x() + r.Width(), pos.y() + r.Height()};
+    if (m_bReduced)
+        m_rcAttractZone = CAttraction::AttractZone(m_rcReduced, m_pMainWindow->m_nXAttrac,
+                                                   m_pMainWindow->m_nYAttrac);
 }
 
 Qt::Edges CWndNote::ResizeEdgesAt(const QPoint& pos) const
@@ -388,17 +526,305 @@ Qt::Edges CWndNote::ResizeEdgesAt(const QPoint& pos) const
 
 void CWndNote::mousePressEvent(QMouseEvent* event)
 {
-    const Qt::Edges edges = ResizeEdgesAt(event->position().toPoint());
-    if (event->button() == Qt::LeftButton && edges && windowHandle()) {
-        windowHandle()->startSystemResize(edges);
+    const QPoint pos = event->position().toPoint();
+    const QPoint global = event->globalPosition().toPoint();
+    if (event->button() == Qt::LeftButton) {
+        const Qt::Edges edges = ResizeEdgesAt(pos);
+        if (edges) {
+            // The sizing border: the window manager tracks the resize where there is one.
+            ApplyFrameStyle();
+            if (!windowHandle() || !windowHandle()->startSystemResize(edges))
+                StartOwnResize(edges, global);
+            return;
+        }
+    }
+    const int frame = Frame();
+    const QPoint client = pos - QPoint(frame, frame);
+    if (!QRect(0, 0, width() - 2 * frame, height() - 2 * frame).contains(client))
+        return; // the thin border of a reduced note answers nothing
+    if (!isActiveWindow()) {
+        // A press activates the note and gives it the keyboard, as a window's activation does.
+        activateWindow();
+        setFocus(Qt::ActiveWindowFocusReason);
+    }
+    if (event->button() == Qt::LeftButton)
+        OnLeftPress(client, global, event->modifiers());
+    else if (event->button() == Qt::RightButton)
+        OnRightPress(client);
+}
+
+void CWndNote::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // Double clicks are told apart from the tick count: the second press is a press.
+    mousePressEvent(event);
+}
+
+void CWndNote::OnLeftPress(const QPoint& client, const QPoint& global,
+                           Qt::KeyboardModifiers keys)
+{
+    if (IgnoresPresses()) {
+        update();
         return;
     }
-    QWidget::mousePressEvent(event);
+    if (m_bConfidential && !m_bReduced) {
+        if (m_fnUnlock)
+            m_fnUnlock();
+        return;
+    }
+    const int x = client.x();
+    const int y = client.y();
+
+    const uint32_t now = Platform::Clock().TickCount();
+    if (m_bClickPending && now - m_dwClickTick <= m_pMainWindow->m_dwDoubleClickSpeed &&
+        y <= kStripLastRow) {
+        m_bClickPending = 0;
+        if (m_fnToggleReduced)
+            m_fnToggleReduced(keys);
+        return;
+    }
+    m_bClickPending = 1;
+    m_dwClickTick = now;
+
+    const int hit = CCaptionHitTest::LeftButton(x, y, m_bReduced);
+    if (hit >= 0)
+        PressButton(hit, false, keys);
+    else if (hit == CCaptionHitTest::HIT_TITLE)
+        StartDrag(client, global, keys);
+}
+
+void CWndNote::OnRightPress(const QPoint& client)
+{
+    if (IgnoresPresses()) {
+        update();
+        return;
+    }
+    const int hit = CCaptionHitTest::RightButton(client.x(), client.y(), m_bReduced);
+    if (hit >= 0)
+        PressButton(hit, true, Qt::NoModifier);
+    else if (hit != CCaptionHitTest::HIT_NONE)
+        OnButtonCommand(hit, true, Qt::NoModifier);
+}
+
+void CWndNote::PressButton(int slot, bool rightButton, Qt::KeyboardModifiers keys)
+{
+    if (!rightButton)
+        m_bClickPending = 0;
+    const QString image = PressedImage(slot);
+    if (!image.isEmpty())
+        DrawButton(image, slot);
+    const QPointer<CWndNote> self(this);
+    OnButtonCommand(slot, rightButton, keys);
+    if (self)
+        ReleaseButton(slot);
+}
+
+void CWndNote::OnButtonCommand(int slot, bool rightButton, Qt::KeyboardModifiers keys)
+{
+    if (m_fnButtonCommand)
+        m_fnButtonCommand(slot, rightButton, keys);
+}
+
+QString CWndNote::SlotImage(int slot) const
+{
+    if (slot < 0 || slot >= CCaptionHitTest::SLOT_COUNT)
+        return QString();
+    return m_strSlotImage[slot];
+}
+
+QString CWndNote::PressedImage(int slot) const
+{
+    switch (slot) {
+    case CCaptionHitTest::SLOT_REDUCE:
+        if (m_bConfidential)
+            return QString();
+        return m_bReduced ? QStringLiteral("ENLARGE_ON") : QStringLiteral("REDUCED_ON");
+    case CCaptionHitTest::SLOT_ALARM:
+        return QStringLiteral("ALARM_ON");
+    case CCaptionHitTest::SLOT_SEND:
+        return QStringLiteral("SEND_ON");
+    case CCaptionHitTest::SLOT_STROKE:
+        return QStringLiteral("STROKED_ON");
+    case CCaptionHitTest::SLOT_INFO:
+        return QStringLiteral("INFO_ON");
+    case CCaptionHitTest::SLOT_CLOSE:
+        return QStringLiteral("CLOSE_ON");
+    default:
+        return QString();
+    }
+}
+
+void CWndNote::StartDrag(const QPoint& client, const QPoint& global, Qt::KeyboardModifiers keys)
+{
+    if (m_bHelpMode) {
+        m_bHelpMode = 0;
+        setCursor(Qt::ArrowCursor);
+        Platform::ShowHelp(kHelpTitleArea);
+        return;
+    }
+    SetScreen(VirtualDesktop());
+    if (m_bReduced && (keys & Qt::ControlModifier)) {
+        m_pMainWindow->CollectColumn(this);
+        m_bGroupDrag = 1;
+    }
+    const SRect reference = m_bGroupDrag ? m_pMainWindow->m_rcColumn : SRect::FromQRect(geometry());
+    const int f = Frame();
+    m_rcCursorClip = CDragLimits::CursorClip(client, QPoint(f, f), reference, Screen());
+
+    grabMouse();
+    m_ptDragPos = geometry().topLeft();
+    m_ptGrabOffset = client + QPoint(f, f);
+    m_ptPress = global;
+    m_bSnapped = 0;
+
+    if (m_bGroupDrag) {
+        const SRect& c = m_pMainWindow->m_rcColumn;
+        const SRect outline{c.left + SM_CXFRAME, c.top + SM_CXFRAME, c.right - SM_CXFRAME,
+                            c.bottom - SM_CXFRAME};
+        if (!m_pOutline)
+            m_pOutline = new CWndOutline;
+        m_pOutline->Draw(outline);
+        m_pMainWindow->m_rcOutline = outline;
+    }
+    m_bDragging = 1;
+}
+
+void CWndNote::DragTo(const QPoint& global)
+{
+    QPoint p = CDragLimits::Confine(global, m_rcCursorClip);
+    if (m_bReduced) {
+        QPoint corner = p;
+        if (m_pMainWindow->Attract(this, &corner, !m_bGroupDrag)) {
+            const int64_t screenRight = int64_t(Screen().x()) + Screen().width();
+            // A snap that would push the note off the right edge is not taken.
+            if (int64_t(m_rcReduced.Width()) + corner.x() <= screenRight) {
+                p = corner + m_ptGrabOffset;
+                m_bSnapped = 1;
+            }
+        }
+    }
+    if (!m_bGroupDrag) {
+        m_ptDragPos = p - m_ptGrabOffset;
+        move(m_ptDragPos);
+        return;
+    }
+    // The column moves as an outline only; the window stays until the release.
+    const int f = Frame();
+    const QPoint clientPoint = p - (m_ptDragPos + QPoint(f, f));
+    const QPoint offset = clientPoint - m_ptGrabOffset;
+    const SRect& c = m_pMainWindow->m_rcColumn;
+    const SRect outline{c.left + offset.x() + SM_CXFRAME, c.top + offset.y() + SM_CXFRAME,
+                        c.right + offset.x() - SM_CXFRAME, c.bottom + offset.y() - SM_CXFRAME};
+    if (m_pOutline)
+        m_pOutline->Draw(outline);
+    m_pMainWindow->m_rcOutline = outline;
+}
+
+void CWndNote::EndDrag(const QPoint& global)
+{
+    const QPoint p = m_bDragging ? CDragLimits::Confine(global, m_rcCursorClip) : global;
+    if (m_bClickPending &&
+        Platform::Clock().TickCount() - m_dwClickTick > m_pMainWindow->m_dwDoubleClickSpeed)
+        m_bClickPending = 0;
+    if (!m_bDragging)
+        return;
+    m_bDragging = 0;
+    releaseMouse();
+    if (m_bGroupDrag && m_pOutline)
+        m_pOutline->Erase();
+    if (p != m_ptPress)
+        m_bMoved = 1;
+
+    if (!m_bSnapped) {
+        m_ptDragPos = p - m_ptGrabOffset;
+    } else if (m_bGroupDrag) {
+        const SRect& o = m_pMainWindow->m_rcOutline;
+        m_ptDragPos = QPoint(o.left - SM_CXFRAME + 1, o.top - SM_CXFRAME + 1);
+    }
+    move(m_ptDragPos);
+    m_bMoveSeen = false;
+    // Where the note was put, not where the window system last reported it: reports of
+    // the drag's earlier moves may still be on their way.
+    m_rcWork = SRect{m_ptDragPos.x(), m_ptDragPos.y(), m_ptDragPos.x() + width(),
+                     m_ptDragPos.y() + height()};
+    if (m_bReduced) {
+        m_rcReduced = m_rcWork;
+        PlaceNormalRect();
+        m_pMainWindow->AppendToColumn(this);
+    } else {
+        m_rcNormal = m_rcWork;
+        if (m_bMoved) {
+            m_rcReduced.left = m_rcNormal.left;
+            m_rcReduced.top = m_rcNormal.top;
+        }
+        ComputeReducedRect();
+    }
+    Save();
+    if (m_bGroupDrag) {
+        delete m_pOutline;
+        m_pOutline = nullptr;
+        update();
+        m_pMainWindow->RestackColumn(this);
+        m_bGroupDrag = 0;
+    }
 }
 
 void CWndNote::mouseMoveEvent(QMouseEvent* event)
 {
-    const Qt::Edges e = ResizeEdgesAt(event->position().toPoint());
+    const QPoint global = event->globalPosition().toPoint();
+    if (m_eResizeEdges) {
+        TrackOwnResize(global);
+        return;
+    }
+    if (m_bDragging) {
+        DragTo(global);
+        return;
+    }
+    UpdateCursor(event->position().toPoint());
+}
+
+void CWndNote::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (m_eResizeEdges) {
+        m_eResizeEdges = {};
+        releaseMouse();
+        return;
+    }
+    EndDrag(event->globalPosition().toPoint());
+}
+
+void CWndNote::StartOwnResize(Qt::Edges edges, const QPoint& global)
+{
+    m_eResizeEdges = edges;
+    m_rcResizeStart = geometry();
+    m_ptResizePress = global;
+    grabMouse();
+}
+
+void CWndNote::TrackOwnResize(const QPoint& global)
+{
+    const QSize minimum = CDragLimits::MinimumTrackSize();
+    const QPoint d = global - m_ptResizePress;
+    const QRect s = m_rcResizeStart;
+    int left = s.left();
+    int top = s.top();
+    int right = s.left() + s.width();
+    int bottom = s.top() + s.height();
+    if (m_eResizeEdges & Qt::LeftEdge)
+        left = qMin(left + d.x(), right - minimum.width());
+    if (m_eResizeEdges & Qt::RightEdge)
+        right = qMax(right + d.x(), left + minimum.width());
+    if (m_eResizeEdges & Qt::TopEdge)
+        top = qMin(top + d.y(), bottom - minimum.height());
+    if (m_eResizeEdges & Qt::BottomEdge)
+        bottom = qMax(bottom + d.y(), top + minimum.height());
+    setGeometry(left, top, right - left, bottom - top);
+}
+
+void CWndNote::UpdateCursor(const QPoint& pos)
+{
+    const Qt::Edges e = ResizeEdgesAt(pos);
     if ((e & (Qt::LeftEdge | Qt::TopEdge)) == (Qt::LeftEdge | Qt::TopEdge) ||
         (e & (Qt::RightEdge | Qt::BottomEdge)) == (Qt::RightEdge | Qt::BottomEdge))
         setCursor(Qt::SizeFDiagCursor);
@@ -409,9 +835,36 @@ void CWndNote::mouseMoveEvent(QMouseEvent* event)
         setCursor(Qt::SizeHorCursor);
     else if (e & (Qt::TopEdge | Qt::BottomEdge))
         setCursor(Qt::SizeVerCursor);
+    else if (m_bHelpMode)
+        setCursor(HelpCursor());
     else
         setCursor(Qt::ArrowCursor);
-    QWidget::mouseMoveEvent(event);
+}
+
+void CWndNote::keyPressEvent(QKeyEvent* event)
+{
+    // Keys typed into the text belong to the text, even those it does not use.
+    if (QWidget* focus = focusWidget(); focus && focus != this) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (event->key() == Qt::Key_F1) {
+        if ((event->modifiers() & Qt::ShiftModifier) && m_nDisplaySeconds <= 0) {
+            if (!HelpCursor().pixmap().isNull()) {
+                setCursor(HelpCursor());
+                m_bHelpMode = 1;
+            }
+        } else {
+            Platform::ShowHelp(kHelpGeneral);
+        }
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && m_bHelpMode) {
+        m_bHelpMode = 0;
+        setCursor(Qt::ArrowCursor);
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void CWndNote::PaintStripBackground(QPainter& painter)
@@ -449,8 +902,9 @@ void CWndNote::paintEvent(QPaintEvent*)
     painter.drawText(QRect(titleX, 0, qMax(0, width() - titleX), STRIP_HEIGHT),
                      Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_strResume);
 
+    const qreal ratio = devicePixelRatioF();
     auto draw = [&](const QString& name, int slot) {
-        const QPixmap image = Image(name);
+        const QPixmap image = Image(name, ratio);
         if (!image.isNull())
             painter.drawPixmap(QRect(BUTTON_WIDTH * slot, 0, BUTTON_WIDTH, STRIP_HEIGHT), image);
     };
@@ -472,8 +926,9 @@ void CWndNote::paintEvent(QPaintEvent*)
         draw(QStringLiteral("INFO_OFF"), 4);
         draw(QStringLiteral("CLOSE_OFF"), 5);
     }
-    if (m_nPressedSlot >= 0)
-        draw(m_strPressedImage, m_nPressedSlot);
+    for (int slot = 0; slot < CCaptionHitTest::SLOT_COUNT; ++slot)
+        if (!m_strSlotImage[slot].isEmpty())
+            draw(m_strSlotImage[slot], slot);
     if (m_bStroked) {
         painter.setPen(QPen(QColor(255, 0, 0), 3));
         painter.drawLine(m_bReduced ? 20 : 120, STRIP_HEIGHT, width() - 2 * frame, 0);
@@ -489,17 +944,26 @@ void CWndNote::paintEvent(QPaintEvent*)
 
 void CWndNote::DrawButton(const QString& image, int slot)
 {
-    // Qt paints only inside paint events: the pressed image is shown by an immediate
-    // repaint of the slot with the image in its place.
-    const int frame = m_bReduced ? SM_CXBORDER : SM_CXFRAME;
-    m_strPressedImage = image;
-    m_nPressedSlot = slot;
-    repaint(frame + BUTTON_WIDTH * slot, frame, BUTTON_WIDTH, STRIP_HEIGHT);
+    if (slot < 0 || slot >= CCaptionHitTest::SLOT_COUNT)
+        return;
+    // Qt paints only inside paint events: the image is kept for the slot and the slot is
+    // repainted at once, so it shows while a dialog or message box runs.
+    m_strSlotImage[slot] = image;
+    const int frame = Frame();
+    const QRect area(frame + BUTTON_WIDTH * slot, frame, BUTTON_WIDTH, STRIP_HEIGHT);
+    if (isVisible() && !testAttribute(Qt::WA_WState_InPaintEvent))
+        repaint(area);
+    else
+        update(area);
 }
 
-void CWndNote::ReleaseButton()
+void CWndNote::ReleaseButton(int slot)
 {
-    m_strPressedImage.clear();
-    m_nPressedSlot = -1;
-    update();
+    if (slot < 0 || slot >= CCaptionHitTest::SLOT_COUNT)
+        return;
+    m_strSlotImage[slot].clear();
+    const int frame = Frame();
+    update(frame + BUTTON_WIDTH * slot, frame, BUTTON_WIDTH, STRIP_HEIGHT);
+    if (slot == CCaptionHitTest::SLOT_STROKE)
+        update(frame + 120, frame, qMax(0, width() - 2 * frame - 120), STRIP_HEIGHT);
 }

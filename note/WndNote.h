@@ -5,8 +5,11 @@
 #include <QBasicTimer>
 #include <QWidget>
 
+#include <functional>
+
 class CMainWindow;
 class CRtfEdit;
+class CWndOutline;
 class QPushButton;
 
 /**
@@ -56,12 +59,53 @@ public:
     void RingAtWindowsEnd();
 
     /**
-     * Draws the named image into a button slot at once; it stays there, whatever else is
-     * painted, until ReleaseButton.
+     * Draws the named image into a button slot (0 to 5) at once, at any time: it stays
+     * there, whatever else is painted, until ReleaseButton for that slot. An image that
+     * cannot be loaded draws nothing.
      */
     void DrawButton(const QString& image, int slot);
-    /** Ends a pressed image: the strip is painted at rest again. */
-    void ReleaseButton();
+    /**
+     * Ends the image drawn into a slot: that part of the strip (for the stroke button the
+     * title area as well) is painted at rest again.
+     */
+    void ReleaseButton(int slot);
+    /** The image a press on a slot shows until its action is over; empty for none. */
+    QString PressedImage(int slot) const;
+    /** The image DrawButton put over a slot; empty while the slot is at rest. */
+    QString SlotImage(int slot) const;
+
+    /**
+     * Runs what a press on the caption does: a slot 0 to 5 with either button, or, with the
+     * right button, the title area (CCaptionHitTest::HIT_TITLE) and the text area
+     * (HIT_TEXT). The pressed image is on screen meanwhile. The commands are installed
+     * through m_fnButtonCommand; without it a press does nothing more.
+     */
+    void OnButtonCommand(int slot, bool rightButton, Qt::KeyboardModifiers keys);
+    std::function<void(int slot, bool rightButton, Qt::KeyboardModifiers keys)>
+        m_fnButtonCommand;
+    /** Reduces a normal note or enlarges a reduced one (a double click on the strip). */
+    std::function<void(Qt::KeyboardModifiers keys)> m_fnToggleReduced;
+    /** Asks for the code of a normal locked note (a left press on it). */
+    std::function<void()> m_fnUnlock;
+
+    /**
+     * When the note was moved, its normal rectangle follows the reduced one (kept inside
+     * the screen); the attraction zone is recomputed in every case.
+     */
+    void PlaceNormalRect();
+
+    /**
+     * Gives the window the border of its state: in the normal state a sizing border with
+     * its minimum tracking size, in the reduced state a thin border and no limit. Called
+     * whenever m_bReduced changes, before the window is sized for the new state.
+     */
+    void ApplyFrameStyle();
+
+    /** The help cursor of context help (hot spot top-left); null when it did not load. */
+    static const QCursor& HelpCursor();
+
+    /** True while presses on the note only repaint it: temporary, or a bottom button shown. */
+    bool IgnoresPresses() const;
 
     /** The note's background kind and colour after following the default ("100"). */
     void EffectiveBackground(int* kind, uint32_t* color) const;
@@ -77,6 +121,9 @@ public:
     QPushButton* m_pNotifyButton = nullptr;
     QPushButton* m_pContinueButton = nullptr;
 
+    /** The outline drawn while a column is dragged; null otherwise. */
+    CWndOutline* m_pOutline = nullptr;
+
     /** The switch of the bring-to-front timer, shared by all notes. */
     static bool s_bToFrontSwitch;
 
@@ -88,7 +135,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool OnCreate();
@@ -100,10 +150,36 @@ private:
     void OnToFrontTick();
     void PaintStripBackground(QPainter& painter);
     Qt::Edges ResizeEdgesAt(const QPoint& pos) const;
+    int Frame() const;
+    /** The window rectangle the note keeps in its current state. */
+    SRect& StateRect();
+
+    void OnLeftPress(const QPoint& client, const QPoint& global, Qt::KeyboardModifiers keys);
+    void OnRightPress(const QPoint& client);
+    void PressButton(int slot, bool rightButton, Qt::KeyboardModifiers keys);
+    void StartDrag(const QPoint& client, const QPoint& global, Qt::KeyboardModifiers keys);
+    void DragTo(const QPoint& global);
+    void EndDrag(const QPoint& global);
+    void OnSize();
+    void UpdateCursor(const QPoint& pos);
+    void StartOwnResize(Qt::Edges edges, const QPoint& global);
+    void TrackOwnResize(const QPoint& global);
 
     QBasicTimer m_timers[5];
-    QString m_strPressedImage;
-    int m_nPressedSlot = -1;
+    /** Images drawn into the slots by DrawButton, over the images at rest. */
+    QString m_strSlotImage[6];
+    /** Where the cursor is kept during a drag (screen, right and bottom exclusive). */
+    SRect m_rcCursorClip;
+    /** Where the drag put the window's top-left corner. */
+    QPoint m_ptDragPos;
+    /** The stored top-left before a move from outside the note, until the next size change. */
+    QPoint m_ptMovedFrom;
+    bool m_bMoveSeen = false;
+    /** A resize by the sizing border that the note tracks itself (no window manager). */
+    Qt::Edges m_eResizeEdges;
+    QRect m_rcResizeStart;
+    QPoint m_ptResizePress;
+    bool m_bInSize = false;
     bool m_bWindowMade = false;
     bool m_bDestroying = false;
 };

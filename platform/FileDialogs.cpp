@@ -3,6 +3,8 @@
 #include "common/StringTable.h"
 
 #include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QStringList>
 
 namespace {
@@ -10,6 +12,12 @@ namespace {
 FileDialogAnswerer& Answerer()
 {
     static FileDialogAnswerer answerer;
+    return answerer;
+}
+
+PrintDialogAnswerer& PrintAnswerer()
+{
+    static PrintDialogAnswerer answerer;
     return answerer;
 }
 
@@ -77,6 +85,26 @@ QString BrowseForFolder(QWidget* parent, const QString& directory)
 void SetFileDialogAnswerer(FileDialogAnswerer answerer)
 {
     Answerer() = std::move(answerer);
+}
+
+bool RunPrintDialog(QPrinter& printer, QWidget* parent, unsigned flags)
+{
+    if (PrintAnswerer())
+        return PrintAnswerer()({&printer, parent, flags});
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(LoadString(IDS_TITLE));
+    if (flags & PD_NOSELECTION)
+        dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    if (flags & PD_NOPAGENUMS)
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    if (flags & PD_HIDEPRINTTOFILE)
+        dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void SetPrintDialogAnswerer(PrintDialogAnswerer answerer)
+{
+    PrintAnswerer() = std::move(answerer);
 }
 
 } // namespace Platform

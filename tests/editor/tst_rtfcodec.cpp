@@ -61,7 +61,8 @@ SCharLook LookOf(const QTextCharFormat& f)
     l.twips = Twips(f);
     if (f.foreground().style() != Qt::NoBrush)
         l.color = f.foreground().color().name();
-    l.pitchAndFamily = f.hasProperty(PropertyPitchAndFamily) ? f.intProperty(PropertyPitchAndFamily) : -1;
+    l.pitchAndFamily =
+        f.hasProperty(PropertyPitchAndFamily) ? f.intProperty(PropertyPitchAndFamily) : -1;
     l.offset = f.intProperty(PropertyOffset);
     l.vertical = f.verticalAlignment();
     return l;
@@ -90,7 +91,8 @@ SParaLook LookOf(const QTextBlock& block)
     l.bullet = block.textList() != nullptr;
     l.fi = FirstIndentTwips(f, l.bullet);
     for (const QTextOption::Tab& t : f.tabPositions())
-        l.tabs += QString::number(t.type) + QLatin1Char('@') + QString::number(PixelsToTwips(t.position)) + QLatin1Char(' ');
+        l.tabs += QString::number(t.type) + QLatin1Char('@') +
+                  QString::number(PixelsToTwips(t.position)) + QLatin1Char(' ');
     return l;
 }
 
@@ -138,20 +140,34 @@ using FormatChange = std::function<void(QTextCharFormat&)>;
 } // namespace
 
 namespace QTest {
-template <>
-char* toString(const SCharLook& l)
+template <> char* toString(const SCharLook& l)
 {
-    return qstrdup(QStringLiteral("{b%1 i%2 u%3 s%4 face=%5 twips=%6 color=%7 pf=%8 offset=%9 v=%10}")
-                       .arg(l.bold).arg(l.italic).arg(l.underline).arg(l.strike).arg(l.face)
-                       .arg(l.twips).arg(l.color).arg(l.pitchAndFamily).arg(l.offset).arg(l.vertical)
-                       .toUtf8().constData());
+    return qstrdup(
+        QStringLiteral("{b%1 i%2 u%3 s%4 face=%5 twips=%6 color=%7 pf=%8 offset=%9 v=%10}")
+            .arg(l.bold)
+            .arg(l.italic)
+            .arg(l.underline)
+            .arg(l.strike)
+            .arg(l.face)
+            .arg(l.twips)
+            .arg(l.color)
+            .arg(l.pitchAndFamily)
+            .arg(l.offset)
+            .arg(l.vertical)
+            .toUtf8()
+            .constData());
 }
-template <>
-char* toString(const SParaLook& l)
+template <> char* toString(const SParaLook& l)
 {
     return qstrdup(QStringLiteral("{align=%1 li=%2 ri=%3 fi=%4 bullet=%5 tabs=%6}")
-                       .arg(l.align).arg(l.li).arg(l.ri).arg(l.fi).arg(l.bullet).arg(l.tabs)
-                       .toUtf8().constData());
+                       .arg(l.align)
+                       .arg(l.li)
+                       .arg(l.ri)
+                       .arg(l.fi)
+                       .arg(l.bullet)
+                       .arg(l.tabs)
+                       .toUtf8()
+                       .constData());
 }
 } // namespace QTest
 
@@ -178,16 +194,17 @@ void TestRtfCodec::characterRoundTrip_data()
         f.setFontFamilies({QStringLiteral("Courier New")});
         f.setProperty(PropertyPitchAndFamily, 0x31);
     });
-    row("face with spaces and accent", [](QTextCharFormat& f) {
-        f.setFontFamilies({QStringLiteral("Caf\u00e9 Sans Display")});
-    });
+    row("face with spaces and accent",
+        [](QTextCharFormat& f) { f.setFontFamilies({QStringLiteral("Caf\u00e9 Sans Display")}); });
     row("face outside code page", [](QTextCharFormat& f) {
         f.setFontFamilies({QStringLiteral("\u5b8b\u4f53")});
         f.setProperty(PropertyPitchAndFamily, 0x02);
     });
     for (int pf : {0x00, 0x01, 0x10, 0x12, 0x20, 0x31, 0x42, 0x50, 0x52})
-        QTest::newRow(qPrintable(QStringLiteral("pitch and family 0x%1").arg(pf, 2, 16, QLatin1Char('0'))))
-            << FormatChange([pf](QTextCharFormat& f) { f.setProperty(PropertyPitchAndFamily, pf); });
+        QTest::newRow(
+            qPrintable(QStringLiteral("pitch and family 0x%1").arg(pf, 2, 16, QLatin1Char('0'))))
+            << FormatChange(
+                   [pf](QTextCharFormat& f) { f.setProperty(PropertyPitchAndFamily, pf); });
     for (int twips : {10, 200, 240, 241, 315, 320, 399, 1000, 32760})
         QTest::newRow(qPrintable(QStringLiteral("size %1 twips").arg(twips)))
             << FormatChange([twips](QTextCharFormat& f) { SetTwips(f, twips); });
@@ -197,12 +214,10 @@ void TestRtfCodec::characterRoundTrip_data()
     row("colour odd", [](QTextCharFormat& f) { f.setForeground(QColor(1, 254, 127)); });
     row("offset up", [](QTextCharFormat& f) { f.setProperty(PropertyOffset, 60); });
     row("offset down", [](QTextCharFormat& f) { f.setProperty(PropertyOffset, -40); });
-    row("superscript", [](QTextCharFormat& f) {
-        f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
-    });
-    row("subscript", [](QTextCharFormat& f) {
-        f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
-    });
+    row("superscript",
+        [](QTextCharFormat& f) { f.setVerticalAlignment(QTextCharFormat::AlignSuperScript); });
+    row("subscript",
+        [](QTextCharFormat& f) { f.setVerticalAlignment(QTextCharFormat::AlignSubScript); });
     row("everything at once", [](QTextCharFormat& f) {
         f.setFontWeight(QFont::Normal);
         f.setFontItalic(true);
@@ -260,16 +275,20 @@ void TestRtfCodec::paragraphRoundTrip_data()
     QTest::newRow("first line in") << int(Qt::AlignLeft) << 0 << 0 << 360 << false << none;
     QTest::newRow("hanging") << int(Qt::AlignLeft) << 500 << 0 << -250 << false << none;
     QTest::newRow("odd twips") << int(Qt::AlignRight) << 7 << 13 << -1 << false << none;
-    QTest::newRow("bullet with menu offset") << int(Qt::AlignLeft) << 250 << 0 << -250 << true << none;
+    QTest::newRow("bullet with menu offset")
+        << int(Qt::AlignLeft) << 250 << 0 << -250 << true << none;
     QTest::newRow("bullet without offset") << int(Qt::AlignLeft) << 0 << 0 << 0 << true << none;
-    QTest::newRow("bullet positive first line") << int(Qt::AlignLeft) << 100 << 0 << 200 << true << none;
-    QTest::newRow("bullet centred indented") << int(Qt::AlignHCenter) << 970 << 300 << -250 << true << none;
+    QTest::newRow("bullet positive first line")
+        << int(Qt::AlignLeft) << 100 << 0 << 200 << true << none;
+    QTest::newRow("bullet centred indented")
+        << int(Qt::AlignHCenter) << 970 << 300 << -250 << true << none;
     QTest::newRow("tab stops of all kinds")
         << int(Qt::AlignLeft) << 0 << 0 << 0 << false
-        << QList<QTextOption::Tab>{QTextOption::Tab(TwipsToPixels(720), QTextOption::LeftTab),
-                                   QTextOption::Tab(TwipsToPixels(1441), QTextOption::RightTab),
-                                   QTextOption::Tab(TwipsToPixels(2880), QTextOption::CenterTab),
-                                   QTextOption::Tab(TwipsToPixels(4000), QTextOption::DelimiterTab, QLatin1Char('.'))};
+        << QList<QTextOption::Tab>{
+               QTextOption::Tab(TwipsToPixels(720), QTextOption::LeftTab),
+               QTextOption::Tab(TwipsToPixels(1441), QTextOption::RightTab),
+               QTextOption::Tab(TwipsToPixels(2880), QTextOption::CenterTab),
+               QTextOption::Tab(TwipsToPixels(4000), QTextOption::DelimiterTab, QLatin1Char('.'))};
 }
 
 void TestRtfCodec::paragraphRoundTrip()
@@ -337,10 +356,14 @@ void TestRtfCodec::paragraphRoundTrip()
 void TestRtfCodec::textRoundTrip_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::newRow("ascii") << QStringLiteral("Hello, world! 0123456789 ~`@#$%^&*()-_=+[]|;:'\",.<>/?");
-    QTest::newRow("rtf specials") << QStringLiteral("{braces} and \\back\\slashes\\ {\\b not bold}");
-    QTest::newRow("code page 1252") << QStringLiteral("caf\u00e9 \u20ac5 \u2014 \u2018q\u2019 \u201cdq\u201d \u00ff\u00a9\u0152");
-    QTest::newRow("outside code page") << QStringLiteral("\u0395\u03bb\u03bb\u03ac\u03b4\u03b1 \u65e5\u672c \u0416 \u2603");
+    QTest::newRow("ascii") << QStringLiteral(
+        "Hello, world! 0123456789 ~`@#$%^&*()-_=+[]|;:'\",.<>/?");
+    QTest::newRow("rtf specials") << QStringLiteral(
+        "{braces} and \\back\\slashes\\ {\\b not bold}");
+    QTest::newRow("code page 1252") << QStringLiteral(
+        "caf\u00e9 \u20ac5 \u2014 \u2018q\u2019 \u201cdq\u201d \u00ff\u00a9\u0152");
+    QTest::newRow("outside code page")
+        << QStringLiteral("\u0395\u03bb\u03bb\u03ac\u03b4\u03b1 \u65e5\u672c \u0416 \u2603");
     QTest::newRow("above 0x7fff") << QStringLiteral("\uac00\uffe5\u8000\u7fff");
     QTest::newRow("surrogate pair") << QStringLiteral("emoji \U0001F600 end");
     QTest::newRow("tab and line break") << QStringLiteral("a\tb\u2028c\td");
@@ -482,8 +505,8 @@ void TestRtfCodec::writerEscapes_data()
     QTest::newRow("cp1252 as hex") << QStringLiteral("\u00e9\u20ac") << QByteArray("\\'e9\\'80");
     QTest::newRow("unicode with fall-back") << QStringLiteral("\u0416") << QByteArray("\\u1046?");
     QTest::newRow("above 0x7fff negative") << QStringLiteral("\uac00") << QByteArray("\\u-21504?");
-    QTest::newRow("tab line specials") << QStringLiteral("a\tb\u2028\u00a0\u00ad\u2011")
-                                       << QByteArray(" a\\tab b\\line\\~\\-\\_");
+    QTest::newRow("tab line specials")
+        << QStringLiteral("a\tb\u2028\u00a0\u00ad\u2011") << QByteArray(" a\\tab b\\line\\~\\-\\_");
     QTest::newRow("digit after word") << QStringLiteral("5") << QByteArray(" 5");
     QTest::newRow("controls dropped") << QStringLiteral("a\u0001\ufffcb") << QByteArray(" ab");
 }

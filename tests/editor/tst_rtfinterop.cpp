@@ -104,7 +104,9 @@ struct SParaSpec
     bool bullet;
 };
 
-const char16_t kLastParagraph[] = u"Caf\u00e9 \u20ac5 \u2014 \u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac \u65e5\u672c\tTab\u2028line";
+const char16_t kLastParagraph[] =
+    u"Caf\u00e9 \u20ac5 \u2014 \u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac "
+    u"\u65e5\u672c\tTab\u2028line";
 
 const SParaSpec kParagraphs[] = {
     {"Plumtak note", Qt::AlignHCenter, 0, 0, 0, false},
@@ -170,17 +172,20 @@ void BuildReferenceDocument(QTextDocument* doc)
     c.insertText(QStringLiteral("Plumtak note"), title);
     paragraph(kParagraphs[1], false);
     c.insertText(QStringLiteral("Plain "), arial);
-    c.insertText(QStringLiteral("bold"), with(arial, [](auto& f) { f.setFontWeight(QFont::Bold); }));
+    c.insertText(QStringLiteral("bold"),
+                 with(arial, [](auto& f) { f.setFontWeight(QFont::Bold); }));
     c.insertText(QStringLiteral(" "), arial);
     c.insertText(QStringLiteral("italic"), with(arial, [](auto& f) { f.setFontItalic(true); }));
     c.insertText(QStringLiteral(" "), arial);
-    c.insertText(QStringLiteral("underline"), with(arial, [](auto& f) { f.setFontUnderline(true); }));
+    c.insertText(QStringLiteral("underline"),
+                 with(arial, [](auto& f) { f.setFontUnderline(true); }));
     c.insertText(QStringLiteral(" "), arial);
     c.insertText(QStringLiteral("strike"), with(arial, [](auto& f) { f.setFontStrikeOut(true); }));
     paragraph(kParagraphs[2], false);
     c.insertText(QStringLiteral("Courier ten"), Font(QStringLiteral("Courier New"), 0x31, 200));
     c.insertText(QStringLiteral(" "), arial);
-    c.insertText(QStringLiteral("red"), with(arial, [](auto& f) { f.setForeground(QColor(0xFF0000)); }));
+    c.insertText(QStringLiteral("red"),
+                 with(arial, [](auto& f) { f.setForeground(QColor(0xFF0000)); }));
     c.insertText(QStringLiteral(" "), arial);
     c.insertText(QStringLiteral("Arial fourteen"), Font(QStringLiteral("Arial"), 0x22, 280));
     for (int i = 3; i < 10; ++i) {
@@ -259,12 +264,14 @@ bool ParseFodt(const QByteArray& xml, SFodt* out)
             const QStringView name = r.name();
             const QXmlStreamAttributes a = r.attributes();
             if (name == u"font-face") {
-                QHash<QString, QString>& face = out->faces[a.value(QLatin1StringView("style:name")).toString()];
+                QHash<QString, QString>& face =
+                    out->faces[a.value(QLatin1StringView("style:name")).toString()];
                 for (const QXmlStreamAttribute& at : a)
                     face.insert(at.name().toString(), at.value().toString());
             } else if (name == u"style" && r.namespaceUri().endsWith(u"style:1.0")) {
                 style = a.value(QLatin1StringView("style:name")).toString();
-                out->parents.insert(style, a.value(QLatin1StringView("style:parent-style-name")).toString());
+                out->parents.insert(
+                    style, a.value(QLatin1StringView("style:parent-style-name")).toString());
                 out->styles[style];
             } else if ((name == u"text-properties" || name == u"paragraph-properties") &&
                        !style.isEmpty()) {
@@ -287,7 +294,9 @@ bool ParseFodt(const QByteArray& xml, SFodt* out)
             } else if (para && name == u"line-break") {
                 addText(QString(QChar::LineSeparator));
             } else if (para && name == u"s") {
-                const int n = a.hasAttribute(QLatin1StringView("text:c")) ? a.value(QLatin1StringView("text:c")).toInt() : 1;
+                const int n = a.hasAttribute(QLatin1StringView("text:c"))
+                                  ? a.value(QLatin1StringView("text:c")).toInt()
+                                  : 1;
                 addText(QString(n, QLatin1Char(' ')));
             }
         } else if (r.isEndElement()) {
@@ -357,7 +366,8 @@ void CheckLibreOfficeResult(const QByteArray& fodt)
             align = QStringLiteral("end");
         QCOMPARE(align, aligns.value(int(want.align)));
         QCOMPARE(InchesToTwips(LoProperty(doc, got, none, QStringLiteral("margin-left"))), want.li);
-        QCOMPARE(InchesToTwips(LoProperty(doc, got, none, QStringLiteral("margin-right"))), want.ri);
+        QCOMPARE(InchesToTwips(LoProperty(doc, got, none, QStringLiteral("margin-right"))),
+                 want.ri);
         QCOMPARE(InchesToTwips(LoProperty(doc, got, none, QStringLiteral("text-indent"))), want.fi);
         QCOMPARE(got.listed, want.bullet);
     }
@@ -385,13 +395,16 @@ void CheckLibreOfficeResult(const QByteArray& fodt)
         QCOMPARE(InchesToTwips(prop("font-size")), (want.twips + 5) / 10 * 10);
         QCOMPARE(prop("font-weight") == QLatin1String("bold"), want.bold);
         QCOMPARE(prop("font-style") == QLatin1String("italic"), want.italic);
-        QCOMPARE(!prop("text-underline-style").isEmpty() && prop("text-underline-style") != QLatin1String("none"),
+        QCOMPARE(!prop("text-underline-style").isEmpty() &&
+                     prop("text-underline-style") != QLatin1String("none"),
                  want.underline);
-        QCOMPARE(!prop("text-line-through-style").isEmpty() && prop("text-line-through-style") != QLatin1String("none"),
+        QCOMPARE(!prop("text-line-through-style").isEmpty() &&
+                     prop("text-line-through-style") != QLatin1String("none"),
                  want.strike);
         const QString color = prop("color");
         if (want.color == kAuto)
-            QVERIFY2(color.isEmpty() || prop("use-window-font-color") == QLatin1String("true"), want.needle);
+            QVERIFY2(color.isEmpty() || prop("use-window-font-color") == QLatin1String("true"),
+                     want.needle);
         else
             QCOMPARE(color, QStringLiteral("#%1").arg(want.color, 6, 16, QLatin1Char('0')));
     }
@@ -421,38 +434,63 @@ void TestRtfInterop::samplesParagraphs_data()
     QTest::addColumn<bool>("bullet");
     const QString lo = QStringLiteral("formatting.lo.rtf");
     const int L = Qt::AlignLeft;
-    QTest::newRow("lo effects") << lo << 0 << QStringLiteral("Plain bold italic underline strike") << L << 0 << 0 << 0 << false;
-    QTest::newRow("lo faces") << lo << 1 << QStringLiteral("Arial fourteen Courier ten") << L << 0 << 0 << 0 << false;
-    QTest::newRow("lo colours") << lo << 2 << QStringLiteral("red navy big bold italic") << L << 0 << 0 << 0 << false;
-    QTest::newRow("lo centred") << lo << 3 << QStringLiteral("Centred") << int(Qt::AlignHCenter) << 0 << 0 << 0 << false;
-    QTest::newRow("lo right") << lo << 4 << QStringLiteral("Right") << int(Qt::AlignRight) << 0 << 0 << 0 << false;
-    QTest::newRow("lo justified") << lo << 5 << QStringLiteral("Justified") << int(Qt::AlignJustify) << 0 << 0 << 0 << false;
-    QTest::newRow("lo indents") << lo << 6 << QStringLiteral("Indented") << L << 720 << 360 << 360 << false;
-    QTest::newRow("lo bullet 1") << lo << 7 << QStringLiteral("First bullet") << L << 360 << 0 << -360 << true;
-    QTest::newRow("lo bullet 2") << lo << 8 << QStringLiteral("Second bullet") << L << 360 << 0 << -360 << true;
+    QTest::newRow("lo effects") << lo << 0 << QStringLiteral("Plain bold italic underline strike")
+                                << L << 0 << 0 << 0 << false;
+    QTest::newRow("lo faces") << lo << 1 << QStringLiteral("Arial fourteen Courier ten") << L << 0
+                              << 0 << 0 << false;
+    QTest::newRow("lo colours") << lo << 2 << QStringLiteral("red navy big bold italic") << L << 0
+                                << 0 << 0 << false;
+    QTest::newRow("lo centred") << lo << 3 << QStringLiteral("Centred") << int(Qt::AlignHCenter)
+                                << 0 << 0 << 0 << false;
+    QTest::newRow("lo right") << lo << 4 << QStringLiteral("Right") << int(Qt::AlignRight) << 0 << 0
+                              << 0 << false;
+    QTest::newRow("lo justified") << lo << 5 << QStringLiteral("Justified") << int(Qt::AlignJustify)
+                                  << 0 << 0 << 0 << false;
+    QTest::newRow("lo indents") << lo << 6 << QStringLiteral("Indented") << L << 720 << 360 << 360
+                                << false;
+    QTest::newRow("lo bullet 1") << lo << 7 << QStringLiteral("First bullet") << L << 360 << 0
+                                 << -360 << true;
+    QTest::newRow("lo bullet 2") << lo << 8 << QStringLiteral("Second bullet") << L << 360 << 0
+                                 << -360 << true;
     QTest::newRow("lo unicode tab line")
         << lo << 9
-        << QStringLiteral("Caf\u00e9 \u20ac5 \u2014 \u0395\u03bb\u03bb\u03ac\u03b4\u03b1 \u65e5\u672c\ttab\u2028line")
+        << QStringLiteral("Caf\u00e9 \u20ac5 \u2014 \u0395\u03bb\u03bb\u03ac\u03b4\u03b1 "
+                          "\u65e5\u672c\ttab\u2028line")
         << L << 0 << 0 << 0 << false;
-    QTest::newRow("lo numbered kept as text") << QStringLiteral("tables.lo.rtf") << 0
-                                              << QStringLiteral("1.\tNumbered one") << L << 360 << 0 << -360 << false;
-    QTest::newRow("lo numbered 2") << QStringLiteral("tables.lo.rtf") << 1
-                                   << QStringLiteral("2.\tNumbered two") << L << 360 << 0 << -360 << false;
-    QTest::newRow("lo table cell 1") << QStringLiteral("tables.lo.rtf") << 2 << QStringLiteral("Cell A1") << L << 0 << 0 << 0 << false;
-    QTest::newRow("lo table cell 2") << QStringLiteral("tables.lo.rtf") << 3 << QStringLiteral("Cell B1") << L << 0 << 0 << 0 << false;
-    QTest::newRow("lo table cell 4") << QStringLiteral("tables.lo.rtf") << 5 << QStringLiteral("Cell B2") << int(Qt::AlignRight) << 0 << 0 << 0 << false;
-    QTest::newRow("lo after table") << QStringLiteral("tables.lo.rtf") << 6 << QStringLiteral("After the table") << L << 0 << 0 << 0 << false;
+    QTest::newRow("lo numbered kept as text")
+        << QStringLiteral("tables.lo.rtf") << 0 << QStringLiteral("1.\tNumbered one") << L << 360
+        << 0 << -360 << false;
+    QTest::newRow("lo numbered 2")
+        << QStringLiteral("tables.lo.rtf") << 1 << QStringLiteral("2.\tNumbered two") << L << 360
+        << 0 << -360 << false;
+    QTest::newRow("lo table cell 1") << QStringLiteral("tables.lo.rtf") << 2
+                                     << QStringLiteral("Cell A1") << L << 0 << 0 << 0 << false;
+    QTest::newRow("lo table cell 2") << QStringLiteral("tables.lo.rtf") << 3
+                                     << QStringLiteral("Cell B1") << L << 0 << 0 << 0 << false;
+    QTest::newRow("lo table cell 4")
+        << QStringLiteral("tables.lo.rtf") << 5 << QStringLiteral("Cell B2") << int(Qt::AlignRight)
+        << 0 << 0 << 0 << false;
+    QTest::newRow("lo after table")
+        << QStringLiteral("tables.lo.rtf") << 6 << QStringLiteral("After the table") << L << 0 << 0
+        << 0 << false;
     const QString pd = QStringLiteral("formatting.pandoc.rtf");
-    QTest::newRow("pandoc effects") << pd << 0 << QStringLiteral("Plain bold italic underline strike code") << L << 0 << 0 << 0 << false;
+    QTest::newRow("pandoc effects")
+        << pd << 0 << QStringLiteral("Plain bold italic underline strike code") << L << 0 << 0 << 0
+        << false;
     QTest::newRow("pandoc unicode")
         << pd << 1
-        << QStringLiteral("Second paragraph with Caf\u00e9, \u20ac5 \u2014 \u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac and \u65e5\u672c.")
+        << QStringLiteral("Second paragraph with Caf\u00e9, \u20ac5 \u2014 "
+                          "\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac and \u65e5\u672c.")
         << L << 0 << 0 << 0 << false;
     // pandoc writes its bullets as text, not as paragraph numbering.
-    QTest::newRow("pandoc bullet as text") << pd << 2 << QStringLiteral("\u2022\tFirst bullet") << L << 360 << 0 << -360 << false;
-    QTest::newRow("pandoc table cell") << pd << 4 << QStringLiteral("Name") << L << 0 << 0 << 0 << false;
-    QTest::newRow("pandoc table last cell") << pd << 9 << QStringLiteral("2") << L << 0 << 0 << 0 << false;
-    QTest::newRow("pandoc closing empty paragraph") << pd << 10 << QString() << L << 0 << 0 << 0 << false;
+    QTest::newRow("pandoc bullet as text")
+        << pd << 2 << QStringLiteral("\u2022\tFirst bullet") << L << 360 << 0 << -360 << false;
+    QTest::newRow("pandoc table cell")
+        << pd << 4 << QStringLiteral("Name") << L << 0 << 0 << 0 << false;
+    QTest::newRow("pandoc table last cell")
+        << pd << 9 << QStringLiteral("2") << L << 0 << 0 << 0 << false;
+    QTest::newRow("pandoc closing empty paragraph")
+        << pd << 10 << QString() << L << 0 << 0 << 0 << false;
 }
 
 void TestRtfInterop::samplesParagraphs()
@@ -506,8 +544,10 @@ void TestRtfInterop::samplesRuns_data()
     row("lo italic", lo, "italic", tnr, 0x12, 240, false, true, false, false, kAuto);
     row("lo underline", lo, "underline", tnr, 0x12, 240, false, false, true, false, kAuto);
     row("lo strike", lo, "strike", tnr, 0x12, 240, false, false, false, true, kAuto);
-    row("lo arial 14", lo, "Arial fourteen", QStringLiteral("Arial"), 0x22, 280, false, false, false, false, kAuto);
-    row("lo courier 10", lo, "Courier ten", QStringLiteral("Courier New"), 0x31, 200, false, false, false, false, kAuto);
+    row("lo arial 14", lo, "Arial fourteen", QStringLiteral("Arial"), 0x22, 280, false, false,
+        false, false, kAuto);
+    row("lo courier 10", lo, "Courier ten", QStringLiteral("Courier New"), 0x31, 200, false, false,
+        false, false, kAuto);
     row("lo red", lo, "red", tnr, 0x12, 240, false, false, false, false, 0xFF0000);
     row("lo navy", lo, "navy", tnr, 0x12, 240, false, false, false, false, 0x000080);
     row("lo big bold italic", lo, "big bold", tnr, 0x12, 400, true, true, false, false, kAuto);
@@ -520,8 +560,10 @@ void TestRtfInterop::samplesRuns_data()
     row("pandoc italic", pd, "italic", hv, 0x20, 240, false, true, false, false, kAuto);
     row("pandoc underline", pd, "underline", hv, 0x20, 240, false, false, true, false, kAuto);
     row("pandoc strike", pd, "strike", hv, 0x20, 240, false, false, false, true, kAuto);
-    row("pandoc code", pd, "code", QStringLiteral("Courier"), 0x30, 240, false, false, false, false, kAuto);
-    row("lo table bold cell", QStringLiteral("tables.lo.rtf"), "Cell B1", tnr, 0x12, 240, true, false, false, false, kAuto);
+    row("pandoc code", pd, "code", QStringLiteral("Courier"), 0x30, 240, false, false, false, false,
+        kAuto);
+    row("lo table bold cell", QStringLiteral("tables.lo.rtf"), "Cell B1", tnr, 0x12, 240, true,
+        false, false, false, kAuto);
 }
 
 void TestRtfInterop::samplesRuns()
@@ -549,7 +591,9 @@ void TestRtfInterop::samplesRuns()
     QCOMPARE(f.fontUnderline(), underline);
     QCOMPARE(f.fontStrikeOut(), strike);
     // LibreOffice writes \cf0 for the automatic colour; an explicit black would be 0x000000.
-    const int got = f.foreground().style() == Qt::NoBrush ? kAuto : int(f.foreground().color().rgb() & 0xFFFFFF);
+    const int got = f.foreground().style() == Qt::NoBrush
+                        ? kAuto
+                        : int(f.foreground().color().rgb() & 0xFFFFFF);
     QCOMPARE(got, color);
 }
 
@@ -612,9 +656,11 @@ void TestRtfInterop::libreOfficeReadsWriterOutputNow()
     QProcess lo;
     lo.setWorkingDirectory(dir.path());
     // A profile of its own, so a LibreOffice the user has open does not take the job.
-    lo.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
-                       QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                       QStringLiteral("fodt"), QStringLiteral("--outdir"), dir.path(), rtf.fileName()});
+    lo.start(
+        soffice,
+        {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
+         QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("fodt"),
+         QStringLiteral("--outdir"), dir.path(), rtf.fileName()});
     QVERIFY(lo.waitForFinished(240000));
     QFile fodt(dir.filePath(QStringLiteral("note.fodt")));
     QVERIFY2(fodt.open(QIODevice::ReadOnly), lo.readAllStandardError().constData());

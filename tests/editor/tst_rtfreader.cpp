@@ -52,7 +52,8 @@ QString Tabs(const QTextBlockFormat& f)
 {
     QStringList tabs;
     for (const QTextOption::Tab& t : f.tabPositions())
-        tabs << QString::number(t.type) + QLatin1Char('@') + QString::number(PixelsToTwips(t.position));
+        tabs << QString::number(t.type) + QLatin1Char('@') +
+                    QString::number(PixelsToTwips(t.position));
     return tabs.join(QLatin1Char(' '));
 }
 
@@ -79,9 +80,11 @@ void TestRtfReader::text_data()
     row("bin longer than the text", "{\\rtf1 a\\bin999999 xyz}", "a");
     row("bin negative", "{\\rtf1 a\\bin-5 b}", "ab");
     row("picture in hex", "{\\rtf1 a{\\pict\\wmetafile8\\picw10 0123abcdef}b}", "ab");
-    row("headers and footers", "{\\rtf1{\\header H}{\\footerl F}{\\headerf X}{\\footer Y}body}", "body");
+    row("headers and footers", "{\\rtf1{\\header H}{\\footerl F}{\\headerf X}{\\footer Y}body}",
+        "body");
     row("footnote", "{\\rtf1 a{\\footnote note}b}", "ab");
-    row("field result kept", "{\\rtf1{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link}}}", "link");
+    row("field result kept", "{\\rtf1{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link}}}",
+        "link");
     row("u with default uc1", "{\\rtf1 \\u233?x}", "\u00e9x");
     row("uc0", "{\\rtf1\\uc0 \\u233 x}", "\u00e9x");
     row("uc2 with hex fall-back", "{\\rtf1\\uc2 \\u8364\\'80\\'80x}", "\u20acx");
@@ -90,13 +93,16 @@ void TestRtfReader::text_data()
     row("u negative", "{\\rtf1 \\u-21504?}", "\uac00");
     row("u surrogate pair", "{\\rtf1 \\u-10179?\\u-8704?}", "\U0001F600");
     row("u half a pair", "{\\rtf1 a\\u-10179?b}", "a\ufffdb");
-    row("hex cp1252", "{\\rtf1\\ansi\\ansicpg1252 caf\\'e9 \\'80 \\'93q\\'94}", "caf\u00e9 \u20ac \u201cq\u201d");
+    row("hex cp1252", "{\\rtf1\\ansi\\ansicpg1252 caf\\'e9 \\'80 \\'93q\\'94}",
+        "caf\u00e9 \u20ac \u201cq\u201d");
     row("code page 1251", "{\\rtf1\\ansi\\ansicpg1251 \\'c0\\'e1\\'e2}", "\u0410\u0431\u0432");
     row("code page 1253", "{\\rtf1\\ansi\\ansicpg1253 \\'c1\\'e2}", "\u0391\u03b2");
     row("code page 1250", "{\\rtf1\\ansi\\ansicpg1250 \\'8a\\'e8}", "\u0160\u010d");
-    row("code page 932 double bytes", "{\\rtf1\\ansi\\ansicpg932 \\'82\\'a0\\'93\\'fa}", "\u3042\u65e5");
+    row("code page 932 double bytes", "{\\rtf1\\ansi\\ansicpg932 \\'82\\'a0\\'93\\'fa}",
+        "\u3042\u65e5");
     row("unknown code page as 1252", "{\\rtf1\\ansi\\ansicpg9999 \\'e9}", "\u00e9");
-    row("font charset", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset204 Arial Cyr;}}\\f0\\'e9\\f1\\'c0}",
+    row("font charset",
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset204 Arial Cyr;}}\\f0\\'e9\\f1\\'c0}",
         "\u00e9\u0410");
     row("mac", "{\\rtf1\\mac \\'8e}", "\u00e9");
     row("symbol words", "{\\rtf1 \\emdash\\endash\\lquote\\rquote\\ldblquote\\rdblquote\\bullet}",
@@ -109,18 +115,24 @@ void TestRtfReader::text_data()
     row("raw tab", "{\\rtf1 a\tb}", "a\tb");
     row("raw 8-bit byte", "{\\rtf1\\ansi \xe9}", "\u00e9");
     row("control characters dropped", "{\\rtf1 a\\'00\\'0d\\'0ab\\u0?c}", "abc");
-    row("table cells", "{\\rtf1\\trowd\\cellx1000\\cellx2000 A\\cell B\\cell\\row after\\par}", "A|B|after");
-    row("table cell with its own par", "{\\rtf1{\\pard\\intbl A\\par}\\cell{\\pard\\intbl B\\par}\\cell\\row}", "A|B");
+    row("table cells", "{\\rtf1\\trowd\\cellx1000\\cellx2000 A\\cell B\\cell\\row after\\par}",
+        "A|B|after");
+    row("table cell with its own par",
+        "{\\rtf1{\\pard\\intbl A\\par}\\cell{\\pard\\intbl B\\par}\\cell\\row}", "A|B");
     row("empty cell", "{\\rtf1 A\\cell\\cell B\\cell\\row}", "A|B");
     row("missing final brace", "{\\rtf1 abc\\par def", "abc|def");
     row("text after the end", "{\\rtf1 abc}def{more}", "abc");
-    row("word longer than 32 letters", "{\\rtf1 a\\aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa b}", "ab");
+    row("word longer than 32 letters", "{\\rtf1 a\\aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa b}",
+        "ab");
     row("huge parameters", "{\\rtf1 \\fs99999999999999999 a\\li-99999999999999 b}", "ab");
     row("upr takes the unicode part", "{\\rtf1{\\upr{ansi}{\\*\\ud{unicode}}}}", "unicode");
     row("pntext kept without numbering", "{\\rtf1{\\pntext 1.\\tab}item\\par}", "1.\titem");
-    row("pntext removed for a bullet", "{\\rtf1{\\pntext\\'B7\\tab}{\\*\\pn\\pnlvlblt{\\pntxtb\\'B7}}item\\par}", "item");
-    row("pntext kept for numbers", "{\\rtf1{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec}item\\par}", "1.\titem");
-    row("listtext removed for ls bullet", "{\\rtf1{\\listtext\\pard\\plain  \\u8226\\'95\\tab}\\ls1 item\\par}", "item");
+    row("pntext removed for a bullet",
+        "{\\rtf1{\\pntext\\'B7\\tab}{\\*\\pn\\pnlvlblt{\\pntxtb\\'B7}}item\\par}", "item");
+    row("pntext kept for numbers", "{\\rtf1{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec}item\\par}",
+        "1.\titem");
+    row("listtext removed for ls bullet",
+        "{\\rtf1{\\listtext\\pard\\plain  \\u8226\\'95\\tab}\\ls1 item\\par}", "item");
     row("section ends paragraph once", "{\\rtf1 a\\sect b\\par\\sect}", "a|b");
     row("empty document", "{\\rtf1}", "");
     row("only paragraph marks", "{\\rtf1\\par\\par}", "|");
@@ -154,7 +166,8 @@ void TestRtfReader::characters_data()
     row("defaults", "P", "P", "---- 240 - Times New Roman/18 0 0");
     row("group scope inside", "{\\b\\i B}P", "B", "bi-- 240 - Times New Roman/18 0 0");
     row("group scope after", "{\\b\\i B}P", "P", "---- 240 - Times New Roman/18 0 0");
-    row("plain resets", "\\b\\i\\ul\\strike\\cf1\\fs40\\f1\\up4 x\\plain P", "P", "---- 240 - Times New Roman/18 0 0");
+    row("plain resets", "\\b\\i\\ul\\strike\\cf1\\fs40\\f1\\up4 x\\plain P", "P",
+        "---- 240 - Times New Roman/18 0 0");
     row("b0", "\\b x\\b0 P", "P", "---- 240 - Times New Roman/18 0 0");
     row("ul0", "\\ul x\\ul0 P", "P", "---- 240 - Times New Roman/18 0 0");
     row("ulnone", "\\ul x\\ulnone P", "P", "---- 240 - Times New Roman/18 0 0");
@@ -165,8 +178,10 @@ void TestRtfReader::characters_data()
     row("fs0 is the default", "\\fs0 P", "P", "---- 240 - Times New Roman/18 0 0");
     row("odd half-points", "\\fs31 P", "P", "---- 310 - Times New Roman/18 0 0");
     row("exact twips", "\\fs32\\plumtaktwips315 P", "P", "---- 315 - Times New Roman/18 0 0");
-    row("stale exact twips ignored", "\\fs40\\plumtaktwips315 P", "P", "---- 400 - Times New Roman/18 0 0");
-    row("fs resets exact twips", "\\fs32\\plumtaktwips315 x\\fs32 P", "P", "---- 320 - Times New Roman/18 0 0");
+    row("stale exact twips ignored", "\\fs40\\plumtaktwips315 P", "P",
+        "---- 400 - Times New Roman/18 0 0");
+    row("fs resets exact twips", "\\fs32\\plumtaktwips315 x\\fs32 P", "P",
+        "---- 320 - Times New Roman/18 0 0");
     row("colour", "\\cf2 P", "P", "---- 240 #000080 Times New Roman/18 0 0");
     row("cf0 automatic", "\\cf1 x\\cf0 P", "P", "---- 240 - Times New Roman/18 0 0");
     row("colour out of range", "\\cf9 P", "P", "---- 240 - Times New Roman/18 0 0");
@@ -176,19 +191,24 @@ void TestRtfReader::characters_data()
     row("dn without number", "\\dn P", "P", "---- 240 - Times New Roman/18 -60 0");
     row("superscript", "\\super P", "P", "---- 240 - Times New Roman/18 0 1");
     row("subscript then none", "\\sub x\\nosupersub P", "P", "---- 240 - Times New Roman/18 0 0");
-    auto table = [](const char* name, const QByteArray& rtf, const char* look, const char* needle = "P") {
+    auto table = [](const char* name, const QByteArray& rtf, const char* look,
+                    const char* needle = "P") {
         QTest::newRow(name) << rtf << QString::fromUtf8(needle) << QString::fromUtf8(look);
     };
     table("deff names the default face",
           "{\\rtf1\\deff5{\\fonttbl{\\f3\\fswiss Arial;}{\\f5\\fmodern\\fprq1 Courier;}}\\f9 P}",
           "---- 240 - Courier/49 0 0");
-    table("flat font table", "{\\rtf1{\\fonttbl\\f0\\froman Times;\\f1\\fswiss\\fprq2 Helv;}\\f1 P}",
+    table("flat font table",
+          "{\\rtf1{\\fonttbl\\f0\\froman Times;\\f1\\fswiss\\fprq2 Helv;}\\f1 P}",
           "---- 240 - Helv/34 0 0");
-    table("face in hex", "{\\rtf1{\\fonttbl{\\f0\\fscript Caf\\'e9;}}\\f0 P}", "---- 240 - Caf\u00e9/64 0 0");
-    table("face without semicolon", "{\\rtf1{\\fonttbl{\\f0\\fswiss Arial}{\\f1\\fdecor Wing}}\\f1 P}",
+    table("face in hex", "{\\rtf1{\\fonttbl{\\f0\\fscript Caf\\'e9;}}\\f0 P}",
+          "---- 240 - Caf\u00e9/64 0 0");
+    table("face without semicolon",
+          "{\\rtf1{\\fonttbl{\\f0\\fswiss Arial}{\\f1\\fdecor Wing}}\\f1 P}",
           "---- 240 - Wing/80 0 0");
     table("face with panose and alternative",
-          "{\\rtf1{\\fonttbl{\\f0\\fswiss{\\*\\panose 020b0604020202020204}Arial{\\*\\falt Helvetica};}}\\f0 P}",
+          "{\\rtf1{\\fonttbl{\\f0\\fswiss{\\*\\panose 020b0604020202020204}Arial{\\*\\falt "
+          "Helvetica};}}\\f0 P}",
           "---- 240 - Arial/32 0 0");
     table("face of a code page", "{\\rtf1{\\fonttbl{\\f0\\fcharset204 \\'c0\\'e1;}}\\f0 P}",
           "---- 240 - \u0410\u0431/0 0 0");
@@ -213,7 +233,8 @@ void TestRtfReader::characters()
             .arg(f.fontUnderline() ? 'u' : '-')
             .arg(f.fontStrikeOut() ? 's' : '-')
             .arg(Twips(f))
-            .arg(f.foreground().style() == Qt::NoBrush ? QStringLiteral("-") : f.foreground().color().name())
+            .arg(f.foreground().style() == Qt::NoBrush ? QStringLiteral("-")
+                                                       : f.foreground().color().name())
             .arg(f.fontFamilies().toStringList().value(0))
             .arg(f.hasProperty(PropertyPitchAndFamily) ? f.intProperty(PropertyPitchAndFamily) : -1)
             .arg(f.intProperty(PropertyOffset))
@@ -240,18 +261,23 @@ void TestRtfReader::paragraphs_data()
     row("format at the par counts", "{\\rtf1 a\\qc\\par}", 0, "4 0 0 0 - |");
     row("last paragraph without par", "{\\rtf1\\qr a}", 0, "2 0 0 0 - |");
     row("indent clamped", "{\\rtf1\\li99999999 a\\par}", 0, "1 1000000 0 0 - |");
-    row("tab kinds", "{\\rtf1\\tx720\\tqr\\tx1440\\tqc\\tx2000\\tqdec\\tx3000\\tb500\\tx4000 a\\par}", 0,
+    row("tab kinds",
+        "{\\rtf1\\tx720\\tqr\\tx1440\\tqc\\tx2000\\tqdec\\tx3000\\tb500\\tx4000 a\\par}", 0,
         "1 0 0 0 - |0@720 1@1440 2@2000 3@3000 0@4000");
-    row("pn bullet", "{\\rtf1\\fi-250\\li250{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'B7}}a\\par}", 0,
+    row("pn bullet",
+        "{\\rtf1\\fi-250\\li250{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'B7}}a\\par}", 0,
         "1 250 0 -250 b |");
-    row("pn bullet holds", "{\\rtf1{\\*\\pn\\pnlvlblt}a\\par b\\par\\pard c\\par}", 1, "1 0 0 0 b |");
-    row("pn bullet ends at pard", "{\\rtf1{\\*\\pn\\pnlvlblt}a\\par b\\par\\pard c\\par}", 2, "1 0 0 0 - |");
+    row("pn bullet holds", "{\\rtf1{\\*\\pn\\pnlvlblt}a\\par b\\par\\pard c\\par}", 1,
+        "1 0 0 0 b |");
+    row("pn bullet ends at pard", "{\\rtf1{\\*\\pn\\pnlvlblt}a\\par b\\par\\pard c\\par}", 2,
+        "1 0 0 0 - |");
     row("pn without star", "{\\rtf1{\\pn\\pnlvlblt}a\\par}", 0, "1 0 0 0 b |");
     row("pn continued is no bullet", "{\\rtf1{\\*\\pn\\pnlvlcont}a\\par}", 0, "1 0 0 0 - |");
     row("ls without list table", "{\\rtf1\\ls1 a\\par}", 0, "1 0 0 0 b |");
     const QByteArray lists =
         "{\\*\\listtable{\\list{\\listlevel\\levelnfc23{\\leveltext \\'01\\u8226 ?;}}\\listid7}"
-        "{\\list{\\listlevel\\levelnfc0{\\leveltext \\'02\\'00.;}}{\\listlevel\\levelnfc23}\\listid8}"
+        "{\\list{\\listlevel\\levelnfc0{\\leveltext "
+        "\\'02\\'00.;}}{\\listlevel\\levelnfc23}\\listid8}"
         "{\\list{\\listlevel\\levelnfc255}\\listid9}}"
         "{\\listoverridetable{\\listoverride\\listid7\\ls1}{\\listoverride\\listid8\\ls2}"
         "{\\listoverride\\listid9\\ls3}}";
@@ -307,8 +333,9 @@ void TestRtfReader::refusals_data()
     QTest::newRow("no brace") << QByteArray("\\rtf1 x}");
     QTest::newRow("not rtf word") << QByteArray("{\\rt1 x}");
     QTest::newRow("nul before") << QByteArray("\0{\\rtf1 x}", 10);
-    QTest::newRow("groups one too deep")
-        << QByteArray("{\\rtf1 ") + QByteArray(MaxGroupDepth, '{') + "x" + QByteArray(MaxGroupDepth + 1, '}');
+    QTest::newRow("groups one too deep") << QByteArray("{\\rtf1 ") +
+                                                QByteArray(MaxGroupDepth, '{') + "x" +
+                                                QByteArray(MaxGroupDepth + 1, '}');
     QTest::newRow("deep groups late in the text")
         << QByteArray("{\\rtf1 lots of text\\par ") + QByteArray(100000, '{') + "}";
     QByteArray large("{\\rtf1 ");
@@ -340,7 +367,8 @@ void TestRtfReader::limitsAccepted_data()
     QTest::addColumn<QByteArray>("rtf");
     QTest::addColumn<QString>("text");
     QTest::newRow("groups as deep as allowed")
-        << QByteArray("{\\rtf1 ") + QByteArray(MaxGroupDepth - 1, '{') + "x" + QByteArray(MaxGroupDepth, '}')
+        << QByteArray("{\\rtf1 ") + QByteArray(MaxGroupDepth - 1, '{') + "x" +
+               QByteArray(MaxGroupDepth, '}')
         << QStringLiteral("x");
     QByteArray large("{\\rtf1 ");
     large += QByteArray(MaxInputBytes - large.size() - 3, 'a');
@@ -381,7 +409,8 @@ void TestRtfReader::damagedInput_data()
     QTest::newRow("cut after backslash") << QByteArray("{\\rtf1 a\\") << QStringLiteral("a");
     QTest::newRow("cut in hex") << QByteArray("{\\rtf1 a\\'") << QStringLiteral("a");
     QTest::newRow("cut in word") << QByteArray("{\\rtf1 a\\fs2") << QStringLiteral("a");
-    QTest::newRow("cut in font table") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fswiss Ari") << QString();
+    QTest::newRow("cut in font table")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fswiss Ari") << QString();
     QTest::newRow("cut in bin") << QByteArray("{\\rtf1 a\\bin10 xy") << QStringLiteral("a");
     QTest::newRow("cut after u") << QByteArray("{\\rtf1 a\\u") << QStringLiteral("a");
     QTest::newRow("lone minus") << QByteArray("{\\rtf1 a\\fs- b}") << QStringLiteral("a- b");
@@ -389,12 +418,17 @@ void TestRtfReader::damagedInput_data()
     QTest::newRow("group opened in table never closed")
         << QByteArray("{\\rtf1{\\colortbl;\\red9") << QString();
     QTest::newRow("nul bytes in text") << QByteArray("{\\rtf1 a\0b}", 10) << QStringLiteral("ab");
-    QTest::newRow("huge uc") << QByteArray("{\\rtf1\\uc2000000000 \\u65 abcdefghijklmnopqrstuvwxyz}")
+    QTest::newRow("huge uc") << QByteArray(
+                                    "{\\rtf1\\uc2000000000 \\u65 abcdefghijklmnopqrstuvwxyz}")
                              << QStringLiteral("Aqrstuvwxyz");
-    QTest::newRow("font number reused") << QByteArray("{\\rtf1{\\fonttbl{\\f0 A;}{\\f0 B;}}\\f0 x}")
-                                        << QStringLiteral("x");
+    QTest::newRow("font number reused")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f0 A;}{\\f0 B;}}\\f0 x}") << QStringLiteral("x");
+    // Found by fuzz_rtfreader: DEL went into the text, the writer drops it.
+    QTest::newRow("fuzz raw DEL and NUL")
+        << QByteArray("{\\rtf1\\uc3 \x7f\0\0\0\0\0\0\0}", 20) << QString();
     QTest::newRow("label never closed")
-        << QByteArray("{\\rtf1{\\*\\pn\\pnlvlblt}{\\pntext \\'B7\\par x") << QStringLiteral("\u00b7|x");
+        << QByteArray("{\\rtf1{\\*\\pn\\pnlvlblt}{\\pntext \\'B7\\par x")
+        << QStringLiteral("\u00b7|x");
 }
 
 void TestRtfReader::damagedInput()

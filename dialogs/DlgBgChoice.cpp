@@ -1,0 +1,239 @@
+#include "DlgBgChoice.h"
+
+#include "app/Settings.h"
+#include "common/StringTable.h"
+#include "platform/ColorDialog.h"
+#include "platform/HelpViewer.h"
+#include "platform/MessageBox.h"
+#include "platform/Registry.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kHelpContext = 24;
+constexpr int16_t kKindNone = 0;
+constexpr int16_t kKindColor = 1;
+constexpr int16_t kKindDefault = 100;
+
+QPushButton* MakeButton(const char* id, const QString& text)
+{
+    auto* button = new QPushButton(text);
+    button->setObjectName(QString::fromLatin1(id));
+    button->setAutoDefault(false);
+    return button;
+}
+
+QColor FromColorRef(uint32_t cr)
+{
+    return QColor(int(cr & 0xFF), int((cr >> 8) & 0xFF), int((cr >> 16) & 0xFF));
+}
+
+} // namespace
+
+int32_t CDlgBgChoice::s_bOpen = 0;
+
+CDlgBgChoice::CDlgBgChoice(CSettings& settings, QWidget* parent)
+    : QDialog(parent), m_settings(settings)
+{
+    setWindowTitle(QStringLiteral("Background choice"));
+    setObjectName(QStringLiteral("109"));
+
+    m_pNone = new QRadioButton(QStringLiteral("&No background"));
+    m_pNone->setObjectName(QStringLiteral("2000"));
+    m_pColor = new QRadioButton(QStringLiteral("Co&lor background"));
+    m_pColor->setObjectName(QStringLiteral("2001"));
+
+    // Only marks where the sample is painted; it keeps its place in the layout hidden.
+    m_pSample = new QLabel;
+    m_pSample->setObjectName(QStringLiteral("2500"));
+    m_pSample->setFixedSize(72, 40);
+    QSizePolicy policy = m_pSample->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    m_pSample->setSizePolicy(policy);
+    m_pSample->hide();
+
+    auto* selection = MakeButton("1024", QStringLiteral("S&election..."));
+    m_pGetDefault = MakeButton("1050", QStringLiteral("Get default background"));
+    m_pGetDefault->setEnabled(false);
+    auto* useAsDefault = MakeButton("1030", QStringLiteral("Use as &default config"));
+    auto* ok = MakeButton("1", QStringLiteral("&OK"));
+    ok->setDefault(true);
+    auto* cancel = MakeButton("2", QStringLiteral("&Cancel"));
+    auto* help = MakeButton("1057", QStringLiteral("&Help"));
+
+    auto* choice = new QGridLayout;
+    choice->addWidget(m_pNone, 0, 0, 1, 2);
+    choice->addWidget(m_pColor, 1, 0, 1, 2);
+    choice->addWidget(m_pSample, 2, 0);
+    choice->addWidget(selection, 2, 1, Qt::AlignVCenter);
+    choice->addWidget(m_pGetDefault, 3, 0, 1, 2);
+    choice->addWidget(useAsDefault, 4, 0, 1, 2);
+    choice->setRowStretch(5, 1);
+
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addWidget(help);
+    buttons->addStretch(1);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(choice, 1);
+    layout->addLayout(buttons);
+
+    connect(selection, &QPushButton::clicked, this, &CDlgBgChoice::OnSelection);
+    connect(m_pGetDefault, &QPushButton::clicked, this, &CDlgBgChoice::OnGetDefault);
+    connect(useAsDefault, &QPushButton::clicked, this, &CDlgBgChoice::OnUseAsDefault);
+    connect(ok, &QPushButton::clicked, this, &CDlgBgChoice::accept);
+    connect(cancel, &QPushButton::clicked, this, &CDlgBgChoice::reject);
+    connect(help, &QPushButton::clicked, this, [] { Platform::ShowHelp(kHelpContext); });
+}
+
+CDlgBgChoice::~CDlgBgChoice()
+{
+    // A dialog destroyed while open (its note went away) must not keep every later
+    // background dialog out.
+    ReleaseOpenFlag();
+}
+
+int CDlgBgChoice::exec()
+{
+    // A refused dialog has ended before any event loop runs; entering one would block.
+    if (!m_bInitialised) {
+        m_bInitialised = true;
+        if (!OnInitDialog())
+            return QDialog::Rejected;
+    }
+    return QDialog::exec();
+}
+
+void CDlgBgChoice::setVisible(bool visible)
+{
+    if (visible && !m_bInitialised) {
+        m_bInitialised = true;
+        if (!OnInitDialog())
+            return; // refused: never shown
+    }
+    QDialog::setVisible(visible);
+}
+
+bool CDlgBgChoice::OnInitDialog()
+{
+    m_bRefused = 0;
+    if (s_bOpen) {
+        Platform::MessageBox(parentWidget(), LoadString(IDS_ONE_DIALOG), MB_OK | MB_SYSTEMMODAL);
+        m_bRefused = 1;
+        // Ends as cancelled without passing through reject(): that is the open
+        // dialog's flag, not ours.
+        QDialog::done(QDialog::Rejected);
+        m_bInitialised = false;
+        return false;
+    }
+
+    s_bOpen = 1;
+    m_bHoldsFlag = true;
+    m_bDefaultLoaded = 0;
+    m_bDefaultStored = 0;
+    m_pGetDefault->setEnabled(true);
+
+    m_nKind = m_nBgKind;
+    if (m_nKind == kKindDefault) {
+        m_nKind = m_settings.m_nStyle;
+        m_crColor = m_settings.m_crColor;
+        m_bDefaultLoaded = 1;
+    } else {
+        m_crColor = m_crBg;
+    }
+    CheckKind(m_nKind);
+    update();
+    return true;
+}
+
+void CDlgBgChoice::CheckKind(int16_t kind)
+{
+    // Any other kind leaves the buttons as they are.
+    if (kind == kKindNone)
+        m_pNone->setChecked(true);
+    else if (kind == kKindColor)
+        m_pColor->setChecked(true);
+}
+
+void CDlgBgChoice::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(QPen(Qt::black, 0));
+    painter.setBrush(FromColorRef(m_crColor));
+    // Right and bottom are exclusive, as the outline is drawn inside the rectangle.
+    painter.drawRect(m_pSample->geometry().adjusted(0, 0, -1, -1));
+}
+
+void CDlgBgChoice::OnSelection()
+{
+    bool ok = false;
+    const uint32_t chosen = Platform::ChooseColor(this, m_crColor, &ok);
+    if (!ok)
+        return;
+    m_crColor = chosen;
+    update();
+}
+
+void CDlgBgChoice::OnUseAsDefault()
+{
+    m_nKind = m_pNone->isChecked() ? kKindNone : kKindColor;
+    CRegistry& registry = m_settings.Registry();
+    registry.SetDword(RegKeys::Root, QStringLiteral("Style"), static_cast<uint32_t>(m_nKind));
+    registry.SetString(RegKeys::Root, QStringLiteral("Color"),
+                       QString::number(static_cast<int32_t>(m_crColor)));
+    m_settings.m_nStyle = m_nKind;
+    m_settings.m_crColor = m_crColor;
+    m_bDefaultLoaded = 1;
+    m_bDefaultStored = 1;
+}
+
+void CDlgBgChoice::OnGetDefault()
+{
+    m_nKind = m_settings.m_nStyle;
+    m_crColor = m_settings.m_crColor;
+    m_bDefaultLoaded = 1;
+    CheckKind(m_nKind);
+    update();
+}
+
+void CDlgBgChoice::ReleaseOpenFlag()
+{
+    if (m_bHoldsFlag) {
+        m_bHoldsFlag = false;
+        s_bOpen = 0;
+    }
+}
+
+void CDlgBgChoice::accept()
+{
+    m_nKind = m_pNone->isChecked() ? kKindNone : kKindColor;
+    if (m_bDefaultLoaded && m_nKind == m_settings.m_nStyle && m_crColor == m_settings.m_crColor)
+        m_nBgKind = kKindDefault;
+    else
+        m_nBgKind = m_nKind;
+    m_crBg = m_crColor;
+    if (!m_bRefused)
+        ReleaseOpenFlag();
+    m_bRefused = 0;
+    m_bInitialised = false;
+    QDialog::accept();
+}
+
+void CDlgBgChoice::reject()
+{
+    if (!m_bRefused)
+        ReleaseOpenFlag();
+    m_bRefused = 0;
+    m_bInitialised = false;
+    QDialog::reject();
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+class CMainWindow;
+class CSettings;
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QRadioButton;
+
+/**
+ * "Plumtak Configuration": the general options: attraction between notes and its
+ * distances, the note count display, and how notes are created with the options of the
+ * "Add Note" icon window. Every option is written to the registry, and its copy in the
+ * settings updated, when the user confirms with OK. Only one can be open at a time; a
+ * second one is refused with a message and ends as cancelled without being shown.
+ *
+ * When the settings are the main window's, OK also starts or stops its note-count timer
+ * and changes the stacking of its icon window at once.
+ */
+class CDlgConfig : public QDialog
+{
+    Q_OBJECT
+public:
+    /** settings holds the options and the registry they are written to. */
+    explicit CDlgConfig(CSettings& settings, QWidget* parent = nullptr);
+    ~CDlgConfig() override;
+
+    /** The horizontal distance as shown at initialisation. */
+    QString m_strXAttrac;
+    /** The vertical distance as shown at initialisation. */
+    QString m_strYAttrac;
+    /** The creation method chosen: 0 the Alt+² key, 1 the "Add Note" icon. */
+    int16_t m_nAddNoteMethode = 0;
+    /** 1 when this instance was refused because another one was open. */
+    int32_t m_bRefused = 0;
+
+    /**
+     * Called once OK has stored the options and ended the dialog: the notes recompute
+     * their reduced rectangles and attraction zones with the new distances.
+     */
+    std::function<void()> m_fnAfterOk;
+
+    /** 1 while an accepted configuration dialog is open, program-wide. */
+    static int32_t s_bOpen;
+
+    /** Attraction distances accepted with attraction on. */
+    static constexpr int kMinAttrac = 1;
+    static constexpr int kMaxAttrac = 2000;
+    /** What an out-of-range distance becomes with attraction off. */
+    static constexpr int16_t kFallbackXAttrac = 50;
+    static constexpr int16_t kFallbackYAttrac = 20;
+
+    /** Runs the dialog modally; a refused dialog returns Rejected at once. */
+    int exec() override;
+    void setVisible(bool visible) override;
+    /** OK: stores the options; a refused distance leaves the dialog open. */
+    void accept() override;
+    void reject() override;
+
+private:
+    /** False when this instance is refused (and has already ended as cancelled). */
+    bool OnInitDialog();
+    /**
+     * Stores one distance when its text was changed; false (the dialog stays open) when
+     * it is out of range with attraction on.
+     */
+    bool StoreDistance(QLineEdit* edit, const QString& shown, const QString& name, int16_t fallback,
+                       int16_t* value);
+    void StoreCreationMethod();
+    void OnKeyMethod();
+    void OnIconMethod();
+    void SetIconOptionsEnabled(bool enabled);
+    void WriteDword(const QString& name, uint32_t value);
+    CMainWindow* MainWindow() const;
+    void ReleaseOpenFlag();
+
+    CSettings& m_settings;
+    QCheckBox* m_pAttraction = nullptr;
+    QLineEdit* m_pXAttrac = nullptr;
+    QLineEdit* m_pYAttrac = nullptr;
+    QCheckBox* m_pDisplayNbNotes = nullptr;
+    QGroupBox* m_pCreateGroup = nullptr;
+    QRadioButton* m_pKeyMethod = nullptr;
+    QRadioButton* m_pIconMethod = nullptr;
+    QGroupBox* m_pIconGroup = nullptr;
+    QCheckBox* m_pIconOnTop = nullptr;
+    QCheckBox* m_pSaveIconPos = nullptr;
+    bool m_bInitialised = false;
+    bool m_bHoldsFlag = false;
+};

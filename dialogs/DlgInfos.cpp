@@ -1,0 +1,167 @@
+#include "DlgInfos.h"
+
+#include "common/StringTable.h"
+#include "platform/HelpViewer.h"
+#include "platform/MessageBox.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kHelpContext = 1;
+
+QPushButton* MakeButton(const char* id, const QString& text)
+{
+    auto* button = new QPushButton(text);
+    button->setObjectName(QString::fromLatin1(id));
+    button->setAutoDefault(false);
+    return button;
+}
+
+QLabel* MakeLabel(const char* id, const QString& text)
+{
+    auto* label = new QLabel(text);
+    label->setObjectName(QString::fromLatin1(id));
+    // Author and path may come from another user: never read as markup.
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+} // namespace
+
+int32_t CDlgInfos::s_bOpen = 0;
+
+CDlgInfos::CDlgInfos(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Infos"));
+    setObjectName(QStringLiteral("107"));
+
+    const QString unknown = QStringLiteral("???");
+    m_pAuthor = MakeLabel("1016", unknown);
+    m_pTextPath = MakeLabel("1017", unknown);
+    // Two lines high: a long path wraps at its separators or anywhere.
+    m_pTextPath->setWordWrap(true);
+    m_pTextPath->setMinimumHeight(2 * m_pTextPath->fontMetrics().lineSpacing());
+    m_pTextPath->setMinimumWidth(260);
+    m_pTextPath->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_pMoment = MakeLabel("1018", unknown);
+
+    auto* note = new QGroupBox(QStringLiteral("  Infos on this note :  "));
+    auto* noteForm = new QFormLayout(note);
+    noteForm->addRow(QStringLiteral("Author :"), m_pAuthor);
+    noteForm->addRow(QStringLiteral("Path and name :"), m_pTextPath);
+    noteForm->addRow(QStringLiteral("Creation or received time :"), m_pMoment);
+
+    auto* program = new QGroupBox(QStringLiteral("  Program infos :  "));
+    auto* programForm = new QFormLayout(program);
+    programForm->addRow(QStringLiteral("Name :"),
+                        MakeLabel("1045", QStringLiteral("Plumtak - 16/32 bits")));
+    programForm->addRow(QStringLiteral("Version :"),
+                        MakeLabel("1047", QStringLiteral("1.0 for Linux")));
+    programForm->addRow(QStringLiteral("Date :"), MakeLabel("1046", QStringLiteral("2024")));
+    programForm->addRow(QStringLiteral("Author :"),
+                        MakeLabel("1048", QStringLiteral("The Plumtak developers")));
+
+    auto* close = MakeButton("1", QStringLiteral("&Close"));
+    close->setDefault(true);
+    // Escape ends the dialog through it, as through any cancel button.
+    auto* cancel = MakeButton("2", QStringLiteral("Annu&ler"));
+    cancel->hide();
+    auto* help = MakeButton("1057", QStringLiteral("Plumtak &Help"));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(close);
+    buttons->addWidget(cancel);
+    buttons->addWidget(help);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(note);
+    layout->addWidget(program);
+    layout->addLayout(buttons);
+
+    connect(close, &QPushButton::clicked, this, &CDlgInfos::accept);
+    connect(cancel, &QPushButton::clicked, this, &CDlgInfos::reject);
+    connect(help, &QPushButton::clicked, this, [] { Platform::ShowHelp(kHelpContext); });
+}
+
+CDlgInfos::~CDlgInfos()
+{
+    ReleaseOpenFlag();
+}
+
+int CDlgInfos::exec()
+{
+    // A refused dialog has ended before any event loop runs; entering one would block.
+    if (!m_bInitialised) {
+        m_bInitialised = true;
+        if (!OnInitDialog())
+            return QDialog::Rejected;
+    }
+    return QDialog::exec();
+}
+
+void CDlgInfos::setVisible(bool visible)
+{
+    if (visible && !m_bInitialised) {
+        m_bInitialised = true;
+        if (!OnInitDialog())
+            return; // refused: never shown
+    }
+    QDialog::setVisible(visible);
+}
+
+bool CDlgInfos::OnInitDialog()
+{
+    m_bRefused = 0;
+    if (s_bOpen) {
+        Platform::MessageBox(parentWidget(), LoadString(IDS_ONE_DIALOG), MB_OK | MB_SYSTEMMODAL);
+        m_bRefused = 1;
+        // Ends as cancelled without passing through reject(): that is the open
+        // dialog's flag, not ours.
+        QDialog::done(QDialog::Rejected);
+        m_bInitialised = false;
+        return false;
+    }
+
+    s_bOpen = 1;
+    m_bHoldsFlag = true;
+    m_pAuthor->setText(m_strAuthor);
+    m_pTextPath->setText(m_strTextPath);
+    QString moment;
+    m_dtMoment.FormatDateTime(&moment); // an invalid moment gives an empty text
+    m_pMoment->setText(moment);
+    return true;
+}
+
+void CDlgInfos::ReleaseOpenFlag()
+{
+    if (m_bHoldsFlag) {
+        m_bHoldsFlag = false;
+        s_bOpen = 0;
+    }
+}
+
+void CDlgInfos::accept()
+{
+    if (!m_bRefused)
+        ReleaseOpenFlag();
+    m_bRefused = 0;
+    m_bInitialised = false;
+    QDialog::accept();
+}
+
+void CDlgInfos::reject()
+{
+    if (!m_bRefused)
+        ReleaseOpenFlag();
+    m_bRefused = 0;
+    m_bInitialised = false;
+    QDialog::reject();
+}

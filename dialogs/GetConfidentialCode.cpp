@@ -1,0 +1,137 @@
+#include "GetConfidentialCode.h"
+
+#include "app/Settings.h"
+#include "common/StringTable.h"
+#include "platform/MessageBox.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+QPushButton* MakeButton(const char* id, const QString& text)
+{
+    auto* button = new QPushButton(text);
+    button->setObjectName(QString::fromLatin1(id));
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+int32_t CGetConfidentialCode::s_bOpen = 0;
+
+CGetConfidentialCode::CGetConfidentialCode(CSettings& settings, QWidget* parent)
+    : QDialog(parent), m_settings(settings)
+{
+    setWindowTitle(QStringLiteral("Enter your confidential code..."));
+    setObjectName(QStringLiteral("112"));
+
+    m_pCode = new QLineEdit;
+    m_pCode->setObjectName(QStringLiteral("1008"));
+    m_pCode->setEchoMode(QLineEdit::Password);
+    m_pCode->setMaxLength(kMaxCode);
+    auto* label = new QLabel(QStringLiteral("Your code :"));
+    label->setBuddy(m_pCode);
+    auto* hint = new QLabel(QStringLiteral("(if you have no code, just click on OK)"));
+
+    auto* ok = MakeButton("1", QStringLiteral("OK"));
+    ok->setDefault(true);
+    auto* cancel = MakeButton("2", QStringLiteral("Cancel"));
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(label, 0, 0);
+    layout->addWidget(m_pCode, 0, 1);
+    layout->addWidget(ok, 0, 2);
+    layout->addWidget(hint, 1, 0, 1, 2);
+    layout->addWidget(cancel, 1, 2);
+
+    connect(ok, &QPushButton::clicked, this, &CGetConfidentialCode::accept);
+    connect(cancel, &QPushButton::clicked, this, &CGetConfidentialCode::reject);
+}
+
+CGetConfidentialCode::~CGetConfidentialCode()
+{
+    // A dialog destroyed while open must not keep every later code dialog out.
+    ReleaseOpenFlag();
+}
+
+int CGetConfidentialCode::exec()
+{
+    // A refused dialog has ended before any event loop runs; entering one would block.
+    if (!m_bInitialised) {
+        m_bInitialised = true;
+        if (!OnInitDialog())
+            return QDialog::Rejected;
+    }
+    return QDialog::exec();
+}
+
+void CGetConfidentialCode::setVisible(bool visible)
+{
+    if (visible && !m_bInitialised) {
+        m_bInitialised = true;
+        if (!OnInitDialog())
+            return; // refused: never shown
+    }
+    QDialog::setVisible(visible);
+}
+
+bool CGetConfidentialCode::OnInitDialog()
+{
+    m_pCode->setMaxLength(kMaxCode);
+    m_bRefused = 0;
+    if (s_bOpen) {
+        Platform::MessageBox(parentWidget(), LoadString(IDS_ONE_DIALOG), MB_OK | MB_SYSTEMMODAL);
+        m_bRefused = 1;
+        // Ends as cancelled without passing through reject(): that is the open
+        // dialog's flag, not ours.
+        QDialog::done(QDialog::Rejected);
+        m_bInitialised = false;
+        return false;
+    }
+
+    s_bOpen = 1;
+    m_bHoldsFlag = true;
+    m_bAccepted = 0;
+    m_pCode->clear();
+    m_pCode->setFocus();
+    return true;
+}
+
+void CGetConfidentialCode::ReleaseOpenFlag()
+{
+    if (m_bHoldsFlag) {
+        m_bHoldsFlag = false;
+        s_bOpen = 0;
+    }
+}
+
+void CGetConfidentialCode::accept()
+{
+    const QString typed = m_pCode->text().left(kMaxCode);
+    // The code is kept only as a hash: the typed text is checked against it, exactly
+    // (case counts). Without a code, only an empty entry matches.
+    if (m_settings.HasPersonalCode())
+        m_bAccepted = m_settings.CheckPersonalCode(typed) ? 1 : 0;
+    else
+        m_bAccepted = typed.isEmpty() ? 1 : 0;
+    m_pCode->clear();
+    if (!m_bRefused)
+        ReleaseOpenFlag();
+    m_bRefused = 0;
+    m_bInitialised = false;
+    QDialog::accept();
+}
+
+void CGetConfidentialCode::reject()
+{
+    m_pCode->clear();
+    if (!m_bRefused)
+        ReleaseOpenFlag();
+    m_bRefused = 0;
+    m_bInitialised = false;
+    QDialog::reject();
+}

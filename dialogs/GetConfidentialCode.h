@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDialog>
+
+#include <cstdint>
+
+class CSettings;
+class QLineEdit;
+
+/**
+ * "Enter your confidential code...": asks for the user's personal code before a locked
+ * note opens or the user's configuration is changed. OK closes it whether the code was
+ * right or not; the caller takes the code as given when exec() returns Accepted and
+ * m_bAccepted is 1. A user without a code is accepted with an empty field. Only one can
+ * be open at a time; a second one is refused with a message and ends as cancelled
+ * without being shown.
+ */
+class CGetConfidentialCode : public QDialog
+{
+    Q_OBJECT
+public:
+    /** settings holds the personal code the entry is checked against. */
+    explicit CGetConfidentialCode(CSettings& settings, QWidget* parent = nullptr);
+    ~CGetConfidentialCode() override;
+
+    /** 1 when OK was pressed with the right code. */
+    int32_t m_bAccepted = 0;
+    /** 1 when this instance was refused because another one was open. */
+    int32_t m_bRefused = 0;
+
+    /** 1 while an accepted code dialog is open, program-wide. */
+    static int32_t s_bOpen;
+
+    /** The longest code. */
+    static constexpr int kMaxCode = 8;
+
+    /** Runs the dialog modally; a refused dialog returns Rejected at once. */
+    int exec() override;
+    void setVisible(bool visible) override;
+    /** OK: checks the code typed and closes, accepted or not. */
+    void accept() override;
+    void reject() override;
+
+private:
+    /** False when this instance is refused (and has already ended as cancelled). */
+    bool OnInitDialog();
+    void ReleaseOpenFlag();
+
+    CSettings& m_settings;
+    QLineEdit* m_pCode = nullptr;
+    bool m_bInitialised = false;
+    bool m_bHoldsFlag = false;
+};
