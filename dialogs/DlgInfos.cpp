@@ -64,7 +64,7 @@ CDlgInfos::CDlgInfos(QWidget* parent) : QDialog(parent)
                         MakeLabel("1045", QStringLiteral("Plumtak - 16/32 bits")));
     programForm->addRow(QStringLiteral("Version :"),
                         MakeLabel("1047", QStringLiteral("1.0 for Linux")));
-    programForm->addRow(QStringLiteral("Date :"), MakeLabel("1046", QStringLiteral("2024")));
+    programForm->addRow(QStringLiteral("Date :"), MakeLabel("1046", QStringLiteral("2026")));
     programForm->addRow(QStringLiteral("Author :"),
                         MakeLabel("1048", QStringLiteral("The Plumtak developers")));
 

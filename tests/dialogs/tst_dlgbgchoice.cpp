@@ -459,6 +459,7 @@ void TestDlgBgChoice::realColourDialog()
     SWorld world;
     QVERIFY(world.m_bOpen);
     CScriptedAnswerer answerer;
+    Platform::SetColorDialogAnswerer({}); // the real colour dialog, answered below
     CDlgBgChoice d(world.m_settings);
     d.m_nBgKind = 1;
     d.m_crBg = 0x0000FF; // pure red

@@ -1,6 +1,10 @@
 #include "NoteTestKit.h"
 
+#include "dialogs/DlgBgChoice.h"
+#include "dialogs/DlgConfig.h"
+#include "dialogs/DlgInfos.h"
 #include "dialogs/DlgResume.h"
+#include "dialogs/GetConfidentialCode.h"
 #include "platform/Registry.h"
 
 #include <QApplication>
@@ -18,7 +22,16 @@ CNoteTestKit::CNoteTestKit()
         reg.SetString(RegKeys::Root, QStringLiteral("YourRealName"), QStringLiteral("Anne"));
         reg.SetString(RegKeys::Root, QStringLiteral("NotePath"), m_env.NoteDir());
     }
+    ResetDialogFlags();
+}
+
+void CNoteTestKit::ResetDialogFlags()
+{
     CDlgResume::s_bOpen = 0;
+    CDlgBgChoice::s_bOpen = 0;
+    CDlgConfig::s_bOpen = 0;
+    CDlgInfos::s_bOpen = 0;
+    CGetConfidentialCode::s_bOpen = 0;
 }
 
 CNoteTestKit::~CNoteTestKit()
@@ -26,7 +39,7 @@ CNoteTestKit::~CNoteTestKit()
     if (m_pMain)
         m_pMain->OnClose();
     m_pMain.reset();
-    CDlgResume::s_bOpen = 0;
+    ResetDialogFlags();
 }
 
 void CNoteTestKit::StoreRecord(int id, const QString& record)

@@ -33,6 +33,9 @@ public:
      * with "Cancel creation". Runs from the prompt's own event loop.
      */
     void AnswerNextTitlePrompt(const QString& text, bool cancel = false);
+    /** Clears every dialog's program-wide "open" flag, as at the start of a run. */
+    static void ResetDialogFlags();
+
     /** True when the last scheduled title prompt was seen and answered. */
     bool m_bPromptAnswered = false;
 

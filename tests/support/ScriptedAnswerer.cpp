@@ -1,5 +1,6 @@
 #include "ScriptedAnswerer.h"
 
+#include "platform/ColorDialog.h"
 #include "platform/HelpViewer.h"
 
 CScriptedAnswerer::CScriptedAnswerer()
@@ -17,6 +18,13 @@ CScriptedAnswerer::CScriptedAnswerer()
         return m_fileAnswers.isEmpty() ? QString() : m_fileAnswers.dequeue();
     });
     Platform::SetHelpRecorder([this](int context) { m_helpContexts << context; });
+    Platform::SetColorDialogAnswerer([this](uint32_t initial, uint32_t* chosen) {
+        m_colorDialogs << initial;
+        if (m_colorAnswers.isEmpty())
+            return false;
+        *chosen = m_colorAnswers.dequeue();
+        return true;
+    });
 }
 
 CScriptedAnswerer::~CScriptedAnswerer()
@@ -24,6 +32,7 @@ CScriptedAnswerer::~CScriptedAnswerer()
     Platform::SetMessageBoxAnswerer({});
     Platform::SetFileDialogAnswerer({});
     Platform::SetHelpRecorder({});
+    Platform::SetColorDialogAnswerer({});
 }
 
 QStringList CScriptedAnswerer::BoxTexts() const

@@ -22,10 +22,14 @@ public:
 
     void AnswerNextBox(int id) { m_boxAnswers.enqueue(id); }
     void AnswerNextFileDialog(const QString& path) { m_fileAnswers.enqueue(path); }
+    /** The next colour dialog picks this colour (0x00BBGGRR); with none queued it cancels. */
+    void AnswerNextColor(uint32_t colorRef) { m_colorAnswers.enqueue(colorRef); }
 
     QList<SMessageBoxCall> m_boxes;
     QList<SFileDialogCall> m_fileDialogs;
     QList<int> m_helpContexts;
+    /** The initial colour of each colour dialog asked for. */
+    QList<uint32_t> m_colorDialogs;
 
     /** The texts of the boxes shown so far. */
     QStringList BoxTexts() const;
@@ -33,4 +37,5 @@ public:
 private:
     QQueue<int> m_boxAnswers;
     QQueue<QString> m_fileAnswers;
+    QQueue<uint32_t> m_colorAnswers;
 };
