@@ -16,14 +16,12 @@ struct SPaletteEntry
     const char* pszName;
 };
 constexpr SPaletteEntry kDefaultPalette[] = {
-    {0, 0, 0, "Black"},           {128, 0, 0, "Dark red"},
-    {0, 128, 0, "Dark green"},    {128, 128, 0, "Olive"},
-    {0, 0, 128, "Dark blue"},     {128, 0, 128, "Purple"},
-    {0, 128, 128, "Teal"},        {192, 192, 192, "Silver"},
-    {192, 220, 192, "Money green"}, {166, 202, 240, "Sky blue"},
-    {255, 251, 240, "Cream"},     {160, 160, 164, "Medium gray"},
-    {128, 128, 128, "Gray"},      {255, 0, 0, "Red"},
-    {0, 255, 0, "Green"},         {255, 255, 0, "Yellow"},
+    {0, 0, 0, "Black"},          {128, 0, 0, "Dark red"},   {0, 128, 0, "Dark green"},
+    {128, 128, 0, "Olive"},      {0, 0, 128, "Dark blue"},  {128, 0, 128, "Purple"},
+    {0, 128, 128, "Teal"},       {192, 192, 192, "Silver"}, {192, 220, 192, "Money green"},
+    {166, 202, 240, "Sky blue"}, {255, 251, 240, "Cream"},  {160, 160, 164, "Medium gray"},
+    {128, 128, 128, "Gray"},     {255, 0, 0, "Red"},        {0, 255, 0, "Green"},
+    {255, 255, 0, "Yellow"},
 };
 static_assert(std::size(kDefaultPalette) == CColorMenu::COLOR_COUNT);
 

@@ -20,7 +20,11 @@ class CColorMenu : public QMenu
     Q_OBJECT
 public:
     /** Number of swatches, and the command id and item data of the first. */
-    enum { COLOR_COUNT = 16, ID_FIRST_COLOR = 0x7000 };
+    enum
+    {
+        COLOR_COUNT = 16,
+        ID_FIRST_COLOR = 0x7000
+    };
     static constexpr uint32_t PALETTE_INDEX_FLAG = 0x01000000;
 
     explicit CColorMenu(QWidget* parent = nullptr);

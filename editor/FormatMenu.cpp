@@ -14,6 +14,8 @@
 #include <QMimeData>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace {
 
 /** The font dialog's logical units are 15 twips; the division keeps its sign rule. */
@@ -115,13 +117,14 @@ QAction* CFormatMenu::Action(int commandId) const
     const QMenu* menu = commandId >= ID_FIRST_COLOR && commandId <= ID_LAST_COLOR
                             ? static_cast<const QMenu*>(m_pColorMenu)
                             : m_pMenu;
-    for (QAction* action : menu->actions())
-        if (!action->isSeparator() && action->data().toInt() == commandId)
-            return action;
-    return nullptr;
+    const QList<QAction*> actions = menu->actions();
+    const auto it = std::find_if(actions.cbegin(), actions.cend(), [commandId](const QAction* a) {
+        return !a->isSeparator() && a->data().toInt() == commandId;
+    });
+    return it != actions.cend() ? *it : nullptr;
 }
 
-void CFormatMenu::UpdateStates(CRtfEdit& edit)
+void CFormatMenu::UpdateStates(const CRtfEdit& edit)
 {
     const SCharFormat cf = edit.GetCharFormat();
     const SCharRange sel = edit.GetSel();
@@ -326,7 +329,7 @@ void CFormatMenu::StoreDefaultFont(CRegistry& registry, const SCharFormat& cf,
     registry.Flush(RegKeys::Root);
 }
 
-void CFormatMenu::SelectBackground(CRtfEdit& edit)
+void CFormatMenu::SelectBackground(const CRtfEdit& edit)
 {
     QWidget* note = edit.Owner();
     if (!note || !m_fnSelectBackground)

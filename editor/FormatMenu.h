@@ -64,7 +64,7 @@ public:
     void Run(CRtfEdit& edit, CRegistry& registry, const QPoint& globalPos);
 
     /** Sets the enabled and checked states of the items for edit's selection and text. */
-    void UpdateStates(CRtfEdit& edit);
+    void UpdateStates(const CRtfEdit& edit);
 
     /**
      * Runs one command of the menu on edit's selection, without showing the menu. Returns
@@ -97,9 +97,8 @@ private:
 
     /** The font dialog for cf; true, and cf set from the choice, on OK. */
     bool ChooseFontAndApply(CRtfEdit& edit, SCharFormat& cf);
-    void StoreDefaultFont(CRegistry& registry, const SCharFormat& cf,
-                          const SParaFormat& pf);
-    void SelectBackground(CRtfEdit& edit);
+    void StoreDefaultFont(CRegistry& registry, const SCharFormat& cf, const SParaFormat& pf);
+    void SelectBackground(const CRtfEdit& edit);
 
     QMenu* m_pMenu = nullptr;
     CColorMenu* m_pColorMenu = nullptr;
