@@ -171,6 +171,10 @@ bool VerifyDestin(QIODevice& file, const QString& readerName, EError* error)
 
 bool WriteStream(QIODevice& file, const QByteArray& rtf, EForm form)
 {
+    // A text no reader takes is not written: it would come back as an empty note, whose
+    // next save would replace the old text for good.
+    if (rtf.size() > MaxTextBytes)
+        return false;
     if (form == Plain)
         return WriteAll(file, rtf);
     QByteArray block;

@@ -88,7 +88,8 @@ int LengthValue(const QByteArray& field);
 
 /**
  * Writes rtf as the text stream: in note-storage form block by block, each scrambled
- * after its own reseed; in plain form as it is. False when a write fails.
+ * after its own reseed; in plain form as it is. False when a write fails, and, without
+ * writing anything, when rtf is larger than MaxTextBytes (no reader would take it).
  */
 bool WriteStream(QIODevice& file, const QByteArray& rtf, EForm form);
 

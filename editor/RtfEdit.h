@@ -207,7 +207,8 @@ public:
      * under a temporary name in the same folder and renamed over the old one, so a save
      * that fails leaves the old file as it was. In note-storage form the header names
      * destination ("Local" when empty); a header that cannot be written is reported and
-     * nothing replaces the old file. True when the file was written.
+     * nothing replaces the old file. A text whose RTF is larger than a reader takes
+     * (NoteTextFile::MaxTextBytes) is not written either. True when the file was written.
      */
     bool SaveText(const QString& path, const QString& destination, EForm form);
 

@@ -38,12 +38,11 @@ CNoteRecord* NoteBelow(const CNoteRecord& above, const CAttraction::NoteList& no
 SRect CAttraction::AttractZone(const SRect& reduced, int dx, int dy)
 {
     return SRect{Saturate32(int64_t(reduced.left) - dx), Saturate32(int64_t(reduced.top) - dy),
-                 Saturate32(int64_t(reduced.right) + dx),
-                 Saturate32(int64_t(reduced.bottom) + dy)};
+                 Saturate32(int64_t(reduced.right) + dx), Saturate32(int64_t(reduced.bottom) + dy)};
 }
 
-bool CAttraction::Attract(const CNoteRecord* dragged, const NoteList& notes,
-                          const NoteList& column, QPoint* p, bool snapAbove)
+bool CAttraction::Attract(const CNoteRecord* dragged, const NoteList& notes, const NoteList& column,
+                          QPoint* p, bool snapAbove)
 {
     if (!dragged || !dragged->Settings().m_bAttractionOn)
         return false;
@@ -70,8 +69,7 @@ bool CAttraction::Attract(const CNoteRecord* dragged, const NoteList& notes,
     return false;
 }
 
-SRect CAttraction::CollectColumn(const CNoteRecord& leader, const NoteList& notes,
-                                 NoteList* column)
+SRect CAttraction::CollectColumn(const CNoteRecord& leader, const NoteList& notes, NoteList* column)
 {
     column->clear();
     SRect rect = leader.m_rcReduced;
@@ -90,8 +88,7 @@ SRect CAttraction::CollectColumn(const CNoteRecord& leader, const NoteList& note
     return rect;
 }
 
-void CAttraction::RestackColumn(const CNoteRecord& leader, NoteList* column,
-                                const MoveWindow& move)
+void CAttraction::RestackColumn(const CNoteRecord& leader, NoteList* column, const MoveWindow& move)
 {
     const CNoteRecord* previous = &leader;
     for (CNoteRecord* m : *column) {

@@ -25,7 +25,8 @@ public:
     /** Moves the window of note so that its top-left corner is topLeft; gives its new rectangle. */
     using MoveWindow = std::function<SRect(CNoteRecord* note, const QPoint& topLeft)>;
 
-    /** Distance from a reduced note's bottom (or top) within which the snap below (or above) is offered. */
+    /** Distance from a reduced note's bottom (or top) within which the snap below (or above) is
+     * offered. */
     static constexpr int kSnapBand = 9;
     /** Height a note snapped above another is given room for. */
     static constexpr int kReducedHeight = 19;

@@ -9,13 +9,15 @@ class CCaptionHitTest
 {
 public:
     /** Results other than the slots 0 to 5. */
-    enum : int {
+    enum : int
+    {
         HIT_NONE = -1,  ///< nothing answers
         HIT_TITLE = -2, ///< the title area: a left press drags, a right press renames
         HIT_TEXT = -3,  ///< below the strip (right button only)
     };
     /** The buttons of the strip, by slot. */
-    enum : int {
+    enum : int
+    {
         SLOT_REDUCE = 0,
         SLOT_ALARM = 1,
         SLOT_SEND = 2,

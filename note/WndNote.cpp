@@ -4,6 +4,7 @@
 #include "CaptionHitTest.h"
 #include "DragLimits.h"
 #include "WndOutline.h"
+
 #include "app/MainWindow.h"
 #include "common/StringTable.h"
 #include "dialogs/DlgResume.h"
@@ -46,7 +47,9 @@ QColor FromColorRef(uint32_t cr)
 // The strip's images at 20 x 19, with their double-size versions for high-density screens.
 QPixmap Image(const QString& name, qreal devicePixelRatio)
 {
-    static QHash<QString, QIcon> cache;
+    // Kept for the whole run and never destroyed: no pixmap may outlive the application.
+    static auto* images = new QHash<QString, QIcon>;
+    QHash<QString, QIcon>& cache = *images;
     auto it = cache.find(name);
     if (it == cache.end()) {
         QIcon icon;
@@ -63,11 +66,12 @@ QPixmap Image(const QString& name, qreal devicePixelRatio)
     return it->pixmap(QSize(CWndNote::BUTTON_WIDTH, CWndNote::STRIP_HEIGHT), devicePixelRatio);
 }
 
-// Press rows: the left button's double-click limit and the strip's last row.
+// The last client row that still counts as the strip for a double click.
 constexpr int kStripLastRow = 19;
 constexpr int kBottomButtonHeight = 30;
-constexpr int kHelpTitleArea = 17;
+// Help topics: the note in general, and its title area.
 constexpr int kHelpGeneral = 1;
+constexpr int kHelpTitleArea = 17;
 
 } // namespace
 
@@ -95,8 +99,10 @@ CWndNote::~CWndNote()
 
 const QCursor& CWndNote::HelpCursor()
 {
-    static const QCursor cursor(QPixmap(QStringLiteral(":/res/cursors/129.png")), 0, 0);
-    return cursor;
+    // Kept for the whole run and never destroyed: no pixmap may outlive the application.
+    static const QCursor* cursor =
+        new QCursor(QPixmap(QStringLiteral(":/res/cursors/129.png")), 0, 0);
+    return *cursor;
 }
 
 int CWndNote::Frame() const
@@ -422,6 +428,9 @@ void CWndNote::OnToFrontTick()
     s_bToFrontSwitch = true;
     m_bMoveSeen = false;
     StateRect() = SRect::FromQRect(geometry());
+    if (m_bReduced)
+        m_rcAttractZone = CAttraction::AttractZone(m_rcReduced, m_pMainWindow->m_nXAttrac,
+                                                   m_pMainWindow->m_nYAttrac);
     if (m_pTextChild && !m_bReduced) {
         PlaceTextChild();
         m_pTextChild->setVisible(!m_bConfidential && !m_bChildPending);
@@ -559,8 +568,7 @@ void CWndNote::mouseDoubleClickEvent(QMouseEvent* event)
     mousePressEvent(event);
 }
 
-void CWndNote::OnLeftPress(const QPoint& client, const QPoint& global,
-                           Qt::KeyboardModifiers keys)
+void CWndNote::OnLeftPress(const QPoint& client, const QPoint& global, Qt::KeyboardModifiers keys)
 {
     if (IgnoresPresses()) {
         update();

@@ -33,6 +33,8 @@ private slots:
     void blocksStartAfresh();
     void bytesAbove127PassThrough();
     void plainFormIsTheRtfAlone();
+    void writeLimit_data();
+    void writeLimit();
     void readLimits_data();
     void readLimits();
     void documentRoundTrip_data();
@@ -461,6 +463,36 @@ void TestNoteTextFile::plainFormIsTheRtfAlone()
     QByteArray back;
     QVERIFY(ReadStream(buffer, Plain, &back));
     QCOMPARE(back, text);
+}
+
+void TestNoteTextFile::writeLimit_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::addColumn<qsizetype>("size");
+
+    QTest::newRow("note-storage at the limit") << int(NoteStorage) << MaxTextBytes;
+    QTest::newRow("note-storage over the limit") << int(NoteStorage) << MaxTextBytes + 1;
+    QTest::newRow("plain over the limit") << int(Plain) << MaxTextBytes + 1;
+}
+
+void TestNoteTextFile::writeLimit()
+{
+    QFETCH(int, form);
+    QFETCH(qsizetype, size);
+
+    // What is written must be readable: a text the reader refuses is not written at all.
+    const QByteArray text(size, 'x');
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    const bool written = WriteStream(buffer, text, EForm(form));
+    QCOMPARE(written, size <= MaxTextBytes);
+    QCOMPARE(buffer.size(), written ? qint64(size) : 0);
+    if (written) {
+        buffer.seek(0);
+        QByteArray back;
+        QVERIFY(ReadStream(buffer, EForm(form), &back));
+        QCOMPARE(back, text);
+    }
 }
 
 void TestNoteTextFile::readLimits_data()

@@ -106,14 +106,20 @@ bool WriteFile(const QString& path, const QByteArray& data)
     return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
 }
 
-/** A note text file in the clear: header for destination, then the RTF scrambled. */
+/** A note text file: the header for destination, then rtf scrambled block by block. */
 QByteArray NoteFile(const QString& destination, const QByteArray& rtf)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     NoteTextFile::SaveDestin(buffer, destination);
-    NoteTextFile::WriteStream(buffer, rtf, NoteTextFile::NoteStorage);
-    return buffer.data();
+    QByteArray file = buffer.data();
+    // By hand, since the writer refuses texts over the reader's limit.
+    for (qsizetype at = 0; at < rtf.size(); at += NoteTextFile::BlockSize) {
+        QByteArray block = rtf.mid(at, NoteTextFile::BlockSize);
+        Scrambler::Apply(Scrambler::TextSeed, block);
+        file += block;
+    }
+    return file;
 }
 
 /** Gives the edit a text of two paragraphs: a bold word and a centred line. */

@@ -13,11 +13,8 @@ Q_DECLARE_METATYPE(SRect)
 
 char* toString(const SRect& r)
 {
-    return QTest::toString(QStringLiteral("SRect(%1, %2, %3, %4)")
-                               .arg(r.left)
-                               .arg(r.top)
-                               .arg(r.right)
-                               .arg(r.bottom));
+    return QTest::toString(
+        QStringLiteral("SRect(%1, %2, %3, %4)").arg(r.left).arg(r.top).arg(r.right).arg(r.bottom));
 }
 
 // The geometry of columns of reduced notes, without any window.
@@ -144,8 +141,7 @@ void TestAttraction::attract_data()
     QTest::newRow("zone top edge is inside")
         << q << QPoint(150, 80) << true << true << "reduced" << true << QPoint(100, 81);
     QTest::newRow("below refused near the screen bottom")
-        << QPoint(100, 570) << QPoint(150, 585) << true << true << "reduced" << false
-        << QPoint();
+        << QPoint(100, 570) << QPoint(150, 585) << true << true << "reduced" << false << QPoint();
     QTest::newRow("below just above the screen-bottom limit")
         << QPoint(100, 560) << QPoint(150, 580) << true << true << "reduced" << true
         << QPoint(100, 579);
@@ -193,10 +189,10 @@ void TestAttraction::firstMatchingNoteWins()
     CNoteRecord* dragged = desk.Reduced(400, 400);
     // A note whose zone holds the cursor but that answers neither below nor above does
     // not stop the search; of two that answer, the first in list order wins.
-    desk.Reduced(100, 101);  // cursor y 110 is in its middle band
+    desk.Reduced(100, 101);     // cursor y 110 is in its middle band
     desk.notes.append(nullptr); // an entry of a note that went
-    desk.Reduced(120, 95);   // y 110 > 114 - 9: below it
-    desk.Reduced(110, 96);   // also below, but later
+    desk.Reduced(120, 95);      // y 110 > 114 - 9: below it
+    desk.Reduced(110, 96);      // also below, but later
     QPoint p(150, 110);
     QVERIFY(CAttraction::Attract(dragged, desk.notes, {}, &p, true));
     QCOMPARE(p, QPoint(120, 114));
@@ -213,7 +209,7 @@ void TestAttraction::collectColumn()
     // The list order differs from the column order; the column is found top to bottom.
     CNoteRecord* third = desk.Reduced(100, 138, 10); // 134 wide: widens the column
     CNoteRecord* leader = desk.Reduced(100, 100);
-    CNoteRecord* other = desk.Reduced(300, 119);     // at the right height, wrong left
+    CNoteRecord* other = desk.Reduced(300, 119); // at the right height, wrong left
     CNoteRecord* second = desk.Reduced(100, 119);
     CNoteRecord* fourth = desk.Reduced(100, 157, 1);
     // A note collected by its reduced rectangle even though it shows normal now.
@@ -288,8 +284,7 @@ void TestAttraction::appendToColumn_data()
         << QPoint(100, 100) << 100 << true << QPoint(100, 138);
     QTest::newRow("on the second note's corner goes to the foot")
         << QPoint(100, 119) << 100 << true << QPoint(100, 138);
-    QTest::newRow("one pixel off stays")
-        << QPoint(101, 100) << 100 << false << QPoint(101, 100);
+    QTest::newRow("one pixel off stays") << QPoint(101, 100) << 100 << false << QPoint(101, 100);
     QTest::newRow("a foot too near the screen bottom refuses")
         << QPoint(100, 542) << 542 << false << QPoint(100, 542);
     QTest::newRow("a foot just high enough takes it")
@@ -310,8 +305,8 @@ void TestAttraction::appendToColumn()
     dropped->m_bMoved = 1;
     dropped->m_rcNormal = SRect{10, 10, 240, 160};
     int moves = 0;
-    const bool moved = CAttraction::AppendToColumn(
-        *dropped, desk.notes, [&](CNoteRecord* n, const QPoint& at) {
+    const bool moved =
+        CAttraction::AppendToColumn(*dropped, desk.notes, [&](CNoteRecord* n, const QPoint& at) {
             ++moves;
             return SRect{at.x(), at.y(), at.x() + n->m_rcReduced.Width(),
                          at.y() + n->m_rcReduced.Height()};
@@ -324,8 +319,7 @@ void TestAttraction::appendToColumn()
         QCOMPARE(dropped->m_rcNormal.Width(), 230);
         QCOMPARE(dropped->m_rcNormal.left, endsAt.x());
         QCOMPARE(dropped->m_rcNormal.top, std::min(endsAt.y(), 600 - 150));
-        QCOMPARE(dropped->m_rcAttractZone,
-                 CAttraction::AttractZone(dropped->m_rcReduced, 75, 20));
+        QCOMPARE(dropped->m_rcAttractZone, CAttraction::AttractZone(dropped->m_rcReduced, 75, 20));
     }
 }
 
@@ -357,8 +351,7 @@ void TestAttraction::placeNormalRect()
 
     SDesk desk;
     CNoteRecord* note = desk.Reduced(0, 0);
-    note->m_rcReduced = SRect{reducedAt.x(), reducedAt.y(), reducedAt.x() + 64,
-                              reducedAt.y() + 19};
+    note->m_rcReduced = SRect{reducedAt.x(), reducedAt.y(), reducedAt.x() + 64, reducedAt.y() + 19};
     note->m_rcAttractZone = SRect{};
     note->m_rcNormal = normal;
     note->m_bMoved = moved ? 1 : 0;

@@ -2,7 +2,7 @@
 #include "platform/Registry.h"
 #include "tests/support/TestEnv.h"
 
-#include <QLocalSocket>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -30,8 +30,8 @@ public:
         if (QStandardPaths::findExecutable("Xvfb").isEmpty() ||
             QStandardPaths::findExecutable("xdotool").isEmpty())
             return;
-        m_server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten",
-                                "tcp"});
+        m_server.start("Xvfb",
+                       {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
         if (!m_server.waitForStarted(10000))
             return;
         while (!m_server.canReadLine() && m_server.waitForReadyRead(10000)) {
@@ -100,14 +100,17 @@ public:
     {
         QStringList args;
         if (ctrl)
-            args << "keydown" << "ctrl";
-        args << "mousemove" << QString::number(from.x()) << QString::number(from.y())
-             << "mousedown" << "1";
+            args << "keydown"
+                 << "ctrl";
+        args << "mousemove" << QString::number(from.x()) << QString::number(from.y()) << "mousedown"
+             << "1";
         for (const QPoint& p : through)
             args << "mousemove" << QString::number(p.x()) << QString::number(p.y());
-        args << "mouseup" << "1";
+        args << "mouseup"
+             << "1";
         if (ctrl)
-            args << "keyup" << "ctrl";
+            args << "keyup"
+                 << "ctrl";
         Tool(args);
     }
 
@@ -193,9 +196,7 @@ public:
     {
         if (::kill(static_cast<pid_t>(m_process.processId()), SIGTERM) != 0)
             return false;
-        const bool finished = m_process.waitForFinished(20000);
-        qDebug() << "stop" << finished << m_process.exitStatus() << m_process.exitCode();
-        return finished && m_process.exitStatus() == QProcess::NormalExit &&
+        return m_process.waitForFinished(20000) && m_process.exitStatus() == QProcess::NormalExit &&
                m_process.exitCode() == 0;
     }
 
@@ -237,8 +238,8 @@ QPoint OnStrip(const QRect& note, int x, int y)
 
 } // namespace
 
-#define REQUIRE_DISPLAY(display)                                                               \
-    if ((display).Name().isEmpty())                                                            \
+#define REQUIRE_DISPLAY(display)                                                                   \
+    if ((display).Name().isEmpty())                                                                \
     QSKIP("Xvfb and xdotool are needed to drag notes with a real pointer")
 
 void TestDragX11::snapUnderAnotherNote()
@@ -275,7 +276,7 @@ void TestDragX11::columnMovesAsOne()
     REQUIRE_DISPLAY(display);
     CProgram program(display);
     program.StoreReduced(10, QPoint(100, 100), "Leader");
-    program.StoreReduced(11, QPoint(500, 300), "The second, the widest");
+    program.StoreReduced(11, QPoint(500, 300), "The second and the widest");
     program.StoreReduced(12, QPoint(700, 550), "Third");
     QVERIFY(program.Start(3));
     const QString leader = display.NoteAt(QPoint(100, 100));
@@ -341,8 +342,8 @@ void TestDragX11::noteStaysOnTheDesktop()
                               10000);
 
     // And into the top-left corner.
-    display.Drag(QPoint(1024 - 230, 768 - 150) + QPoint(4 + 150, 4 + 5), {QPoint(50, 40),
-                                                                          QPoint(0, 0)});
+    display.Drag(QPoint(1024 - 230, 768 - 150) + QPoint(4 + 150, 4 + 5),
+                 {QPoint(50, 40), QPoint(0, 0)});
     QTRY_COMPARE_WITH_TIMEOUT(display.Geometry(note), QRect(0, 0, 230, 150), 10000);
 
     QVERIFY(program.Stop());

@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeySequence>
-#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 
@@ -199,15 +198,12 @@ void TestNoteMouse::captionPress_data()
     QTest::newRow("reduced x 19 is the enlarge button")
         << true << false << QPoint(19, 5) << 0 << false;
     QTest::newRow("reduced x 20 drags") << true << false << QPoint(20, 5) << none << true;
-    QTest::newRow("right x 121 is the title") << false << true << QPoint(121, 5) << title
-                                                << false;
-    QTest::newRow("right x 120 does nothing") << false << true << QPoint(120, 5) << none
-                                                << false;
+    QTest::newRow("right x 121 is the title") << false << true << QPoint(121, 5) << title << false;
+    QTest::newRow("right x 120 does nothing") << false << true << QPoint(120, 5) << none << false;
     QTest::newRow("right information button") << false << true << QPoint(85, 5) << 4 << false;
     QTest::newRow("right stroke button does nothing")
         << false << true << QPoint(65, 5) << none << false;
-    QTest::newRow("right y 20 is the text") << false << true << QPoint(50, 20) << text
-                                              << false;
+    QTest::newRow("right y 20 is the text") << false << true << QPoint(50, 20) << text << false;
     QTest::newRow("right reduced x 20 is the title")
         << true << true << QPoint(20, 5) << title << false;
     QTest::newRow("right reduced x 19 does nothing")
@@ -450,8 +446,7 @@ void TestNoteMouse::snap()
 
     const QPoint grabClient(30, 5);
     const QPoint grab = grabClient + QPoint(1, 1);
-    const QPoint cursor =
-        QPoint(t.left, cursorFrom == "top" ? t.top : t.bottom) + cursorOffset;
+    const QPoint cursor = QPoint(t.left, cursorFrom == "top" ? t.top : t.bottom) + cursorOffset;
     const Qt::KeyboardModifiers keys = ctrl ? Qt::ControlModifier : Qt::NoModifier;
     Press(dragged, grabClient, keys);
     QCOMPARE(dragged->m_bGroupDrag, ctrl ? 1 : 0);
@@ -513,11 +508,11 @@ void TestNoteMouse::columnDragMovesAnOutline()
     CNoteTestKit kit;
     const int h = ReducedHeight("Leader");
     kit.StoreRecord(10, Record(QRect(10, 10, 240, 160), QPoint(100, 100), true, "Leader"));
-    kit.StoreRecord(11, Record(QRect(10, 10, 240, 160), QPoint(100, 100 + h), true,
-                               "The widest of the three"));
+    kit.StoreRecord(
+        11, Record(QRect(10, 10, 240, 160), QPoint(100, 100 + h), true, "The widest of the three"));
     kit.StoreRecord(12, Record(QRect(10, 10, 240, 160), QPoint(100, 100 + 2 * h), true, "End"));
-    kit.StoreRecord(13, Record(QRect(10, 10, 240, 160), QPoint(100, 100 + 3 * h + 1), true,
-                               "Apart"));
+    kit.StoreRecord(13,
+                    Record(QRect(10, 10, 240, 160), QPoint(100, 100 + 3 * h + 1), true, "Apart"));
     QVERIFY(kit.Start());
     kit.StartUpTick();
     CWndNote* leader = NoteById(*kit.m_pMain, 10);
@@ -544,9 +539,9 @@ void TestNoteMouse::columnDragMovesAnOutline()
     QCOMPARE(leader->pos(), QPoint(100, 100));
     QCOMPARE(wide->pos(), QPoint(100, 100 + h));
     const QPoint d = shift - QPoint(1, 1);
-    QCOMPARE(leader->m_pOutline->Drawn(), (SRect{column.left + d.x() + f, column.top + d.y() + f,
-                                                 column.right + d.x() - f,
-                                                 column.bottom + d.y() - f}));
+    QCOMPARE(leader->m_pOutline->Drawn(),
+             (SRect{column.left + d.x() + f, column.top + d.y() + f, column.right + d.x() - f,
+                    column.bottom + d.y() - f}));
     QCOMPARE(kit.m_pMain->m_rcOutline, leader->m_pOutline->Drawn());
 
     // On release the leader goes there and the column is stacked under it in its order.
@@ -775,16 +770,16 @@ void TestNoteMouse::minimumTrackingSize_data()
     QTest::addColumn<QRect>("expected"); // from a note at 100, 100, 300 x 200
     const int w = 2 * SM_CXFRAME + 140;
     const int h = 2 * SM_CYFRAME + 29;
-    QTest::newRow("right border far left") << QPoint(-2, 60) << QPoint(-400, 0)
-                                           << QRect(100, 100, w, 200);
-    QTest::newRow("bottom border far up") << QPoint(60, -2) << QPoint(0, -400)
-                                          << QRect(100, 100, 300, h);
-    QTest::newRow("left border far right") << QPoint(1, 60) << QPoint(400, 0)
-                                           << QRect(400 - w, 100, w, 200);
-    QTest::newRow("top-left corner far down-right") << QPoint(1, 1) << QPoint(400, 400)
-                                                    << QRect(400 - w, 300 - h, w, h);
-    QTest::newRow("right border outwards") << QPoint(-2, 60) << QPoint(50, 0)
-                                           << QRect(100, 100, 350, 200);
+    QTest::newRow("right border far left")
+        << QPoint(-2, 60) << QPoint(-400, 0) << QRect(100, 100, w, 200);
+    QTest::newRow("bottom border far up")
+        << QPoint(60, -2) << QPoint(0, -400) << QRect(100, 100, 300, h);
+    QTest::newRow("left border far right")
+        << QPoint(1, 60) << QPoint(400, 0) << QRect(400 - w, 100, w, 200);
+    QTest::newRow("top-left corner far down-right")
+        << QPoint(1, 1) << QPoint(400, 400) << QRect(400 - w, 300 - h, w, h);
+    QTest::newRow("right border outwards")
+        << QPoint(-2, 60) << QPoint(50, 0) << QRect(100, 100, 350, 200);
 }
 
 void TestNoteMouse::minimumTrackingSize()
@@ -855,14 +850,14 @@ void TestNoteMouse::keys_data()
     QTest::addColumn<QList<int>>("help");
     QTest::addColumn<int>("helpMode");
 
-    QTest::newRow("F1 opens the general topic") << QStringList{"F1"} << -1 << false
-                                                << QList<int>{1} << 0;
-    QTest::newRow("Shift+F1 enters help mode") << QStringList{"Shift+F1"} << -1 << false
-                                               << QList<int>{} << 1;
+    QTest::newRow("F1 opens the general topic")
+        << QStringList{"F1"} << -1 << false << QList<int>{1} << 0;
+    QTest::newRow("Shift+F1 enters help mode")
+        << QStringList{"Shift+F1"} << -1 << false << QList<int>{} << 1;
     QTest::newRow("Shift+F1 on a temporary note opens the general topic")
         << QStringList{"Shift+F1"} << 10 << false << QList<int>{1} << 0;
-    QTest::newRow("Escape leaves help mode") << QStringList{"Shift+F1", "Esc"} << -1 << false
-                                             << QList<int>{} << 0;
+    QTest::newRow("Escape leaves help mode")
+        << QStringList{"Shift+F1", "Esc"} << -1 << false << QList<int>{} << 0;
     QTest::newRow("keys typed into the text stay there")
         << QStringList{"F1", "Shift+F1"} << -1 << true << QList<int>{} << 0;
 }
@@ -925,8 +920,7 @@ void TestNoteMouse::cursors_data()
     QTest::newRow("strip") << QPoint(150, 10) << false << int(Qt::ArrowCursor);
     QTest::newRow("strip in help mode") << QPoint(150, 10) << true << int(Qt::BitmapCursor);
     QTest::newRow("left border") << QPoint(1, 60) << false << int(Qt::SizeHorCursor);
-    QTest::newRow("bottom border in help mode") << QPoint(60, -1) << true
-                                                << int(Qt::SizeVerCursor);
+    QTest::newRow("bottom border in help mode") << QPoint(60, -1) << true << int(Qt::SizeVerCursor);
     QTest::newRow("top-left corner") << QPoint(1, 1) << false << int(Qt::SizeFDiagCursor);
     QTest::newRow("top-right corner") << QPoint(-1, 1) << false << int(Qt::SizeBDiagCursor);
 }
