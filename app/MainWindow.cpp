@@ -130,13 +130,18 @@ void CMainWindow::OnStartUpTick()
 
 void CMainWindow::InstallDeliveredNotes()
 {
-    // The welcome notes come with the program; their records are read from boot.ini of
-    // the note folder, so they are put there first unless the user has one already.
-    const QString bootIni = m_strNotePath + QStringLiteral("/boot.ini");
+    // The welcome notes come with the program: their records are read from boot.ini of the
+    // note folder and their texts from NOTE5 to NOTE7 there, so those files are put in
+    // place first, unless the user has them already.
     QDir().mkpath(m_strNotePath);
-    if (!QFile::exists(bootIni)) {
-        QFile::copy(QStringLiteral(":/res/notes/boot.ini"), bootIni);
-        QFile::setPermissions(bootIni, QFile::ReadOwner | QFile::WriteOwner);
+    for (const QString& name : {QStringLiteral("boot.ini"), QStringLiteral("NOTE5"),
+                                QStringLiteral("NOTE6"), QStringLiteral("NOTE7")}) {
+        const QString target = m_strNotePath + QLatin1Char('/') + name;
+        if (QFile::exists(target))
+            continue;
+        // Copies from the resources are read-only; the notes rewrite their texts.
+        if (QFile::copy(QStringLiteral(":/res/notes/") + name, target))
+            QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
     }
     for (int16_t id : {int16_t(5), int16_t(6), int16_t(7)}) {
         auto* note = new CWndNote(this, id, OriginInstalled);

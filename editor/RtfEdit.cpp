@@ -1,5 +1,7 @@
 #include "RtfEdit.h"
 
+#include "editor/FormatMenu.h"
+
 #include "app/Settings.h"
 #include "common/StringTable.h"
 #include "editor/RtfCodec.h"
@@ -14,6 +16,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
@@ -640,7 +643,7 @@ void CRtfEdit::OnClose()
 
 void CRtfEdit::OnRightButtonDown(const QPoint& point)
 {
-    Q_UNUSED(point);
+    CFormatMenu::Instance().Run(*this, m_registry, viewport()->mapToGlobal(point));
 }
 
 void CRtfEdit::keyPressEvent(QKeyEvent* event)
@@ -661,8 +664,13 @@ void CRtfEdit::keyPressEvent(QKeyEvent* event)
 
 void CRtfEdit::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::RightButton)
+    if (event->button() == Qt::RightButton) {
+        // The menu's command may close the note, and this child with it.
+        QPointer<CRtfEdit> self(this);
         OnRightButtonDown(event->position().toPoint());
+        if (!self)
+            return;
+    }
     QTextEdit::mousePressEvent(event);
 }
 

@@ -86,6 +86,10 @@ CWndNote::CWndNote(CMainWindow* pMainWindow, int16_t nId, int32_t nOrigin)
     HelpCursor(); // loaded once for all notes, with the first
     m_fnHasBottomButton = [this] { return m_pNotifyButton || m_pContinueButton; };
     m_fnRemoveFromList = [this] { m_pMainWindow->m_aNotes.removeAll(this); };
+    m_fnSaveText = [this](const QString& path) {
+        if (m_pTextChild)
+            m_pTextChild->SaveText(path, QString(), CRtfEdit::NoteStorage);
+    };
 }
 
 CWndNote::~CWndNote()
@@ -203,6 +207,7 @@ bool CWndNote::OnCreate()
             return true;
         if (m_bConfidential)
             m_pTextChild->hide();
+        m_pTextChild->LoadText(m_strTextPath, CRtfEdit::NoteStorage);
         ApplyTextBackground();
     }
 

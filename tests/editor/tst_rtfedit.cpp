@@ -874,10 +874,19 @@ void TestRtfEdit::rightPress()
     QVERIFY(!QApplication::activePopupWidget());
     QCOMPARE(edit.toPlainText(), QString("some text"));
 
-    // The plain child does nothing else with a right press.
+    // The plain child opens the formatting menu on a right press, and nothing else.
     CRtfEdit plain(&w.owner, kRect, kId + 1, w.registry);
+    bool menuShown = false;
+    QTimer::singleShot(0, &plain, [&] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            menuShown = true;
+            popup->close();
+        }
+    });
     QTest::mouseClick(plain.viewport(), Qt::RightButton, {}, QPoint(40, 12));
+    QVERIFY(menuShown);
     QVERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(plain.toPlainText(), QString());
 }
 
 void TestRtfEdit::closeDestroysChild()

@@ -1,6 +1,7 @@
 #include "ScriptedAnswerer.h"
 
 #include "platform/ColorDialog.h"
+#include "platform/FontDialog.h"
 #include "platform/HelpViewer.h"
 
 CScriptedAnswerer::CScriptedAnswerer()
@@ -25,6 +26,15 @@ CScriptedAnswerer::CScriptedAnswerer()
         *chosen = m_colorAnswers.dequeue();
         return true;
     });
+    // Print and font dialogs are cancelled unless a test answers them itself.
+    Platform::SetPrintDialogAnswerer([this](const SPrintDialogCall&) {
+        ++m_nPrintDialogs;
+        return false;
+    });
+    Platform::SetFontDialogAnswerer([this](QWidget*, SChooseFont&) {
+        ++m_nFontDialogs;
+        return false;
+    });
 }
 
 CScriptedAnswerer::~CScriptedAnswerer()
@@ -33,6 +43,8 @@ CScriptedAnswerer::~CScriptedAnswerer()
     Platform::SetFileDialogAnswerer({});
     Platform::SetHelpRecorder({});
     Platform::SetColorDialogAnswerer({});
+    Platform::SetPrintDialogAnswerer({});
+    Platform::SetFontDialogAnswerer({});
 }
 
 QStringList CScriptedAnswerer::BoxTexts() const

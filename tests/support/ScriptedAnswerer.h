@@ -30,6 +30,9 @@ public:
     QList<int> m_helpContexts;
     /** The initial colour of each colour dialog asked for. */
     QList<uint32_t> m_colorDialogs;
+    /** How many print and font dialogs were asked for (all cancelled). */
+    int m_nPrintDialogs = 0;
+    int m_nFontDialogs = 0;
 
     /** The texts of the boxes shown so far. */
     QStringList BoxTexts() const;
