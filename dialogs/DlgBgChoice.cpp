@@ -40,7 +40,7 @@ QColor FromColorRef(uint32_t cr)
 int32_t CDlgBgChoice::s_bOpen = 0;
 
 CDlgBgChoice::CDlgBgChoice(CSettings& settings, QWidget* parent)
-    : QDialog(parent), m_settings(settings)
+    : CDlgSingle(s_bOpen, parent), m_settings(settings)
 {
     setWindowTitle(QStringLiteral("Background choice"));
     setObjectName(QStringLiteral("109"));
@@ -95,49 +95,8 @@ CDlgBgChoice::CDlgBgChoice(CSettings& settings, QWidget* parent)
     connect(help, &QPushButton::clicked, this, [] { Platform::ShowHelp(kHelpContext); });
 }
 
-CDlgBgChoice::~CDlgBgChoice()
+void CDlgBgChoice::OnInitDialog()
 {
-    // A dialog destroyed while open (its note went away) must not keep every later
-    // background dialog out.
-    ReleaseOpenFlag();
-}
-
-int CDlgBgChoice::exec()
-{
-    // A refused dialog has ended before any event loop runs; entering one would block.
-    if (!m_bInitialised) {
-        m_bInitialised = true;
-        if (!OnInitDialog())
-            return QDialog::Rejected;
-    }
-    return QDialog::exec();
-}
-
-void CDlgBgChoice::setVisible(bool visible)
-{
-    if (visible && !m_bInitialised) {
-        m_bInitialised = true;
-        if (!OnInitDialog())
-            return; // refused: never shown
-    }
-    QDialog::setVisible(visible);
-}
-
-bool CDlgBgChoice::OnInitDialog()
-{
-    m_bRefused = 0;
-    if (s_bOpen) {
-        Platform::MessageBox(parentWidget(), LoadString(IDS_ONE_DIALOG), MB_OK | MB_SYSTEMMODAL);
-        m_bRefused = 1;
-        // Ends as cancelled without passing through reject(): that is the open
-        // dialog's flag, not ours.
-        QDialog::done(QDialog::Rejected);
-        m_bInitialised = false;
-        return false;
-    }
-
-    s_bOpen = 1;
-    m_bHoldsFlag = true;
     m_bDefaultLoaded = 0;
     m_bDefaultStored = 0;
     m_pGetDefault->setEnabled(true);
@@ -152,7 +111,6 @@ bool CDlgBgChoice::OnInitDialog()
     }
     CheckKind(m_nKind);
     update();
-    return true;
 }
 
 void CDlgBgChoice::CheckKind(int16_t kind)
@@ -206,14 +164,6 @@ void CDlgBgChoice::OnGetDefault()
     update();
 }
 
-void CDlgBgChoice::ReleaseOpenFlag()
-{
-    if (m_bHoldsFlag) {
-        m_bHoldsFlag = false;
-        s_bOpen = 0;
-    }
-}
-
 void CDlgBgChoice::accept()
 {
     m_nKind = m_pNone->isChecked() ? kKindNone : kKindColor;
@@ -222,18 +172,10 @@ void CDlgBgChoice::accept()
     else
         m_nBgKind = m_nKind;
     m_crBg = m_crColor;
-    if (!m_bRefused)
-        ReleaseOpenFlag();
-    m_bRefused = 0;
-    m_bInitialised = false;
-    QDialog::accept();
+    CDlgSingle::accept();
 }
 
 void CDlgBgChoice::reject()
 {
-    if (!m_bRefused)
-        ReleaseOpenFlag();
-    m_bRefused = 0;
-    m_bInitialised = false;
-    QDialog::reject();
+    CDlgSingle::reject();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "DlgSingle.h"
 
 #include <cstdint>
 
@@ -17,13 +17,12 @@ class QWidget;
  * open at a time; a second one is refused with a message and ends as cancelled without
  * being shown.
  */
-class CDlgBgChoice : public QDialog
+class CDlgBgChoice : public CDlgSingle
 {
     Q_OBJECT
 public:
     /** settings holds the default background and the registry it is stored in. */
     explicit CDlgBgChoice(CSettings& settings, QWidget* parent = nullptr);
-    ~CDlgBgChoice() override;
 
     /**
      * In: the note's background kind (0 none, 1 its own colour, 100 follow the default).
@@ -40,8 +39,6 @@ public:
     int16_t m_nKind = 0;
     /** The colour shown in the sample. */
     uint32_t m_crColor = 0;
-    /** 1 when this instance was refused because another one was open. */
-    int32_t m_bRefused = 0;
     /**
      * 1 once "Use as &default config" has stored a new default in this dialog: the notes
      * that follow the default need a repaint even when the dialog is then cancelled.
@@ -51,9 +48,6 @@ public:
     /** 1 while an accepted background dialog is open, program-wide. */
     static int32_t s_bOpen;
 
-    /** Runs the dialog modally; a refused dialog returns Rejected at once. */
-    int exec() override;
-    void setVisible(bool visible) override;
     /** OK: gives the note its new background. */
     void accept() override;
     /** Cancel: the note is not changed (a stored default stays stored). */
@@ -64,19 +58,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    /** False when this instance is refused (and has already ended as cancelled). */
-    bool OnInitDialog();
+    void OnInitDialog() override;
     void OnSelection();
     void OnUseAsDefault();
     void OnGetDefault();
     void CheckKind(int16_t kind);
-    void ReleaseOpenFlag();
 
     CSettings& m_settings;
     QRadioButton* m_pNone = nullptr;
     QRadioButton* m_pColor = nullptr;
     QWidget* m_pSample = nullptr;
     QPushButton* m_pGetDefault = nullptr;
-    bool m_bInitialised = false;
-    bool m_bHoldsFlag = false;
 };

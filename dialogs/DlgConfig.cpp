@@ -62,7 +62,7 @@ bool CreationMethodIsOffered()
 
 int32_t CDlgConfig::s_bOpen = 0;
 
-CDlgConfig::CDlgConfig(CSettings& settings, QWidget* parent) : QDialog(parent), m_settings(settings)
+CDlgConfig::CDlgConfig(CSettings& settings, QWidget* parent) : CDlgSingle(s_bOpen, parent), m_settings(settings)
 {
     setWindowTitle(QStringLiteral("Plumtak Configuration"));
     setObjectName(QStringLiteral("108"));
@@ -131,53 +131,13 @@ CDlgConfig::CDlgConfig(CSettings& settings, QWidget* parent) : QDialog(parent), 
     connect(help, &QPushButton::clicked, this, [] { Platform::ShowHelp(kHelpContext); });
 }
 
-CDlgConfig::~CDlgConfig()
-{
-    // A dialog destroyed while open must not keep every later configuration dialog out.
-    ReleaseOpenFlag();
-}
-
-int CDlgConfig::exec()
-{
-    // A refused dialog has ended before any event loop runs; entering one would block.
-    if (!m_bInitialised) {
-        m_bInitialised = true;
-        if (!OnInitDialog())
-            return QDialog::Rejected;
-    }
-    return QDialog::exec();
-}
-
-void CDlgConfig::setVisible(bool visible)
-{
-    if (visible && !m_bInitialised) {
-        m_bInitialised = true;
-        if (!OnInitDialog())
-            return; // refused: never shown
-    }
-    QDialog::setVisible(visible);
-}
-
 CMainWindow* CDlgConfig::MainWindow() const
 {
     return dynamic_cast<CMainWindow*>(&m_settings);
 }
 
-bool CDlgConfig::OnInitDialog()
+void CDlgConfig::OnInitDialog()
 {
-    m_bRefused = 0;
-    if (s_bOpen) {
-        Platform::MessageBox(parentWidget(), LoadString(IDS_ONE_DIALOG), MB_OK | MB_SYSTEMMODAL);
-        m_bRefused = 1;
-        // Ends as cancelled without passing through reject(): that is the open
-        // dialog's flag, not ours.
-        QDialog::done(QDialog::Rejected);
-        m_bInitialised = false;
-        return false;
-    }
-
-    s_bOpen = 1;
-    m_bHoldsFlag = true;
     m_pXAttrac->setMaxLength(kXAttracLength);
     m_pYAttrac->setMaxLength(kYAttracLength);
 
@@ -221,7 +181,6 @@ bool CDlgConfig::OnInitDialog()
     }
 
     m_pDisplayNbNotes->setChecked(m_settings.m_bDisplayNbNotes != 0);
-    return true;
 }
 
 void CDlgConfig::SetIconOptionsEnabled(bool enabled)
@@ -296,14 +255,6 @@ void CDlgConfig::StoreCreationMethod()
     }
 }
 
-void CDlgConfig::ReleaseOpenFlag()
-{
-    if (m_bHoldsFlag) {
-        m_bHoldsFlag = false;
-        s_bOpen = 0;
-    }
-}
-
 void CDlgConfig::accept()
 {
     m_settings.m_bAttractionOn = m_pAttraction->isChecked() ? 1 : 0;
@@ -325,20 +276,12 @@ void CDlgConfig::accept()
     if (CMainWindow* main = MainWindow())
         main->UpdateNbNotesTimer();
 
-    if (!m_bRefused)
-        ReleaseOpenFlag();
-    m_bRefused = 0;
-    m_bInitialised = false;
-    QDialog::accept();
+    CDlgSingle::accept();
     if (m_fnAfterOk)
         m_fnAfterOk();
 }
 
 void CDlgConfig::reject()
 {
-    if (!m_bRefused)
-        ReleaseOpenFlag();
-    m_bRefused = 0;
-    m_bInitialised = false;
-    QDialog::reject();
+    CDlgSingle::reject();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "DlgSingle.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -23,13 +24,12 @@ class QRadioButton;
  * When the settings are the main window's, OK also starts or stops its note-count timer
  * and changes the stacking of its icon window at once.
  */
-class CDlgConfig : public QDialog
+class CDlgConfig : public CDlgSingle
 {
     Q_OBJECT
 public:
     /** settings holds the options and the registry they are written to. */
     explicit CDlgConfig(CSettings& settings, QWidget* parent = nullptr);
-    ~CDlgConfig() override;
 
     /** The horizontal distance as shown at initialisation. */
     QString m_strXAttrac;
@@ -37,8 +37,6 @@ public:
     QString m_strYAttrac;
     /** The creation method chosen: 0 the Alt+² key, 1 the "Add Note" icon. */
     int16_t m_nAddNoteMethode = 0;
-    /** 1 when this instance was refused because another one was open. */
-    int32_t m_bRefused = 0;
 
     /**
      * Called once OK has stored the options and ended the dialog: the notes recompute
@@ -56,16 +54,12 @@ public:
     static constexpr int16_t kFallbackXAttrac = 50;
     static constexpr int16_t kFallbackYAttrac = 20;
 
-    /** Runs the dialog modally; a refused dialog returns Rejected at once. */
-    int exec() override;
-    void setVisible(bool visible) override;
     /** OK: stores the options; a refused distance leaves the dialog open. */
     void accept() override;
     void reject() override;
 
 private:
-    /** False when this instance is refused (and has already ended as cancelled). */
-    bool OnInitDialog();
+    void OnInitDialog() override;
     /**
      * Stores one distance when its text was changed; false (the dialog stays open) when
      * it is out of range with attraction on.
@@ -78,7 +72,6 @@ private:
     void SetIconOptionsEnabled(bool enabled);
     void WriteDword(const QString& name, uint32_t value);
     CMainWindow* MainWindow() const;
-    void ReleaseOpenFlag();
 
     CSettings& m_settings;
     QCheckBox* m_pAttraction = nullptr;
@@ -91,6 +84,4 @@ private:
     QGroupBox* m_pIconGroup = nullptr;
     QCheckBox* m_pIconOnTop = nullptr;
     QCheckBox* m_pSaveIconPos = nullptr;
-    bool m_bInitialised = false;
-    bool m_bHoldsFlag = false;
 };

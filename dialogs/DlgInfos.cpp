@@ -37,7 +37,7 @@ QLabel* MakeLabel(const char* id, const QString& text)
 
 int32_t CDlgInfos::s_bOpen = 0;
 
-CDlgInfos::CDlgInfos(QWidget* parent) : QDialog(parent)
+CDlgInfos::CDlgInfos(QWidget* parent) : CDlgSingle(s_bOpen, parent)
 {
     setWindowTitle(QStringLiteral("Infos"));
     setObjectName(QStringLiteral("107"));
@@ -91,77 +91,21 @@ CDlgInfos::CDlgInfos(QWidget* parent) : QDialog(parent)
     connect(help, &QPushButton::clicked, this, [] { Platform::ShowHelp(kHelpContext); });
 }
 
-CDlgInfos::~CDlgInfos()
+void CDlgInfos::OnInitDialog()
 {
-    ReleaseOpenFlag();
-}
-
-int CDlgInfos::exec()
-{
-    // A refused dialog has ended before any event loop runs; entering one would block.
-    if (!m_bInitialised) {
-        m_bInitialised = true;
-        if (!OnInitDialog())
-            return QDialog::Rejected;
-    }
-    return QDialog::exec();
-}
-
-void CDlgInfos::setVisible(bool visible)
-{
-    if (visible && !m_bInitialised) {
-        m_bInitialised = true;
-        if (!OnInitDialog())
-            return; // refused: never shown
-    }
-    QDialog::setVisible(visible);
-}
-
-bool CDlgInfos::OnInitDialog()
-{
-    m_bRefused = 0;
-    if (s_bOpen) {
-        Platform::MessageBox(parentWidget(), LoadString(IDS_ONE_DIALOG), MB_OK | MB_SYSTEMMODAL);
-        m_bRefused = 1;
-        // Ends as cancelled without passing through reject(): that is the open
-        // dialog's flag, not ours.
-        QDialog::done(QDialog::Rejected);
-        m_bInitialised = false;
-        return false;
-    }
-
-    s_bOpen = 1;
-    m_bHoldsFlag = true;
     m_pAuthor->setText(m_strAuthor);
     m_pTextPath->setText(m_strTextPath);
     QString moment;
     m_dtMoment.FormatDateTime(&moment); // an invalid moment gives an empty text
     m_pMoment->setText(moment);
-    return true;
-}
-
-void CDlgInfos::ReleaseOpenFlag()
-{
-    if (m_bHoldsFlag) {
-        m_bHoldsFlag = false;
-        s_bOpen = 0;
-    }
 }
 
 void CDlgInfos::accept()
 {
-    if (!m_bRefused)
-        ReleaseOpenFlag();
-    m_bRefused = 0;
-    m_bInitialised = false;
-    QDialog::accept();
+    CDlgSingle::accept();
 }
 
 void CDlgInfos::reject()
 {
-    if (!m_bRefused)
-        ReleaseOpenFlag();
-    m_bRefused = 0;
-    m_bInitialised = false;
-    QDialog::reject();
+    CDlgSingle::reject();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "DlgSingle.h"
 #include "alarm/DateTime.h"
 
-#include <QDialog>
 #include <QString>
 
 #include <cstdint>
@@ -16,12 +16,11 @@ class QLabel;
  * can be open at a time; a second one is refused with a message and ends as cancelled
  * without being shown.
  */
-class CDlgInfos : public QDialog
+class CDlgInfos : public CDlgSingle
 {
     Q_OBJECT
 public:
     explicit CDlgInfos(QWidget* parent = nullptr);
-    ~CDlgInfos() override;
 
     /** The note's author (the user who wrote or sent it). */
     QString m_strAuthor;
@@ -29,28 +28,19 @@ public:
     QString m_strTextPath;
     /** When the note was created or received; may be invalid (shown empty). */
     CDateTime m_dtMoment;
-    /** 1 when this instance was refused because another one was open. */
-    int32_t m_bRefused = 0;
 
     /** 1 while an accepted information dialog is open, program-wide. */
     static int32_t s_bOpen;
 
-    /** Runs the dialog modally; a refused dialog returns Rejected at once. */
-    int exec() override;
-    void setVisible(bool visible) override;
     /** "&Close". */
     void accept() override;
     /** Escape (through the hidden cancel button). */
     void reject() override;
 
 private:
-    /** False when this instance is refused (and has already ended as cancelled). */
-    bool OnInitDialog();
-    void ReleaseOpenFlag();
+    void OnInitDialog() override;
 
     QLabel* m_pAuthor = nullptr;
     QLabel* m_pTextPath = nullptr;
     QLabel* m_pMoment = nullptr;
-    bool m_bInitialised = false;
-    bool m_bHoldsFlag = false;
 };

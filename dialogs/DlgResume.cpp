@@ -28,7 +28,7 @@ QPushButton* MakeButton(const char* id, const QString& text)
 
 int32_t CDlgResume::s_bOpen = 0;
 
-CDlgResume::CDlgResume(QWidget* parent) : QDialog(parent)
+CDlgResume::CDlgResume(QWidget* parent) : CDlgSingle(s_bOpen, parent)
 {
     setWindowTitle(QStringLiteral("Note resume..."));
     setObjectName(QStringLiteral("106"));
@@ -62,13 +62,6 @@ CDlgResume::CDlgResume(QWidget* parent) : QDialog(parent)
     setFixedSize(qMax(hint.width(), 460), hint.height());
 }
 
-CDlgResume::~CDlgResume()
-{
-    // A dialog destroyed while open (its note went away) must not keep every later
-    // title dialog out.
-    ReleaseOpenFlag();
-}
-
 QPoint CDlgResume::PlaceNearOwner(const QRect& rcOwner, const QSize& size, const QRect& rcDesktop)
 {
     // Right and bottom are exclusive here, as in the note's window rectangle.
@@ -90,46 +83,19 @@ QPoint CDlgResume::PlaceNearOwner(const QRect& rcOwner, const QSize& size, const
     return {x, y};
 }
 
-int CDlgResume::exec()
-{
-    // A refused dialog has ended before any event loop runs; entering one would block.
-    if (!m_bInitialised) {
-        m_bInitialised = true;
-        if (!OnInitDialog())
-            return QDialog::Rejected;
-    }
-    return QDialog::exec();
-}
-
 void CDlgResume::setVisible(bool visible)
 {
-    if (visible && !m_bInitialised) {
-        m_bInitialised = true;
-        if (!OnInitDialog())
-            return; // refused: never shown
-    }
-    QDialog::setVisible(visible);
+    CDlgSingle::setVisible(visible);
+    if (m_bRefused)
+        return; // never shown
     if (visible)
         PlaceAgainIfFrameChanged();
     else
         m_bPlacePending = false;
 }
 
-bool CDlgResume::OnInitDialog()
+void CDlgResume::OnInitDialog()
 {
-    m_bRefused = 0;
-    if (s_bOpen) {
-        Platform::MessageBox(parentWidget(), LoadString(IDS_ONE_DIALOG), MB_OK | MB_SYSTEMMODAL);
-        m_bRefused = 1;
-        // Ends as cancelled without passing through reject(): that is the open
-        // dialog's flag, not ours.
-        QDialog::done(QDialog::Rejected);
-        m_bInitialised = false;
-        return false;
-    }
-
-    s_bOpen = 1;
-    m_bHoldsFlag = true;
     m_pCancel->setEnabled(m_bAllowCancel != 0);
 
     PlaceDialog();
@@ -138,7 +104,6 @@ bool CDlgResume::OnInitDialog()
     m_pResume->setText(m_strResume);
     m_pResume->selectAll();
     m_pResume->setFocus();
-    return true;
 }
 
 void CDlgResume::PlaceDialog()
@@ -167,14 +132,6 @@ void CDlgResume::moveEvent(QMoveEvent* event)
     PlaceAgainIfFrameChanged();
 }
 
-void CDlgResume::ReleaseOpenFlag()
-{
-    if (m_bHoldsFlag) {
-        m_bHoldsFlag = false;
-        s_bOpen = 0;
-    }
-}
-
 void CDlgResume::accept()
 {
     QString resume = m_pResume->text().left(kMaxResume);
@@ -189,18 +146,10 @@ void CDlgResume::accept()
         return;
     }
     m_strResume = resume;
-    if (!m_bRefused)
-        ReleaseOpenFlag();
-    m_bRefused = 0;
-    m_bInitialised = false;
-    QDialog::accept();
+    CDlgSingle::accept();
 }
 
 void CDlgResume::reject()
 {
-    if (!m_bRefused)
-        ReleaseOpenFlag();
-    m_bRefused = 0;
-    m_bInitialised = false;
-    QDialog::reject();
+    CDlgSingle::reject();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "DlgSingle.h"
+
 #include <QRect>
 
 #include <cstdint>
@@ -13,19 +14,16 @@ class QPushButton;
  * one can be open at a time; a second one is refused with a message and ends as
  * cancelled without being shown. It places itself just above (or below) its note.
  */
-class CDlgResume : public QDialog
+class CDlgResume : public CDlgSingle
 {
     Q_OBJECT
 public:
     explicit CDlgResume(QWidget* parent = nullptr);
-    ~CDlgResume() override;
 
     /** In: the note's current resume; out: the resume typed (never empty, no comma). */
     QString m_strResume;
     /** 1 while the note is being created: "&Cancel creation" is then enabled. */
     int32_t m_bAllowCancel = 0;
-    /** 1 when this instance was refused because another one was open. */
-    int32_t m_bRefused = 0;
     /**
      * The owner note's window rectangle (frame included), in screen pixels. When it is
      * not set, the parent's window is used; with neither, the dialog is not moved.
@@ -45,8 +43,6 @@ public:
      */
     static QPoint PlaceNearOwner(const QRect& rcOwner, const QSize& size, const QRect& rcDesktop);
 
-    /** Runs the dialog modally; a refused dialog returns Rejected at once. */
-    int exec() override;
     void setVisible(bool visible) override;
     /** OK: takes the resume typed, or refuses a comma and stays open. */
     void accept() override;
@@ -57,16 +53,12 @@ protected:
     void moveEvent(QMoveEvent* event) override;
 
 private:
-    /** False when this instance is refused (and has already ended as cancelled). */
-    bool OnInitDialog();
+    void OnInitDialog() override;
     void PlaceDialog();
     void PlaceAgainIfFrameChanged();
-    void ReleaseOpenFlag();
 
     QLineEdit* m_pResume = nullptr;
     QPushButton* m_pCancel = nullptr;
-    bool m_bInitialised = false;
-    bool m_bHoldsFlag = false;
     // The frame size the dialog was placed with: the window frame is often known only
     // once the window is on the screen, and then the placement is done again once.
     QSize m_sizePlaced;

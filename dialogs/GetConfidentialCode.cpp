@@ -24,7 +24,7 @@ QPushButton* MakeButton(const char* id, const QString& text)
 int32_t CGetConfidentialCode::s_bOpen = 0;
 
 CGetConfidentialCode::CGetConfidentialCode(CSettings& settings, QWidget* parent)
-    : QDialog(parent), m_settings(settings)
+    : CDlgSingle(s_bOpen, parent), m_settings(settings)
 {
     setWindowTitle(QStringLiteral("Enter your confidential code..."));
     setObjectName(QStringLiteral("112"));
@@ -52,61 +52,12 @@ CGetConfidentialCode::CGetConfidentialCode(CSettings& settings, QWidget* parent)
     connect(cancel, &QPushButton::clicked, this, &CGetConfidentialCode::reject);
 }
 
-CGetConfidentialCode::~CGetConfidentialCode()
-{
-    // A dialog destroyed while open must not keep every later code dialog out.
-    ReleaseOpenFlag();
-}
-
-int CGetConfidentialCode::exec()
-{
-    // A refused dialog has ended before any event loop runs; entering one would block.
-    if (!m_bInitialised) {
-        m_bInitialised = true;
-        if (!OnInitDialog())
-            return QDialog::Rejected;
-    }
-    return QDialog::exec();
-}
-
-void CGetConfidentialCode::setVisible(bool visible)
-{
-    if (visible && !m_bInitialised) {
-        m_bInitialised = true;
-        if (!OnInitDialog())
-            return; // refused: never shown
-    }
-    QDialog::setVisible(visible);
-}
-
-bool CGetConfidentialCode::OnInitDialog()
+void CGetConfidentialCode::OnInitDialog()
 {
     m_pCode->setMaxLength(kMaxCode);
-    m_bRefused = 0;
-    if (s_bOpen) {
-        Platform::MessageBox(parentWidget(), LoadString(IDS_ONE_DIALOG), MB_OK | MB_SYSTEMMODAL);
-        m_bRefused = 1;
-        // Ends as cancelled without passing through reject(): that is the open
-        // dialog's flag, not ours.
-        QDialog::done(QDialog::Rejected);
-        m_bInitialised = false;
-        return false;
-    }
-
-    s_bOpen = 1;
-    m_bHoldsFlag = true;
     m_bAccepted = 0;
     m_pCode->clear();
     m_pCode->setFocus();
-    return true;
-}
-
-void CGetConfidentialCode::ReleaseOpenFlag()
-{
-    if (m_bHoldsFlag) {
-        m_bHoldsFlag = false;
-        s_bOpen = 0;
-    }
 }
 
 void CGetConfidentialCode::accept()
@@ -119,19 +70,11 @@ void CGetConfidentialCode::accept()
     else
         m_bAccepted = typed.isEmpty() ? 1 : 0;
     m_pCode->clear();
-    if (!m_bRefused)
-        ReleaseOpenFlag();
-    m_bRefused = 0;
-    m_bInitialised = false;
-    QDialog::accept();
+    CDlgSingle::accept();
 }
 
 void CGetConfidentialCode::reject()
 {
     m_pCode->clear();
-    if (!m_bRefused)
-        ReleaseOpenFlag();
-    m_bRefused = 0;
-    m_bInitialised = false;
-    QDialog::reject();
+    CDlgSingle::reject();
 }

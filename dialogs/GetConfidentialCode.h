@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "DlgSingle.h"
 
 #include <cstdint>
 
@@ -15,18 +15,15 @@ class QLineEdit;
  * be open at a time; a second one is refused with a message and ends as cancelled
  * without being shown.
  */
-class CGetConfidentialCode : public QDialog
+class CGetConfidentialCode : public CDlgSingle
 {
     Q_OBJECT
 public:
     /** settings holds the personal code the entry is checked against. */
     explicit CGetConfidentialCode(CSettings& settings, QWidget* parent = nullptr);
-    ~CGetConfidentialCode() override;
 
     /** 1 when OK was pressed with the right code. */
     int32_t m_bAccepted = 0;
-    /** 1 when this instance was refused because another one was open. */
-    int32_t m_bRefused = 0;
 
     /** 1 while an accepted code dialog is open, program-wide. */
     static int32_t s_bOpen;
@@ -34,20 +31,13 @@ public:
     /** The longest code. */
     static constexpr int kMaxCode = 8;
 
-    /** Runs the dialog modally; a refused dialog returns Rejected at once. */
-    int exec() override;
-    void setVisible(bool visible) override;
     /** OK: checks the code typed and closes, accepted or not. */
     void accept() override;
     void reject() override;
 
 private:
-    /** False when this instance is refused (and has already ended as cancelled). */
-    bool OnInitDialog();
-    void ReleaseOpenFlag();
+    void OnInitDialog() override;
 
     CSettings& m_settings;
     QLineEdit* m_pCode = nullptr;
-    bool m_bInitialised = false;
-    bool m_bHoldsFlag = false;
 };
