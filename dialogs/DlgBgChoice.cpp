@@ -1,6 +1,7 @@
 #include "DlgBgChoice.h"
 
 #include "app/Settings.h"
+#include "common/ColorRef.h"
 #include "common/StringTable.h"
 #include "platform/ColorDialog.h"
 #include "platform/HelpViewer.h"
@@ -28,11 +29,6 @@ QPushButton* MakeButton(const char* id, const QString& text)
     button->setObjectName(QString::fromLatin1(id));
     button->setAutoDefault(false);
     return button;
-}
-
-QColor FromColorRef(uint32_t cr)
-{
-    return QColor(int(cr & 0xFF), int((cr >> 8) & 0xFF), int((cr >> 16) & 0xFF));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "ColorMenu.h"
 
+#include "common/ColorRef.h"
+
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
@@ -114,7 +116,7 @@ QColor CColorMenu::ColorOf(uint32_t itemData)
         if (!DefaultPaletteEntry(int(itemData & 0xFFFF), &cr))
             DefaultPaletteEntry(0, &cr);
     }
-    return QColor(int(cr & 0xFF), int((cr >> 8) & 0xFF), int((cr >> 16) & 0xFF));
+    return FromColorRef(cr);
 }
 
 bool CColorMenu::DefaultPaletteEntry(int index, uint32_t* colorRef)

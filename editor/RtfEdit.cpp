@@ -1,8 +1,8 @@
 #include "RtfEdit.h"
 
-#include "editor/FormatMenu.h"
-
 #include "app/Settings.h"
+#include "common/ColorRef.h"
+#include "editor/FormatMenu.h"
 #include "common/StringTable.h"
 #include "editor/RtfCodec.h"
 #include "editor/TextProperties.h"
@@ -52,16 +52,6 @@ const QString kDefaultFaceName = QStringLiteral("Times New Roman");
 constexpr uint32_t kDefaultAlignment = PFA_CENTER;
 constexpr int kFaceNameBufferSize = 1024;
 
-QColor FromColorRef(uint32_t cr)
-{
-    return QColor(int(cr & 0xFF), int((cr >> 8) & 0xFF), int((cr >> 16) & 0xFF));
-}
-
-uint32_t ToColorRef(const QColor& color)
-{
-    return uint32_t(color.red()) | uint32_t(color.green()) << 8 | uint32_t(color.blue()) << 16;
-}
-
 QString LimitFace(const QString& face)
 {
     if (face.size() <= kMaxFaceLength)
@@ -70,24 +60,6 @@ QString LimitFace(const QString& face)
     if (face.at(n - 1).isHighSurrogate()) // never keep half a character
         --n;
     return face.left(n);
-}
-
-QFont::StyleHint StyleHintOf(uint8_t pitchAndFamily)
-{
-    switch (pitchAndFamily & 0xF0) {
-    case 0x10:
-        return QFont::Serif;
-    case 0x20:
-        return QFont::SansSerif;
-    case 0x30:
-        return QFont::TypeWriter;
-    case 0x40:
-        return QFont::Cursive;
-    case 0x50:
-        return QFont::Decorative;
-    default:
-        return QFont::AnyStyle;
-    }
 }
 
 uint8_t PitchAndFamilyOf(const QFont& font)

@@ -1,5 +1,7 @@
 #include "ColorDialog.h"
 
+#include "common/ColorRef.h"
+
 #include <QColor>
 #include <QColorDialog>
 
@@ -9,16 +11,6 @@ ColorDialogAnswerer& Answerer()
 {
     static ColorDialogAnswerer answerer;
     return answerer;
-}
-
-QColor FromColorRef(uint32_t cr)
-{
-    return QColor(int(cr & 0xFF), int((cr >> 8) & 0xFF), int((cr >> 16) & 0xFF));
-}
-
-uint32_t ToColorRef(const QColor& color)
-{
-    return uint32_t(color.red()) | uint32_t(color.green()) << 8 | uint32_t(color.blue()) << 16;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "FontDialog.h"
 
+#include "common/ColorRef.h"
 #include "common/StringTable.h"
 
 #include <QComboBox>
@@ -27,16 +28,6 @@ FontDialogAnswerer& Answerer()
     return answerer;
 }
 
-QColor FromColorRef(uint32_t cr)
-{
-    return QColor(int(cr & 0xFF), int((cr >> 8) & 0xFF), int((cr >> 16) & 0xFF));
-}
-
-uint32_t ToColorRef(const QColor& color)
-{
-    return uint32_t(color.red()) | uint32_t(color.green()) << 8 | uint32_t(color.blue()) << 16;
-}
-
 /** The text colours the dialog offers, as the system's font dialog does. */
 struct SNamedColor
 {
@@ -55,24 +46,6 @@ QIcon Swatch(uint32_t cr)
     QPixmap pixmap(24, 12);
     pixmap.fill(FromColorRef(cr));
     return QIcon(pixmap);
-}
-
-QFont::StyleHint StyleHintOf(uint8_t pitchAndFamily)
-{
-    switch (pitchAndFamily & 0xF0) {
-    case 0x10:
-        return QFont::Serif;
-    case 0x20:
-        return QFont::SansSerif;
-    case 0x30:
-        return QFont::TypeWriter;
-    case 0x40:
-        return QFont::Cursive;
-    case 0x50:
-        return QFont::Decorative;
-    default:
-        return QFont::AnyStyle;
-    }
 }
 
 QFont FontOf(const SLogFont& lf)
