@@ -5,12 +5,14 @@
 #include "dialogs/DlgBoot.h"
 #include "dialogs/DlgInit.h"
 #include "dialogs/DlgMin.h"
+#include "editor/FormatMenu.h"
 #include "note/Attraction.h"
 #include "note/WndNote.h"
 #include "platform/MessageBox.h"
 #include "platform/SingleInstance.h"
 #include "platform/TrayIcon.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -47,6 +49,12 @@ CMainWindow::CMainWindow(const QString& registryPath)
         m_ownRegistry.SetDword(RegKeys::Root, QStringLiteral("AddNoteMethode"), 1);
     }
 
+    // "Select back&ground..." of a text's menu comes to its note as a right press there.
+    CFormatMenu::Instance().m_fnSelectBackground = [](QWidget* note, const QPoint& point) {
+        if (auto* wnd = qobject_cast<CWndNote*>(note))
+            wnd->RightPressAt(point);
+    };
+
     // The end of the session closes in order, saving every note.
     connect(qApp, &QGuiApplication::commitDataRequest, this,
             [this](QSessionManager& manager) {
@@ -62,10 +70,20 @@ CMainWindow::~CMainWindow()
 {
     for (QBasicTimer& t : m_timers)
         t.stop();
-    // Notes still alive (a close that never ran) are saved and go with us.
-    for (CWndNote* note : QList<CWndNote*>(m_aNotes)) {
+    // Notes still alive (a close that never ran), and notes closed or removed whose
+    // deletion is still on its way, go with us: none may outlive the window they use.
+    QList<QPointer<CWndNote>> notes;
+    for (CWndNote* note : m_aNotes)
+        notes.append(note);
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* note = qobject_cast<CWndNote*>(widget);
+            note && note->m_pMainWindow == this && !m_aNotes.contains(note))
+            notes.append(note);
+    for (const QPointer<CWndNote>& note : notes) {
+        if (!note)
+            continue;
         note->m_pMainWindow = nullptr;
-        delete note;
+        delete note.data();
     }
     delete m_pDlgBoot;
     delete m_pDlgMin;
@@ -195,7 +213,12 @@ void CMainWindow::EndOfRestore()
     m_bRestoreDone = true;
     m_bCreatingNotes = 0;
     m_strNoteList.clear();
-    delete m_pDlgBoot;
+    // Later, not now: the restore may run from inside the splash's own showing, which
+    // lets events through before it returns.
+    if (m_pDlgBoot) {
+        m_pDlgBoot->hide();
+        m_pDlgBoot->deleteLater();
+    }
     m_pDlgBoot = nullptr;
     MakeCreationTrigger(QSystemTrayIcon::isSystemTrayAvailable());
 }
@@ -449,4 +472,22 @@ void CMainWindow::AppendToColumn(CWndNote* dropped)
 {
     if (dropped)
         CAttraction::AppendToColumn(*dropped, Records(m_aNotes), &MoveNoteWindow);
+}
+
+void CMainWindow::RefreshDefaultBackgrounds()
+{
+    for (CWndNote* note : QList<CWndNote*>(m_aNotes)) {
+        if (!note || note->m_bClosed || note->m_nBgKind != 100)
+            continue;
+        note->update();
+        note->repaint();
+        note->ApplyTextBackground();
+    }
+}
+
+void CMainWindow::RefreshReducedRects()
+{
+    for (CWndNote* note : QList<CWndNote*>(m_aNotes))
+        if (note && !note->m_bClosed)
+            note->ComputeReducedRect();
 }

@@ -11,6 +11,8 @@
 #include <QSystemTrayIcon>
 #include <QWidget>
 
+#include <functional>
+
 class CDlgBoot;
 class CDlgMin;
 class CWndNote;
@@ -96,6 +98,30 @@ public:
     void RestackColumn(CWndNote* leader);
     /** A reduced note dropped on another's top-left corner goes to the foot of its column. */
     void AppendToColumn(CWndNote* dropped);
+
+    /**
+     * The default background changed: every note that follows it (kind 100) is repainted
+     * at once and its text area given its background again.
+     */
+    void RefreshDefaultBackgrounds();
+    /**
+     * The attraction settings changed: every note recomputes its reduced rectangle and
+     * attraction zone with them.
+     */
+    void RefreshReducedRects();
+
+    /**
+     * Shows and repaints (true) or hides (false) the notification list window, as the
+     * right press on a note's send button asks; "NotifyOn" has been changed already.
+     * Unset while the program has no notification list.
+     */
+    std::function<void(bool shown)> m_fnShowNotifyList;
+    /**
+     * Writes the read notification of a received note into its sender's exchange file
+     * (the user clicked "Click here to notify sender"). Unset while the program has no
+     * notification writer: nothing is written.
+     */
+    std::function<void(CWndNote& note)> m_fnWriteReadNotification;
 
     /** Every note window of this run, in creation order. */
     QList<CWndNote*> m_aNotes;

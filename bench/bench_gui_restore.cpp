@@ -4,12 +4,14 @@
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_gui_restore [notes]
 
 #include "app/MainWindow.h"
+#include "editor/NoteTextFile.h"
 #include "note/WndNote.h"
 #include "tests/support/NoteTestKit.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTextDocument>
 
 #include <cstdio>
 
@@ -44,6 +46,15 @@ int main(int argc, char** argv)
                                     .arg(x + 230)
                                     .arg(y + 150)
                                     .arg(i));
+    }
+    // Each stored note has its text file, as after any earlier run.
+    QTextDocument text;
+    text.setPlainText(QStringLiteral("Buy milk, call Anne, book the room for Tuesday."));
+    for (int i = 0; i < count; ++i) {
+        QFile file(kit.m_env.NoteDir() + QStringLiteral("/NOTE%1").arg(10 + i));
+        if (!file.open(QIODevice::WriteOnly) ||
+            !NoteTextFile::Save(file, text, QString(), NoteTextFile::NoteStorage))
+            return 1;
     }
     if (!kit.Start())
         return 1;

@@ -7,10 +7,16 @@
 
 #include "app/MainWindow.h"
 #include "common/StringTable.h"
+#include "dialogs/DlgBgChoice.h"
+#include "dialogs/DlgConfig.h"
+#include "dialogs/DlgInfos.h"
 #include "dialogs/DlgResume.h"
+#include "dialogs/GetConfidentialCode.h"
+#include "editor/FormatMenu.h"
 #include "editor/RtfEdit.h"
 #include "platform/Clock.h"
 #include "platform/HelpViewer.h"
+#include "platform/MessageBox.h"
 #include "platform/Metrics.h"
 
 #include <QApplication>
@@ -27,9 +33,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextDocument>
 #include <QWindow>
 
 bool CWndNote::s_bToFrontSwitch = true;
+int CWndNote::s_nMessageBoxes = 0;
 
 namespace {
 
@@ -73,6 +81,27 @@ constexpr int kBottomButtonHeight = 30;
 constexpr int kHelpGeneral = 1;
 constexpr int kHelpTitleArea = 17;
 
+// The help topic of each caption button, by slot.
+int ButtonHelpTopic(int slot)
+{
+    switch (slot) {
+    case CCaptionHitTest::SLOT_REDUCE:
+        return 5;
+    case CCaptionHitTest::SLOT_ALARM:
+        return 4;
+    case CCaptionHitTest::SLOT_SEND:
+        return 3;
+    case CCaptionHitTest::SLOT_STROKE:
+        return 20;
+    case CCaptionHitTest::SLOT_INFO:
+        return 19;
+    case CCaptionHitTest::SLOT_CLOSE:
+        return 18;
+    default:
+        return kHelpGeneral;
+    }
+}
+
 } // namespace
 
 CWndNote::CWndNote(CMainWindow* pMainWindow, int16_t nId, int32_t nOrigin)
@@ -87,9 +116,46 @@ CWndNote::CWndNote(CMainWindow* pMainWindow, int16_t nId, int32_t nOrigin)
     m_fnHasBottomButton = [this] { return m_pNotifyButton || m_pContinueButton; };
     m_fnRemoveFromList = [this] { m_pMainWindow->m_aNotes.removeAll(this); };
     m_fnSaveText = [this](const QString& path) {
-        if (m_pTextChild)
-            m_pTextChild->SaveText(path, QString(), CRtfEdit::NoteStorage);
+        if (!m_pTextChild)
+            return;
+        // A text unchanged since it was loaded from or saved to this very file is already
+        // there: a note saves at every deactivation, and every note at start-up.
+        QTextDocument* doc = m_pTextChild->document();
+        if (!doc->isModified() && path == m_strTextOnDisk && QFile::exists(path))
+            return;
+        if (m_pTextChild->SaveText(path, QString(), CRtfEdit::NoteStorage)) {
+            doc->setModified(false);
+            m_strTextOnDisk = path;
+        }
     };
+    m_fnButtonCommand = [this](int slot, bool rightButton, Qt::KeyboardModifiers keys) {
+        RunButtonCommand(slot, rightButton, keys);
+    };
+    m_fnToggleReduced = [this](Qt::KeyboardModifiers keys) { ToggleReduced(keys); };
+    m_fnUnlock = [this] { Unlock(); };
+}
+
+CWndNote::CModalScope::CModalScope(CWndNote& note) : m_note(note)
+{
+    ++m_note.m_nModalDepth;
+}
+
+CWndNote::CModalScope::~CModalScope()
+{
+    if (--m_note.m_nModalDepth == 0 && m_note.m_bDeletePending) {
+        m_note.m_bDeletePending = false;
+        m_note.deleteLater();
+    }
+}
+
+void CWndNote::DeleteWhenFree()
+{
+    // A deletion asked for inside a dialog's event loop would run there, under the feet
+    // of the handler that opened the dialog.
+    if (m_nModalDepth > 0)
+        m_bDeletePending = true;
+    else
+        deleteLater();
 }
 
 CWndNote::~CWndNote()
@@ -168,7 +234,7 @@ bool CWndNote::CreateNoteWindow()
     m_bWindowMade = true;
     if (!OnCreate()) {
         // The note removed itself (a cancelled title prompt): its object goes too.
-        deleteLater();
+        DeleteWhenFree();
         return false;
     }
     // The window system reports the size once more when creation is complete; a note
@@ -193,7 +259,7 @@ bool CWndNote::OnCreate()
         m_bCreating = 0;
         AllocateId();
         LayoutChildRect();
-        if (!CreateTextChild())
+        if (!MakeTextChild())
             return true;
         ApplyTextBackground();
         m_pTextChild->show();
@@ -203,16 +269,18 @@ bool CWndNote::OnCreate()
         m_bChildPending = 1;
     } else {
         LayoutChildRect();
-        if (!CreateTextChild())
+        if (!MakeTextChild())
             return true;
         if (m_bConfidential)
             m_pTextChild->hide();
-        m_pTextChild->LoadText(m_strTextPath, CRtfEdit::NoteStorage);
+        LoadNoteText();
         ApplyTextBackground();
     }
 
     if (m_nOrigin == OriginArrived) {
         AllocateId();
+        if (m_nNotifyReadId != 0)
+            ShowNotifyButton();
         m_nOrigin = OriginOwn;
         if (m_nDisplaySeconds > 0)
             m_timers[TIMER_TEMPORARY].start(m_nDisplaySeconds * 1000, this);
@@ -241,13 +309,33 @@ bool CWndNote::OnCreate()
     return true;
 }
 
-bool CWndNote::CreateTextChild()
+bool CWndNote::MakeTextChild()
 {
     const SRect& c = m_rcChild;
     const int frame = m_bReduced ? SM_CXBORDER : SM_CXFRAME;
     m_pTextChild = new CRtfEdit(this, QRect(c.left + frame, c.top + frame, c.Width(), c.Height()),
                                 IDC_TEXT_CHILD, m_pMainWindow->Registry());
     return m_pTextChild != nullptr;
+}
+
+void CWndNote::LoadNoteText()
+{
+    if (m_pTextChild->LoadText(m_strTextPath, CRtfEdit::NoteStorage)) {
+        m_pTextChild->document()->setModified(false);
+        m_strTextOnDisk = m_strTextPath;
+    }
+}
+
+bool CWndNote::CreateTextChild()
+{
+    LayoutChildRect();
+    if (!MakeTextChild())
+        return false;
+    m_pTextChild->hide();
+    LoadNoteText();
+    ApplyTextBackground();
+    m_pTextChild->show();
+    return true;
 }
 
 void CWndNote::ApplyTextBackground()
@@ -282,7 +370,11 @@ bool CWndNote::EditResume()
     dialog.m_strResume = m_strResume;
     dialog.m_bAllowCancel = m_bCreating ? 1 : 0;
     dialog.m_rcOwner = frameGeometry();
-    if (dialog.exec() != QDialog::Accepted) {
+    const CModalScope scope(*this);
+    const int result = dialog.exec();
+    if (m_bDestroying)
+        return false; // closed while the prompt was open
+    if (result != QDialog::Accepted) {
         if (m_bCreating) {
             DeleteNote();
             m_bDestroying = true;
@@ -292,14 +384,7 @@ bool CWndNote::EditResume()
         return false;
     }
     m_strResume = dialog.m_strResume;
-    m_bMoved = 1;
-    if (m_bReduced) {
-        ComputeReducedRect();
-        setGeometry(m_rcReduced.ToQRect());
-    }
-    update();
-    if (!m_bCreating)
-        Save();
+    Save();
     return true;
 }
 
@@ -336,7 +421,7 @@ void CWndNote::closeEvent(QCloseEvent* event)
     }
     event->accept();
     hide();
-    deleteLater();
+    DeleteWhenFree();
 }
 
 void CWndNote::RemoveNote()
@@ -345,7 +430,7 @@ void CWndNote::RemoveNote()
     m_bDestroying = true;
     CleanUp();
     hide();
-    deleteLater();
+    DeleteWhenFree();
 }
 
 void CWndNote::OnLookForAlarm()
@@ -540,6 +625,7 @@ Qt::Edges CWndNote::ResizeEdgesAt(const QPoint& pos) const
 
 void CWndNote::mousePressEvent(QMouseEvent* event)
 {
+    const CModalScope scope(*this);
     const QPoint pos = event->position().toPoint();
     const QPoint global = event->globalPosition().toPoint();
     if (event->button() == Qt::LeftButton) {
@@ -612,29 +698,317 @@ void CWndNote::OnRightPress(const QPoint& client)
         return;
     }
     const int hit = CCaptionHitTest::RightButton(client.x(), client.y(), m_bReduced);
-    if (hit >= 0)
+    if (hit >= 0) {
         PressButton(hit, true, Qt::NoModifier);
-    else if (hit != CCaptionHitTest::HIT_NONE)
+    } else if (hit == CCaptionHitTest::HIT_TITLE) {
+        if (m_bHelpMode)
+            LeaveHelpMode(kHelpTitleArea);
+        else
+            OnButtonCommand(hit, true, Qt::NoModifier);
+    } else if (hit == CCaptionHitTest::HIT_TEXT) {
         OnButtonCommand(hit, true, Qt::NoModifier);
+    }
+}
+
+void CWndNote::RightPressAt(const QPoint& windowPoint)
+{
+    const CModalScope scope(*this);
+    if (m_bDestroying)
+        return;
+    const int frame = Frame();
+    OnRightPress(windowPoint - QPoint(frame, frame));
 }
 
 void CWndNote::PressButton(int slot, bool rightButton, Qt::KeyboardModifiers keys)
 {
     if (!rightButton)
         m_bClickPending = 0;
+    if (m_bHelpMode) {
+        LeaveHelpMode(ButtonHelpTopic(slot));
+        return;
+    }
     const QString image = PressedImage(slot);
     if (!image.isEmpty())
         DrawButton(image, slot);
     const QPointer<CWndNote> self(this);
     OnButtonCommand(slot, rightButton, keys);
-    if (self)
+    if (self && !m_bDestroying)
         ReleaseButton(slot);
+}
+
+void CWndNote::LeaveHelpMode(int topic)
+{
+    m_bHelpMode = 0;
+    setCursor(Qt::ArrowCursor);
+    Platform::ShowHelp(topic);
 }
 
 void CWndNote::OnButtonCommand(int slot, bool rightButton, Qt::KeyboardModifiers keys)
 {
     if (m_fnButtonCommand)
         m_fnButtonCommand(slot, rightButton, keys);
+}
+
+void CWndNote::RunButtonCommand(int slot, bool rightButton, Qt::KeyboardModifiers keys)
+{
+    const CModalScope scope(*this);
+    if (!rightButton) {
+        switch (slot) {
+        case CCaptionHitTest::SLOT_REDUCE:
+            ToggleReduced(keys);
+            break;
+        case CCaptionHitTest::SLOT_ALARM:
+        case CCaptionHitTest::SLOT_SEND:
+            // The alarm settings and the send dialog have no window yet: the press shows
+            // its image and the button is repainted.
+            break;
+        case CCaptionHitTest::SLOT_STROKE:
+            m_bStroked = m_bStroked ? 0 : 1;
+            break;
+        case CCaptionHitTest::SLOT_INFO:
+            ShowInfos();
+            break;
+        case CCaptionHitTest::SLOT_CLOSE:
+            AskDelete();
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+    switch (slot) {
+    case CCaptionHitTest::SLOT_SEND:
+        ToggleNotifyList();
+        break;
+    case CCaptionHitTest::SLOT_INFO:
+        ShowConfig();
+        break;
+    case CCaptionHitTest::SLOT_CLOSE:
+        AskStop();
+        break;
+    case CCaptionHitTest::HIT_TITLE:
+        Rename();
+        break;
+    case CCaptionHitTest::HIT_TEXT:
+        ChooseBackground();
+        break;
+    default:
+        break;
+    }
+}
+
+bool CWndNote::IsAnyDialogOpen()
+{
+    return CDlgResume::s_bOpen || CDlgBgChoice::s_bOpen || CDlgConfig::s_bOpen ||
+           CDlgInfos::s_bOpen || CGetConfidentialCode::s_bOpen || CFormatMenu::IsFontDialogOpen();
+}
+
+int CWndNote::NoteMessageBox(int stringId, unsigned flags)
+{
+    ++s_nMessageBoxes;
+    const int answer = Platform::MessageBox(this, LoadString(stringId), flags);
+    --s_nMessageBoxes;
+    return answer;
+}
+
+void CWndNote::AskDelete()
+{
+    const int answer = NoteMessageBox(IDS_DELETE_NOTE, MB_OKCANCEL | MB_ICONSTOP | MB_DEFBUTTON2);
+    // A note closed meanwhile (the program ended under the box) is not deleted.
+    if (answer == IDOK && !m_bDestroying)
+        RemoveNote();
+}
+
+void CWndNote::AskStop()
+{
+    CMainWindow* main = m_pMainWindow;
+    // Closing every note while a dialog waits on one of them may lose what it holds.
+    if (IsAnyDialogOpen() || s_nMessageBoxes >= 1) {
+        const int answer =
+            NoteMessageBox(IDS_DIALOGS_OPEN, MB_YESNO | MB_DEFBUTTON2 | MB_SYSTEMMODAL);
+        if (answer != IDYES || m_bDestroying)
+            return;
+    }
+    const int answer = NoteMessageBox(IDS_STOP_PLUMTAK, MB_OKCANCEL | MB_ICONQUESTION |
+                                                            MB_DEFBUTTON2 | MB_SYSTEMMODAL);
+    if (answer == IDOK && !m_bDestroying)
+        main->OnClose();
+}
+
+void CWndNote::ShowInfos()
+{
+    CDlgInfos dialog(this);
+    dialog.m_strAuthor = m_strAuthor;
+    dialog.m_strTextPath = m_strTextPath;
+    dialog.m_dtMoment = m_dtMoment;
+    dialog.exec();
+}
+
+void CWndNote::ShowConfig()
+{
+    CMainWindow* main = m_pMainWindow;
+    {
+        CDlgConfig dialog(*main, this);
+        dialog.exec();
+    }
+    // Whatever the answer: the distances may have changed.
+    main->RefreshReducedRects();
+}
+
+void CWndNote::ToggleNotifyList()
+{
+    CMainWindow* main = m_pMainWindow;
+    main->m_bNotifyOn = main->m_bNotifyOn ? 0 : 1;
+    if (main->m_fnShowNotifyList)
+        main->m_fnShowNotifyList(main->m_bNotifyOn != 0);
+}
+
+void CWndNote::Rename()
+{
+    if (!EditResume())
+        return;
+    if (m_bReduced) {
+        // The reduced window follows the title's width at once.
+        m_bMoved = 0;
+        ComputeReducedRect();
+        setGeometry(m_rcReduced.ToQRect());
+        show();
+        update();
+        m_bMoved = 1;
+    } else {
+        const int frame = Frame();
+        update(frame + 120, frame, qMax(0, width() - 2 * frame - 120), STRIP_HEIGHT);
+    }
+}
+
+void CWndNote::ChooseBackground()
+{
+    CMainWindow* main = m_pMainWindow;
+    bool accepted = false;
+    bool defaultStored = false;
+    {
+        CDlgBgChoice dialog(*main, this);
+        dialog.m_nBgKind = m_nBgKind;
+        dialog.m_crBg = m_crBg;
+        accepted = dialog.exec() == QDialog::Accepted;
+        defaultStored = dialog.m_bDefaultStored != 0;
+        if (accepted && !m_bDestroying) {
+            m_nBgKind = dialog.m_nBgKind;
+            m_crBg = dialog.m_crBg;
+        }
+    }
+    if (accepted && !m_bDestroying) {
+        ApplyTextBackground();
+        update();
+    }
+    // A default stored and then cancelled still changes how the followers look.
+    if (accepted || defaultStored)
+        main->RefreshDefaultBackgrounds();
+}
+
+bool CWndNote::AskCode()
+{
+    CGetConfidentialCode dialog(*m_pMainWindow, this);
+    const bool given = dialog.exec() == QDialog::Accepted && dialog.m_bAccepted;
+    return given && !m_bDestroying;
+}
+
+void CWndNote::ToggleReduced(Qt::KeyboardModifiers keys)
+{
+    const CModalScope scope(*this);
+    if (m_bReduced) {
+        if (m_bConfidential) {
+            if (!AskCode())
+                return; // stays reduced and locked
+            m_bConfidential = 0;
+            m_rcReduced = SRect::FromQRect(geometry());
+        }
+        m_bReduced = 0;
+        ApplyFrameStyle();
+        const bool childPending = m_bChildPending != 0;
+        if (childPending)
+            CreateTextChild();
+        PlaceNormalRect();
+        setGeometry(m_rcNormal.ToQRect());
+        if (childPending) {
+            m_bChildPending = 0;
+            if (m_pTextChild)
+                m_pTextChild->show();
+        } else {
+            update();
+        }
+    } else {
+        m_bReduced = 1;
+        if (keys & Qt::ControlModifier)
+            m_bConfidential = 1;
+        ApplyFrameStyle();
+        if (m_bMoved) {
+            m_rcReduced.left = m_rcNormal.left;
+            m_rcReduced.top = m_rcNormal.top;
+        }
+        ComputeReducedRect();
+        // The text child stays as it is, below the strip, out of sight.
+        setGeometry(m_rcReduced.ToQRect());
+        show();
+        update();
+    }
+    m_bMoved = 0;
+    Save();
+}
+
+void CWndNote::Unlock()
+{
+    const CModalScope scope(*this);
+    if (m_bHelpMode) {
+        LeaveHelpMode(kHelpGeneral);
+        return;
+    }
+    if (!AskCode())
+        return;
+    m_bConfidential = 0;
+    if (m_pTextChild)
+        m_pTextChild->show();
+    m_rcNormal = SRect::FromQRect(geometry());
+    if (m_pTextChild) {
+        PlaceTextChild();
+        if (m_bChildPending)
+            m_pTextChild->hide();
+    }
+    update();
+}
+
+void CWndNote::ShowNotifyButton()
+{
+    if (m_pNotifyButton)
+        return;
+    const int frame = Frame();
+    m_pNotifyButton = new QPushButton(LoadString(IDS_NOTIFY_SENDER), this);
+    m_pNotifyButton->setObjectName(QString::number(IDC_NOTIFY_BUTTON));
+    // From the bottom of the client area down: the window grows next to uncover it.
+    m_pNotifyButton->setGeometry(frame, height() - frame, width() - 2 * frame, kBottomButtonHeight);
+    connect(m_pNotifyButton, &QPushButton::clicked, this, &CWndNote::OnNotifyButton);
+    m_pNotifyButton->show();
+    setGeometry(m_rcNormal.left, m_rcNormal.top, m_rcNormal.Width(),
+                m_rcNormal.Height() + kBottomButtonHeight);
+}
+
+void CWndNote::OnNotifyButton()
+{
+    if (!m_pNotifyButton)
+        return;
+    const CModalScope scope(*this);
+    if (m_pMainWindow->m_fnWriteReadNotification)
+        m_pMainWindow->m_fnWriteReadNotification(*this);
+    if (!m_pNotifyButton || m_bDestroying)
+        return;
+    // Its own click is still being delivered: the button goes once that is over.
+    m_pNotifyButton->hide();
+    m_pNotifyButton->deleteLater();
+    m_pNotifyButton = nullptr;
+    // The stored rectangle loses the button's height first, so that a note that keeps
+    // its size (a temporary one) keeps the smaller one.
+    m_rcNormal.bottom -= kBottomButtonHeight;
+    setGeometry(m_rcNormal.ToQRect());
 }
 
 QString CWndNote::SlotImage(int slot) const
@@ -669,9 +1043,7 @@ QString CWndNote::PressedImage(int slot) const
 void CWndNote::StartDrag(const QPoint& client, const QPoint& global, Qt::KeyboardModifiers keys)
 {
     if (m_bHelpMode) {
-        m_bHelpMode = 0;
-        setCursor(Qt::ArrowCursor);
-        Platform::ShowHelp(kHelpTitleArea);
+        LeaveHelpMode(kHelpTitleArea);
         return;
     }
     SetScreen(VirtualDesktop());

@@ -77,16 +77,68 @@ public:
     /**
      * Runs what a press on the caption does: a slot 0 to 5 with either button, or, with the
      * right button, the title area (CCaptionHitTest::HIT_TITLE) and the text area
-     * (HIT_TEXT). The pressed image is on screen meanwhile. The commands are installed
-     * through m_fnButtonCommand; without it a press does nothing more.
+     * (HIT_TEXT). The pressed image is on screen meanwhile. The command runs through
+     * m_fnButtonCommand, which is the note's own RunButtonCommand unless replaced.
      */
     void OnButtonCommand(int slot, bool rightButton, Qt::KeyboardModifiers keys);
+    /**
+     * The note's commands. Left: reduce or enlarge, alarm, send, stroke, information,
+     * delete (after a confirmation). Right: the notification list shown or hidden, the
+     * general configuration, stopping the program (after its questions), the title prompt
+     * on the title area, the background dialog on the text area.
+     */
+    void RunButtonCommand(int slot, bool rightButton, Qt::KeyboardModifiers keys);
     std::function<void(int slot, bool rightButton, Qt::KeyboardModifiers keys)>
         m_fnButtonCommand;
-    /** Reduces a normal note or enlarges a reduced one (a double click on the strip). */
+    /** Reduces or enlarges on a double click on the strip; ToggleReduced unless replaced. */
     std::function<void(Qt::KeyboardModifiers keys)> m_fnToggleReduced;
-    /** Asks for the code of a normal locked note (a left press on it). */
+    /** Asks for the code of a normal locked note on a left press; Unlock unless replaced. */
     std::function<void()> m_fnUnlock;
+
+    /**
+     * Reduces a normal note to its title strip (locking it as well when keys hold Ctrl) or
+     * enlarges a reduced one, after asking for the code when it is locked; the window takes
+     * the place of the other state when the note was moved. Saves the note.
+     */
+    void ToggleReduced(Qt::KeyboardModifiers keys);
+    /**
+     * A left press on a normal locked note: asks for the code and, when it is given, shows
+     * the text. In help mode opens the note's general help topic instead.
+     */
+    void Unlock();
+    /**
+     * Creates the text child late, for a note that was restored reduced: it loads the
+     * note's text and takes the note's background. False when it could not be created.
+     */
+    bool CreateTextChild();
+    /** Loads the text child's text from m_strTextPath. */
+    void LoadNoteText();
+    /** Gives the text child the note's background (the system colour or m_crBg). */
+    void ApplyTextBackground();
+    /**
+     * A right press at a point of the note's window (frame included), as the text
+     * child's "Select back&ground..." sends it.
+     */
+    void RightPressAt(const QPoint& windowPoint);
+
+    /**
+     * Shows "Click here to notify sender" below the text and makes the window 30 pixels
+     * taller for it. Pressing it runs OnNotifyButton.
+     */
+    void ShowNotifyButton();
+    /**
+     * Command 11112: writes the read notification to the sender, removes the button and
+     * gives the window its height without it.
+     */
+    void OnNotifyButton();
+
+    /**
+     * True while any dialog of the program that must stay alone is open (title,
+     * background, configuration, information, code, a text child's font dialog).
+     */
+    static bool IsAnyDialogOpen();
+    /** Message boxes of the notes open at this moment (delete and stop questions). */
+    static int s_nMessageBoxes;
 
     /**
      * When the note was moved, its normal rectangle follows the reduced one (kept inside
@@ -141,11 +193,42 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    /**
+     * Keeps the note object alive while one of its handlers runs a dialog or message box:
+     * a note closed or removed meanwhile is deleted once the handler has returned.
+     */
+    class CModalScope
+    {
+    public:
+        explicit CModalScope(CWndNote& note);
+        ~CModalScope();
+        CModalScope(const CModalScope&) = delete;
+        CModalScope& operator=(const CModalScope&) = delete;
+
+    private:
+        CWndNote& m_note;
+    };
+
     bool OnCreate();
-    bool CreateTextChild();
+    /** Makes the text child at m_rcChild. */
+    bool MakeTextChild();
     /** Moves the text child to m_rcChild, laid out anew. */
     void PlaceTextChild();
-    void ApplyTextBackground();
+    /** Deletes the object now or, inside a handler that runs a dialog, once it returns. */
+    void DeleteWhenFree();
+    /** Leaves context help and opens the topic. */
+    void LeaveHelpMode(int topic);
+    /** The code dialog: true when the code was given (and the note still lives). */
+    bool AskCode();
+    /** A message box of the notes, counted while it is open. */
+    int NoteMessageBox(int stringId, unsigned flags);
+    void AskDelete();
+    void AskStop();
+    void ShowInfos();
+    void ShowConfig();
+    void ToggleNotifyList();
+    void Rename();
+    void ChooseBackground();
     void OnLoseActivation();
     void OnToFrontTick();
     void PaintStripBackground(QPainter& painter);
@@ -166,6 +249,8 @@ private:
     void TrackOwnResize(const QPoint& global);
 
     QBasicTimer m_timers[5];
+    /** The file that holds the text as it is now; empty when none is known to. */
+    QString m_strTextOnDisk;
     /** Images drawn into the slots by DrawButton, over the images at rest. */
     QString m_strSlotImage[6];
     /** Where the cursor is kept during a drag (screen, right and bottom exclusive). */
@@ -182,4 +267,7 @@ private:
     bool m_bInSize = false;
     bool m_bWindowMade = false;
     bool m_bDestroying = false;
+    /** Handlers of this note running a dialog or message box, and a deletion held off. */
+    int m_nModalDepth = 0;
+    bool m_bDeletePending = false;
 };

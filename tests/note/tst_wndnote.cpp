@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 // Note windows as the main window makes them: new, restored, closed, removed.
 class TestWndNote : public QObject
 {
@@ -31,6 +33,7 @@ private slots:
     void reducedNoteHasNoChildYet();
     void badNamesDoNotStopTheRestore();
     void closeSavesEveryNote();
+    void textSurvivesRestart();
     void losingActivationSaves();
     void removeDeletesRecordAndFile();
     void closeWaitsForANoteThatRings();
@@ -242,6 +245,41 @@ void TestWndNote::closeSavesEveryNote()
     QVERIFY(kit.StoredRecord(10).contains(",Changed,"));
     QVERIFY(kit.StoredRecord(11).startsWith("40,320,270,470,"));
     QTRY_VERIFY(kit.m_pMain->m_aNotes.isEmpty()); // the objects go after their windows
+}
+
+void TestWndNote::textSurvivesRestart()
+{
+    CNoteTestKit kit;
+    kit.AnswerNextTitlePrompt("Typed");
+    QVERIFY(kit.Start());
+    kit.m_pMain->CreateNewNote();
+    CWndNote* note = NoteById(*kit.m_pMain, 10);
+    QVERIFY(note && note->m_pTextChild);
+    QTest::keyClicks(note->m_pTextChild, "first words");
+    kit.m_pMain->OnClose();
+    const QString path = kit.m_env.NoteDir() + "/NOTE10";
+    QVERIFY(QFileInfo(path).size() > 12);
+
+    // The next run shows the text; saving it unchanged leaves the file alone, and a change
+    // is written.
+    CNoteTestKit::ResetDialogFlags();
+    CMainWindow second(kit.m_env.RegistryPath());
+    QVERIFY(second.IsConstructed());
+    second.StartTimer(CMainWindow::TIMER__START_UP, 0);
+    QTRY_COMPARE(second.m_aNotes.size(), 1);
+    CWndNote* again = second.m_aNotes[0];
+    QVERIFY(again->m_pTextChild);
+    QCOMPARE(again->m_pTextChild->toPlainText(), QString("first words"));
+    struct stat before{}, after{};
+    QVERIFY(::stat(QFile::encodeName(path).constData(), &before) == 0);
+    QVERIFY(again->Save());
+    QVERIFY(::stat(QFile::encodeName(path).constData(), &after) == 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QTest::keyClicks(again->m_pTextChild, " and more");
+    QVERIFY(again->Save());
+    QVERIFY(::stat(QFile::encodeName(path).constData(), &after) == 0);
+    QVERIFY(after.st_ino != before.st_ino);
+    second.OnClose();
 }
 
 void TestWndNote::losingActivationSaves()

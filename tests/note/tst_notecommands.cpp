@@ -1,0 +1,1224 @@
+#include "app/MainWindow.h"
+#include "dialogs/DlgBgChoice.h"
+#include "dialogs/DlgConfig.h"
+#include "dialogs/DlgInfos.h"
+#include "dialogs/DlgResume.h"
+#include "dialogs/GetConfidentialCode.h"
+#include "editor/FormatMenu.h"
+#include "editor/RtfEdit.h"
+#include "note/CaptionHitTest.h"
+#include "note/WndNote.h"
+#include "platform/Clock.h"
+#include "platform/FontDialog.h"
+#include "platform/Metrics.h"
+#include "platform/ProfileFile.h"
+#include "tests/support/NoteTestKit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+// What the caption buttons, the title and the right button do on real note windows: the
+// commands of each slot, their confirmations and dialogs, help mode, reducing and
+// enlarging with the lock, and the backgrounds that follow the default.
+class TestNoteCommands : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void presses_data();
+    void presses();
+    void helpModeLastsOnePress();
+    void pressedImageWhileTheCommandRuns_data();
+    void pressedImageWhileTheCommandRuns();
+
+    void deleteConfirmation_data();
+    void deleteConfirmation();
+
+    void ctrlReduceLocks_data();
+    void ctrlReduceLocks();
+    void unlockNormalNote_data();
+    void unlockNormalNote();
+    void enlargeTakesTheReducedPlace_data();
+    void enlargeTakesTheReducedPlace();
+    void reduceNewNoteAtItsCorner();
+    void restoredReducedNoteGetsItsTextLate();
+
+    void rename_data();
+    void rename();
+
+    void defaultBackgroundRepaintsFollowers_data();
+    void defaultBackgroundRepaintsFollowers();
+    void refreshDefaultBackgroundsPaintsAtOnce();
+    void backgroundFromTheTextMenu();
+
+    void quitQuestions_data();
+    void quitQuestions();
+
+    void infoDialogShowsTheNote();
+    void configDistancesReachReducedRects_data();
+    void configDistancesReachReducedRects();
+
+    void notifySenderButton();
+
+private:
+    CTestClock m_clock;
+};
+
+namespace {
+
+constexpr uint32_t kOwnColor = 0x00112233;
+
+QString Record(const QRect& normal, const QPoint& reduced, int state, const QString& title,
+               int bgKind = 1, uint32_t color = kOwnColor)
+{
+    return QStringLiteral("%1,%2,%3,%4,%5,%6,0,%7,%8,%9, ,%10,you !,-1,0,-1")
+        .arg(normal.left())
+        .arg(normal.top())
+        .arg(normal.left() + normal.width())
+        .arg(normal.top() + normal.height())
+        .arg(reduced.x())
+        .arg(reduced.y())
+        .arg(state)
+        .arg(bgKind)
+        .arg(color)
+        .arg(title);
+}
+
+constexpr int kNormal = 0;
+constexpr int kReduced = 1;
+constexpr int kLocked = 4096;
+
+CWndNote* NoteById(CMainWindow& main, int id)
+{
+    for (CWndNote* note : main.m_aNotes)
+        if (note->m_nId == id)
+            return note;
+    return nullptr;
+}
+
+int Frame(const CWndNote* note)
+{
+    return note->m_bReduced ? SM_CXBORDER : SM_CXFRAME;
+}
+
+QPoint Screen(const CWndNote* note, const QPoint& client)
+{
+    const int f = Frame(note);
+    return note->geometry().topLeft() + QPoint(f, f) + client;
+}
+
+void Mouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons,
+           Qt::KeyboardModifiers keys, const QPoint& global)
+{
+    const QPointF local = QPointF(global - w->geometry().topLeft());
+    QMouseEvent event(type, local, QPointF(global), button, buttons, keys);
+    QApplication::sendEvent(w, &event);
+}
+
+/** A press and its release at a client point of the note, as the user clicks there. */
+void Click(CWndNote* note, const QPoint& client, Qt::MouseButton button = Qt::LeftButton,
+           Qt::KeyboardModifiers keys = Qt::NoModifier)
+{
+    const QPointer<CWndNote> alive(note);
+    const QPoint at = Screen(note, client);
+    Mouse(note, QEvent::MouseButtonPress, button, button, keys, at);
+    if (alive)
+        Mouse(note, QEvent::MouseButtonRelease, button, Qt::NoButton, keys, at);
+}
+
+QPoint SlotPoint(int slot)
+{
+    return QPoint(20 * slot + 10, 8);
+}
+
+QStringList Fields(const QString& record)
+{
+    return record.split(QLatin1Char(','));
+}
+
+/**
+ * Answers the next modal dialog of type T from inside its own event loop: fn gets the
+ * dialog once it is the active modal widget. Gives up when the object goes.
+ */
+class CModalAnswer
+{
+public:
+    template <class T, class F> static std::unique_ptr<CModalAnswer> Next(F fn)
+    {
+        auto answer = std::make_unique<CModalAnswer>();
+        CModalAnswer* self = answer.get();
+        QObject::connect(&self->m_timer, &QTimer::timeout, [self, fn] {
+            auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            self->m_timer.stop();
+            self->m_bSeen = true;
+            fn(dialog);
+        });
+        self->m_timer.start(0);
+        return answer;
+    }
+
+    bool m_bSeen = false;
+    QTimer m_timer;
+};
+
+QPushButton* Button(QWidget* dialog, const char* id)
+{
+    return dialog->findChild<QPushButton*>(QString::fromLatin1(id));
+}
+
+/** One message box as the notes asked for it, with what the note showed meanwhile. */
+struct SBoxSeen
+{
+    QString strText;
+    unsigned nFlags = 0;
+    int nCounter = 0;
+    QString strSlotImage;
+};
+
+/**
+ * Answers message boxes from a list, in order (OK or Yes when the list is used up), and
+ * records each with the notes' box counter and the image of a slot of one note while it
+ * is open. act, when set, runs inside the next box before it is answered (boxes asked
+ * meanwhile take their answers first). One per test: it stays installed until it goes,
+ * and then boxes are answered with their first button.
+ */
+class CBoxScript
+{
+public:
+    CBoxScript(QList<int> answers, CWndNote* watched = nullptr, int slot = 0)
+        : m_answers(std::move(answers)), m_pWatched(watched), m_nSlot(slot)
+    {
+        Platform::SetMessageBoxAnswerer([this](const SMessageBoxCall& call) {
+            SBoxSeen seen{call.strText, call.nFlags, CWndNote::s_nMessageBoxes, QString()};
+            if (m_pWatched)
+                seen.strSlotImage = m_pWatched->SlotImage(m_nSlot);
+            m_seen << seen;
+            if (m_fnAct) {
+                auto act = std::move(m_fnAct);
+                m_fnAct = {};
+                act();
+            }
+            if (!m_answers.isEmpty())
+                return m_answers.takeFirst();
+            const unsigned buttons = call.nFlags & 0x0Fu;
+            return buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? int(IDYES) : int(IDOK);
+        });
+    }
+    ~CBoxScript()
+    {
+        Platform::SetMessageBoxAnswerer([](const SMessageBoxCall& call) {
+            const unsigned buttons = call.nFlags & 0x0Fu;
+            return buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? int(IDYES) : int(IDOK);
+        });
+    }
+
+    QStringList Texts() const
+    {
+        QStringList texts;
+        for (const SBoxSeen& s : m_seen)
+            texts << s.strText;
+        return texts;
+    }
+
+    QList<SBoxSeen> m_seen;
+    std::function<void()> m_fnAct;
+
+private:
+    QList<int> m_answers;
+    QPointer<CWndNote> m_pWatched;
+    int m_nSlot;
+};
+
+const QString kDelete = QStringLiteral("Delete this note ?");
+const QString kDialogsOpen = QStringLiteral(
+    "Plumtak can crash if all dialog boxes are not closed. Do you want to continue ?");
+const QString kStop = QStringLiteral("Stop Plumtak ?");
+
+QColor FromColorRef(uint32_t cr)
+{
+    return QColor(int(cr & 0xFF), int((cr >> 8) & 0xFF), int((cr >> 16) & 0xFF));
+}
+
+// The colour of the strip at its right end, where no title or button is drawn.
+QColor StripColor(CWndNote* note)
+{
+    const int f = Frame(note);
+    return note->grab().toImage().pixelColor(note->width() - f - 3, f + 10);
+}
+
+/** Counts the paint events a widget receives. */
+class CPaintCounter : public QObject
+{
+public:
+    explicit CPaintCounter(QWidget* w) { w->installEventFilter(this); }
+    int m_nPaints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++m_nPaints;
+        return false;
+    }
+};
+
+} // namespace
+
+void TestNoteCommands::init()
+{
+    m_clock.SetTickCount(100000);
+    m_clock.SetSeconds(1700000000);
+    Platform::SetClock(&m_clock);
+}
+
+void TestNoteCommands::cleanup()
+{
+    Platform::SetClock(nullptr);
+}
+
+void TestNoteCommands::presses_data()
+{
+    QTest::addColumn<QString>("state"); // normal, reduced, locked, temporary, bottom button
+    QTest::addColumn<bool>("helpMode");
+    QTest::addColumn<bool>("right");
+    QTest::addColumn<QPoint>("client");
+    QTest::addColumn<int>("stroked");
+    QTest::addColumn<int>("reduced");
+    QTest::addColumn<int>("notifyOn");
+    QTest::addColumn<QList<int>>("help");
+
+    const QList<int> none;
+    // Left presses, slot by slot.
+    QTest::newRow("reduce button reduces")
+        << "normal" << false << false << SlotPoint(0) << 0 << 1 << 0 << none;
+    QTest::newRow("alarm button only repaints")
+        << "normal" << false << false << SlotPoint(1) << 0 << 0 << 0 << none;
+    QTest::newRow("send button only repaints")
+        << "normal" << false << false << SlotPoint(2) << 0 << 0 << 0 << none;
+    QTest::newRow("stroke button strikes the title")
+        << "normal" << false << false << SlotPoint(3) << 1 << 0 << 0 << none;
+    QTest::newRow("enlarge button enlarges")
+        << "reduced" << false << false << SlotPoint(0) << 0 << 0 << 0 << none;
+    QTest::newRow("reduced: the stroke's place is the title")
+        << "reduced" << false << false << SlotPoint(3) << 0 << 1 << 0 << none;
+    // Right presses.
+    QTest::newRow("right send shows the notification list")
+        << "normal" << false << true << SlotPoint(2) << 0 << 0 << 1 << none;
+    QTest::newRow("right reduce button does nothing")
+        << "normal" << false << true << SlotPoint(0) << 0 << 0 << 0 << none;
+    QTest::newRow("right alarm button does nothing")
+        << "normal" << false << true << SlotPoint(1) << 0 << 0 << 0 << none;
+    QTest::newRow("right stroke button does nothing")
+        << "normal" << false << true << SlotPoint(3) << 0 << 0 << 0 << none;
+    QTest::newRow("right reduced enlarge button does nothing")
+        << "reduced" << false << true << SlotPoint(0) << 0 << 1 << 0 << none;
+    // Help mode: the element's topic instead of its action.
+    QTest::newRow("help: reduce button")
+        << "normal" << true << false << SlotPoint(0) << 0 << 0 << 0 << QList<int>{5};
+    QTest::newRow("help: alarm button")
+        << "normal" << true << false << SlotPoint(1) << 0 << 0 << 0 << QList<int>{4};
+    QTest::newRow("help: send button")
+        << "normal" << true << false << SlotPoint(2) << 0 << 0 << 0 << QList<int>{3};
+    QTest::newRow("help: stroke button does not strike")
+        << "normal" << true << false << SlotPoint(3) << 0 << 0 << 0 << QList<int>{20};
+    QTest::newRow("help: information button")
+        << "normal" << true << false << SlotPoint(4) << 0 << 0 << 0 << QList<int>{19};
+    QTest::newRow("help: close button asks nothing")
+        << "normal" << true << false << SlotPoint(5) << 0 << 0 << 0 << QList<int>{18};
+    QTest::newRow("help: title") << "normal" << true << false << QPoint(200, 8) << 0 << 0 << 0
+                                 << QList<int>{17};
+    QTest::newRow("help: enlarge button")
+        << "reduced" << true << false << SlotPoint(0) << 0 << 1 << 0 << QList<int>{5};
+    QTest::newRow("help: right send keeps the list")
+        << "normal" << true << true << SlotPoint(2) << 0 << 0 << 0 << QList<int>{3};
+    QTest::newRow("help: right information")
+        << "normal" << true << true << SlotPoint(4) << 0 << 0 << 0 << QList<int>{19};
+    QTest::newRow("help: right close asks nothing")
+        << "normal" << true << true << SlotPoint(5) << 0 << 0 << 0 << QList<int>{18};
+    QTest::newRow("help: right title")
+        << "normal" << true << true << QPoint(200, 8) << 0 << 0 << 0 << QList<int>{17};
+    QTest::newRow("help: right reduced title")
+        << "reduced" << true << true << QPoint(30, 8) << 0 << 1 << 0 << QList<int>{17};
+    QTest::newRow("help: a locked note opens the general topic")
+        << "locked" << true << false << SlotPoint(3) << 0 << 0 << 0 << QList<int>{1};
+    // Notes that only repaint.
+    QTest::newRow("temporary: stroke")
+        << "temporary" << false << false << SlotPoint(3) << 0 << 0 << 0 << none;
+    QTest::newRow("temporary: reduce")
+        << "temporary" << false << false << SlotPoint(0) << 0 << 0 << 0 << none;
+    QTest::newRow("temporary: right send")
+        << "temporary" << false << true << SlotPoint(2) << 0 << 0 << 0 << none;
+    QTest::newRow("temporary: close asks nothing")
+        << "temporary" << false << false << SlotPoint(5) << 0 << 0 << 0 << none;
+    QTest::newRow("temporary: right close asks nothing")
+        << "temporary" << false << true << SlotPoint(5) << 0 << 0 << 0 << none;
+    QTest::newRow("bottom button: stroke")
+        << "bottom button" << false << false << SlotPoint(3) << 0 << 0 << 0 << none;
+    QTest::newRow("bottom button: right send")
+        << "bottom button" << false << true << SlotPoint(2) << 0 << 0 << 0 << none;
+    QTest::newRow("bottom button: close asks nothing")
+        << "bottom button" << false << false << SlotPoint(5) << 0 << 0 << 0 << none;
+}
+
+void TestNoteCommands::presses()
+{
+    QFETCH(QString, state);
+    QFETCH(bool, helpMode);
+    QFETCH(bool, right);
+    QFETCH(QPoint, client);
+    QFETCH(int, stroked);
+    QFETCH(int, reduced);
+    QFETCH(int, notifyOn);
+    QFETCH(QList<int>, help);
+
+    CNoteTestKit kit;
+    const int stateField = state == "reduced" ? kReduced : (state == "locked" ? kLocked : kNormal);
+    kit.StoreRecord(10, Record(QRect(100, 100, 300, 200), QPoint(100, 100), stateField,
+                               "A title that is long enough"));
+    QVERIFY(kit.Start());
+    kit.StartUpTick();
+    CWndNote* note = NoteById(*kit.m_pMain, 10);
+    QVERIFY(note);
+    if (state == "temporary")
+        note->m_nDisplaySeconds = 10;
+    else if (state == "bottom button")
+        note->ShowNotifyButton();
+    QList<bool> listShown;
+    kit.m_pMain->m_fnShowNotifyList = [&](bool shown) { listShown << shown; };
+    if (helpMode) {
+        note->setFocus();
+        QTest::keyClick(note, Qt::Key_F1, Qt::ShiftModifier);
+        QCOMPARE(note->m_bHelpMode, 1);
+    }
+    const QRect before = note->geometry();
+
+    Click(note, client, right ? Qt::RightButton : Qt::LeftButton);
+
+    QCOMPARE(note->m_bStroked, stroked);
+    QCOMPARE(note->m_bReduced, reduced);
+    QCOMPARE(kit.m_pMain->m_bNotifyOn, notifyOn);
+    QCOMPARE(listShown, notifyOn ? QList<bool>{true} : QList<bool>{});
+    QCOMPARE(kit.m_answerer.m_helpContexts, help);
+    QCOMPARE(note->m_bHelpMode, 0);
+    QCOMPARE(kit.m_answerer.m_boxes.size(), 0);
+    QCOMPARE(note->m_bConfidential, state == "locked" ? 1 : 0);
+    QVERIFY(!QApplication::activeModalWidget());
+    for (int slot = 0; slot < CCaptionHitTest::SLOT_COUNT; ++slot)
+        QCOMPARE(note->SlotImage(slot), QString());
+    if (note->m_bReduced == (stateField == kReduced))
+        QCOMPARE(note->geometry(), before);
+}
+
+void TestNoteCommands::helpModeLastsOnePress()
+{
+    CNoteTestKit kit;
+    kit.StoreRecord(10, Record(QRect(100, 100, 300, 200), QPoint(40, 40), kNormal, "Help"));
+    QVERIFY(kit.Start());
+    kit.StartUpTick();
+    CWndNote* note = NoteById(*kit.m_pMain, 10);
+    QVERIFY(note);
+    note->setFocus();
+    QTest::keyClick(note, Qt::Key_F1, Qt::ShiftModifier);
+    Click(note, SlotPoint(3));
+    QCOMPARE(note->m_bStroked, 0);
+    QCOMPARE(kit.m_answerer.m_helpContexts, QList<int>{20});
+    // The next press acts: twice on, then off.
+    m_clock.AdvanceMs(1000);
+    Click(note, SlotPoint(3));
+    QCOMPARE(note->m_bStroked, 1);
+    m_clock.AdvanceMs(1000);
+    Click(note, SlotPoint(3));
+    QCOMPARE(note->m_bStroked, 0);
+    QCOMPARE(kit.m_answerer.m_helpContexts, QList<int>{20});
+}
+
+void TestNoteCommands::pressedImageWhileTheCommandRuns_data()
+{
+    // The pressed image stays on its slot while the dialog or question of the command is
+    // open, and the slot is at rest once it is over.
+    QTest::addColumn<bool>("right");
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QString>("image");
+    QTest::newRow("information dialog") << false << 4 << "INFO_ON";
+    QTest::newRow("configuration dialog") << true << 4 << "INFO_ON";
+    QTest::newRow("delete question") << false << 5 << "CLOSE_ON";
+    QTest::newRow("stop question") << true << 5 << "CLOSE_ON";
+}
+
+void TestNoteCommands::pressedImageWhileTheCommandRuns()
+{
+    QFETCH(bool, right);
+    QFETCH(int, slot);
+    QFETCH(QString, image);
+
+    CNoteTestKit kit;
+    kit.StoreRecord(10, Record(QRect(100, 100, 300, 200), QPoint(40, 40), kNormal, "Pressed"));
+    QVERIFY(kit.Start());
+    kit.StartUpTick();
+    CWndNote* note = NoteById(*kit.m_pMain, 10);
+    QVERIFY(note);
+
+    QString during = "nothing opened";
+    CBoxScript boxes({IDCANCEL}, note, slot);
+    auto answer = CModalAnswer::Next<QDialog>([&](QDialog* dialog) {
+        during = note->SlotImage(slot);
+        dialog->reject();
+    });
+    Click(note, SlotPoint(slot), right ? Qt::RightButton : Qt::LeftButton);
+    if (slot == CCaptionHitTest::SLOT_CLOSE) {
+        QCOMPARE(boxes.m_seen.size(), 1);
+        during = boxes.m_seen[0].strSlotImage;
+    } else {
+        QVERIFY(answer->m_bSeen);
+    }
+    QCOMPARE(during, image);
+    QCOMPARE(note->SlotImage(slot), QString());
+    QVERIFY(kit.m_pMain->m_aNotes.contains(note));
+}
+
+void TestNoteCommands::deleteConfirmation_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("OK removes the note") << int(IDOK);
+    QTest::newRow("Cancel changes nothing") << int(IDCANCEL);
+}
+
+void TestNoteCommands::deleteConfirmation()
+{
+    QFETCH(int, answer);
+    CNoteTestKit kit;
+    kit.StoreRecord(10, Record(QRect(100, 100, 300, 200), QPoint(40, 40), kNormal, "Doomed"));
+    kit.StoreRecord(11, Record(QRect(400, 100, 300, 200), QPoint(40, 300), kNormal, "Other"));
+    QVERIFY(kit.Start());
+    kit.StartUpTick();
+    CWndNote* note = NoteById(*kit.m_pMain, 10);
+    QVERIFY(note && note->m_pTextChild);
+    note->m_pTextChild->setPlainText("keep me");
+    QVERIFY(note->Save());
+    const QString path = kit.m_env.NoteDir() + "/NOTE10";
+    QVERIFY(QFile::exists(path));
+    const QString record = kit.StoredRecord(10);
+    const QPointer<CWndNote> alive(note);
+
+    CBoxScript boxes({answer}, note, CCaptionHitTest::SLOT_CLOSE);
+    Click(note, SlotPoint(5));
+
+    QCOMPARE(boxes.Texts(), QStringList{kDelete});
+    QCOMPARE(boxes.m_seen[0].nFlags, unsigned(MB_OKCANCEL | MB_ICONSTOP | MB_DEFBUTTON2));
+    QCOMPARE(boxes.m_seen[0].nCounter, 1);
+    QCOMPARE(CWndNote::s_nMessageBoxes, 0);
+    QVERIFY(NoteById(*kit.m_pMain, 11));
+    QVERIFY(!kit.StoredRecord(11).isEmpty());
+    if (answer == IDOK) {
+        QVERIFY(kit.StoredRecord(10).isEmpty());
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(!kit.m_pMain->m_aNotes.contains(note));
+        QCOMPARE(kit.m_pMain->m_nNotes, int16_t(1));
+        QTRY_VERIFY(!alive); // the window goes
+    } else {
+        QCOMPARE(kit.StoredRecord(10), record);
+        QVERIFY(QFile::exists(path));
+        QVERIFY(kit.m_pMain->m_aNotes.contains(note));
+        QVERIFY(note->isVisible());
+        QCOMPARE(note->SlotImage(5), QString()); // "CLOSE_OFF" again
+        QCOMPARE(note->m_pTextChild->toPlainText(), QString("keep me"));
+        QCOMPARE(kit.m_pMain->m_nNotes, int16_t(2));
+    }
+}
+
+void TestNoteCommands::ctrlReduceLocks_data()
+{
+    QTest::addColumn<bool>("doubleClick");
+    QTest::addColumn<QString>("typed"); // the code typed; "cancel" presses Cancel
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("wrong code keeps it locked") << false << "abc1" << false;
+    QTest::newRow("cancel keeps it locked") << false << "cancel" << false;
+    QTest::newRow("right code opens it") << false << "Abc1" << true;
+    QTest::newRow("double click with Ctrl locks too") << true << "Abc1" << true;
+}
+
+void TestNoteCommands::ctrlReduceLocks()
+{
+    QFETCH(bool, doubleClick);
+    QFETCH(QString, typed);
+    QFETCH(bool, opens);
+
+    CNoteTestKit kit;
+    kit.StoreRecord(10, Record(QRect(100, 100, 300, 200), QPoint(40, 40), kNormal, "Secret"));
+    QVERIFY(kit.Start());
+    QVERIFY(kit.m_pMain->SetPersonalCode("Abc1"));
+    kit.StartUpTick();
+    CWndNote* note = NoteById(*kit.m_pMain, 10);
+    QVERIFY(note && note->m_pTextChild);
+
+    if (doubleClick) {
+        Click(note, QPoint(200, 8));
+        m_clock.AdvanceMs(100);
+        Click(note, QPoint(200, 8), Qt::LeftButton, Qt::ControlModifier);
+    } else {
+        Click(note, SlotPoint(0), Qt::LeftButton, Qt::ControlModifier);
+    }
+    QCOMPARE(note->m_bReduced, 1);
+    QCOMPARE(note->m_bConfidential, 1);
+    QCOMPARE(note->geometry(), note->m_rcReduced.ToQRect());
+    // Stored locked and reduced.
+    QCOMPARE(Fields(kit.StoredRecord(10)).value(7), QString("4097"));
+    QCOMPARE(note->m_bMoved, 0);
+
+    m_clock.AdvanceMs(1000);
+    const QRect reducedAt = note->geometry();
+    QString slotImage = "none";
+    auto answer = CModalAnswer::Next<CGetConfidentialCode>([&](CGetConfidentialCode* dialog) {
+        slotImage = note->SlotImage(0);
+        if (typed == "cancel") {
+            Button(dialog, "2")->click();
+            return;
+        }
+        dialog->findChild<QLineEdit*>("1008")->setText(typed);
+        Button(dialog, "1")->click();
+    });
+    Click(note, SlotPoint(0));
+    QVERIFY(answer->m_bSeen);
+    QCOMPARE(slotImage, QString()); // the padlock shows no pressed image
+    QCOMPARE(CGetConfidentialCode::s_bOpen, 0);
+    if (opens) {
+        QCOMPARE(note->m_bReduced, 0);
+        QCOMPARE(note->m_bConfidential, 0);
+        QCOMPARE(note->geometry(), note->m_rcNormal.ToQRect());
+        QCOMPARE(note->geometry().size(), QSize(300, 200));
+        QVERIFY(note->m_pTextChild->isVisible());
+        QCOMPARE(Fields(kit.StoredRecord(10)).value(7), QString("0"));
+    } else {
+        QCOMPARE(note->m_bReduced, 1);
+        QCOMPARE(note->m_bConfidential, 1);
+        QCOMPARE(note->geometry(), reducedAt);
+        QCOMPARE(Fields(kit.StoredRecord(10)).value(7), QString("4097"));
+    }
+}
+
+void TestNoteCommands::unlockNormalNote_data()
+{
+    QTest::addColumn<QString>("code"); // the user's code; empty for none
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("right code") << "Abc1"
+                                << "Abc1" << true;
+    QTest::newRow("code typed in lower case") << "Abc1"
+                                              << "abc1" << false;
+    QTest::newRow("no code, empty field") << ""
+                                          << "" << true;
+    QTest::newRow("no code, something typed") << ""
+                                              << "x" << false;
+}
+
+void TestNoteCommands::unlockNormalNote()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, typed);
+    QFETCH(bool, opens);
+
+    CNoteTestKit kit;
+    kit.StoreRecord(10, Record(QRect(100, 100, 300, 200), QPoint(40, 40), kLocked, "Locked"));
+    QVERIFY(kit.Start());
+    if (!code.isEmpty())
+        QVERIFY(kit.m_pMain->SetPersonalCode(code));
+    kit.StartUpTick();
+    CWndNote* note = NoteById(*kit.m_pMain, 10);
+    QVERIFY(note && note->m_pTextChild);
+    QCOMPARE(note->m_bConfidential, 1);
+    QVERIFY(!note->m_pTextChild->isVisible());
+
+    auto answer = CModalAnswer::Next<CGetConfidentialCode>([&](CGetConfidentialCode* dialog) {
+        dialog->findChild<QLineEdit*>("1008")->setText(typed);
+        Button(dialog, "1")->click();
+    });
+    Click(note, QPoint(200, 8)); // anywhere on the note
+    QVERIFY(answer->m_bSeen);
+    QCOMPARE(note->m_bDragging, 0);
+    QCOMPARE(note->m_bConfidential, opens ? 0 : 1);
+    QCOMPARE(note->m_pTextChild->isVisible(), opens);
+    QCOMPARE(note->m_bReduced, 0);
+    if (opens) {
+        QCOMPARE(note->m_rcNormal, SRect::FromQRect(note->geometry()));
+        QCOMPARE(
+            note->m_pTextChild->geometry(),
+            QRect(SM_CXFRAME, SM_CXFRAME + 19, 300 - 2 * SM_CXFRAME, 200 - 2 * SM_CXFRAME - 19));
+    }
+}
+
+void TestNoteCommands::enlargeTakesTheReducedPlace_data()
+{
+    QTest::addColumn<QString>("change"); // what happens to the reduced note: none, drag, rename
+    QTest::addColumn<QPoint>("dragBy");
+    QTest::addColumn<QString>("expected"); // "stored", "reduced place", "pushed inside"
+    QTest::newRow("never moved: the stored place") << "none" << QPoint() << "stored";
+    QTest::newRow("dragged: where the reduced note is")
+        << "drag" << QPoint(150, 120) << "reduced place";
+    QTest::newRow("dragged near the corner: pushed inside the desktop")
+        << "drag" << QPoint(100000, 100000) << "pushed inside";
+    QTest::newRow("renamed: where the reduced note is") << "rename" << QPoint() << "reduced place";
+}
+
+void TestNoteCommands::enlargeTakesTheReducedPlace()
+{
+    QFETCH(QString, change);
+    QFETCH(QPoint, dragBy);
+    QFETCH(QString, expected);
+
+    CNoteTestKit kit;
+    kit.StoreRecord(10, Record(QRect(300, 250, 260, 180), QPoint(40, 40), kReduced, "Mover"));
+    QVERIFY(kit.Start());
+    kit.StartUpTick();
+    CWndNote* note = NoteById(*kit.m_pMain, 10);
+    QVERIFY(note);
+    QCOMPARE(note->geometry().topLeft(), QPoint(40, 40));
+    if (change == "rename") {
+        auto answer = CModalAnswer::Next<CDlgResume>([](CDlgResume* dialog) {
+            dialog->findChild<QLineEdit*>("1015")->setText("Moved by its name");
+            Button(dialog, "1")->click();
+        });
+        Click(note, QPoint(30, 8), Qt::RightButton);
+        QVERIFY(answer->m_bSeen);
+        QCOMPARE(note->m_bMoved, 1);
+        m_clock.AdvanceMs(1000);
+    } else if (change == "drag") {
+        const QPoint grab(40, 8);
+        const QPoint from = Screen(note, grab);
+        Mouse(note, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, {}, from);
+        Mouse(note, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, {}, from + dragBy);
+        Mouse(note, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, {}, from + dragBy);
+        QCOMPARE(note->m_bMoved, 1);
+        m_clock.AdvanceMs(1000);
+    }
+    const QPoint reducedAt = note->geometry().topLeft();
+    Click(note, SlotPoint(0));
+    QCOMPARE(note->m_bReduced, 0);
+    QCOMPARE(note->geometry().size(), QSize(260, 180));
+    const QRect desk = QGuiApplication::primaryScreen()->virtualGeometry();
+    if (expected == "stored")
+        QCOMPARE(note->geometry().topLeft(), QPoint(300, 250));
+    else if (expected == "reduced place")
+        QCOMPARE(note->geometry().topLeft(), reducedAt);
+    else
+        QCOMPARE(note->geometry().bottomRight(), desk.bottomRight());
+    QVERIFY(desk.contains(note->geometry()));
+    QCOMPARE(note->m_rcNormal, SRect::FromQRect(note->geometry()));
+    QCOMPARE(note->m_bMoved, 0);
+    QVERIFY(note->minimumWidth() > 0); // the sizing border is back
+    QVERIFY(kit.StoredRecord(10).startsWith(
+        QStringLiteral("%1,%2,").arg(note->geometry().left()).arg(note->geometry().top())));
+}
+
+void TestNoteCommands::reduceNewNoteAtItsCorner()
+{
+    CNoteTestKit kit;
+    QVERIFY(kit.Start());
+    kit.StartUpTick();
+    kit.AnswerNextTitlePrompt("Fresh");
+    kit.m_pMain->CreateNewNote();
+    CWndNote* note = kit.m_pMain->m_aNotes.value(0);
+    QVERIFY(note);
+    QCOMPARE(note->m_bMoved, 1);
+    const QPoint corner = note->geometry().topLeft();
+    Click(note, SlotPoint(0));
+    QCOMPARE(note->m_bReduced, 1);
+    QCOMPARE(note->m_bConfidential, 0);
+    QCOMPARE(note->geometry().topLeft(), corner);
+    QCOMPARE(note->width(), CWndNote::MeasureTitle("Fresh").width() + 34);
+    QCOMPARE(note->height(), qMax(19, CWndNote::MeasureTitle("Fresh").height()));
+    QCOMPARE(note->minimumWidth(), 0);
+    QCOMPARE(note->m_bMoved, 0);
+    // The text stays with the note, out of sight below the strip.
+    QVERIFY(note->m_pTextChild);
+}
+
+void TestNoteCommands::restoredReducedNoteGetsItsTextLate()
+{
+    CNoteTestKit kit;
+    kit.StoreRecord(
+        10, Record(QRect(300, 250, 260, 180), QPoint(40, 40), kReduced, "Later", 1, 0x0000FF00));
+    QVERIFY(kit.Start());
+    {
+        // The text an earlier run saved.
+        QWidget owner;
+        CRtfEdit edit(&owner, QRect(0, 0, 100, 100), 321, kit.m_pMain->Registry());
+        edit.setPlainText("Written before");
+        QVERIFY(edit.SaveText(kit.m_env.NoteDir() + "/NOTE10", QString(), CRtfEdit::NoteStorage));
+    }
+    kit.StartUpTick();
+    CWndNote* note = NoteById(*kit.m_pMain, 10);
+    QVERIFY(note);
+    QCOMPARE(note->m_bChildPending, 1);
+    QVERIFY(!note->m_pTextChild);
+
+    Click(note, SlotPoint(0));
+    QCOMPARE(note->m_bReduced, 0);
+    QCOMPARE(note->m_bChildPending, 0);
+    QVERIFY(note->m_pTextChild);
+    QVERIFY(note->m_pTextChild->isVisible());
+    QCOMPARE(note->m_pTextChild->toPlainText(), QString("Written before"));
+    QCOMPARE(note->m_pTextChild->palette().color(QPalette::Base), QColor(0, 255, 0));
+    QCOMPARE(note->m_pTextChild->geometry(),
+             QRect(SM_CXFRAME, SM_CXFRAME + 19, 260 - 2 * SM_CXFRAME, 180 - 2 * SM_CXFRAME - 19));
+    // Reduced again and enlarged again: the same child, no second one.
+    m_clock.AdvanceMs(1000);
+    CRtfEdit* child = note->m_pTextChild;
+    Click(note, SlotPoint(0));
+    m_clock.AdvanceMs(1000);
+    Click(note, SlotPoint(0));
+    QCOMPARE(note->m_pTextChild, child);
+    QCOMPARE(note->findChildren<CRtfEdit*>().size(), 1);
+    QCOMPARE(note->m_pTextChild->toPlainText(), QString("Written before"));
+}
+
+void TestNoteCommands::rename_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QPoint>("client");
+    QTest::addColumn<QString>("title"); // empty: the prompt is cancelled
+    QTest::newRow("reduced note gets wider at once")
+        << kReduced << QPoint(30, 8) << "A much longer title than it";
+    QTest::newRow("reduced note gets narrower at once") << kReduced << QPoint(30, 8) << "Ab";
+    QTest::newRow("normal note keeps its window") << kNormal << QPoint(200, 8) << "Renamed";
+    QTest::newRow("cancelled prompt changes nothing") << kReduced << QPoint(30, 8) << "";
+}
+
+void TestNoteCommands::rename()
+{
+    QFETCH(int, state);
+    QFETCH(QPoint, client);
+    QFETCH(QString, title);
+
+    CNoteTestKit kit;
+    kit.StoreRecord(10, Record(QRect(300, 250, 260, 180), QPoint(40, 40), state, "Short one"));
+    QVERIFY(kit.Start());
+    kit.StartUpTick();
+    CWndNote* note = NoteById(*kit.m_pMain, 10);
+    QVERIFY(note);
+    const QRect before = note->geometry();
+    const QString record = kit.StoredRecord(10);
+
+    auto answer = CModalAnswer::Next<CDlgResume>([&](CDlgResume* dialog) {
+        QCOMPARE(dialog->findChild<QLineEdit*>("1015")->text(), QString("Short one"));
+        QVERIFY(!Button(dialog, "2")->isEnabled()); // no "&Cancel creation" here
+        if (title.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->findChild<QLineEdit*>("1015")->setText(title);
+        Button(dialog, "1")->click();
+    });
+    Click(note, client, Qt::RightButton);
+    QVERIFY(answer->m_bSeen);
+    QVERIFY(kit.m_pMain->m_aNotes.contains(note));
+
+    if (title.isEmpty()) {
+        QCOMPARE(note->m_strResume, QString("Short one"));
+        QCOMPARE(note->geometry(), before);
+        QCOMPARE(kit.StoredRecord(10), record);
+        QCOMPARE(note->m_bMoved, 0);
+        return;
+    }
+    QCOMPARE(note->m_strResume, title);
+    QCOMPARE(Fields(kit.StoredRecord(10)).value(11), title);
+    if (state == kReduced) {
+        QCOMPARE(note->geometry().topLeft(), before.topLeft());
+        QCOMPARE(note->width(), CWndNote::MeasureTitle(title).width() + 34);
+        QCOMPARE(note->m_rcReduced, SRect::FromQRect(note->geometry()));
+        QCOMPARE(note->m_bMoved, 1);
+    } else {
+        QCOMPARE(note->geometry(), before);
+        QCOMPARE(note->m_bMoved, 0);
+    }
+}
+
+void TestNoteCommands::defaultBackgroundRepaintsFollowers_data()
+{
+    QTest::addColumn<bool>("ok"); // OK or Cancel after "Use as &default config"
+    QTest::newRow("default stored, then cancelled") << false;
+    QTest::newRow("default stored, then OK") << true;
+}
+
+void TestNoteCommands::defaultBackgroundRepaintsFollowers()
+{
+    QFETCH(bool, ok);
+    constexpr uint32_t kNewDefault = 0x00336699;
+    CNoteTestKit kit;
+    // 10 follows the default with its own colour for the text; 11 has its own background.
+    kit.StoreRecord(
+        10, Record(QRect(100, 100, 300, 200), QPoint(40, 40), kNormal, "A", 100, 0x000000FF));
+    kit.StoreRecord(
+        11, Record(QRect(450, 100, 300, 200), QPoint(40, 300), kNormal, "B", 1, 0x00FF0000));
+    QVERIFY(kit.Start());
+    kit.m_pMain->m_nStyle = 1;
+    kit.m_pMain->m_crColor = 0x0000FF00;
+    kit.StartUpTick();
+    CWndNote* follower = NoteById(*kit.m_pMain, 10);
+    CWndNote* own = NoteById(*kit.m_pMain, 11);
+    QVERIFY(follower && own && follower->m_pTextChild && own->m_pTextChild);
+    QCOMPARE(StripColor(follower), FromColorRef(0x0000FF00));
+    QCOMPARE(follower->m_pTextChild->palette().color(QPalette::Base), FromColorRef(0x000000FF));
+    CPaintCounter paints(follower);
+
+    kit.m_answerer.AnswerNextColor(kNewDefault);
+    auto answer = CModalAnswer::Next<CDlgBgChoice>([&](CDlgBgChoice* dialog) {
+        QVERIFY(dialog->findChild<QRadioButton*>("2001")->isChecked());
+        Button(dialog, "1024")->click(); // S&election...
+        Button(dialog, "1030")->click(); // Use as &default config
+        if (ok)
+            Button(dialog, "1")->click();
+        else
+            Button(dialog, "2")->click();
+    });
+    Click(own, QPoint(150, 100), Qt::RightButton); // the text area
+    QVERIFY(answer->m_bSeen);
+    QCOMPARE(CDlgBgChoice::s_bOpen, 0);
+    QCOMPARE(kit.m_pMain->m_crColor, kNewDefault);
+
+    // The follower was painted at once, its strip in the new default, its text in its own.
+    QVERIFY(paints.m_nPaints > 0);
+    QCOMPARE(StripColor(follower), FromColorRef(kNewDefault));
+    QCOMPARE(follower->m_pTextChild->palette().color(QPalette::Base), FromColorRef(0x000000FF));
+    QCOMPARE(follower->m_nBgKind, int16_t(100));
+    if (ok) {
+        // The chosen background is the default's: the note follows it from now on.
+        QCOMPARE(own->m_nBgKind, int16_t(100));
+        QCOMPARE(own->m_crBg, kNewDefault);
+        QCOMPARE(StripColor(own), FromColorRef(kNewDefault));
+        QCOMPARE(own->m_pTextChild->palette().color(QPalette::Base), FromColorRef(kNewDefault));
+    } else {
+        QCOMPARE(own->m_nBgKind, int16_t(1));
+        QCOMPARE(own->m_crBg, uint32_t(0x00FF0000));
+        QCOMPARE(StripColor(own), FromColorRef(0x00FF0000));
+    }
+}
+
+void TestNoteCommands::refreshDefaultBackgroundsPaintsAtOnce()
+{
+    CNoteTestKit kit;
+    kit.StoreRecord(
+        10, Record(QRect(100, 100, 300, 200), QPoint(40, 40), kNormal, "A", 100, 0x000000FF));
+    kit.StoreRecord(
+        11, Record(QRect(450, 100, 300, 200), QPoint(40, 300), kNormal, "B", 1, 0x00FF0000));
+    QVERIFY(kit.Start());
+    kit.StartUpTick();
+    CWndNote* follower = NoteById(*kit.m_pMain, 10);
+    CWndNote* own = NoteById(*kit.m_pMain, 11);
+    QVERIFY(follower && own);
+    QCoreApplication::processEvents();
+    CPaintCounter followerPaints(follower);
+    CPaintCounter ownPaints(own);
+
+    // The default becomes "no background": the follower's text takes the system colour.
+    kit.m_pMain->m_nStyle = 0;
+    kit.m_pMain->RefreshDefaultBackgrounds();
+    QVERIFY(followerPaints.m_nPaints > 0);
+    QCOMPARE(ownPaints.m_nPaints, 0);
+    const QColor system = QGuiApplication::palette().color(QPalette::Base);
+    QCOMPARE(follower->m_pTextChild->palette().color(QPalette::Base), system);
+    QCOMPARE(own->m_pTextChild->palette().color(QPalette::Base), FromColorRef(0x00FF0000));
+    // And back to a colour: the text area takes the note's own colour again.
+    kit.m_pMain->m_nStyle = 1;
+    kit.m_pMain->RefreshDefaultBackgrounds();
+    QCOMPARE(follower->m_pTextChild->palette().color(QPalette::Base), FromColorRef(0x000000FF));
+}
+
+void TestNoteCommands::backgroundFromTheTextMenu()
+{
+    CNoteTestKit kit;
+    kit.StoreRecord(
+        10, Record(QRect(100, 100, 300, 200), QPoint(40, 40), kNormal, "Menu", 1, 0x00FF0000));
+    QVERIFY(kit.Start());
+    kit.StartUpTick();
+    CWndNote* note = NoteById(*kit.m_pMain, 10);
+    QVERIFY(note && note->m_pTextChild);
+
+    // "Select back&ground..." chosen over the text area.
+    QCursor::setPos(note->m_pTextChild->mapToGlobal(QPoint(40, 40)));
+    auto answer = CModalAnswer::Next<CDlgBgChoice>([&](CDlgBgChoice* dialog) {
+        QCOMPARE(dialog->parentWidget(), note); // owned by the note
+        dialog->findChild<QRadioButton*>("2000")->setChecked(true);
+        Button(dialog, "1")->click();
+    });
+    QVERIFY(CFormatMenu::Instance().Exec(*note->m_pTextChild, kit.m_pMain->Registry(),
+                                         CFormatMenu::ID_SELECT_BACKGROUND));
+    QVERIFY(!answer->m_bSeen); // the press comes once the command has returned
+    QTRY_VERIFY(answer->m_bSeen);
+    QCOMPARE(note->m_nBgKind, int16_t(0));
+    QCOMPARE(note->m_pTextChild->palette().color(QPalette::Base),
+             QGuiApplication::palette().color(QPalette::Base));
+}
+
+void TestNoteCommands::quitQuestions_data()
+{
+    QTest::addColumn<QString>("open"); // what is open when the close button is right-pressed
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<bool>("stops");
+
+    QTest::newRow("nothing open, OK stops")
+        << "nothing" << QList<int>{IDOK} << QStringList{kStop} << true;
+    QTest::newRow("nothing open, Cancel goes on")
+        << "nothing" << QList<int>{IDCANCEL} << QStringList{kStop} << false;
+    QTest::newRow("information dialog open, Yes then OK stops")
+        << "information dialog" << QList<int>{IDYES, IDOK} << QStringList{kDialogsOpen, kStop}
+        << true;
+    QTest::newRow("information dialog open, No goes on")
+        << "information dialog" << QList<int>{IDNO} << QStringList{kDialogsOpen} << false;
+    QTest::newRow("information dialog open, Yes then Cancel goes on")
+        << "information dialog" << QList<int>{IDYES, IDCANCEL} << QStringList{kDialogsOpen, kStop}
+        << false;
+    QTest::newRow("another note's delete question open")
+        << "note question" << QList<int>{IDYES, IDCANCEL} << QStringList{kDialogsOpen, kStop}
+        << false;
+    QTest::newRow("a font dialog open")
+        << "font dialog" << QList<int>{IDNO} << QStringList{kDialogsOpen} << false;
+    QTest::newRow("title dialog open")
+        << "title flag" << QList<int>{IDNO} << QStringList{kDialogsOpen} << false;
+    QTest::newRow("background dialog open")
+        << "background flag" << QList<int>{IDNO} << QStringList{kDialogsOpen} << false;
+    QTest::newRow("configuration dialog open")
+        << "config flag" << QList<int>{IDNO} << QStringList{kDialogsOpen} << false;
+    QTest::newRow("code dialog open")
+        << "code flag" << QList<int>{IDNO} << QStringList{kDialogsOpen} << false;
+}
+
+void TestNoteCommands::quitQuestions()
+{
+    QFETCH(QString, open);
+    QFETCH(QList<int>, answers);
+    QFETCH(QStringList, asked);
+    QFETCH(bool, stops);
+
+    CNoteTestKit kit;
+    kit.StoreRecord(10, Record(QRect(100, 100, 300, 200), QPoint(40, 40), kNormal, "Busy"));
+    kit.StoreRecord(11, Record(QRect(450, 100, 300, 200), QPoint(40, 300), kNormal, "Closer"));
+    QVERIFY(kit.Start());
+    kit.StartUpTick();
+    CWndNote* busy = NoteById(*kit.m_pMain, 10);
+    CWndNote* closer = NoteById(*kit.m_pMain, 11);
+    QVERIFY(busy && closer);
+    QSignalSpy closed(kit.m_pMain.get(), &CMainWindow::Closed);
+    const QPointer<CWndNote> busyAlive(busy);
+    const QPointer<CWndNote> closerAlive(closer);
+
+    const bool noteQuestion = open == "note question";
+    if (noteQuestion)
+        answers.append(IDCANCEL); // "Delete this note ?" of the other note, once the stop is asked
+    CBoxScript boxes(answers, closer, CCaptionHitTest::SLOT_CLOSE);
+    auto pressClose = [&] { Click(closer, SlotPoint(5), Qt::RightButton); };
+
+    std::unique_ptr<CModalAnswer> answer;
+    if (open == "nothing") {
+        pressClose();
+    } else if (open == "information dialog") {
+        answer = CModalAnswer::Next<CDlgInfos>([&](CDlgInfos* dialog) {
+            pressClose();
+            Button(dialog, "1")->click();
+        });
+        Click(busy, SlotPoint(4));
+        QVERIFY(answer->m_bSeen);
+    } else if (noteQuestion) {
+        boxes.m_fnAct = pressClose;
+        Click(busy, SlotPoint(5)); // "Delete this note ?" stays open meanwhile
+        QVERIFY(!boxes.m_seen.isEmpty());
+        QCOMPARE(boxes.m_seen[0].strText, kDelete);
+        QVERIFY(busyAlive && !busyAlive->m_bDeleted);
+    } else if (open == "font dialog") {
+        Platform::SetFontDialogAnswerer([&](QWidget*, SChooseFont&) {
+            [&] { QVERIFY(CFormatMenu::IsFontDialogOpen()); }();
+            pressClose();
+            return false;
+        });
+        QVERIFY(CFormatMenu::Instance().Exec(*busy->m_pTextChild, kit.m_pMain->Registry(),
+                                             CFormatMenu::ID_FONT));
+        Platform::SetFontDialogAnswerer({});
+    } else {
+        // A dialog of another note holds its program-wide flag.
+        int32_t* flag = open == "title flag"        ? &CDlgResume::s_bOpen
+                        : open == "background flag" ? &CDlgBgChoice::s_bOpen
+                        : open == "config flag"     ? &CDlgConfig::s_bOpen
+                                                    : &CGetConfidentialCode::s_bOpen;
+        *flag = 1;
+        pressClose();
+        *flag = 0;
+    }
+    const QList<SBoxSeen> questions = boxes.m_seen.mid(noteQuestion ? 1 : 0);
+
+    QStringList texts;
+    for (const SBoxSeen& q : questions)
+        texts << q.strText;
+    QCOMPARE(texts, asked);
+    for (const SBoxSeen& q : questions) {
+        QCOMPARE(q.strSlotImage, QString("CLOSE_ON"));
+        if (q.strText == kDialogsOpen)
+            QCOMPARE(q.nFlags, unsigned(MB_YESNO | MB_DEFBUTTON2 | MB_SYSTEMMODAL));
+        else
+            QCOMPARE(q.nFlags,
+                     unsigned(MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_SYSTEMMODAL));
+    }
+    QCOMPARE(CWndNote::s_nMessageBoxes, 0);
+    QCOMPARE(closed.count(), stops ? 1 : 0);
+    if (stops) {
+        // Every note was saved and closed; none was deleted.
+        QVERIFY(!closerAlive || closerAlive->m_bClosed);
+        QVERIFY(!busyAlive || busyAlive->m_bClosed);
+        QVERIFY(!kit.StoredRecord(10).isEmpty());
+        QVERIFY(!kit.StoredRecord(11).isEmpty());
+    } else {
+        QVERIFY(closerAlive && closerAlive->isVisible());
+        QCOMPARE(closerAlive->SlotImage(5), QString());
+        QVERIFY(busyAlive && busyAlive->isVisible());
+        QCOMPARE(kit.m_pMain->m_aNotes.size(), 2);
+    }
+}
+
+void TestNoteCommands::infoDialogShowsTheNote()
+{
+    CNoteTestKit kit;
+    kit.StoreRecord(10, Record(QRect(100, 100, 300, 200), QPoint(40, 40), kNormal, "Facts"));
+    QVERIFY(kit.Start());
+    kit.StartUpTick();
+    CWndNote* note = NoteById(*kit.m_pMain, 10);
+    QVERIFY(note);
+    note->m_strAuthor = "BOB";
+    QString moment;
+    note->m_dtMoment.FormatDateTime(&moment);
+    QVERIFY(!moment.isEmpty());
+
+    QStringList shown;
+    auto answer = CModalAnswer::Next<CDlgInfos>([&](CDlgInfos* dialog) {
+        for (const char* id : {"1016", "1017", "1018"})
+            shown << dialog->findChild<QLabel*>(QString::fromLatin1(id))->text();
+        QCOMPARE(CDlgInfos::s_bOpen, 1);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    Click(note, SlotPoint(4));
+    QVERIFY(answer->m_bSeen);
+    QCOMPARE(shown, (QStringList{"BOB", kit.m_env.NoteDir() + "/NOTE10", moment}));
+    QCOMPARE(CDlgInfos::s_bOpen, 0);
+    QCOMPARE(note->SlotImage(4), QString());
+}
+
+void TestNoteCommands::configDistancesReachReducedRects_data()
+{
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("dx");
+    QTest::addColumn<int>("dy");
+    // With OK the distances typed; with Cancel those held in memory, which the zones had
+    // not taken yet: the zones are recomputed whatever the answer.
+    QTest::newRow("OK with new distances") << true << 120 << 35;
+    QTest::newRow("Cancel") << false << 90 << 25;
+}
+
+void TestNoteCommands::configDistancesReachReducedRects()
+{
+    QFETCH(bool, ok);
+    QFETCH(int, dx);
+    QFETCH(int, dy);
+
+    CNoteTestKit kit;
+    kit.StoreRecord(10, Record(QRect(100, 100, 300, 200), QPoint(40, 40), kNormal, "Opener"));
+    kit.StoreRecord(11, Record(QRect(100, 100, 300, 200), QPoint(500, 400), kReduced, "Column"));
+    QVERIFY(kit.Start());
+    kit.StartUpTick();
+    CWndNote* opener = NoteById(*kit.m_pMain, 10);
+    CWndNote* reduced = NoteById(*kit.m_pMain, 11);
+    QVERIFY(opener && reduced);
+    if (!ok) {
+        kit.m_pMain->m_nXAttrac = int16_t(dx);
+        kit.m_pMain->m_nYAttrac = int16_t(dy);
+    }
+    const SRect r = reduced->m_rcReduced;
+    QVERIFY(reduced->m_rcAttractZone !=
+            (SRect{r.left - dx, r.top - dy, r.right + dx, r.bottom + dy}));
+
+    auto answer = CModalAnswer::Next<CDlgConfig>([&](CDlgConfig* dialog) {
+        QCOMPARE(opener->SlotImage(4), QString("INFO_ON"));
+        if (!ok) {
+            Button(dialog, "2")->click();
+            return;
+        }
+        dialog->findChild<QCheckBox*>("1020")->setChecked(true);
+        dialog->findChild<QLineEdit*>("1021")->setText(QString::number(dx));
+        dialog->findChild<QLineEdit*>("1022")->setText(QString::number(dy));
+        Button(dialog, "1")->click();
+    });
+    Click(opener, SlotPoint(4), Qt::RightButton);
+    QVERIFY(answer->m_bSeen);
+    QCOMPARE(CDlgConfig::s_bOpen, 0);
+    QCOMPARE(kit.m_pMain->m_nXAttrac, int16_t(dx));
+    QCOMPARE(reduced->m_rcReduced, r);
+    QCOMPARE(reduced->m_rcAttractZone,
+             (SRect{r.left - dx, r.top - dy, r.right + dx, r.bottom + dy}));
+    const SRect o = opener->m_rcReduced;
+    QCOMPARE(opener->m_rcAttractZone,
+             (SRect{o.left - dx, o.top - dy, o.right + dx, o.bottom + dy}));
+    QCOMPARE(opener->SlotImage(4), QString());
+}
+
+void TestNoteCommands::notifySenderButton()
+{
+    CNoteTestKit kit;
+    QVERIFY(kit.Start());
+    kit.StartUpTick();
+    CMainWindow& main = *kit.m_pMain;
+    // A note that arrived from BOB, who asks to be told when it is read (field 18).
+    main.m_strSharedDir = kit.m_env.SharedDir();
+    main.m_strUserIni = kit.m_env.SharedDir() + "/ANNE.INI";
+    QVERIFY(QDir().mkpath(kit.m_env.SharedDir()));
+    QVERIFY(ProfileFile::WriteString(
+        main.m_strUserIni, "Notes", "3",
+        "100,100,330,250,100,100,0,0,1,255, ,Read me,BOB,-1,0,-1,0,7,0,-1"));
+    auto* note = new CWndNote(&main, 3, OriginArrived);
+    QVERIFY(note->CreateNoteWindow());
+    main.m_aNotes.append(note);
+    QCOMPARE(note->m_nNotifyReadId, 7);
+    QVERIFY(note->m_pNotifyButton);
+    QCOMPARE(note->m_pNotifyButton->objectName(), QString("11112"));
+    QCOMPARE(note->m_pNotifyButton->text(), QString("Click here to notify sender"));
+    QCOMPARE(note->geometry(), QRect(100, 100, 230, 180));
+    QCOMPARE(note->m_pNotifyButton->geometry(),
+             QRect(SM_CXFRAME, 180 - SM_CXFRAME - 30, 230 - 2 * SM_CXFRAME, 30));
+    QCOMPARE(note->m_pTextChild->geometry().bottom() + 1, 180 - SM_CXFRAME - 30);
+    const int id = note->m_nId;
+    // Stored at its size without the button.
+    QCOMPARE(Fields(kit.StoredRecord(id)).value(3), QString("250"));
+
+    QList<CWndNote*> written;
+    main.m_fnWriteReadNotification = [&](CWndNote& n) { written << &n; };
+    QPushButton* button = note->m_pNotifyButton;
+    const QPointer<QPushButton> buttonAlive(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(written, QList<CWndNote*>{note});
+    QVERIFY(!note->m_pNotifyButton);
+    QVERIFY(!button->isVisible());
+    QCOMPARE(note->geometry(), QRect(100, 100, 230, 150));
+    QCOMPARE(note->m_rcNormal, (SRect{100, 100, 330, 250}));
+    QCOMPARE(note->m_pTextChild->geometry().bottom() + 1, 150 - SM_CXFRAME);
+    QTRY_VERIFY(!buttonAlive);
+    QVERIFY(note->Save());
+    QCOMPARE(Fields(kit.StoredRecord(id)).value(3), QString("250"));
+    QCOMPARE(written.size(), 1);
+    // Without the button the strip answers again.
+    Click(note, SlotPoint(3));
+    QCOMPARE(note->m_bStroked, 1);
+}
+
+QTEST_MAIN(TestNoteCommands)
+#include "tst_notecommands.moc"
