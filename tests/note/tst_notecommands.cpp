@@ -12,6 +12,7 @@
 #include "platform/FontDialog.h"
 #include "platform/Metrics.h"
 #include "platform/ProfileFile.h"
+#include "tests/support/NoteInput.h"
 #include "tests/support/NoteTestKit.h"
 
 #include <QApplication>
@@ -79,6 +80,8 @@ private:
 
 namespace {
 
+using namespace NoteInput;
+
 constexpr uint32_t kOwnColor = 0x00112233;
 
 QString Record(const QRect& normal, const QPoint& reduced, int state, const QString& title,
@@ -100,33 +103,6 @@ QString Record(const QRect& normal, const QPoint& reduced, int state, const QStr
 constexpr int kNormal = 0;
 constexpr int kReduced = 1;
 constexpr int kLocked = 4096;
-
-CWndNote* NoteById(CMainWindow& main, int id)
-{
-    for (CWndNote* note : main.m_aNotes)
-        if (note->m_nId == id)
-            return note;
-    return nullptr;
-}
-
-int Frame(const CWndNote* note)
-{
-    return note->m_bReduced ? SM_CXBORDER : SM_CXFRAME;
-}
-
-QPoint Screen(const CWndNote* note, const QPoint& client)
-{
-    const int f = Frame(note);
-    return note->geometry().topLeft() + QPoint(f, f) + client;
-}
-
-void Mouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons,
-           Qt::KeyboardModifiers keys, const QPoint& global)
-{
-    const QPointF local = QPointF(global - w->geometry().topLeft());
-    QMouseEvent event(type, local, QPointF(global), button, buttons, keys);
-    QApplication::sendEvent(w, &event);
-}
 
 /** A press and its release at a client point of the note, as the user clicks there. */
 void Click(CWndNote* note, const QPoint& client, Qt::MouseButton button = Qt::LeftButton,

@@ -5,6 +5,7 @@
 #include "note/WndOutline.h"
 #include "platform/Clock.h"
 #include "platform/Metrics.h"
+#include "tests/support/NoteInput.h"
 #include "tests/support/NoteTestKit.h"
 
 #include <QApplication>
@@ -64,6 +65,8 @@ private:
 
 namespace {
 
+using namespace NoteInput;
+
 QRect Desk()
 {
     return QGuiApplication::primaryScreen()->virtualGeometry();
@@ -86,40 +89,6 @@ QString Record(const QRect& normal, const QPoint& reduced, bool isReduced, const
         .arg(reduced.y())
         .arg(isReduced ? 1 : 0)
         .arg(title);
-}
-
-CWndNote* NoteById(CMainWindow& main, int id)
-{
-    for (CWndNote* note : main.m_aNotes)
-        if (note->m_nId == id)
-            return note;
-    return nullptr;
-}
-
-int Frame(const CWndNote* note)
-{
-    return note->m_bReduced ? SM_CXBORDER : SM_CXFRAME;
-}
-
-// The screen point of a client point of the note.
-QPoint Screen(const CWndNote* note, const QPoint& client)
-{
-    const int f = Frame(note);
-    return note->geometry().topLeft() + QPoint(f, f) + client;
-}
-
-/**
- * What the window system delivers for the pointer at a screen point: the event goes to
- * the note (which holds the mouse while a button is down) with the point in its own
- * coordinates. The screen point is given exactly, as a window that just moved may not
- * yet have told its new place to the mapping that QTest uses.
- */
-void Mouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons,
-           Qt::KeyboardModifiers keys, const QPoint& global)
-{
-    const QPointF local = QPointF(global - w->geometry().topLeft());
-    QMouseEvent event(type, local, QPointF(global), button, buttons, keys);
-    QApplication::sendEvent(w, &event);
 }
 
 void Press(CWndNote* note, const QPoint& client, Qt::KeyboardModifiers keys = Qt::NoModifier,

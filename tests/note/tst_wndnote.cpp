@@ -4,6 +4,7 @@
 #include "editor/RtfEdit.h"
 #include "note/WndNote.h"
 #include "platform/Registry.h"
+#include "tests/support/NoteInput.h"
 #include "tests/support/NoteTestKit.h"
 
 #include <QApplication>
@@ -45,13 +46,7 @@ private slots:
 
 namespace {
 
-CWndNote* NoteById(CMainWindow& main, int id)
-{
-    for (CWndNote* note : main.m_aNotes)
-        if (note->m_nId == id)
-            return note;
-    return nullptr;
-}
+using namespace NoteInput;
 
 QList<int> Ids(const CMainWindow& main)
 {
