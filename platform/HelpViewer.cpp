@@ -2,6 +2,7 @@
 
 #include "common/StringTable.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QTextBrowser>
 #include <QUrl>
@@ -37,6 +38,14 @@ void ShowHelp(int context)
         window->setWindowTitle(LoadString(IDS_TITLE) + QStringLiteral(" Help"));
         window->setOpenExternalLinks(true);
         window->resize(640, 520);
+    }
+    // Asked from a modal dialog, the help window belongs to that dialog: any other window
+    // would be blocked by it and could not even be scrolled.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != window && window->parentWidget() != modal) {
+        const QRect geometry = window->geometry();
+        window->setParent(modal, Qt::Window);
+        window->setGeometry(geometry);
     }
     window->setSource(QUrl(QStringLiteral("qrc:/res/help/index.html#ctx%1").arg(context)));
     window->show();

@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSet>
+#include <QDialog>
+#include <QTimer>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -142,6 +144,7 @@ private slots:
     void links();
     void showHelp_data();
     void showHelp();
+    void helpFromAModalDialogBelongsToIt();
 
 private:
     QTextBrowser m_browser;
@@ -226,6 +229,26 @@ void TestHelp::showHelp()
     const QList<QTextBlock> anchors = AnchorBlocks(*viewer->document(), AnchorName(context));
     QCOMPARE(anchors.size(), 1);
     QTRY_VERIFY2(HeadingInView(*viewer, anchors.first()), qPrintable(anchors.first().text()));
+}
+
+void TestHelp::helpFromAModalDialogBelongsToIt()
+{
+    // A window that is not the modal dialog's would be blocked by it while it runs.
+    QDialog dialog;
+    QTextBrowser* shown = nullptr;
+    QTimer::singleShot(0, &dialog, [&] {
+        Platform::ShowHelp(53);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* browser = qobject_cast<QTextBrowser*>(w); browser && browser->isVisible())
+                shown = browser;
+        dialog.reject();
+    });
+    dialog.exec();
+    QVERIFY(shown);
+    QCOMPARE(shown->parentWidget(), &dialog);
+    QVERIFY(shown->isWindow());
+    QCOMPARE(shown->source().fragment(), QString("ctx53"));
+    shown->close();
 }
 
 QTEST_MAIN(TestHelp)
