@@ -1,5 +1,6 @@
 #include "DlgBgChoice.h"
 
+#include "DlgControls.h"
 #include "app/Settings.h"
 #include "common/ColorRef.h"
 #include "common/StringTable.h"
@@ -22,14 +23,6 @@ constexpr int kHelpContext = 24;
 constexpr int16_t kKindNone = 0;
 constexpr int16_t kKindColor = 1;
 constexpr int16_t kKindDefault = 100;
-
-QPushButton* MakeButton(const char* id, const QString& text)
-{
-    auto* button = new QPushButton(text);
-    button->setObjectName(QString::fromLatin1(id));
-    button->setAutoDefault(false);
-    return button;
-}
 
 } // namespace
 
@@ -73,11 +66,7 @@ CDlgBgChoice::CDlgBgChoice(CSettings& settings, QWidget* parent)
     choice->addWidget(useAsDefault, 4, 0, 1, 2);
     choice->setRowStretch(5, 1);
 
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
-    buttons->addStretch(1);
+    auto* buttons = MakeButtonColumn({ok, cancel, help});
 
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(choice, 1);

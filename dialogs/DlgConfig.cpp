@@ -1,5 +1,6 @@
 #include "DlgConfig.h"
 
+#include "DlgControls.h"
 #include "app/MainWindow.h"
 #include "app/NotesApp.h"
 #include "app/Settings.h"
@@ -26,14 +27,6 @@ constexpr int kXAttracLength = 4;
 constexpr int kYAttracLength = 3;
 // What is read back from a distance field, as much as the initial text could hold.
 constexpr int kReadLength = 7;
-
-QPushButton* MakeButton(const char* id, const QString& text)
-{
-    auto* button = new QPushButton(text);
-    button->setObjectName(QString::fromLatin1(id));
-    button->setAutoDefault(false);
-    return button;
-}
 
 template <class T> T* Named(T* widget, const char* id)
 {
@@ -114,11 +107,7 @@ CDlgConfig::CDlgConfig(CSettings& settings, QWidget* parent) : CDlgSingle(s_bOpe
     options->addWidget(display);
     options->addLayout(creation);
 
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
-    buttons->addStretch(1);
+    auto* buttons = MakeButtonColumn({ok, cancel, help});
 
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(options, 1);

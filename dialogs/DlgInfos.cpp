@@ -1,5 +1,6 @@
 #include "DlgInfos.h"
 
+#include "DlgControls.h"
 #include "common/StringTable.h"
 #include "platform/HelpViewer.h"
 #include "platform/MessageBox.h"
@@ -14,14 +15,6 @@
 namespace {
 
 constexpr int kHelpContext = 1;
-
-QPushButton* MakeButton(const char* id, const QString& text)
-{
-    auto* button = new QPushButton(text);
-    button->setObjectName(QString::fromLatin1(id));
-    button->setAutoDefault(false);
-    return button;
-}
 
 QLabel* MakeLabel(const char* id, const QString& text)
 {

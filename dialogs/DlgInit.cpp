@@ -1,5 +1,6 @@
 #include "DlgInit.h"
 
+#include "DlgControls.h"
 #include "app/NotesApp.h"
 #include "common/StringTable.h"
 #include "platform/FileDialogs.h"
@@ -75,11 +76,7 @@ CDlgInit::CDlgInit(QWidget* parent) : QDialog(parent)
     auto* help = new QPushButton(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("1057"));
     help->setAutoDefault(false);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
-    buttons->addStretch(1);
+    auto* buttons = MakeButtonColumn({ok, cancel, help});
 
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(group, 1);

@@ -1,5 +1,6 @@
 #include "DlgResume.h"
 
+#include "DlgControls.h"
 #include "common/StringTable.h"
 #include "platform/HelpViewer.h"
 #include "platform/MessageBox.h"
@@ -15,14 +16,6 @@ namespace {
 
 constexpr int kHelpContext = 27;
 constexpr int kGap = 5; // pixels between the note and the dialog
-
-QPushButton* MakeButton(const char* id, const QString& text)
-{
-    auto* button = new QPushButton(text);
-    button->setObjectName(QString::fromLatin1(id));
-    button->setAutoDefault(false);
-    return button;
-}
 
 } // namespace
 

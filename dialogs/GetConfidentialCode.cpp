@@ -1,5 +1,6 @@
 #include "GetConfidentialCode.h"
 
+#include "DlgControls.h"
 #include "app/Settings.h"
 #include "common/StringTable.h"
 #include "platform/MessageBox.h"
@@ -10,14 +11,6 @@
 #include <QPushButton>
 
 namespace {
-
-QPushButton* MakeButton(const char* id, const QString& text)
-{
-    auto* button = new QPushButton(text);
-    button->setObjectName(QString::fromLatin1(id));
-    button->setAutoDefault(false);
-    return button;
-}
 
 } // namespace
 
