@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringDecoder>
+#include <QTextBlock>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -1650,6 +1651,43 @@ QFont::StyleHint HintOfFamily(int pitchAndFamily)
     }
 }
 
+// Calls f(i) once for every i in [0, count), in the order that halves the range: the
+// middle first, then the middles of the halves, and so on (i + 1 by decreasing lowest set
+// bit).
+template <typename F> void ForHalving(int count, F f)
+{
+    if (count <= 0)
+        return;
+    int top = 1;
+    while (top <= count / 2)
+        top *= 2;
+    for (int step = top; step >= 1; step /= 2)
+        for (int i = step - 1; i < count; i += 2 * step)
+            f(i);
+}
+
+// How many of the indices [0, size) have been added below a given one (a Fenwick tree).
+class CBreakCount
+{
+public:
+    explicit CBreakCount(int size) : m_tree(static_cast<size_t>(size) + 1) {}
+    void Add(int index)
+    {
+        for (auto i = static_cast<size_t>(index) + 1; i < m_tree.size(); i += i & (~i + 1))
+            ++m_tree[i];
+    }
+    int Before(int index) const
+    {
+        int n = 0;
+        for (auto i = static_cast<size_t>(index); i > 0; i -= i & (~i + 1))
+            n += m_tree[i];
+        return n;
+    }
+
+private:
+    std::vector<int> m_tree;
+};
+
 void CParser::Build(QTextDocument* doc) const
 {
     QList<QTextCharFormat> chars;
@@ -1717,39 +1755,87 @@ void CParser::Build(QTextDocument* doc) const
         blocks.append(f);
     }
 
+    // Qt's document keeps its text pieces and its blocks in balanced trees. Built from the
+    // front, one piece after the other, those trees rebalance along their right edge at
+    // every step, and a long note took clearly more time per character than a short one.
+    // So the text goes in whole, in the format most of its runs have, and is then cut:
+    // paragraph breaks first, then the runs in other formats, each time in an order that
+    // halves the text (the middle one, then the quarters, ...), which leaves the trees
+    // balanced as they grow.
+    int base = 0;
+    if (!m_runs.empty()) {
+        std::vector<int> uses(static_cast<size_t>(chars.size()));
+        for (const SRun& run : m_runs)
+            ++uses[static_cast<size_t>(run.format)];
+        base = static_cast<int>(std::max_element(uses.begin(), uses.end()) - uses.begin());
+    }
+
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
     doc->clear();
+    if (m_paras.empty()) {
+        doc->setUndoRedoEnabled(undo);
+        return;
+    }
     QTextCursor cursor(doc);
     cursor.beginEditBlock();
+    const int count = static_cast<int>(m_paras.size());
+    cursor.setBlockFormat(blocks[m_paras.front().block]);
+    cursor.setBlockCharFormat(chars[m_paras.front().mark]);
+    cursor.insertText(m_text, chars[base]);
+
+    // Paragraph k starts at textStart + k in the finished document; while the breaks go
+    // in, it starts after the breaks already in before it.
+    CBreakCount breaks(count);
+    ForHalving(count - 1, [&](int i) {
+        const int k = i + 1;
+        const SParagraph& p = m_paras[static_cast<size_t>(k)];
+        cursor.setPosition(p.textStart + breaks.Before(k));
+        cursor.insertBlock(blocks[p.block], chars[p.mark]);
+        breaks.Add(k);
+    });
+
+    struct SSpan
+    {
+        int start;
+        int end;
+        int format;
+    };
+    std::vector<SSpan> spans;
+    for (int k = 0; k < count; ++k) {
+        const SParagraph& p = m_paras[static_cast<size_t>(k)];
+        for (int r = p.runStart; r < p.runEnd; ++r) {
+            const SRun& run = m_runs[static_cast<size_t>(r)];
+            const int start = std::max(run.start, p.textStart);
+            const int end = r + 1 < p.runEnd ? m_runs[static_cast<size_t>(r + 1)].start : p.textEnd;
+            if (run.format != base && end > start)
+                spans.push_back(SSpan{start + k, end + k, run.format});
+        }
+    }
+    ForHalving(static_cast<int>(spans.size()), [&](int i) {
+        const SSpan& span = spans[static_cast<size_t>(i)];
+        cursor.setPosition(span.start);
+        cursor.setPosition(span.end, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(chars[span.format]);
+    });
+
     QTextListFormat listFormat;
     listFormat.setStyle(QTextListFormat::ListDisc);
     listFormat.setIndent(0);
     QTextList* list = nullptr;
-    bool first = true;
+    QTextBlock block = doc->begin();
     for (const SParagraph& p : m_paras) {
-        const QTextBlockFormat& blockFormat = blocks[p.block];
-        if (first) {
-            cursor.setBlockFormat(blockFormat);
-            cursor.setBlockCharFormat(chars[p.mark]);
-            first = false;
-        } else {
-            cursor.insertBlock(blockFormat, chars[p.mark]);
-        }
-        for (int r = p.runStart; r < p.runEnd; ++r) {
-            const SRun& run = m_runs[static_cast<size_t>(r)];
-            const int end = r + 1 < p.runEnd ? m_runs[static_cast<size_t>(r + 1)].start : p.textEnd;
-            if (end > run.start)
-                cursor.insertText(m_text.mid(run.start, end - run.start), chars[run.format]);
-        }
         if (m_blocks[p.block].bullet) {
-            if (list)
-                list->add(cursor.block());
-            else
+            if (list) {
+                list->add(block);
+            } else {
+                cursor.setPosition(block.position());
                 list = cursor.createList(listFormat);
+            }
         } else {
             list = nullptr;
         }
+        block = block.next();
     }
     cursor.endEditBlock();
     doc->setUndoRedoEnabled(undo);

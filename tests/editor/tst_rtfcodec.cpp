@@ -1,4 +1,5 @@
 #include "editor/RtfCodec.h"
+#include "tests/support/TextFormats.h"
 
 #include <QTest>
 #include <QTextBlock>
@@ -21,6 +22,8 @@ private slots:
     void textRoundTrip_data();
     void textRoundTrip();
     void mixedDocumentRoundTrip();
+    void longDocumentRoundTrip_data();
+    void longDocumentRoundTrip();
     void writerForm();
     void writerEscapes_data();
     void writerEscapes();
@@ -136,6 +139,48 @@ bool ReadBack(const QByteArray& rtf, QTextDocument* doc)
 }
 
 using FormatChange = std::function<void(QTextCharFormat&)>;
+
+// Block by block: text, paragraph look, the mark of empty paragraphs (what typing into
+// them gives), runs with their looks, and which blocks share a list.
+void CompareDocuments(const QTextDocument& actual, const QTextDocument& expected)
+{
+    QCOMPARE(BlockTexts(actual), BlockTexts(expected));
+    QCOMPARE(actual.blockCount(), expected.blockCount());
+    int index = 0;
+    for (QTextBlock a = actual.begin(), e = expected.begin(); e.isValid();
+         a = a.next(), e = e.next(), ++index) {
+        QVERIFY(a.isValid());
+        const QByteArray where = "block " + QByteArray::number(index);
+        QVERIFY2(LookOf(a) == LookOf(e), where);
+        if (e.length() == 1)
+            QVERIFY2(LookOf(a.charFormat()) == LookOf(e.charFormat()), where + " mark");
+        const bool sameList =
+            e.previous().isValid() && e.textList() && e.textList() == e.previous().textList();
+        QVERIFY2((a.previous().isValid() && a.textList() &&
+                  a.textList() == a.previous().textList()) == sameList,
+                 where + " list");
+        auto ia = a.begin();
+        auto ie = e.begin();
+        for (; !ie.atEnd(); ++ia, ++ie) {
+            QVERIFY2(!ia.atEnd(), where);
+            QCOMPARE(ia.fragment().text(), ie.fragment().text());
+            QVERIFY2(LookOf(ia.fragment().charFormat()) == LookOf(ie.fragment().charFormat()),
+                     where + " run " + ie.fragment().text().toUtf8());
+        }
+        QVERIFY2(ia.atEnd(), where);
+    }
+}
+
+// Writes doc, reads it into back, compares both and checks that back writes the same RTF.
+void CheckRoundTrip(const QTextDocument& doc, QTextDocument* back)
+{
+    const QByteArray rtf = Write(doc);
+    QVERIFY(ReadBack(rtf, back));
+    CompareDocuments(*back, doc);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(Write(*back), rtf);
+}
 
 } // namespace
 
@@ -431,30 +476,82 @@ void TestRtfCodec::mixedDocumentRoundTrip()
     list->add(cursor.block());
     cursor.insertBlock(QTextBlockFormat(), BaseFormat());
     cursor.insertBlock(QTextBlockFormat(), BaseFormat());
-    QTextCharFormat mono;
-    mono.setFontFamilies({QStringLiteral("Courier New")});
-    mono.setProperty(PropertyPitchAndFamily, 0x31);
-    SetTwips(mono, 200);
+    const QTextCharFormat mono = FaceFormat(QStringLiteral("Courier New"), 0x31, 200);
     cursor.insertText(QStringLiteral("call \u00c9lodie\t555-0100"), mono);
 
-    const QByteArray rtf = Write(doc);
     QTextDocument back;
-    QVERIFY(ReadBack(rtf, &back));
-    QCOMPARE(BlockTexts(back), BlockTexts(doc));
-    for (QTextBlock a = doc.begin(), b = back.begin(); a.isValid(); a = a.next(), b = b.next()) {
-        QVERIFY(b.isValid());
-        QCOMPARE(LookOf(b), LookOf(a));
-        auto ia = a.begin();
-        auto ib = b.begin();
-        for (; !ia.atEnd(); ++ia, ++ib) {
-            QVERIFY(!ib.atEnd());
-            QCOMPARE(ib.fragment().text(), ia.fragment().text());
-            QCOMPARE(LookOf(ib.fragment().charFormat()), LookOf(ia.fragment().charFormat()));
-        }
-        QVERIFY(ib.atEnd());
-    }
+    CheckRoundTrip(doc, &back);
     QCOMPARE(back.firstBlock().next().textList(), back.firstBlock().next().next().textList());
-    QCOMPARE(Write(back), rtf);
+}
+
+void TestRtfCodec::longDocumentRoundTrip_data()
+{
+    // The reader cuts its text into paragraphs and runs in halving order: counts around
+    // powers of two and a long note.
+    QTest::addColumn<int>("paragraphs");
+    for (int n : {1, 2, 3, 4, 5, 7, 8, 9, 16, 17, 100, 1023, 1024, 1025, 3000})
+        QTest::newRow(qPrintable(QStringLiteral("%1 paragraphs").arg(n))) << n;
+}
+
+void TestRtfCodec::longDocumentRoundTrip()
+{
+    QFETCH(int, paragraphs);
+    QTextCharFormat bold = BaseFormat();
+    QTextCharFormat plain = BaseFormat();
+    plain.setFontWeight(QFont::Normal);
+    QTextCharFormat red = plain;
+    red.setForeground(Qt::red);
+    red.setFontItalic(true);
+    const QTextCharFormat mono = FaceFormat(QStringLiteral("Courier New"), 0x31, 200);
+    const QTextCharFormat* formats[] = {&plain, &bold, &red, &mono};
+    static const Qt::Alignment kAlign[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight,
+                                           Qt::AlignJustify};
+
+    // Every paragraph differs from its neighbours: alignment, indents, lists of three
+    // bullets with gaps, empty paragraphs with their own mark, runs in one to four formats.
+    QTextDocument doc;
+    QTextCursor cursor(&doc);
+    QTextList* list = nullptr;
+    for (int k = 0; k < paragraphs; ++k) {
+        QTextBlockFormat block;
+        block.setAlignment(kAlign[k % 4]);
+        const bool bullet = (k / 3) % 4 == 1;
+        if (bullet) {
+            block.setLeftMargin(TwipsToPixels(250));
+            block.setProperty(PropertyBulletIndent, -250);
+        } else if (k % 5 == 2) {
+            block.setLeftMargin(TwipsToPixels(500));
+            block.setRightMargin(TwipsToPixels(100));
+        }
+        const bool empty = k % 11 == 5;
+        const QTextCharFormat& mark = *formats[empty ? k % 4 : (k + k / 4) % 4];
+        if (k == 0) {
+            cursor.setBlockFormat(block);
+            cursor.setBlockCharFormat(mark);
+        } else {
+            cursor.insertBlock(block, mark);
+        }
+        if (!empty) {
+            const int runs = 1 + k % 4;
+            for (int r = 0; r < runs; ++r) {
+                const QTextCharFormat& f = *formats[(k + r + (r == runs - 1 ? k / 4 : 0)) % 4];
+                cursor.insertText(QStringLiteral("p%1 r%2 \u00e9\t").arg(k).arg(r), f);
+            }
+            // The last run's format is the one still in force at the paragraph's end.
+            cursor.insertText(QStringLiteral("end"), *formats[(k + k / 4) % 4]);
+        }
+        if (bullet) {
+            if (list)
+                list->add(cursor.block());
+            else
+                list = cursor.createList(QTextListFormat::ListDisc);
+        } else {
+            list = nullptr;
+        }
+    }
+
+    QTextDocument back;
+    CheckRoundTrip(doc, &back);
 }
 
 void TestRtfCodec::writerForm()
@@ -464,10 +561,7 @@ void TestRtfCodec::writerForm()
     QTextBlockFormat centred;
     centred.setAlignment(Qt::AlignHCenter);
     cursor.setBlockFormat(centred);
-    QTextCharFormat arial;
-    arial.setFontFamilies({QStringLiteral("Arial")});
-    arial.setProperty(PropertyPitchAndFamily, 0x22);
-    SetTwips(arial, 320);
+    QTextCharFormat arial = FaceFormat(QStringLiteral("Arial"), 0x22, 320);
     arial.setFontWeight(QFont::Bold);
     arial.setForeground(QColor(0, 0, 128));
     cursor.insertText(QStringLiteral("Hello"), arial);

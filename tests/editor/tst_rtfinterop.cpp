@@ -1,4 +1,5 @@
 #include "editor/RtfCodec.h"
+#include "tests/support/TextFormats.h"
 
 #include <QFile>
 #include <QHash>
@@ -77,15 +78,6 @@ QTextCharFormat FormatAt(const QTextDocument& doc, const QString& needle, bool* 
 
 // ---- the document whose RTF is data/writer.rtf ----
 
-QTextCharFormat Font(const QString& face, int pitchAndFamily, int twips)
-{
-    QTextCharFormat f;
-    f.setFontFamilies({face});
-    f.setProperty(PropertyPitchAndFamily, pitchAndFamily);
-    SetTwips(f, twips);
-    return f;
-}
-
 struct SRunSpec
 {
     const char* needle;
@@ -145,7 +137,7 @@ QString ParagraphText(const SParaSpec& p)
 
 void BuildReferenceDocument(QTextDocument* doc)
 {
-    const QTextCharFormat arial = Font(QStringLiteral("Arial"), 0x22, 240);
+    const QTextCharFormat arial = FaceFormat(QStringLiteral("Arial"), 0x22, 240);
     QTextCursor c(doc);
     auto paragraph = [&c](const SParaSpec& p, bool first) {
         QTextBlockFormat f;
@@ -166,7 +158,7 @@ void BuildReferenceDocument(QTextDocument* doc)
         return f;
     };
     paragraph(kParagraphs[0], true);
-    QTextCharFormat title = Font(QStringLiteral("Times New Roman"), 0x12, 320);
+    QTextCharFormat title = FaceFormat(QStringLiteral("Times New Roman"), 0x12, 320);
     title.setFontWeight(QFont::Bold);
     title.setForeground(QColor(0x000080));
     c.insertText(QStringLiteral("Plumtak note"), title);
@@ -182,17 +174,18 @@ void BuildReferenceDocument(QTextDocument* doc)
     c.insertText(QStringLiteral(" "), arial);
     c.insertText(QStringLiteral("strike"), with(arial, [](auto& f) { f.setFontStrikeOut(true); }));
     paragraph(kParagraphs[2], false);
-    c.insertText(QStringLiteral("Courier ten"), Font(QStringLiteral("Courier New"), 0x31, 200));
+    c.insertText(QStringLiteral("Courier ten"),
+                 FaceFormat(QStringLiteral("Courier New"), 0x31, 200));
     c.insertText(QStringLiteral(" "), arial);
     c.insertText(QStringLiteral("red"),
                  with(arial, [](auto& f) { f.setForeground(QColor(0xFF0000)); }));
     c.insertText(QStringLiteral(" "), arial);
-    c.insertText(QStringLiteral("Arial fourteen"), Font(QStringLiteral("Arial"), 0x22, 280));
+    c.insertText(QStringLiteral("Arial fourteen"), FaceFormat(QStringLiteral("Arial"), 0x22, 280));
     for (int i = 3; i < 10; ++i) {
         paragraph(kParagraphs[i], false);
         const QString text = ParagraphText(kParagraphs[i]);
         if (i == 9)
-            c.insertText(text, with(Font(QStringLiteral("Times New Roman"), 0x12, 315),
+            c.insertText(text, with(FaceFormat(QStringLiteral("Times New Roman"), 0x12, 315),
                                     [](auto& f) { f.setFontItalic(true); }));
         else if (kParagraphs[i].bullet)
             c.insertText(text, with(arial, [](auto& f) { f.setForeground(QColor(0x008000)); }));
