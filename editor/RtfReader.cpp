@@ -1104,7 +1104,7 @@ void CParser::HandleTextWord(EKw kw, bool hasParam, int param)
         break;
     case EKw::PlumtakTwips:
         // Only as the exact form of the \fs just before it.
-        if (param > 0 && (param + 5) / 10 == (c.twips + 5) / 10)
+        if (param > 0 && param <= kMaxHalfPoints * 10 + 4 && (param + 5) / 10 == (c.twips + 5) / 10)
             c.twips = param;
         break;
     case EKw::Cf:

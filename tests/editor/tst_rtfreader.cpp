@@ -182,6 +182,9 @@ void TestRtfReader::characters_data()
         "---- 400 - Times New Roman/18 0 0");
     row("fs resets exact twips", "\\fs32\\plumtaktwips315 x\\fs32 P", "P",
         "---- 320 - Times New Roman/18 0 0");
+    // Found by fuzz_notetextfile: the comparison overflowed.
+    row("largest exact twips ignored", "\\fs32\\plumtaktwips2147483647 P", "P",
+        "---- 320 - Times New Roman/18 0 0");
     row("colour", "\\cf2 P", "P", "---- 240 #000080 Times New Roman/18 0 0");
     row("cf0 automatic", "\\cf1 x\\cf0 P", "P", "---- 240 - Times New Roman/18 0 0");
     row("colour out of range", "\\cf9 P", "P", "---- 240 - Times New Roman/18 0 0");
