@@ -2,6 +2,7 @@
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/XDisplay.h"
 
 #include <QDir>
 #include <QLocalSocket>
@@ -74,49 +75,6 @@ bool StartProgram(QProcess& p, const CTestEnv& env)
 }
 
 } // namespace
-
-// A private X display for the tests that need a person at the keyboard.
-class CXDisplay
-{
-public:
-    CXDisplay()
-    {
-        if (QStandardPaths::findExecutable("Xvfb").isEmpty() ||
-            QStandardPaths::findExecutable("xdotool").isEmpty())
-            return;
-        m_server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten",
-                                "tcp"});
-        if (!m_server.waitForStarted(10000))
-            return;
-        while (!m_server.canReadLine() && m_server.waitForReadyRead(10000)) {
-        }
-        const QByteArray number = m_server.readLine().trimmed();
-        if (!number.isEmpty())
-            m_display = ":" + QString::fromLatin1(number);
-    }
-    ~CXDisplay()
-    {
-        m_server.terminate();
-        m_server.waitForFinished(5000);
-    }
-    QString Name() const { return m_display; }
-
-    /** Runs xdotool with args on this display; its output. */
-    QByteArray Tool(const QStringList& args, int timeoutMs = 20000) const
-    {
-        QProcess tool;
-        QProcessEnvironment pe = QProcessEnvironment::systemEnvironment();
-        pe.insert("DISPLAY", m_display);
-        tool.setProcessEnvironment(pe);
-        tool.start("xdotool", args);
-        tool.waitForFinished(timeoutMs);
-        return tool.readAllStandardOutput();
-    }
-
-private:
-    QProcess m_server;
-    QString m_display;
-};
 
 void TestStartup::secondStartHandsOver()
 {

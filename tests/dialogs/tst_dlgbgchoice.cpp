@@ -3,6 +3,7 @@
 #include "dialogs/DlgBgChoice.h"
 #include "platform/ColorDialog.h"
 #include "platform/Registry.h"
+#include "tests/support/DialogInput.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnv.h"
 
@@ -70,16 +71,6 @@ public:
     QQueue<uint32_t> m_answers;
     QList<uint32_t> m_initial;
 };
-
-QRadioButton* Radio(CDlgBgChoice& d, const char* id)
-{
-    return d.findChild<QRadioButton*>(QString::fromLatin1(id));
-}
-
-QPushButton* Button(CDlgBgChoice& d, const char* id)
-{
-    return d.findChild<QPushButton*>(QString::fromLatin1(id));
-}
 
 /** The colour painted in the middle of the sample. */
 uint32_t SampleColor(CDlgBgChoice& d)

@@ -5,6 +5,7 @@
 #include "dialogs/DlgConfig.h"
 #include "dialogs/DlgMin.h"
 #include "platform/Registry.h"
+#include "tests/support/DialogInput.h"
 #include "tests/support/NoteTestKit.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnv.h"
@@ -48,26 +49,6 @@ struct SWorld
     CTestSettings m_settings{m_registry};
     bool m_bOpen = false;
 };
-
-template <class T> T* Control(QWidget& d, const char* id)
-{
-    return d.findChild<T*>(QString::fromLatin1(id));
-}
-
-QCheckBox* Check(QWidget& d, const char* id)
-{
-    return Control<QCheckBox>(d, id);
-}
-
-QLineEdit* Edit(QWidget& d, const char* id)
-{
-    return Control<QLineEdit>(d, id);
-}
-
-QPushButton* Button(QWidget& d, const char* id)
-{
-    return Control<QPushButton>(d, id);
-}
 
 /** "1" or "0" per control, in the order given: enabled, or checked. */
 QString States(QWidget& d, const QList<const char*>& ids, bool enabled)

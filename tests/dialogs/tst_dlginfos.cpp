@@ -1,6 +1,7 @@
 #include "common/StringTable.h"
 #include "dialogs/DlgInfos.h"
 #include "platform/Regional.h"
+#include "tests/support/DialogInput.h"
 #include "tests/support/ScriptedAnswerer.h"
 
 #include <QLabel>
@@ -10,16 +11,6 @@
 #include <QTimer>
 
 namespace {
-
-QLabel* Label(CDlgInfos& d, const char* id)
-{
-    return d.findChild<QLabel*>(QString::fromLatin1(id));
-}
-
-QPushButton* Button(CDlgInfos& d, const char* id)
-{
-    return d.findChild<QPushButton*>(QString::fromLatin1(id));
-}
 
 using RegionalKeys = QMap<QString, QString>;
 

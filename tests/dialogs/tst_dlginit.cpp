@@ -1,6 +1,7 @@
 #include "app/NotesApp.h"
 #include "common/StringTable.h"
 #include "dialogs/DlgInit.h"
+#include "tests/support/DialogInput.h"
 #include "tests/support/ScriptedAnswerer.h"
 
 #include <QGuiApplication>
@@ -24,16 +25,6 @@ private slots:
 };
 
 namespace {
-
-QLineEdit* Edit(CDlgInit& d, const char* id)
-{
-    return d.findChild<QLineEdit*>(QString::fromLatin1(id));
-}
-
-QPushButton* Button(CDlgInit& d, const char* id)
-{
-    return d.findChild<QPushButton*>(QString::fromLatin1(id));
-}
 
 } // namespace
 
@@ -88,14 +79,22 @@ void TestDlgInit::refusals_data()
     QTest::addColumn<int>("net");
     const QString enter = LoadString(IDS_ENTER_PARAMETER);
     const QString noDir = LoadString(IDS_NO_SHARED_DIR);
-    QTest::newRow("nothing typed") << "" << "" << "" << QStringList{enter} << false << "1007" << 0;
-    QTest::newRow("only a name") << "ANNE" << "" << "" << QStringList{enter} << false << "1008" << 0;
+    QTest::newRow("nothing typed") << ""
+                                   << ""
+                                   << "" << QStringList{enter} << false << "1007" << 0;
+    QTest::newRow("only a name") << "ANNE"
+                                 << ""
+                                 << "" << QStringList{enter} << false << "1008" << 0;
     QTest::newRow("empty directory accepted after a warning")
-        << "ANNE" << "Anne Martin" << "" << QStringList{noDir} << true << "" << 0;
-    QTest::newRow("all three") << "ANNE" << "Anne Martin" << "/srv/share" << QStringList{} << true
-                               << "" << 1;
-    QTest::newRow("commas are accepted here")
-        << "A,B" << "Martin, Anne" << "/srv/a,b" << QStringList{} << true << "" << 1;
+        << "ANNE"
+        << "Anne Martin"
+        << "" << QStringList{noDir} << true << "" << 0;
+    QTest::newRow("all three") << "ANNE"
+                               << "Anne Martin"
+                               << "/srv/share" << QStringList{} << true << "" << 1;
+    QTest::newRow("commas are accepted here") << "A,B"
+                                              << "Martin, Anne"
+                                              << "/srv/a,b" << QStringList{} << true << "" << 1;
 }
 
 void TestDlgInit::refusals()

@@ -1,5 +1,6 @@
 #include "common/StringTable.h"
 #include "dialogs/DlgResume.h"
+#include "tests/support/DialogInput.h"
 #include "tests/support/ScriptedAnswerer.h"
 
 #include <QGuiApplication>
@@ -40,11 +41,6 @@ namespace {
 QLineEdit* Edit(CDlgResume& d)
 {
     return d.findChild<QLineEdit*>(QStringLiteral("1015"));
-}
-
-QPushButton* Button(CDlgResume& d, const char* id)
-{
-    return d.findChild<QPushButton*>(QString::fromLatin1(id));
 }
 
 QRect Desktop()

@@ -2,6 +2,7 @@
 #include "common/StringTable.h"
 #include "dialogs/GetConfidentialCode.h"
 #include "platform/Registry.h"
+#include "tests/support/DialogInput.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnv.h"
 
@@ -42,11 +43,6 @@ struct SWorld
 QLineEdit* Code(CGetConfidentialCode& d)
 {
     return d.findChild<QLineEdit*>(QStringLiteral("1008"));
-}
-
-QPushButton* Button(CGetConfidentialCode& d, const char* id)
-{
-    return d.findChild<QPushButton*>(QString::fromLatin1(id));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "editor/FormatMenu.h"
 
 #include "app/Settings.h"
+#include "common/ColorRef.h"
 #include "common/StringTable.h"
 #include "editor/ColorMenu.h"
 #include "editor/RtfCodec.h"
@@ -188,11 +189,6 @@ void SetWholeFormat(CRtfEdit& edit, const SCharFormat& cf)
     SCharFormat all = cf;
     all.dwMask = CFM_ALL;
     edit.SetCharFormat(all);
-}
-
-QColor ColorOfRef(uint32_t cr)
-{
-    return QColor(int(cr & 0xFF), int((cr >> 8) & 0xFF), int((cr >> 16) & 0xFF));
 }
 
 } // namespace
@@ -990,7 +986,7 @@ void TestFormatMenu::colors()
     }
     const SCharFormat now = edit.GetCharFormat();
     QVERIFY(now.dwMask & CFM_COLOR);
-    QCOMPARE(ColorOfRef(now.crTextColor), expected);
+    QCOMPARE(FromColorRef(now.crTextColor), expected);
     QCOMPARE(now.dwEffects & CFE_AUTOCOLOR, 0u);
 }
 

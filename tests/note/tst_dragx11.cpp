@@ -1,6 +1,7 @@
 #include "app/Settings.h"
 #include "platform/Registry.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/XDisplay.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -20,104 +21,6 @@ private slots:
 };
 
 namespace {
-
-// A private X display (Xvfb, 1024 x 768) driven by xdotool.
-class CXDisplay
-{
-public:
-    CXDisplay()
-    {
-        if (QStandardPaths::findExecutable("Xvfb").isEmpty() ||
-            QStandardPaths::findExecutable("xdotool").isEmpty())
-            return;
-        m_server.start("Xvfb",
-                       {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-        if (!m_server.waitForStarted(10000))
-            return;
-        while (!m_server.canReadLine() && m_server.waitForReadyRead(10000)) {
-        }
-        const QByteArray number = m_server.readLine().trimmed();
-        if (!number.isEmpty())
-            m_display = ":" + QString::fromLatin1(number);
-    }
-    ~CXDisplay()
-    {
-        m_server.terminate();
-        m_server.waitForFinished(5000);
-    }
-    CXDisplay(const CXDisplay&) = delete;
-    CXDisplay& operator=(const CXDisplay&) = delete;
-
-    QString Name() const { return m_display; }
-
-    /** Runs xdotool with args on this display; its output. */
-    QByteArray Tool(const QStringList& args) const
-    {
-        QProcess tool;
-        QProcessEnvironment pe = QProcessEnvironment::systemEnvironment();
-        pe.insert("DISPLAY", m_display);
-        tool.setProcessEnvironment(pe);
-        tool.start("xdotool", args);
-        tool.waitForFinished(20000);
-        return tool.readAllStandardOutput();
-    }
-
-    /** The visible note windows. */
-    QStringList Notes() const
-    {
-        QStringList ids;
-        for (const QByteArray& line :
-             Tool({"search", "--onlyvisible", "--name", "^ANote$"}).split('\n'))
-            if (!line.trimmed().isEmpty())
-                ids << QString::fromLatin1(line.trimmed());
-        return ids;
-    }
-
-    /** Where a window is on the screen, as the X server has it. */
-    QRect Geometry(const QString& window) const
-    {
-        QMap<QString, int> values;
-        for (const QByteArray& line : Tool({"getwindowgeometry", "--shell", window}).split('\n')) {
-            const QList<QByteArray> pair = line.split('=');
-            if (pair.size() == 2)
-                values[QString::fromLatin1(pair[0])] = pair[1].trimmed().toInt();
-        }
-        return QRect(values.value("X"), values.value("Y"), values.value("WIDTH"),
-                     values.value("HEIGHT"));
-    }
-
-    /** The visible note window whose top-left corner is at. */
-    QString NoteAt(const QPoint& at) const
-    {
-        for (const QString& id : Notes())
-            if (Geometry(id).topLeft() == at)
-                return id;
-        return QString();
-    }
-
-    /** Presses the left button at from, moves through the points and lets go at the last. */
-    void Drag(const QPoint& from, const QList<QPoint>& through, bool ctrl = false) const
-    {
-        QStringList args;
-        if (ctrl)
-            args << "keydown"
-                 << "ctrl";
-        args << "mousemove" << QString::number(from.x()) << QString::number(from.y()) << "mousedown"
-             << "1";
-        for (const QPoint& p : through)
-            args << "mousemove" << QString::number(p.x()) << QString::number(p.y());
-        args << "mouseup"
-             << "1";
-        if (ctrl)
-            args << "keyup"
-                 << "ctrl";
-        Tool(args);
-    }
-
-private:
-    QProcess m_server;
-    QString m_display;
-};
 
 /** A user with their notes, and the program running for them on the display. */
 class CProgram

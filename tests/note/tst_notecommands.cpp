@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "common/ColorRef.h"
 #include "dialogs/DlgBgChoice.h"
 #include "dialogs/DlgConfig.h"
 #include "dialogs/DlgInfos.h"
@@ -12,6 +13,7 @@
 #include "platform/FontDialog.h"
 #include "platform/Metrics.h"
 #include "platform/ProfileFile.h"
+#include "tests/support/DialogInput.h"
 #include "tests/support/NoteInput.h"
 #include "tests/support/NoteTestKit.h"
 
@@ -152,11 +154,6 @@ public:
     QTimer m_timer;
 };
 
-QPushButton* Button(QWidget* dialog, const char* id)
-{
-    return dialog->findChild<QPushButton*>(QString::fromLatin1(id));
-}
-
 /** One message box as the notes asked for it, with what the note showed meanwhile. */
 struct SBoxSeen
 {
@@ -224,11 +221,6 @@ const QString kDelete = QStringLiteral("Delete this note ?");
 const QString kDialogsOpen = QStringLiteral(
     "Plumtak can crash if all dialog boxes are not closed. Do you want to continue ?");
 const QString kStop = QStringLiteral("Stop Plumtak ?");
-
-QColor FromColorRef(uint32_t cr)
-{
-    return QColor(int(cr & 0xFF), int((cr >> 8) & 0xFF), int((cr >> 16) & 0xFF));
-}
 
 // The colour of the strip at its right end, where no title or button is drawn.
 QColor StripColor(CWndNote* note)
