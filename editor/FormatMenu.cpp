@@ -1,6 +1,7 @@
 #include "FormatMenu.h"
 
 #include "app/Settings.h"
+#include "common/ColorRef.h"
 #include "common/StringTable.h"
 #include "editor/ColorMenu.h"
 #include "editor/RtfEdit.h"
@@ -23,11 +24,6 @@ constexpr int32_t kTwipsPerLogicalUnit = -15;
 
 /** Set while a font dialog is open anywhere in the program. */
 bool g_bFontDialogOpen = false;
-
-uint32_t ToColorRef(const QColor& color)
-{
-    return uint32_t(color.red()) | uint32_t(color.green()) << 8 | uint32_t(color.blue()) << 16;
-}
 
 /** The shared paragraph record, read from edit's selected paragraphs. */
 SParaFormat& ReadSharedParaFormat(const CRtfEdit& edit)

@@ -6,6 +6,7 @@
 #include "WndOutline.h"
 
 #include "app/MainWindow.h"
+#include "common/ColorRef.h"
 #include "common/StringTable.h"
 #include "dialogs/DlgBgChoice.h"
 #include "dialogs/DlgConfig.h"
@@ -45,11 +46,6 @@ QRect VirtualDesktop()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->virtualGeometry() : QRect(0, 0, 1024, 768);
-}
-
-QColor FromColorRef(uint32_t cr)
-{
-    return QColor(int(cr & 0xFF), int((cr >> 8) & 0xFF), int((cr >> 16) & 0xFF));
 }
 
 // The strip's images at 20 x 19, with their double-size versions for high-density screens.
