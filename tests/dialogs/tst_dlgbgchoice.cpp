@@ -5,6 +5,7 @@
 #include "platform/Registry.h"
 #include "tests/support/DialogInput.h"
 #include "tests/support/ScriptedAnswerer.h"
+#include "tests/support/SingleDialogChecks.h"
 #include "tests/support/TestEnv.h"
 
 #include <QApplication>
@@ -16,6 +17,8 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <memory>
 #include <QTimer>
 
 namespace {
@@ -583,17 +586,8 @@ void TestDlgBgChoice::destroyedWhileOpenFreesTheFlag()
 {
     SWorld world;
     QVERIFY(world.m_bOpen);
-    CScriptedAnswerer answerer;
-    {
-        CDlgBgChoice d(world.m_settings);
-        d.show();
-        QCOMPARE(CDlgBgChoice::s_bOpen, 1);
-    }
-    CDlgBgChoice next(world.m_settings);
-    next.show();
-    QVERIFY(next.isVisible());
-    QVERIFY(answerer.m_boxes.isEmpty());
-    next.reject();
+    CheckDestroyedWhileOpenFreesTheFlag<CDlgBgChoice>(
+        [&] { return std::make_unique<CDlgBgChoice>(world.m_settings); });
 }
 
 QTEST_MAIN(TestDlgBgChoice)

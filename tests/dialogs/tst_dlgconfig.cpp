@@ -8,6 +8,7 @@
 #include "tests/support/DialogInput.h"
 #include "tests/support/NoteTestKit.h"
 #include "tests/support/ScriptedAnswerer.h"
+#include "tests/support/SingleDialogChecks.h"
 #include "tests/support/TestEnv.h"
 
 #include <QCheckBox>
@@ -17,6 +18,8 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <memory>
 #include <QTimer>
 
 namespace {
@@ -709,17 +712,8 @@ void TestDlgConfig::destroyedWhileOpenFreesTheFlag()
 {
     SWorld world;
     QVERIFY(world.m_bOpen);
-    CScriptedAnswerer answerer;
-    {
-        CDlgConfig d(world.m_settings);
-        d.show();
-        QCOMPARE(CDlgConfig::s_bOpen, 1);
-    }
-    CDlgConfig next(world.m_settings);
-    next.show();
-    QVERIFY(next.isVisible());
-    QVERIFY(answerer.m_boxes.isEmpty());
-    next.reject();
+    CheckDestroyedWhileOpenFreesTheFlag<CDlgConfig>(
+        [&] { return std::make_unique<CDlgConfig>(world.m_settings); });
 }
 
 QTEST_MAIN(TestDlgConfig)

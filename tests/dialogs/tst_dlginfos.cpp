@@ -3,11 +3,14 @@
 #include "platform/Regional.h"
 #include "tests/support/DialogInput.h"
 #include "tests/support/ScriptedAnswerer.h"
+#include "tests/support/SingleDialogChecks.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <memory>
 #include <QTimer>
 
 namespace {
@@ -228,17 +231,7 @@ void TestDlgInfos::refusedExecReturnsAtOnce()
 
 void TestDlgInfos::destroyedWhileOpenFreesTheFlag()
 {
-    CScriptedAnswerer answerer;
-    {
-        CDlgInfos d;
-        d.show();
-        QCOMPARE(CDlgInfos::s_bOpen, 1);
-    }
-    CDlgInfos next;
-    next.show();
-    QVERIFY(next.isVisible());
-    QVERIFY(answerer.m_boxes.isEmpty());
-    next.reject();
+    CheckDestroyedWhileOpenFreesTheFlag<CDlgInfos>([&] { return std::make_unique<CDlgInfos>(); });
 }
 
 QTEST_MAIN(TestDlgInfos)

@@ -2,6 +2,7 @@
 #include "dialogs/DlgResume.h"
 #include "tests/support/DialogInput.h"
 #include "tests/support/ScriptedAnswerer.h"
+#include "tests/support/SingleDialogChecks.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -9,6 +10,8 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <memory>
 #include <QTimer>
 
 class TestDlgResume : public QObject
@@ -311,17 +314,7 @@ void TestDlgResume::cancel()
 
 void TestDlgResume::destroyedWhileOpenFreesTheFlag()
 {
-    CScriptedAnswerer answerer;
-    {
-        CDlgResume d;
-        d.show();
-        QCOMPARE(CDlgResume::s_bOpen, 1);
-    }
-    CDlgResume next;
-    next.show();
-    QVERIFY(next.isVisible());
-    QVERIFY(answerer.m_boxes.isEmpty());
-    next.reject();
+    CheckDestroyedWhileOpenFreesTheFlag<CDlgResume>([&] { return std::make_unique<CDlgResume>(); });
 }
 
 void TestDlgResume::placementRule_data()

@@ -4,6 +4,7 @@
 #include "platform/Registry.h"
 #include "tests/support/DialogInput.h"
 #include "tests/support/ScriptedAnswerer.h"
+#include "tests/support/SingleDialogChecks.h"
 #include "tests/support/TestEnv.h"
 
 #include <QLabel>
@@ -11,6 +12,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <memory>
 #include <QTimer>
 
 namespace {
@@ -289,17 +292,8 @@ void TestGetConfidentialCode::destroyedWhileOpenFreesTheFlag()
 {
     SWorld world;
     QVERIFY(world.m_bOpen);
-    CScriptedAnswerer answerer;
-    {
-        CGetConfidentialCode d(world.m_settings);
-        d.show();
-        QCOMPARE(CGetConfidentialCode::s_bOpen, 1);
-    }
-    CGetConfidentialCode next(world.m_settings);
-    next.show();
-    QVERIFY(next.isVisible());
-    QVERIFY(answerer.m_boxes.isEmpty());
-    next.reject();
+    CheckDestroyedWhileOpenFreesTheFlag<CGetConfidentialCode>(
+        [&] { return std::make_unique<CGetConfidentialCode>(world.m_settings); });
 }
 
 QTEST_MAIN(TestGetConfidentialCode)
