@@ -19,6 +19,7 @@ CScriptedAnswerer::CScriptedAnswerer()
         return m_fileAnswers.isEmpty() ? QString() : m_fileAnswers.dequeue();
     });
     Platform::SetHelpRecorder([this](int context) { m_helpContexts << context; });
+    Platform::SetSoundRecorder([this](const SSoundCall& call) { m_sounds << call; });
     Platform::SetColorDialogAnswerer([this](uint32_t initial, uint32_t* chosen) {
         m_colorDialogs << initial;
         if (m_colorAnswers.isEmpty())
@@ -42,6 +43,7 @@ CScriptedAnswerer::~CScriptedAnswerer()
     Platform::SetMessageBoxAnswerer({});
     Platform::SetFileDialogAnswerer({});
     Platform::SetHelpRecorder({});
+    Platform::SetSoundRecorder({});
     Platform::SetColorDialogAnswerer({});
     Platform::SetPrintDialogAnswerer({});
     Platform::SetFontDialogAnswerer({});

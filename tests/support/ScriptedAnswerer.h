@@ -2,13 +2,14 @@
 
 #include "platform/FileDialogs.h"
 #include "platform/MessageBox.h"
+#include "platform/Sound.h"
 
 #include <QList>
 #include <QQueue>
 
 /**
  * Answers every message box, file dialog and help request while it lives, records what
- * was asked, and restores the real ones at destruction. Message boxes take their answers
+ * was asked (sounds too: nothing plays), and restores the real ones at destruction. Message boxes take their answers
  * from a queue; an empty queue answers the first button (OK or Yes). File dialogs answer
  * from their own queue; empty answers Cancel.
  */
@@ -28,6 +29,8 @@ public:
     QList<SMessageBoxCall> m_boxes;
     QList<SFileDialogCall> m_fileDialogs;
     QList<int> m_helpContexts;
+    /** The sounds asked for, in order. */
+    QList<SSoundCall> m_sounds;
     /** The initial colour of each colour dialog asked for. */
     QList<uint32_t> m_colorDialogs;
     /** How many print and font dialogs were asked for (all cancelled). */
