@@ -9,7 +9,7 @@ packages=(
   libqt6svg6 libgl-dev
   libsqlite3-dev libsodium-dev libbenchmark-dev
   fonts-dejavu-core
-  xvfb xauth xdotool
+  xvfb xauth xdotool openbox x11-utils
 )
 
 missing=()

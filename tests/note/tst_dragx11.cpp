@@ -1,14 +1,7 @@
-#include "app/Settings.h"
-#include "platform/Registry.h"
-#include "tests/support/TestEnv.h"
+#include "tests/support/X11Program.h"
 #include "tests/support/XDisplay.h"
 
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
-
-#include <csignal>
 
 // The program on a real X display, its notes dragged with the real pointer.
 class TestDragX11 : public QObject
@@ -22,117 +15,6 @@ private slots:
 
 namespace {
 
-/** A user with their notes, and the program running for them on the display. */
-class CProgram
-{
-public:
-    explicit CProgram(const CXDisplay& display) : m_display(display)
-    {
-        CRegistry reg;
-        if (!reg.Open(m_env.RegistryPath()))
-            return;
-        reg.CreateKey(RegKeys::Root, "Application Global Data");
-        reg.CreateKey(RegKeys::Notes, "Note List");
-        reg.SetString(RegKeys::Root, "YourName", "ANNE");
-        reg.SetString(RegKeys::Root, "YourRealName", "Anne Martin");
-        // Each drag starts with a press on a note; successive presses on the same note
-        // must not count as double clicks however quickly the test makes them.
-        reg.SetDword(RegKeys::Root, "DoubleClickSpeed", 1);
-    }
-    ~CProgram()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-
-    /** A reduced note at the corner, as an earlier run stored it. */
-    void StoreReduced(int id, const QPoint& at, const QString& title)
-    {
-        Store(id, QStringLiteral("10,10,240,160,%1,%2,0,1,1,8454143, ,%3,you !,-1,0,-1")
-                      .arg(at.x())
-                      .arg(at.y())
-                      .arg(title));
-    }
-    /** A normal note at the rectangle. */
-    void StoreNormal(int id, const QRect& r, const QString& title)
-    {
-        Store(id, QStringLiteral("%1,%2,%3,%4,%1,%2,0,0,1,8454143, ,%5,you !,-1,0,-1")
-                      .arg(r.left())
-                      .arg(r.top())
-                      .arg(r.left() + r.width())
-                      .arg(r.top() + r.height())
-                      .arg(title));
-    }
-
-    /** Starts the program and waits until it shows count notes. */
-    bool Start(int count)
-    {
-        QProcessEnvironment pe = QProcessEnvironment::systemEnvironment();
-        pe.insert("XDG_CONFIG_HOME", m_env.ConfigHome());
-        pe.insert("XDG_DATA_HOME", m_env.DataHome());
-        pe.insert("XDG_RUNTIME_DIR", m_env.RuntimeDir());
-        pe.insert("HOME", m_env.Home());
-        pe.insert("QT_QPA_PLATFORM", "xcb");
-        pe.insert("DISPLAY", m_display.Name());
-        pe.remove("WAYLAND_DISPLAY");
-        m_process.setProcessEnvironment(pe);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(PLUMTAK_BINARY, {});
-        if (!m_process.waitForStarted(10000))
-            return false;
-        QElapsedTimer t;
-        t.start();
-        // The stored notes come back about 3.5 s after the start.
-        while (t.elapsed() < 30000) {
-            if (m_display.Notes().size() == count)
-                return true;
-            if (m_process.waitForFinished(100))
-                return false;
-        }
-        return false;
-    }
-
-    /** Stops the program as the session's end does: every note saves itself. */
-    bool Stop()
-    {
-        if (::kill(static_cast<pid_t>(m_process.processId()), SIGTERM) != 0)
-            return false;
-        return m_process.waitForFinished(20000) && m_process.exitStatus() == QProcess::NormalExit &&
-               m_process.exitCode() == 0;
-    }
-
-    /** The stored record of a note, split into its fields. */
-    QStringList Record(int id) const
-    {
-        CRegistry reg;
-        QString record;
-        if (reg.Open(m_env.RegistryPath()))
-            reg.QueryString(RegKeys::Notes, QString::number(id), 1024, &record);
-        return record.split(',');
-    }
-
-    /** The reduced corner a note was stored with. */
-    QPoint StoredReducedCorner(int id) const
-    {
-        const QStringList f = Record(id);
-        return QPoint(f.value(4).toInt(), f.value(5).toInt());
-    }
-
-private:
-    void Store(int id, const QString& record)
-    {
-        CRegistry reg;
-        if (reg.Open(m_env.RegistryPath()))
-            reg.SetString(RegKeys::Notes, QString::number(id), record);
-    }
-
-    const CXDisplay& m_display;
-    CTestEnv m_env;
-    QProcess m_process;
-};
-
 // The screen point of a point of a reduced note's strip (inside its 1-pixel border).
 QPoint OnStrip(const QRect& note, int x, int y)
 {
@@ -141,15 +23,11 @@ QPoint OnStrip(const QRect& note, int x, int y)
 
 } // namespace
 
-#define REQUIRE_DISPLAY(display)                                                                   \
-    if ((display).Name().isEmpty())                                                                \
-    QSKIP("Xvfb and xdotool are needed to drag notes with a real pointer")
-
 void TestDragX11::snapUnderAnotherNote()
 {
     CXDisplay display;
-    REQUIRE_DISPLAY(display);
-    CProgram program(display);
+    REQUIRE_X_DISPLAY(display);
+    CX11Program program(display, PLUMTAK_BINARY);
     program.StoreReduced(10, QPoint(200, 200), "Shopping");
     program.StoreReduced(11, QPoint(600, 500), "Call the bank");
     QVERIFY(program.Start(2));
@@ -176,8 +54,8 @@ void TestDragX11::snapUnderAnotherNote()
 void TestDragX11::columnMovesAsOne()
 {
     CXDisplay display;
-    REQUIRE_DISPLAY(display);
-    CProgram program(display);
+    REQUIRE_X_DISPLAY(display);
+    CX11Program program(display, PLUMTAK_BINARY);
     program.StoreReduced(10, QPoint(100, 100), "Leader");
     program.StoreReduced(11, QPoint(500, 300), "The second and the widest");
     program.StoreReduced(12, QPoint(700, 550), "Third");
@@ -230,8 +108,8 @@ void TestDragX11::columnMovesAsOne()
 void TestDragX11::noteStaysOnTheDesktop()
 {
     CXDisplay display;
-    REQUIRE_DISPLAY(display);
-    CProgram program(display);
+    REQUIRE_X_DISPLAY(display);
+    CX11Program program(display, PLUMTAK_BINARY);
     program.StoreNormal(10, QRect(300, 200, 230, 150), "Roaming");
     QVERIFY(program.Start(1));
     const QString note = display.NoteAt(QPoint(300, 200));

@@ -1,8 +1,34 @@
 #include "XDisplay.h"
 
+#include <QElapsedTimer>
 #include <QMap>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <QThread>
+
+namespace {
+
+QProcessEnvironment DisplayEnvironment(const QString& display)
+{
+    QProcessEnvironment pe = QProcessEnvironment::systemEnvironment();
+    pe.insert("DISPLAY", display);
+    pe.remove("WAYLAND_DISPLAY");
+    return pe;
+}
+
+QStringList Lines(const QByteArray& output)
+{
+    QStringList lines;
+    for (const QByteArray& line : output.split('\n'))
+        if (!line.trimmed().isEmpty())
+            lines << QString::fromLatin1(line.trimmed());
+    return lines;
+}
+
+// xdotool polls the server itself; this is how often a wait asks it again.
+constexpr int kPollMs = 50;
+
+} // namespace
 
 CXDisplay::CXDisplay()
 {
@@ -21,16 +47,44 @@ CXDisplay::CXDisplay()
 
 CXDisplay::~CXDisplay()
 {
+    if (m_wm.state() != QProcess::NotRunning) {
+        m_wm.terminate();
+        m_wm.waitForFinished(5000);
+    }
     m_server.terminate();
     m_server.waitForFinished(5000);
+}
+
+bool CXDisplay::StartWindowManager()
+{
+    if (m_display.isEmpty() || QStandardPaths::findExecutable("openbox").isEmpty() ||
+        QStandardPaths::findExecutable("xprop").isEmpty())
+        return false;
+    m_wm.setProcessEnvironment(DisplayEnvironment(m_display));
+    // Its complaints about a missing menu file are of no interest here.
+    m_wm.setStandardErrorFile(QProcess::nullDevice());
+    m_wm.start("openbox", {"--sm-disable"});
+    if (!m_wm.waitForStarted(10000))
+        return false;
+    // The manager is in place once it has put its check window on the root window.
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 10000 && m_wm.state() == QProcess::Running) {
+        QProcess probe;
+        probe.setProcessEnvironment(DisplayEnvironment(m_display));
+        probe.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
+        probe.waitForFinished(5000);
+        if (probe.readAllStandardOutput().contains("window id"))
+            return true;
+        QThread::msleep(kPollMs);
+    }
+    return false;
 }
 
 QByteArray CXDisplay::Tool(const QStringList& args, int timeoutMs) const
 {
     QProcess tool;
-    QProcessEnvironment pe = QProcessEnvironment::systemEnvironment();
-    pe.insert("DISPLAY", m_display);
-    tool.setProcessEnvironment(pe);
+    tool.setProcessEnvironment(DisplayEnvironment(m_display));
     tool.start("xdotool", args);
     tool.waitForFinished(timeoutMs);
     return tool.readAllStandardOutput();
@@ -38,12 +92,50 @@ QByteArray CXDisplay::Tool(const QStringList& args, int timeoutMs) const
 
 QStringList CXDisplay::Notes() const
 {
-    QStringList ids;
-    for (const QByteArray& line :
-         Tool({"search", "--onlyvisible", "--name", "^ANote$"}).split('\n'))
-        if (!line.trimmed().isEmpty())
-            ids << QString::fromLatin1(line.trimmed());
-    return ids;
+    return Windows("^ANote$");
+}
+
+QStringList CXDisplay::Windows(const QString& titlePattern) const
+{
+    return Lines(Tool({"search", "--onlyvisible", "--name", titlePattern}));
+}
+
+QString CXDisplay::WaitForWindow(const QString& titlePattern, int timeoutMs) const
+{
+    QElapsedTimer t;
+    t.start();
+    do {
+        const QStringList found = Windows(titlePattern);
+        if (!found.isEmpty())
+            return found.first();
+        QThread::msleep(kPollMs);
+    } while (t.elapsed() < timeoutMs);
+    return QString();
+}
+
+bool CXDisplay::WaitForNoWindow(const QString& titlePattern, int timeoutMs) const
+{
+    QElapsedTimer t;
+    t.start();
+    do {
+        if (Windows(titlePattern).isEmpty())
+            return true;
+        QThread::msleep(kPollMs);
+    } while (t.elapsed() < timeoutMs);
+    return false;
+}
+
+QString CXDisplay::Title(const QString& window) const
+{
+    return QString::fromUtf8(Tool({"getwindowname", window}).trimmed());
+}
+
+QStringList CXDisplay::VisibleTitles() const
+{
+    QStringList titles;
+    for (const QString& id : Windows("."))
+        titles << Title(id);
+    return titles;
 }
 
 QRect CXDisplay::Geometry(const QString& window) const
@@ -82,4 +174,34 @@ void CXDisplay::Drag(const QPoint& from, const QList<QPoint>& through, bool ctrl
         args << "keyup"
              << "ctrl";
     Tool(args);
+}
+
+void CXDisplay::Click(const QPoint& at, int button, const QStringList& keys) const
+{
+    QStringList args;
+    for (const QString& k : keys)
+        args << "keydown" << k;
+    args << "mousemove" << QString::number(at.x()) << QString::number(at.y()) << "click"
+         << QString::number(button);
+    for (const QString& k : keys)
+        args << "keyup" << k;
+    Tool(args);
+}
+
+void CXDisplay::Keys(const QStringList& keys) const
+{
+    Tool(QStringList{"key", "--delay", "30"} + keys);
+}
+
+void CXDisplay::Type(const QString& text) const
+{
+    Tool({"type", "--delay", "20", text});
+}
+
+bool CXDisplay::Screenshot(const QString& path) const
+{
+    QProcess import;
+    import.setProcessEnvironment(DisplayEnvironment(m_display));
+    import.start("import", {"-window", "root", path});
+    return import.waitForFinished(20000) && import.exitCode() == 0;
 }

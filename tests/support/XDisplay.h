@@ -22,11 +22,32 @@ public:
 
     QString Name() const { return m_display; }
 
+    /**
+     * Starts a window manager (openbox) on the display, for what only happens under one
+     * (activation by a click, resizing by the border). False when none could be started.
+     */
+    bool StartWindowManager();
+    bool HasWindowManager() const { return m_wm.state() == QProcess::Running; }
+
     /** Runs xdotool with args on this display; its output. */
     QByteArray Tool(const QStringList& args, int timeoutMs = 20000) const;
 
     /** The visible note windows. */
     QStringList Notes() const;
+    /** The visible windows whose title matches the regular expression. */
+    QStringList Windows(const QString& titlePattern) const;
+    /**
+     * Waits up to timeoutMs for a visible window whose title matches and returns the first;
+     * empty when none came.
+     */
+    QString WaitForWindow(const QString& titlePattern, int timeoutMs = 10000) const;
+    /** Waits up to timeoutMs until no visible window's title matches. */
+    bool WaitForNoWindow(const QString& titlePattern, int timeoutMs = 10000) const;
+
+    /** The title of a window. */
+    QString Title(const QString& window) const;
+    /** The titles of every visible window, for messages of failed checks. */
+    QStringList VisibleTitles() const;
 
     /** Where a window is on the screen, as the X server has it. */
     QRect Geometry(const QString& window) const;
@@ -37,7 +58,21 @@ public:
     /** Presses the left button at from, moves through the points and lets go at the last. */
     void Drag(const QPoint& from, const QList<QPoint>& through, bool ctrl = false) const;
 
+    /**
+     * A click (press and release) of button (1 left, 3 right) at a screen point, with
+     * modifier keys ("ctrl", "shift") held.
+     */
+    void Click(const QPoint& at, int button = 1, const QStringList& keys = {}) const;
+    /** Presses and lets go of keys in order, such as "Return", "ctrl+a", "Escape". */
+    void Keys(const QStringList& keys) const;
+    /** Types text, character by character, into the window that has the keyboard. */
+    void Type(const QString& text) const;
+
+    /** Saves a picture of the whole screen (ImageMagick's import); false when it failed. */
+    bool Screenshot(const QString& path) const;
+
 private:
     QProcess m_server;
+    QProcess m_wm;
     QString m_display;
 };

@@ -1,0 +1,210 @@
+#include "X11Program.h"
+
+#include "app/Settings.h"
+#include "editor/NoteTextFile.h"
+#include "platform/Registry.h"
+#include "tests/support/XDisplay.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QTextDocument>
+
+#include <csignal>
+
+namespace {
+
+QString NoteFile(const CTestEnv& env, int id)
+{
+    return env.NoteDir() + QStringLiteral("/NOTE") + QString::number(id);
+}
+
+} // namespace
+
+CX11Program::CX11Program(const CXDisplay& display, const QString& program)
+    : m_display(display), m_strProgram(program)
+{
+    CRegistry reg;
+    if (!reg.Open(m_env.RegistryPath()))
+        return;
+    reg.CreateKey(RegKeys::Root, "Application Global Data");
+    reg.CreateKey(RegKeys::Notes, "Note List");
+    reg.SetString(RegKeys::Root, "YourName", "ANNE");
+    reg.SetString(RegKeys::Root, "YourRealName", "Anne Martin");
+    reg.SetString(RegKeys::Root, "NotePath", m_env.NoteDir());
+    reg.SetDword(RegKeys::Root, "DoubleClickSpeed", 1);
+}
+
+CX11Program::~CX11Program()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+}
+
+void CX11Program::SetDword(const QString& name, uint32_t value)
+{
+    CRegistry reg;
+    if (reg.Open(m_env.RegistryPath()))
+        reg.SetDword(RegKeys::Root, name, value);
+}
+
+void CX11Program::SetString(const QString& name, const QString& value)
+{
+    CRegistry reg;
+    if (reg.Open(m_env.RegistryPath()))
+        reg.SetString(RegKeys::Root, name, value);
+}
+
+uint32_t CX11Program::Dword(const QString& name, uint32_t fallback) const
+{
+    CRegistry reg;
+    uint32_t value = fallback;
+    if (!reg.Open(m_env.RegistryPath()) || !reg.QueryDword(RegKeys::Root, name, &value))
+        return fallback;
+    return value;
+}
+
+void CX11Program::Store(int id, const QString& record)
+{
+    CRegistry reg;
+    if (reg.Open(m_env.RegistryPath()))
+        reg.SetString(RegKeys::Notes, QString::number(id), record);
+}
+
+void CX11Program::StoreReduced(int id, const QPoint& at, const QString& title)
+{
+    Store(id, QStringLiteral("10,10,240,160,%1,%2,0,1,1,8454143, ,%3,you !,-1,0,-1")
+                  .arg(at.x())
+                  .arg(at.y())
+                  .arg(title));
+}
+
+void CX11Program::StoreNormal(int id, const QRect& r, const QString& title, int state)
+{
+    Store(id, QStringLiteral("%1,%2,%3,%4,%1,%2,0,%5,1,8454143, ,%6,you !,-1,0,-1")
+                  .arg(r.left())
+                  .arg(r.top())
+                  .arg(r.left() + r.width())
+                  .arg(r.top() + r.height())
+                  .arg(state)
+                  .arg(title));
+}
+
+bool CX11Program::StoreText(int id, const QString& text)
+{
+    QTextDocument doc;
+    doc.setPlainText(text);
+    return StoreText(id, doc);
+}
+
+bool CX11Program::StoreText(int id, const QTextDocument& doc)
+{
+    QFile file(NoteFile(m_env, id));
+    return file.open(QIODevice::WriteOnly) &&
+           NoteTextFile::Save(file, doc, QString(), NoteTextFile::NoteStorage);
+}
+
+bool CX11Program::Start(int count)
+{
+    QProcessEnvironment pe = QProcessEnvironment::systemEnvironment();
+    pe.insert("XDG_CONFIG_HOME", m_env.ConfigHome());
+    pe.insert("XDG_DATA_HOME", m_env.DataHome());
+    pe.insert("XDG_RUNTIME_DIR", m_env.RuntimeDir());
+    pe.insert("HOME", m_env.Home());
+    pe.insert("QT_QPA_PLATFORM", "xcb");
+    pe.insert("DISPLAY", m_display.Name());
+    pe.remove("WAYLAND_DISPLAY");
+    m_process.setProcessEnvironment(pe);
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start(m_strProgram, {});
+    if (!m_process.waitForStarted(10000))
+        return false;
+    QElapsedTimer t;
+    t.start();
+    // The stored notes come back about 3.5 s after the start.
+    while (t.elapsed() < 30000) {
+        if (m_display.Notes().size() == count)
+            return true;
+        if (m_process.waitForFinished(100))
+            return false;
+    }
+    return false;
+}
+
+bool CX11Program::Signal(int signal)
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return false;
+    if (::kill(static_cast<pid_t>(m_process.processId()), signal) != 0)
+        return false;
+    return m_process.waitForFinished(20000);
+}
+
+bool CX11Program::Stop()
+{
+    return Signal(SIGTERM) && ExitCode() == 0;
+}
+
+int CX11Program::ExitCode() const
+{
+    if (m_process.state() != QProcess::NotRunning || m_process.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return m_process.exitCode();
+}
+
+bool CX11Program::WaitForEnd(int timeoutMs)
+{
+    return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(timeoutMs);
+}
+
+QStringList CX11Program::Record(int id) const
+{
+    CRegistry reg;
+    QString record;
+    if (!reg.Open(m_env.RegistryPath()) ||
+        !reg.QueryString(RegKeys::Notes, QString::number(id), 1024, &record))
+        return {};
+    return record.split(',');
+}
+
+QPoint CX11Program::StoredReducedCorner(int id) const
+{
+    const QStringList f = Record(id);
+    return QPoint(f.value(4).toInt(), f.value(5).toInt());
+}
+
+bool CX11Program::HasText(int id) const
+{
+    return QFile::exists(NoteFile(m_env, id));
+}
+
+bool CX11Program::ReadText(int id, QTextDocument* doc) const
+{
+    QFile file(NoteFile(m_env, id));
+    return file.open(QIODevice::ReadOnly) &&
+           NoteTextFile::Load(file, QStringLiteral("ANNE"), NoteTextFile::NoteStorage, doc);
+}
+
+QString CX11Program::Text(int id) const
+{
+    QTextDocument doc;
+    return ReadText(id, &doc) ? doc.toPlainText() : QString();
+}
+
+QString CX11Program::NoteAt(const QPoint& at) const
+{
+    return m_display.NoteAt(at);
+}
+
+QPoint CX11Program::ClientPoint(const QString& window, const QPoint& client, bool reduced) const
+{
+    const int frame = reduced ? 1 : 4;
+    return m_display.Geometry(window).topLeft() + QPoint(frame, frame) + client;
+}
+
+QPoint CX11Program::SlotPoint(const QString& window, int slot, bool reduced) const
+{
+    return ClientPoint(window, QPoint(20 * slot + 10, 9), reduced);
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "tests/support/TestEnv.h"
+
+#include <QPoint>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+class CXDisplay;
+class QTextDocument;
+
+/**
+ * A user of the program on a real X display: private XDG folders and a registry with the
+ * user's names (so no first-run dialog), notes stored as an earlier run left them, and the
+ * built program started for them. Presses go to screen points of the notes through the
+ * display; after a stop the saved records and texts are read back.
+ *
+ * Successive presses on the same note never count as double clicks here, however quickly
+ * the test makes them ("DoubleClickSpeed" is 1 ms), unless the test sets the value again.
+ */
+class CX11Program
+{
+public:
+    /** The user of program (the built executable) on display. */
+    CX11Program(const CXDisplay& display, const QString& program);
+    ~CX11Program();
+    CX11Program(const CX11Program&) = delete;
+    CX11Program& operator=(const CX11Program&) = delete;
+
+    const CTestEnv& Env() const { return m_env; }
+
+    /** A setting of the program's root key, stored before the start. */
+    void SetDword(const QString& name, uint32_t value);
+    void SetString(const QString& name, const QString& value);
+
+    /** A stored setting of the root key; fallback when there is none. */
+    uint32_t Dword(const QString& name, uint32_t fallback = 0) const;
+
+    /** Stores a note record under its number, as an earlier run would have. */
+    void Store(int id, const QString& record);
+    /** A reduced note at the corner. */
+    void StoreReduced(int id, const QPoint& at, const QString& title);
+    /** A normal note at the rectangle; state 4096 stores it locked. */
+    void StoreNormal(int id, const QRect& r, const QString& title, int state = 0);
+    /** Stores the text of note id as plain text (in the default font when empty format). */
+    bool StoreText(int id, const QString& text);
+    /** Stores the text of note id from a document, formats and all. */
+    bool StoreText(int id, const QTextDocument& doc);
+
+    /** Starts the program and waits until it shows count notes. */
+    bool Start(int count);
+    /** Sends the signal (SIGTERM by default) and waits for the end; true when it ran. */
+    bool Signal(int signal = 15);
+    /**
+     * Stops the program as the session's end does (SIGTERM): every note saves itself. True
+     * when it ended normally with exit code 0.
+     */
+    bool Stop();
+    /** True while the program runs. */
+    bool IsRunning() const { return m_process.state() != QProcess::NotRunning; }
+    /** The exit code after the program ended; -1 for a crash. */
+    int ExitCode() const;
+    /** Waits up to timeoutMs for the program to end by itself. */
+    bool WaitForEnd(int timeoutMs = 20000);
+
+    /** The stored record of a note, split into its fields; empty when there is none. */
+    QStringList Record(int id) const;
+    /** The reduced corner a note was stored with. */
+    QPoint StoredReducedCorner(int id) const;
+    /** True when the note's text file exists. */
+    bool HasText(int id) const;
+    /**
+     * Reads the saved text of note id into doc (formats and all); false when the file is
+     * missing or unreadable.
+     */
+    bool ReadText(int id, QTextDocument* doc) const;
+    /** The saved text of note id as plain text; empty when there is none. */
+    QString Text(int id) const;
+
+    /** The note window whose top-left corner is at; empty when none. */
+    QString NoteAt(const QPoint& at) const;
+    /**
+     * The screen point of a client point of a note window (inside its border: 4 pixels
+     * normal, 1 reduced).
+     */
+    QPoint ClientPoint(const QString& window, const QPoint& client, bool reduced = false) const;
+    /** The screen point of the middle of button slot 0 to 5 of a normal note. */
+    QPoint SlotPoint(const QString& window, int slot, bool reduced = false) const;
+
+private:
+    const CXDisplay& m_display;
+    QString m_strProgram;
+    CTestEnv m_env;
+    QProcess m_process;
+};
+
+/** Skips a test when there is no display to run the program on. */
+#define REQUIRE_X_DISPLAY(display)                                                                 \
+    if ((display).Name().isEmpty())                                                                \
+    QSKIP("Xvfb and xdotool are needed to drive the program with a real pointer")
