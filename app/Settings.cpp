@@ -3,6 +3,7 @@
 #include "common/Scrambler.h"
 #include "common/ShortName.h"
 #include "common/StringTable.h"
+#include "exchange/SharedFolder.h"
 #include "platform/MessageBox.h"
 #include "platform/PasswordHash.h"
 #include "platform/Paths.h"
@@ -183,7 +184,7 @@ void CSettings::PublishOwnUser()
     const QString published = ProfileFile::ReadString(m_strUsersIni, users, m_strYourName,
                                                       QString(), 256);
     if (published != m_strYourRealName)
-        ProfileFile::WriteString(m_strUsersIni, users, m_strYourName, m_strYourRealName);
+        CSharedFolder::WriteEntry(m_strUsersIni, users, m_strYourName, m_strYourRealName);
 }
 
 bool CSettings::CheckPersonalCode(const QString& typed) const

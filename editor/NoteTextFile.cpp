@@ -136,7 +136,8 @@ int LengthValue(const QByteArray& field)
     return int(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
-bool VerifyDestin(QIODevice& file, const QString& readerName, EError* error)
+bool VerifyDestin(QIODevice& file, const QString& readerName, EError* error,
+                  QByteArray* destinationOut)
 {
     QByteArray field = ReadUpTo(file, kLengthFieldSize);
     if (field.size() < kLengthFieldSize) {
@@ -160,6 +161,8 @@ bool VerifyDestin(QIODevice& file, const QString& readerName, EError* error)
     const qsizetype zero = destination.indexOf('\0');
     if (zero >= 0)
         destination.truncate(zero);
+    if (destinationOut)
+        *destinationOut = destination;
 
     if (!Admits(destination, readerName.toUtf8())) {
         Fail(error, NotAdmitted);

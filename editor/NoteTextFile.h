@@ -75,9 +75,11 @@ bool SaveDestin(QIODevice& file, const QString& destination, EError* error = nul
  * Reads the header at the device's position and checks it. True when it is well-formed
  * and its destination is "Local" or one of its comma-separated names equals readerName
  * exactly (an empty name admits no one). Otherwise false with the reason in error. The
- * device is left just after the header when it is sound.
+ * device is left just after the header when it is sound. destination (when given) gets
+ * the destination text of a well-formed header, admitted or not.
  */
-bool VerifyDestin(QIODevice& file, const QString& readerName, EError* error = nullptr);
+bool VerifyDestin(QIODevice& file, const QString& readerName, EError* error = nullptr,
+                  QByteArray* destination = nullptr);
 
 /**
  * The value of a length field in the clear: optional leading white space and sign, then

@@ -268,7 +268,7 @@ Profile Load(const QString& path)
     if (native.isEmpty())
         return {};
     // Non-blocking, so that a FIFO at the path cannot hang the reader; fstat refuses it.
-    const Fd fd(::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    const Fd fd(::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
     if (!fd.IsValid())
         return {};
     std::optional<QByteArray> data = ReadAll(fd.Get());
@@ -379,7 +379,8 @@ bool Rewrite(const QString& path, bool create,
     if (native.isEmpty())
         return false;
     for (int attempt = 0; attempt < 10000; ++attempt) {
-        const Fd fd(::open(native.constData(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0666));
+        const Fd fd(::open(native.constData(),
+                           O_RDWR | O_CLOEXEC | O_NOFOLLOW | (create ? O_CREAT : 0), 0666));
         if (!fd.IsValid())
             return !create && errno == ENOENT;
         struct stat locked = {};
@@ -387,7 +388,7 @@ bool Rewrite(const QString& path, bool create,
         if (::fstat(fd.Get(), &locked) != 0 || !S_ISREG(locked.st_mode) ||
             !LockForWriting(fd.Get()))
             return false;
-        if (::stat(native.constData(), &atPath) != 0) {
+        if (::lstat(native.constData(), &atPath) != 0) {
             if (errno == ENOENT)
                 continue; // removed while we waited: start again from the path
             return false;
@@ -616,6 +617,61 @@ QStringList SectionList(const QString& path)
         }
     }
     return sections;
+}
+
+QList<QPair<QString, QString>> ReadSection(const QString& path, const QString& section,
+                                           int bufferSize)
+{
+    const Profile p = Load(path);
+    const NameMatcher sec(CleanName(section));
+    QList<QPair<QString, QString>> entries;
+    QSet<QString> seen;
+    bool inside = false;
+    for (const Line& line : p.lines) {
+        if (line.kind == LineKind::Section) {
+            inside = sec.Matches(line.name);
+        } else if (inside && line.kind == LineKind::Key) {
+            const QString name = QString::fromUtf8(line.name);
+            const QString folded = name.toCaseFolded();
+            if (!seen.contains(folded)) {
+                seen.insert(folded);
+                entries.append({name, CutToBuffer(QString::fromUtf8(Unquote(line.value)),
+                                                  bufferSize)});
+            }
+        }
+    }
+    return entries;
+}
+
+bool Update(const QString& path, const std::vector<SUpdate>& updates, bool create)
+{
+    for (const SUpdate& u : updates) {
+        if (CleanName(u.section).isEmpty() || !IsStorableKey(CleanName(u.key)))
+            return false;
+    }
+    return Rewrite(path, create, [&](const Profile& first) -> std::optional<QByteArray> {
+        QByteArray text = first.text;
+        bool changed = false;
+        for (const SUpdate& u : updates) {
+            const QString sec = CleanName(u.section);
+            const QString k = CleanName(u.key);
+            const Profile p = changed ? Parse(text) : first;
+            const qsizetype found = FindKey(p, NameMatcher(sec), NameMatcher(k));
+            std::optional<QString> current;
+            if (found >= 0)
+                current = QString::fromUtf8(Unquote(p.lines[found].value));
+            const std::optional<QString> next = u.fnValue(current);
+            const std::optional<QByteArray> result =
+                next ? SetValue(p, sec, k, EncodeValue(*next)) : RemoveKey(p, sec, k);
+            if (result) {
+                text = *result;
+                changed = true;
+            }
+        }
+        if (!changed)
+            return std::nullopt;
+        return text;
+    });
 }
 
 bool WriteString(const QString& path, const QString& section, const QString& key,

@@ -1,7 +1,13 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
 
 /**
  * Profile (INI) files, with the semantics of the Windows private-profile functions the
@@ -26,7 +32,9 @@
  * A value that would lose something on reading (surrounding blanks, surrounding quotes)
  * is written inside double quotes, so it reads back exactly.
  *
- * Files larger than MaxFileSize are read as empty and are not rewritten.
+ * Files larger than MaxFileSize are read as empty and are not rewritten. A symbolic link at
+ * the path is neither read nor written through: it reads as a missing file and every write
+ * to it fails.
  */
 namespace ProfileFile {
 
@@ -63,6 +71,30 @@ QStringList SectionList(const QString& path);
  */
 bool WriteString(const QString& path, const QString& section, const QString& key,
                  const QString& value);
+
+/**
+ * All entries of the section in file order, each key once (its first entry), with values
+ * cut as ReadString cuts them: one read of the file for the whole section.
+ */
+QList<QPair<QString, QString>> ReadSection(const QString& path, const QString& section,
+                                           int bufferSize);
+
+/** One change of Update: the new value computed from the current one. */
+struct SUpdate
+{
+    QString section;
+    QString key;
+    /** Given the current value (nullopt when missing), the new one; nullopt removes the key. */
+    std::function<std::optional<QString>(const std::optional<QString>& current)> fnValue;
+};
+
+/**
+ * Applies the updates in order under one lock and one replacement of the file, so that
+ * several keys change together and a value can depend on what another writer left.
+ * Fails (changing nothing) when a section or key cannot be stored, or as WriteString
+ * fails. Without create a missing file stays missing.
+ */
+bool Update(const QString& path, const std::vector<SUpdate>& updates, bool create);
 
 /** Removes the key from the section; true also when it was not there. */
 bool DeleteKey(const QString& path, const QString& section, const QString& key);

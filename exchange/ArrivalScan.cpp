@@ -1,0 +1,217 @@
+#include "ArrivalScan.h"
+
+#include "SharedFolder.h"
+#include "app/Settings.h"
+#include "common/StringTable.h"
+#include "platform/ProfileFile.h"
+
+#include <QBuffer>
+#include <QDateTime>
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+const QString kNotesSection = QStringLiteral("Notes");
+const QString kNotificationsSection = QStringLiteral("Notifications");
+// A [Notes] value holds at most 255 characters; a notification value is read into 79 bytes.
+constexpr int kRecordBuffer = 256;
+constexpr int kNotificationValueBuffer = 79;
+// Longer keys are not written by any copy; a hostile one is shown cut, never whole.
+constexpr qsizetype kMaxNotificationKey = 1024;
+// A file changed this recently may change again within the same coarse time stamp.
+constexpr qint64 kSettleNs = 2'000'000'000;
+// The header's length field, the longest destination and its terminator.
+constexpr qint64 kMaxNoteFile = NoteTextFile::MaxTextBytes + 6 + NoteTextFile::MaxLengthValue;
+
+/** The note number a [Notes] key names, when the key is exactly its decimal text. */
+bool NoteNumber(const QString& key, int16_t* n)
+{
+    bool ok = false;
+    const int value = key.toInt(&ok, 10);
+    if (!ok || value < -32768 || value > 32767)
+        return false;
+    // "012" or "+12" would be read under a key the note never finds ("12").
+    if (QString::number(value) != key)
+        return false;
+    *n = static_cast<int16_t>(value);
+    return true;
+}
+
+/** Tokens of text separated by any of delimiters; empty tokens are skipped. */
+QStringList Tokens(QStringView text, QStringView delimiters)
+{
+    QStringList tokens;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool delimiter = i == text.size() || delimiters.contains(text[i]);
+        if (delimiter) {
+            if (start >= 0)
+                tokens.append(text.mid(start, i - start).toString());
+            start = -1;
+        } else if (start < 0) {
+            start = i;
+        }
+    }
+    return tokens;
+}
+
+/** The text with control characters as spaces, for a line of the list. */
+QString Printable(QString text)
+{
+    for (QChar& c : text) {
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char(' ');
+    }
+    return text;
+}
+
+} // namespace
+
+CArrivalScan::CArrivalScan(const CSettings& settings) : m_settings(settings) {}
+
+QString CArrivalScan::UserIni() const
+{
+    return CSharedFolder(m_settings.m_strSharedDir).ExchangeFile(m_settings.m_strYourName);
+}
+
+void CArrivalScan::Invalidate()
+{
+    m_bStampTrusted = false;
+    m_strParsedPath.clear();
+}
+
+const SArrivals& CArrivalScan::Scan(bool* parsed)
+{
+    const QString path = UserIni();
+    if (parsed)
+        *parsed = false;
+    if (path.isEmpty()) {
+        m_arrivals = SArrivals();
+        Invalidate();
+        return m_arrivals;
+    }
+    const SharedFiles::SFileStamp stamp = SharedFiles::Stamp(path);
+    if (m_bStampTrusted && path == m_strParsedPath && stamp == m_stamp)
+        return m_arrivals;
+
+    if (parsed)
+        *parsed = true;
+    m_arrivals = SArrivals();
+    if (stamp.exists) {
+        for (const QString& key : ProfileFile::KeyList(path, kNotesSection)) {
+            int16_t n = 0;
+            if (NoteNumber(key, &n))
+                m_arrivals.aNotes.append(n);
+        }
+        const auto entries =
+            ProfileFile::ReadSection(path, kNotificationsSection, kNotificationValueBuffer);
+        for (const auto& [key, value] : entries) {
+            const QString line = NotificationLine(key, value);
+            if (!line.isEmpty())
+                m_arrivals.aNotifications.append({key, line});
+        }
+    }
+    m_strParsedPath = path;
+    m_stamp = stamp;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch() * 1'000'000;
+    m_bStampTrusted = !stamp.exists || now - stamp.mtimeNs > kSettleNs;
+    return m_arrivals;
+}
+
+QString CArrivalScan::NotificationLine(const QString& key, const QString& value)
+{
+    // Fields are taken one after the other, each with its own delimiters, and empty
+    // fields are skipped: "14,,a" has "a" as its second field.
+    const QStringView k = QStringView(key).left(kMaxNotificationKey);
+    qsizetype pos = 0;
+    auto next = [&](QStringView delimiters) -> std::optional<QString> {
+        while (pos < k.size() && delimiters.contains(k[pos]))
+            ++pos;
+        if (pos >= k.size())
+            return std::nullopt;
+        const qsizetype start = pos;
+        while (pos < k.size() && !delimiters.contains(k[pos]))
+            ++pos;
+        const QString token = k.mid(start, pos - start).toString();
+        if (pos < k.size())
+            ++pos; // the delimiter that ended the token
+        return token;
+    };
+    if (!next(u","))
+        return QString();
+    const std::optional<QString> who = next(u",");
+    const std::optional<QString> kind = who ? next(u", =") : std::nullopt;
+    QString verb = QStringLiteral(" made something unknown on :");
+    if (kind) {
+        const QChar first = kind->front();
+        verb = (first == u'a' || first == u'A') ? LoadString(IDS_HAS_RECEIVED)
+                                                : LoadString(IDS_HAS_READ);
+    }
+    const QStringList title = Tokens(value, u",");
+    const QString resume = title.isEmpty() ? LoadString(IDS_NO_RESUME) : title.front();
+    return Printable(who.value_or(QStringLiteral("?")) + verb + resume);
+}
+
+SArrival CArrivalScan::ReadArrival(int16_t n) const
+{
+    SArrival arrival;
+    arrival.nNote = n;
+    const QString path = UserIni();
+    if (path.isEmpty())
+        return arrival;
+    arrival.strRecord =
+        ProfileFile::ReadString(path, kNotesSection, QString::number(n), QString(), kRecordBuffer);
+
+    QByteArray bytes;
+    const CSharedFolder folder(m_settings.m_strSharedDir);
+    if (!SharedFiles::ReadRegularFile(folder.NoteFile(n), kMaxNoteFile, &bytes))
+        return arrival;
+    arrival.bHasFile = true;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QByteArray destination;
+    const QString reader = m_settings.m_strYourName;
+    if (!NoteTextFile::VerifyDestin(buffer, reader, &arrival.error, &destination))
+        return arrival;
+    // The file for the k-th recipient ends its destination with that recipient's name.
+    arrival.bFileIsOurs = !reader.isEmpty() && destination.split(',').last() == reader.toUtf8();
+    if (!NoteTextFile::ReadStream(buffer, NoteTextFile::NoteStorage, &arrival.rtf, &arrival.error))
+        arrival.rtf.clear();
+    return arrival;
+}
+
+bool CArrivalScan::AcknowledgeArrival(const SArrival& arrival)
+{
+    return AcknowledgeArrivals({arrival});
+}
+
+bool CArrivalScan::AcknowledgeArrivals(const QList<SArrival>& arrivals)
+{
+    const QString path = UserIni();
+    if (path.isEmpty() || arrivals.isEmpty())
+        return !arrivals.isEmpty() ? false : true;
+    std::vector<ProfileFile::SUpdate> updates;
+    for (const SArrival& a : arrivals) {
+        updates.push_back({kNotesSection, QString::number(a.nNote),
+                           [](const std::optional<QString>&) { return std::optional<QString>(); }});
+    }
+    // The entries go first: a file whose entry is gone is never taken in again, while an
+    // entry without its file would come back as a note without text.
+    if (!ProfileFile::Update(path, updates, false))
+        return false;
+    const CSharedFolder folder(m_settings.m_strSharedDir);
+    bool removed = true;
+    for (const SArrival& a : arrivals) {
+        if (a.bFileIsOurs)
+            removed = SharedFiles::RemoveFile(folder.NoteFile(a.nNote)) && removed;
+    }
+    return removed;
+}
+
+bool CArrivalScan::DeleteNotification(const QString& key)
+{
+    const QString path = UserIni();
+    return !path.isEmpty() && ProfileFile::DeleteKey(path, kNotificationsSection, key);
+}

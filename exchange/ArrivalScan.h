@@ -1,0 +1,108 @@
+#pragma once
+
+#include "editor/NoteTextFile.h"
+#include "platform/SharedFiles.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+
+class CSettings;
+
+/** One notification waiting in the user's exchange file, with the line it gives. */
+struct SNotification
+{
+    /** The key in [Notifications], for DeleteNotification once the line is shown. */
+    QString strKey;
+    /** Who, then " has received : " / " has read :" / " made something unknown on :", then the title. */
+    QString strLine;
+};
+
+/** What waits in the user's exchange file, in file order. */
+struct SArrivals
+{
+    /** Numbers of the arrived notes ([Notes] keys). */
+    QList<int16_t> aNotes;
+    /** Notifications that give a line (keys without any field are left out, and stay). */
+    QList<SNotification> aNotifications;
+};
+
+/** An arrived note as read from the shared folder, before it becomes an own note. */
+struct SArrival
+{
+    int16_t nNote = 0;
+    /** The record of [Notes] n (exported record and exchange fields); empty when gone. */
+    QString strRecord;
+    /** True when NOTEn was there and readable (whether or not it was admitted). */
+    bool bHasFile = false;
+    /** The RTF text when admitted; empty otherwise. */
+    QByteArray rtf;
+    /** NoError when the text was admitted or there was no file; else why it was refused. */
+    NoteTextFile::EError error = NoteTextFile::NoError;
+    /** True when NOTEn was written for this reader (its last destination), so it may go. */
+    bool bFileIsOurs = false;
+};
+
+/**
+ * The receiving end of the exchange: what waits in the user's own exchange file
+ * ("SharedDir"/YOURNAME.INI) and the operations that take it in.
+ *
+ * Scan is cheap while the file is unchanged: it compares the file's stamp (device, inode,
+ * size, times) with the one of the last parse and then answers from memory, so an idle
+ * tick costs a stat. A file changed within the last two seconds is parsed again at the
+ * next scan too, since coarse time stamps (network shares) could hide a second change.
+ *
+ * The order that never loses a note: Scan, ReadArrival, save the note as an own note,
+ * then AcknowledgeArrival. A crash before the acknowledgement makes the note arrive again;
+ * nothing is ever deleted before it is saved.
+ */
+class CArrivalScan
+{
+public:
+    explicit CArrivalScan(const CSettings& settings);
+
+    /**
+     * What waits now. parsed (when given) tells whether the file was read this time.
+     * Nothing waits without an exchange file, or while "SharedDir" or "YourName" is unset.
+     */
+    const SArrivals& Scan(bool* parsed = nullptr);
+
+    /** Forgets the last parse, so the next Scan reads the file. */
+    void Invalidate();
+
+    /**
+     * Reads arrived note n: its record from [Notes] n and its text from NOTEn, checking
+     * that the file's destination names the user. Deletes nothing.
+     */
+    SArrival ReadArrival(int16_t n) const;
+
+    /**
+     * Removes arrived note n from the exchange: the [Notes] entry, then NOTEn when it was
+     * written for this user (a file made for somebody else is left to its owner). Call it
+     * only once the note is saved as an own note.
+     */
+    bool AcknowledgeArrival(const SArrival& arrival);
+
+    /** As AcknowledgeArrival for several notes, with one rewrite of the exchange file. */
+    bool AcknowledgeArrivals(const QList<SArrival>& arrivals);
+
+    /** Removes a notification whose line was shown. */
+    bool DeleteNotification(const QString& key);
+
+    /**
+     * The line of the notification key = value, or an empty text when the key has no
+     * field at all (such a key is skipped and left in the file).
+     */
+    static QString NotificationLine(const QString& key, const QString& value);
+
+private:
+    QString UserIni() const;
+
+    const CSettings& m_settings;
+    QString m_strParsedPath;
+    SharedFiles::SFileStamp m_stamp;
+    bool m_bStampTrusted = false;
+    SArrivals m_arrivals;
+};

@@ -1,0 +1,179 @@
+#include "NoteSender.h"
+
+#include "SharedFolder.h"
+#include "app/Settings.h"
+#include "editor/NoteTextFile.h"
+#include "note/NoteRecord.h"
+#include "platform/ProfileFile.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+
+#include <vector>
+
+namespace {
+
+const QString kNotesSection = QStringLiteral("Notes");
+const QString kParameters = QStringLiteral("Parameters");
+const QString kCounterName = QStringLiteral("nNewId");
+constexpr int16_t kFirstNumber = 10;
+// Every 16-bit number once.
+constexpr int kNumberCount = 65536;
+
+int16_t Low16(int64_t v)
+{
+    return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(v) & 0xFFFFu));
+}
+
+// Leading blanks, an optional sign, then the leading digits; no digits give 0.
+int64_t LeadingNumber(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+        negative = text[i++] == u'-';
+    int64_t value = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
+        value = (value * 10 + (text[i].unicode() - u'0')) & 0xFFFFFFFF;
+    return negative ? -value : value;
+}
+
+/** The first number to try for the next note to the owner of exchangeFile. */
+int16_t FirstNumber(const QString& exchangeFile)
+{
+    // Read as into a buffer of 10 characters, then taken to 16 bits.
+    const QString text = ProfileFile::ReadString(exchangeFile, kParameters, kCounterName,
+                                                 QString::number(kFirstNumber), 10);
+    return Low16(LeadingNumber(text));
+}
+
+/** The note file: the destination header, then the text in note-storage form. */
+bool NoteFileBytes(const QString& destination, const QByteArray& rtf, QByteArray* out)
+{
+    QBuffer buffer(out);
+    buffer.open(QIODevice::WriteOnly);
+    return NoteTextFile::SaveDestin(buffer, destination) &&
+           NoteTextFile::WriteStream(buffer, rtf, NoteTextFile::NoteStorage);
+}
+
+/** Takes a number for a note without a text area: the first without a file. */
+bool FreeNumber(const CSharedFolder& folder, int16_t first, int16_t* n)
+{
+    for (int i = 0; i < kNumberCount; ++i) {
+        const int16_t candidate = Low16(int64_t(first) + i);
+        if (!QFileInfo::exists(folder.NoteFile(candidate)) &&
+            !QFileInfo(folder.NoteFile(candidate)).isSymLink()) {
+            *n = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+QList<SSendReport> SendNote(CNoteRecord& note, const std::optional<QByteArray>& rtf,
+                            const QStringList& recipients, const SSendOptions& options)
+{
+    const CSettings& settings = note.Settings();
+    const CSharedFolder folder(settings.m_strSharedDir);
+    const SharedFiles::EFolderState state =
+        recipients.isEmpty() ? SharedFiles::FolderUsable : folder.Check();
+
+    QList<SSendReport> reports;
+    QString destination;
+    for (const QString& name : recipients) {
+        SSendReport report{name, SendDone, 0};
+        const QString exchangeFile = folder.ExchangeFile(name);
+        if (exchangeFile.isEmpty()) {
+            report.status = SendInvalidRecipient;
+            reports.append(report);
+            continue;
+        }
+        if (state != SharedFiles::FolderUsable) {
+            report.status = SendFolderUnusable;
+            reports.append(report);
+            continue;
+        }
+        if (!destination.isEmpty())
+            destination += QLatin1Char(',');
+        destination += name;
+
+        const int16_t first = FirstNumber(exchangeFile);
+        int16_t n = first;
+        bool placed = false;
+        if (rtf) {
+            QByteArray bytes;
+            int taken = 0;
+            placed = NoteFileBytes(destination, *rtf, &bytes) &&
+                     SharedFiles::PlaceNewFile(
+                         folder.Dir(), bytes,
+                         [&](int attempt) { return folder.NoteFile(Low16(int64_t(first) + attempt)); },
+                         kNumberCount, &taken);
+            n = Low16(int64_t(first) + taken);
+        } else {
+            placed = FreeNumber(folder, first, &n);
+        }
+        if (!placed) {
+            report.status = SendFileFailed;
+            reports.append(report);
+            continue;
+        }
+
+        note.m_nNotifyReceivedId = options.bNotifyReceived ? note.m_nId : 0;
+        note.m_nNotifyReadId = options.bNotifyRead ? note.m_nId : 0;
+        note.m_nWithBackgroundId = options.bWithBackground ? note.m_nId : 0;
+        const int32_t wasConfidential = note.m_bConfidential;
+        note.m_bConfidential = options.bConfidential;
+        QString record;
+        note.FormatRecord(&record, QStringLiteral("%1,%2,%3,%4")
+                                       .arg(note.m_nNotifyReceivedId)
+                                       .arg(note.m_nNotifyReadId)
+                                       .arg(note.m_nWithBackgroundId)
+                                       .arg(options.nDisplaySeconds));
+        note.m_bConfidential = wasConfidential;
+
+        const int16_t next = Low16(int64_t(n) + 1);
+        std::vector<ProfileFile::SUpdate> updates;
+        updates.push_back({kNotesSection, QString::number(n),
+                           [&](const std::optional<QString>&) { return std::optional(record); }});
+        // The counter only grows: a sender that took a later number keeps its value.
+        updates.push_back({kParameters, kCounterName, [&](const std::optional<QString>& current) {
+                               if (current && Low16(LeadingNumber(*current) - next) > 0)
+                                   return current;
+                               return std::optional(QString::number(next));
+                           }});
+        if (!SharedFiles::EnsureFile(exchangeFile) ||
+            !ProfileFile::Update(exchangeFile, updates, true)) {
+            if (rtf)
+                SharedFiles::RemoveFile(folder.NoteFile(n));
+            report.status = SendEntryFailed;
+            reports.append(report);
+            continue;
+        }
+        report.nNote = n;
+        reports.append(report);
+    }
+    return reports;
+}
+
+QString SendErrorText(const SSendReport& report, const QString& sharedDir)
+{
+    switch (report.status) {
+    case SendDone:
+        return QString();
+    case SendInvalidRecipient:
+        return QStringLiteral("\"%1\" is not a valid user name.").arg(report.strRecipient);
+    case SendFolderUnusable:
+        return CSharedFolder(sharedDir).CheckMessage();
+    case SendFileFailed:
+        return QStringLiteral("The note file for %1 could not be written in %2.")
+            .arg(report.strRecipient, sharedDir);
+    case SendEntryFailed:
+        return QStringLiteral("The note could not be entered in the exchange file of %1 in %2.")
+            .arg(report.strRecipient, sharedDir);
+    }
+    return QString();
+}

@@ -1,0 +1,293 @@
+#include "SharedFiles.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class Fd
+{
+public:
+    explicit Fd(int fd = -1) : m_fd(fd) {}
+    ~Fd()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int Get() const { return m_fd; }
+    bool IsValid() const { return m_fd >= 0; }
+    bool Close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd < 0 || ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+QByteArray Native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+bool WriteAll(int fd, const QByteArray& data)
+{
+    qsizetype done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+/** A hidden name in dir that no other writer uses. */
+QByteArray TemporaryName(const QString& dir, const char* stem)
+{
+    return Native(dir) + "/." + stem + '.' + QByteArray::number(::getpid()) + '.' +
+           QByteArray::number(QRandomGenerator::global()->generate64(), 16) + ".tmp";
+}
+
+/** Opens a new file exclusively, group read/write whatever the umask. */
+int CreateExclusive(const QByteArray& path)
+{
+    const int fd = ::open(path.constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, SharedFiles::SharedFileMode);
+    if (fd >= 0 && ::fchmod(fd, SharedFiles::SharedFileMode) != 0) {
+        const int saved = errno;
+        ::close(fd);
+        ::unlink(path.constData());
+        errno = saved;
+        return -1;
+    }
+    return fd;
+}
+
+bool LinkUnsupported(int error)
+{
+    return error == EPERM || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS ||
+           error == EXDEV || error == EMLINK;
+}
+
+qint64 Nanoseconds(const struct timespec& t)
+{
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+} // namespace
+
+namespace SharedFiles {
+
+EFolderState CheckFolder(const QString& dir)
+{
+    if (dir.isEmpty())
+        return FolderMissing;
+    struct stat st = {};
+    if (::stat(Native(dir).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return FolderMissing;
+    if (st.st_mode & S_ISVTX)
+        return FolderSticky;
+    const QByteArray probe = TemporaryName(dir, "plumtak-probe");
+    Fd fd(CreateExclusive(probe));
+    if (!fd.IsValid())
+        return FolderNotWritable;
+    struct flock fl = {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    int result = -1;
+    do {
+        result = ::fcntl(fd.Get(), F_SETLK, &fl);
+    } while (result != 0 && errno == EINTR);
+    const bool locked = result == 0;
+    fd.Close();
+    ::unlink(probe.constData());
+    return locked ? FolderUsable : FolderNoLocks;
+}
+
+QString FolderMessage(EFolderState state, const QString& dir)
+{
+    switch (state) {
+    case FolderUsable:
+        return QString();
+    case FolderMissing:
+        return dir.isEmpty() ? QStringLiteral("No shared folder is configured.")
+                             : QStringLiteral("The shared folder %1 does not exist.").arg(dir);
+    case FolderNotWritable:
+        return QStringLiteral("The shared folder %1 cannot be written: files cannot be "
+                              "created there.")
+            .arg(dir);
+    case FolderSticky:
+        return QStringLiteral("The shared folder %1 has the sticky bit set, so users cannot "
+                              "update each other's files there. Remove it (chmod -t).")
+            .arg(dir);
+    case FolderNoLocks:
+        return QStringLiteral("The file system of the shared folder %1 refuses file locks, "
+                              "so notes could be lost there. Mount it with lock support.")
+            .arg(dir);
+    }
+    return QString();
+}
+
+bool ReadRegularFile(const QString& path, qint64 maxSize, QByteArray* out)
+{
+    out->clear();
+    const QByteArray native = Native(path);
+    if (native.isEmpty())
+        return false;
+    // Non-blocking, so that a FIFO at the path cannot hang the reader; fstat refuses it.
+    const Fd fd(::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.IsValid())
+        return false;
+    struct stat st = {};
+    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxSize)
+        return false;
+    // One byte more than allowed, to notice a file that grows while it is read.
+    QByteArray data(qsizetype(st.st_size) + 1, Qt::Uninitialized);
+    qsizetype have = 0;
+    for (;;) {
+        if (have == data.size()) {
+            if (have > maxSize)
+                return false;
+            data.resize(qsizetype(qMin<qint64>(qint64(data.size()) * 2, maxSize + 1)));
+        }
+        const ssize_t n = ::pread(fd.Get(), data.data() + have, size_t(data.size() - have), have);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0)
+            break;
+        have += n;
+    }
+    if (have > maxSize)
+        return false;
+    data.truncate(have);
+    *out = std::move(data);
+    return true;
+}
+
+bool EnsureFile(const QString& path)
+{
+    const QByteArray native = Native(path);
+    if (native.isEmpty())
+        return false;
+    const int fd = CreateExclusive(native);
+    if (fd >= 0)
+        return ::close(fd) == 0;
+    if (errno != EEXIST)
+        return false;
+    struct stat st = {};
+    return ::lstat(native.constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool PlaceNewFile(const QString& dir, const QByteArray& data,
+                  const std::function<QString(int attempt)>& nameFor, int maxAttempts,
+                  int* taken)
+{
+    const QByteArray temp = TemporaryName(dir, "NOTE");
+    Fd fd(CreateExclusive(temp));
+    if (!fd.IsValid())
+        return false;
+    const bool written = WriteAll(fd.Get(), data) && ::fsync(fd.Get()) == 0;
+    if (!fd.Close() || !written) {
+        ::unlink(temp.constData());
+        return false;
+    }
+    bool placed = false;
+    bool linksWork = true;
+    int attempt = 0;
+    for (; attempt < maxAttempts; ++attempt) {
+        const QByteArray name = Native(nameFor(attempt));
+        if (::link(temp.constData(), name.constData()) == 0) {
+            placed = true;
+            break;
+        }
+        if (errno == EEXIST)
+            continue;
+        if (!LinkUnsupported(errno)) {
+            ::unlink(temp.constData());
+            return false;
+        }
+        linksWork = false; // this number is still free: take it without a link
+        break;
+    }
+    ::unlink(temp.constData());
+    if (!linksWork) {
+        // No hard links (some SMB mounts): take the name exclusively and write in place.
+        // Readers act on the [Notes] entry, which is written only after this is complete.
+        for (; attempt < maxAttempts; ++attempt) {
+            const QByteArray name = Native(nameFor(attempt));
+            Fd out(CreateExclusive(name));
+            if (!out.IsValid()) {
+                if (errno == EEXIST)
+                    continue;
+                return false;
+            }
+            const bool ok = WriteAll(out.Get(), data) && ::fsync(out.Get()) == 0;
+            if (!out.Close() || !ok) {
+                ::unlink(name.constData());
+                return false;
+            }
+            placed = true;
+            break;
+        }
+    }
+    if (!placed)
+        return false;
+    // The new name survives a crash once the folder is synced.
+    const Fd folder(::open(Native(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.IsValid())
+        ::fsync(folder.Get());
+    *taken = attempt;
+    return true;
+}
+
+bool RemoveFile(const QString& path)
+{
+    const QByteArray native = Native(path);
+    if (native.isEmpty())
+        return false;
+    return ::unlink(native.constData()) == 0 || errno == ENOENT;
+}
+
+bool ModificationTime(const QString& path, qint64* seconds)
+{
+    struct stat st = {};
+    const QByteArray native = Native(path);
+    if (native.isEmpty() || ::lstat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    *seconds = qint64(st.st_mtim.tv_sec);
+    return true;
+}
+
+SFileStamp Stamp(const QString& path)
+{
+    SFileStamp s;
+    struct stat st = {};
+    const QByteArray native = Native(path);
+    if (native.isEmpty() || ::lstat(native.constData(), &st) != 0)
+        return s;
+    s.exists = true;
+    s.dev = quint64(st.st_dev);
+    s.ino = quint64(st.st_ino);
+    s.size = qint64(st.st_size);
+    s.mtimeNs = Nanoseconds(st.st_mtim);
+    s.ctimeNs = Nanoseconds(st.st_ctim);
+    return s;
+}
+
+} // namespace SharedFiles
