@@ -1,5 +1,7 @@
 #include "ProfileFile.h"
 
+#include "FileDescriptor.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QFile>
@@ -201,65 +203,7 @@ QString CutToBuffer(const QString& s, int bufferSize)
 // ---------------------------------------------------------------------------------------
 // File access
 
-class Fd
-{
-public:
-    explicit Fd(int fd) : m_fd(fd) {}
-    ~Fd()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-
-    int Get() const { return m_fd; }
-    bool IsValid() const { return m_fd >= 0; }
-    void Reset(int fd)
-    {
-        Close();
-        m_fd = fd;
-    }
-    /** Closes now and tells whether the close succeeded. */
-    bool Close()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd < 0 || ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
-
-/** The whole content of a regular file; nullopt when unreadable or over MaxFileSize. */
-std::optional<QByteArray> ReadAll(int fd)
-{
-    struct stat st = {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > ProfileFile::MaxFileSize)
-        return std::nullopt;
-    // One byte more than the size, to notice a file that grows while it is read.
-    QByteArray data(qsizetype(st.st_size) + 1, Qt::Uninitialized);
-    qsizetype have = 0;
-    for (;;) {
-        if (have == data.size()) {
-            if (data.size() > ProfileFile::MaxFileSize)
-                return std::nullopt;
-            data.resize(qMin<qint64>(qint64(data.size()) * 2, ProfileFile::MaxFileSize + 1));
-        }
-        const ssize_t n = ::pread(fd, data.data() + have, size_t(data.size() - have), have);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return std::nullopt;
-        }
-        if (n == 0)
-            break;
-        have += n;
-    }
-    data.truncate(have);
-    return data;
-}
+using Fd = CFileDescriptor;
 
 /** The parsed file at path; an empty profile when it is missing, unreadable or too large. */
 Profile Load(const QString& path)
@@ -271,7 +215,8 @@ Profile Load(const QString& path)
     const Fd fd(::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
     if (!fd.IsValid())
         return {};
-    std::optional<QByteArray> data = ReadAll(fd.Get());
+    std::optional<QByteArray> data =
+        CFileDescriptor::ReadRegular(fd.Get(), ProfileFile::MaxFileSize);
     return data ? Parse(std::move(*data)) : Profile();
 }
 
@@ -310,21 +255,6 @@ bool LockForWriting(int fd)
     }
 }
 
-bool WriteAll(int fd, const QByteArray& data)
-{
-    qsizetype done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += n;
-    }
-    return true;
-}
-
 /** Puts data at path through a temporary file in the same folder, with old's mode. */
 bool ReplaceFile(const QByteArray& path, const QByteArray& data, const struct stat& old)
 {
@@ -350,7 +280,7 @@ bool ReplaceFile(const QByteArray& path, const QByteArray& data, const struct st
     if (old.st_gid != ::getegid())
         (void)!::fchown(out.Get(), uid_t(-1), old.st_gid);
     const bool written = ::fchmod(out.Get(), old.st_mode & 0777) == 0 &&
-                         WriteAll(out.Get(), data) && ::fsync(out.Get()) == 0;
+                         CFileDescriptor::WriteAll(out.Get(), data) && ::fsync(out.Get()) == 0;
     if (!out.Close() || !written || ::rename(temp.constData(), path.constData()) != 0) {
         ::unlink(temp.constData());
         return false;
@@ -395,7 +325,8 @@ bool Rewrite(const QString& path, bool create,
         }
         if (atPath.st_dev != locked.st_dev || atPath.st_ino != locked.st_ino)
             continue; // another writer replaced it while we waited for the lock
-        std::optional<QByteArray> data = ReadAll(fd.Get());
+        std::optional<QByteArray> data =
+        CFileDescriptor::ReadRegular(fd.Get(), ProfileFile::MaxFileSize);
         if (!data)
             return false; // too large to rewrite without losing it
         const Profile profile = Parse(std::move(*data));
@@ -581,23 +512,9 @@ int ReadInt(const QString& path, const QString& section, const QString& key, int
 
 QStringList KeyList(const QString& path, const QString& section)
 {
-    const Profile p = Load(path);
-    const NameMatcher sec(CleanName(section));
     QStringList keys;
-    QSet<QString> seen;
-    bool inside = false;
-    for (const Line& line : p.lines) {
-        if (line.kind == LineKind::Section) {
-            inside = sec.Matches(line.name);
-        } else if (inside && line.kind == LineKind::Key) {
-            const QString name = QString::fromUtf8(line.name);
-            const QString folded = name.toCaseFolded();
-            if (!seen.contains(folded)) {
-                seen.insert(folded);
-                keys.append(name);
-            }
-        }
-    }
+    for (const auto& entry : ReadSection(path, section, 1))
+        keys.append(entry.first);
     return keys;
 }
 

@@ -1,5 +1,7 @@
 #include "SharedFiles.h"
 
+#include "FileDescriptor.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -10,48 +12,11 @@
 
 namespace {
 
-class Fd
-{
-public:
-    explicit Fd(int fd = -1) : m_fd(fd) {}
-    ~Fd()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int Get() const { return m_fd; }
-    bool IsValid() const { return m_fd >= 0; }
-    bool Close()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd < 0 || ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
+using Fd = CFileDescriptor;
 
 QByteArray Native(const QString& path)
 {
     return QFile::encodeName(path);
-}
-
-bool WriteAll(int fd, const QByteArray& data)
-{
-    qsizetype done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += n;
-    }
-    return true;
 }
 
 /** A hidden name in dir that no other writer uses. */
@@ -151,32 +116,10 @@ bool ReadRegularFile(const QString& path, qint64 maxSize, QByteArray* out)
     const Fd fd(::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!fd.IsValid())
         return false;
-    struct stat st = {};
-    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxSize)
+    std::optional<QByteArray> data = CFileDescriptor::ReadRegular(fd.Get(), maxSize);
+    if (!data)
         return false;
-    // One byte more than allowed, to notice a file that grows while it is read.
-    QByteArray data(qsizetype(st.st_size) + 1, Qt::Uninitialized);
-    qsizetype have = 0;
-    for (;;) {
-        if (have == data.size()) {
-            if (have > maxSize)
-                return false;
-            data.resize(qsizetype(qMin<qint64>(qint64(data.size()) * 2, maxSize + 1)));
-        }
-        const ssize_t n = ::pread(fd.Get(), data.data() + have, size_t(data.size() - have), have);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (n == 0)
-            break;
-        have += n;
-    }
-    if (have > maxSize)
-        return false;
-    data.truncate(have);
-    *out = std::move(data);
+    *out = std::move(*data);
     return true;
 }
 
@@ -202,7 +145,7 @@ bool PlaceNewFile(const QString& dir, const QByteArray& data,
     Fd fd(CreateExclusive(temp));
     if (!fd.IsValid())
         return false;
-    const bool written = WriteAll(fd.Get(), data) && ::fsync(fd.Get()) == 0;
+    const bool written = CFileDescriptor::WriteAll(fd.Get(), data) && ::fsync(fd.Get()) == 0;
     if (!fd.Close() || !written) {
         ::unlink(temp.constData());
         return false;
@@ -237,7 +180,7 @@ bool PlaceNewFile(const QString& dir, const QByteArray& data,
                     continue;
                 return false;
             }
-            const bool ok = WriteAll(out.Get(), data) && ::fsync(out.Get()) == 0;
+            const bool ok = CFileDescriptor::WriteAll(out.Get(), data) && ::fsync(out.Get()) == 0;
             if (!out.Close() || !ok) {
                 ::unlink(name.constData());
                 return false;
