@@ -106,13 +106,19 @@ Profile Parse(QByteArray text)
     while (pos < t.size()) {
         Line line;
         line.begin = pos;
-        const qsizetype lf = t.indexOf('\n', pos);
-        line.next = lf < 0 ? t.size() : lf + 1;
-        line.end = lf < 0 ? t.size() : lf;
-        if (line.end > pos && t[line.end - 1] == '\r')
-            --line.end;
-        if (!eolKnown && lf >= 0) {
-            p.eol = line.end < lf ? QByteArray("\r\n") : QByteArray("\n");
+        // A line ends at LF, CR LF or a lone CR, whichever comes first.
+        qsizetype brk = pos;
+        while (brk < t.size() && t[brk] != '\n' && t[brk] != '\r')
+            ++brk;
+        line.end = brk;
+        if (brk >= t.size())
+            line.next = t.size();
+        else if (t[brk] == '\r' && brk + 1 < t.size() && t[brk + 1] == '\n')
+            line.next = brk + 2;
+        else
+            line.next = brk + 1;
+        if (!eolKnown && brk < t.size()) {
+            p.eol = t.mid(brk, line.next - brk);
             eolKnown = true;
         }
         qsizetype contentBegin = pos;

@@ -15,7 +15,8 @@
  * when the file, section or key is missing, values are trimmed of surrounding blanks and
  * of one pair of surrounding double quotes.
  *
- * Files are UTF-8 text with CRLF or LF line ends (the last line may lack one). A line
+ * Files are UTF-8 text with LF, CRLF or lone CR line ends, mixed as they come (the last
+ * line may lack one; new lines take the first line's end). A line
  * "[name]" starts a section, "key = value" is an entry of the section above it (the first
  * of duplicate keys counts), a line starting with ";" is a comment. Lines before the first
  * section, comments and lines without "=" are ignored by reads and kept unchanged by

@@ -61,6 +61,8 @@ private slots:
 
     void writeString_data();
     void writeString();
+    void repeatedWritesKeepOneLine_data();
+    void repeatedWritesKeepOneLine();
     void roundTrip_data();
     void roundTrip();
     void lineBreaksCannotInject_data();
@@ -125,6 +127,14 @@ void tst_ProfileFile::readString_data()
                                         << "k" << d << 256 << "'abc'";
     QTest::newRow("CRLF line ends") << Bytes("[S]\r\nk=v\r\nm=w\r\n") << "S"
                                     << "m" << d << 256 << "w";
+    QTest::newRow("lone CR line ends") << Bytes("[S]\rk=v\rm=w\r") << "S"
+                                       << "m" << d << 256 << "w";
+    QTest::newRow("lone CR, key on the section line's heels") << Bytes("[Users]\rANNE=Anne") << "Users"
+                                                             << "ANNE" << d << 256 << "Anne";
+    QTest::newRow("mixed line ends") << Bytes("[S]\r\na=1\rb=2\nc=3\r") << "S"
+                                     << "c" << d << 256 << "3";
+    QTest::newRow("lone CR does not join a key to the section") << Bytes("[S]\rk=v\r[T]\rk=t\r")
+                                                                << "T" << "k" << d << 256 << "t";
     QTest::newRow("no final line end") << Bytes("[S]\nk=last") << "S"
                                        << "k" << d << 256 << "last";
     QTest::newRow("CRLF and no final line end") << Bytes("[S]\r\nk=v") << "S"
@@ -394,6 +404,15 @@ void tst_ProfileFile::writeString_data()
     QTest::newRow("CRLF file, value replaced") << Bytes("[S]\r\na=1\r\nb=2\r\n") << "S"
                                                << "a"
                                                << "9" << Bytes("[S]\r\na=9\r\nb=2\r\n");
+    QTest::newRow("lone CR file, new key") << Bytes("[Users]\r") << "Users"
+                                           << "ANNE"
+                                           << "Anne" << Bytes("[Users]\rANNE=Anne\r");
+    QTest::newRow("lone CR file, value replaced") << Bytes("[S]\ra=1\rb=2\r") << "S"
+                                                  << "b"
+                                                  << "9" << Bytes("[S]\ra=1\rb=9\r");
+    QTest::newRow("lone CR file, new section") << Bytes("[S]\ra=1\r") << "T"
+                                               << "b"
+                                               << "2" << Bytes("[S]\ra=1\r\r[T]\rb=2\r");
     QTest::newRow("byte order mark kept") << Bytes("\xEF\xBB\xBF[S]\na=1\n") << "S"
                                           << "a"
                                           << "2" << Bytes("\xEF\xBB\xBF[S]\na=2\n");
@@ -438,6 +457,29 @@ void tst_ProfileFile::writeString()
     QVERIFY(ProfileFile::WriteString(path, section, key, value));
     QCOMPARE(Content(path), after);
     QCOMPARE(Entries(dir.path()), QStringList{"TEST.INI"}); // no temporary file left behind
+}
+
+void tst_ProfileFile::repeatedWritesKeepOneLine_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::newRow("LF") << Bytes("[Users]\n");
+    QTest::newRow("CRLF") << Bytes("[Users]\r\n");
+    QTest::newRow("lone CR") << Bytes("[Users]\r");
+    QTest::newRow("lone CR, no final end") << Bytes("[Users]\rBOB=Bob");
+}
+
+void tst_ProfileFile::repeatedWritesKeepOneLine()
+{
+    QFETCH(QByteArray, before);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("USERS.INI");
+    QVERIFY(Put(path, before));
+    for (const char* value : {"one", "two", "three"}) {
+        QVERIFY(ProfileFile::WriteString(path, "Users", "ANNE", value));
+        QCOMPARE(ProfileFile::ReadString(path, "Users", "ANNE", "-", 256), QString(value));
+    }
+    QCOMPARE(ProfileFile::KeyList(path, "Users").count("ANNE"), 1);
+    QCOMPARE(Content(path).count("ANNE"), 1);
 }
 
 void tst_ProfileFile::roundTrip_data()
