@@ -21,7 +21,7 @@
 #include <QSessionManager>
 #include <QTimerEvent>
 
-CMainWindow::CMainWindow(const QString& registryPath)
+CMainWindow::CMainWindow(const QString& registryPath, CSingleInstance* channel)
     : QWidget(nullptr), CSettings(m_ownRegistry)
 {
     setWindowTitle(QString::fromLatin1(g_szProgramTitle));
@@ -29,9 +29,11 @@ CMainWindow::CMainWindow(const QString& registryPath)
     setAttribute(Qt::WA_DontShowOnScreen, true);
 
     // Where a second start finds us.
-    m_pSingleInstance = new CSingleInstance(this);
+    m_pSingleInstance = channel ? channel : new CSingleInstance;
+    m_pSingleInstance->setParent(this);
     m_pSingleInstance->m_onHookCry = [this](int wParam) { return OnHookCry(wParam); };
-    m_pSingleInstance->Listen();
+    if (!channel)
+        m_pSingleInstance->Listen();
 
     if (!m_ownRegistry.Open(registryPath.isEmpty() ? CRegistry::DefaultPath() : registryPath) ||
         !OpenKeys()) {
@@ -55,13 +57,12 @@ CMainWindow::CMainWindow(const QString& registryPath)
             wnd->RightPressAt(point);
     };
 
-    // The end of the session closes in order, saving every note.
-    connect(qApp, &QGuiApplication::commitDataRequest, this,
-            [this](QSessionManager& manager) {
-                OnClose();
-                if (m_bWaitingNoteToKill)
-                    manager.cancel();
-            });
+    // A commit request saves; the session's real end then quits the loop, and the notes
+    // close after it.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        OnCommitData([&manager] { return manager.allowsInteraction(); });
+        manager.release();
+    });
 
     m_bConstructed = true;
 }
@@ -328,11 +329,13 @@ void CMainWindow::CreateNewNote()
 
 bool CMainWindow::RunFirstRunDialog(SFirstRunData& data)
 {
+    if (CNotesApp::IsStopping())
+        return false;
     CDlgInit dialog;
     dialog.m_strName = data.strName;
     dialog.m_strRealName = data.strRealName;
     dialog.m_strSharedDir = data.strSharedDir;
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted || CNotesApp::IsStopping())
         return false;
     data.strName = dialog.m_strName;
     data.strRealName = dialog.m_strRealName;
@@ -343,6 +346,9 @@ bool CMainWindow::RunFirstRunDialog(SFirstRunData& data)
 
 int CMainWindow::ShowMessage(const QString& text, unsigned flags)
 {
+    // A stopping program shows nothing: a box would wait for a user.
+    if (CNotesApp::IsStopping())
+        return IDCANCEL;
     return Platform::MessageBox(nullptr, text, flags);
 }
 
@@ -356,26 +362,29 @@ void CMainWindow::OnClose()
 {
     if (m_bClosed)
         return;
-    if (m_bWaitingNoteToKill) {
+    const bool stopping = CNotesApp::IsStopping();
+    if (m_bWaitingNoteToKill && !stopping) {
         for (CWndNote* note : m_aNotes)
             if (note->windowTitle() == QLatin1String("ANoteToKill") && !note->m_bClosed)
                 return;
-        m_bWaitingNoteToKill = 0;
     }
+    m_bWaitingNoteToKill = 0;
 
     // Close the notes one by one; a note that rings at the end holds the close until the
-    // user presses its button.
+    // user presses its button. A stop rings nothing and closes every note, the one
+    // ringing too.
     for (;;) {
         CWndNote* next = nullptr;
         for (CWndNote* note : m_aNotes) {
-            if (!note->m_bClosed && note->windowTitle() == QLatin1String("ANote")) {
+            if (!note->m_bClosed &&
+                (stopping || note->windowTitle() == QLatin1String("ANote"))) {
                 next = note;
                 break;
             }
         }
         if (!next)
             break;
-        if (next->m_bWindowsEndRing) {
+        if (next->m_bWindowsEndRing && !stopping) {
             m_bWaitingNoteToKill = 1;
             next->RingAtWindowsEnd();
             return;
@@ -383,18 +392,11 @@ void CMainWindow::OnClose()
         next->CloseNote();
     }
 
+    SaveCloseSettings();
     if (m_pDlgMin) {
-        if (m_bSaveIconPos) {
-            m_ownRegistry.SetDword(RegKeys::Root, QStringLiteral("IconPos_Left"),
-                                   static_cast<uint32_t>(m_pDlgMin->x()));
-            m_ownRegistry.SetDword(RegKeys::Root, QStringLiteral("IconPos_Top"),
-                                   static_cast<uint32_t>(m_pDlgMin->y()));
-        }
         delete m_pDlgMin;
         m_pDlgMin = nullptr;
     }
-    m_ownRegistry.SetDword(RegKeys::Root, QStringLiteral("NotifyOn"),
-                           static_cast<uint32_t>(m_bNotifyOn));
     if (m_nCommMode == 1)
         KillTimer(TIMER__SCAN_IF_A_NOTE_ARRIVED_IN_THE_SHARED_DIR);
     KillTimer(TIMER__DISPLAY_NB_NOTES);
@@ -409,12 +411,72 @@ void CMainWindow::OnClose()
     emit Closed();
 }
 
+void CMainWindow::SaveCloseSettings()
+{
+    if (m_pDlgMin && m_bSaveIconPos) {
+        m_ownRegistry.SetDword(RegKeys::Root, QStringLiteral("IconPos_Left"),
+                               static_cast<uint32_t>(m_pDlgMin->x()));
+        m_ownRegistry.SetDword(RegKeys::Root, QStringLiteral("IconPos_Top"),
+                               static_cast<uint32_t>(m_pDlgMin->y()));
+    }
+    m_ownRegistry.SetDword(RegKeys::Root, QStringLiteral("NotifyOn"),
+                           static_cast<uint32_t>(m_bNotifyOn));
+}
+
+void CMainWindow::SaveAll()
+{
+    if (m_bClosed)
+        return;
+    for (CWndNote* note : QList<CWndNote*>(m_aNotes))
+        if (note && !note->m_bClosed)
+            note->Save();
+    SaveCloseSettings();
+}
+
+void CMainWindow::OnCommitData(const std::function<bool()>& allowsInteraction)
+{
+    SaveAll();
+    if (m_bClosed || m_pCommitHold)
+        return;
+    // Asked only when a note needs the user: a session manager may refuse, and then
+    // nothing is shown.
+    bool asked = false;
+    for (;;) {
+        CWndNote* ringing = nullptr;
+        for (CWndNote* note : m_aNotes)
+            if (!note->m_bClosed && note->m_bWindowsEndRing &&
+                note->windowTitle() == QLatin1String("ANote")) {
+                ringing = note;
+                break;
+            }
+        if (!ringing || CNotesApp::IsStopping())
+            return;
+        if (!asked && !allowsInteraction())
+            return;
+        asked = true;
+        m_bWaitingNoteToKill = 1;
+        ringing->RingAtWindowsEnd();
+        QEventLoop hold;
+        // A note that goes another way (deleted, removed) lets the answer go as well.
+        connect(ringing, &QObject::destroyed, &hold, &QEventLoop::quit);
+        m_pCommitHold = &hold;
+        hold.exec();
+        m_pCommitHold = nullptr;
+        m_bWaitingNoteToKill = 0;
+    }
+}
+
 void CMainWindow::OnEndWindowsNotify(CWndNote* note)
 {
     if (!note)
         return;
     if (m_aNotes.contains(note))
         note->CloseNote();
+    // At a commit request the dismissed note lets the answer go; the program runs on.
+    if (m_pCommitHold) {
+        m_pCommitHold->quit();
+        return;
+    }
     OnClose();
 }
 

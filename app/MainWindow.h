@@ -5,6 +5,7 @@
 #include "platform/Registry.h"
 
 #include <QBasicTimer>
+#include <QEventLoop>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -41,8 +42,13 @@ public:
         TIMER__HIDE_NOTIFICATIONS = 5,
     };
 
-    /** Builds the main window; IsConstructed tells whether a fatal failure stopped it. */
-    explicit CMainWindow(const QString& registryPath = QString());
+    /**
+     * Builds the main window; IsConstructed tells whether a fatal failure stopped it. The
+     * window serves the single-instance channel: the one given (listening already) or
+     * one of its own.
+     */
+    explicit CMainWindow(const QString& registryPath = QString(),
+                         CSingleInstance* channel = nullptr);
     ~CMainWindow() override;
 
     bool IsConstructed() const { return m_bConstructed; }
@@ -80,8 +86,26 @@ public:
      */
     void MakeCreationTrigger(bool hasNotificationArea);
 
-    /** The orderly close: notes closed and saved, settings written, timers stopped. */
+    /**
+     * The orderly close: notes closed and saved, settings written, timers stopped. A note
+     * that rings at the end of the session holds it until its button is pressed, except
+     * during a stop, which closes everything at once.
+     */
     void OnClose();
+    /** True once the close has finished. */
+    bool IsClosed() const { return m_bClosed; }
+    /**
+     * Saves every open note and the settings that the close writes, and closes nothing:
+     * safe from inside any handler, whatever window is open.
+     */
+    void SaveAll();
+    /**
+     * The session manager asks the program to save its state. Everything is saved; the
+     * notes that ring at the end of the session ring one after another, each holding the
+     * answer until its button is pressed, but only when allowsInteraction grants it. The
+     * program goes on running: it ends when the session really ends.
+     */
+    void OnCommitData(const std::function<bool()>& allowsInteraction);
 
     /** Keeps the window hidden whatever asks to show it. */
     void setVisible(bool visible) override;
@@ -161,7 +185,8 @@ private:
     void EndOfRestore();
     void InstallDeliveredNotes();
     void SetTrayCount(int count);
-    void OnCommitDataRequest();
+    /** Writes what the close saves besides the notes. */
+    void SaveCloseSettings();
     void Fail(const QString& message);
 
     QBasicTimer m_timers[6];
@@ -174,4 +199,6 @@ private:
     bool m_bRestoreDone = false;
     bool m_bConstructed = false;
     bool m_bClosed = false;
+    /** A commit request waits for the note ringing at the end of the session. */
+    QEventLoop* m_pCommitHold = nullptr;
 };

@@ -8,10 +8,14 @@
 #include "platform/SignalWatcher.h"
 #include "platform/SingleInstance.h"
 
+#include <cstdio>
+
 int16_t g_nWinVersion = OSV_NT4;
 const char* const g_szProgramTitle = "Plumtak 1";
 
 namespace {
+
+bool g_bStopping = false;
 
 // Notes place themselves on the screen, which Wayland does not let clients do: run on
 // XWayland unless the user chose a platform.
@@ -33,20 +37,41 @@ CNotesApp::CNotesApp(int& argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/res/plumtak.svg")));
 
-    // SIGTERM, SIGINT and SIGHUP close in order, saving every note; before the main
-    // window exists there is nothing to save and the program just ends.
+    // SIGTERM, SIGINT and SIGHUP stop the program whatever it is doing, saving every note.
     m_pSignalWatcher = new CSignalWatcher(m_pApp.get());
-    QObject::connect(m_pSignalWatcher, &CSignalWatcher::Terminate, m_pApp.get(), [this] {
-        if (m_pMainWnd)
-            m_pMainWnd->OnClose();
-        else
-            QCoreApplication::exit(0);
-    });
+    QObject::connect(m_pSignalWatcher, &CSignalWatcher::Terminate, m_pApp.get(),
+                     [this] { Stop(); });
+}
+
+bool CNotesApp::IsStopping()
+{
+    return g_bStopping;
+}
+
+void CNotesApp::Stop()
+{
+    // Saving comes first, while every note and its text are whole. The notes are not
+    // closed here: a dialog, menu or message box opened from inside a note's handler may
+    // be running its own event loop, and the frames below it still use the note. Ending
+    // every loop lets those handlers return; the notes close after the main loop.
+    if (!g_bStopping && m_pMainWnd)
+        m_pMainWnd->SaveAll();
+    g_bStopping = true;
+    QCoreApplication::exit(0);
 }
 
 CNotesApp::~CNotesApp()
 {
     delete m_pMainWnd;
+}
+
+void CNotesApp::Report(const QString& message)
+{
+    // Told on the terminal as well: a start from a script or autostart has no one to see
+    // the box.
+    std::fprintf(stderr, "plumtak: %s\n", message.toLocal8Bit().constData());
+    if (!g_bStopping && !CSignalWatcher::Received())
+        Platform::MessageBox(nullptr, message, MB_OK | MB_ICONSTOP);
 }
 
 int16_t CNotesApp::GetWinVersionCode()
@@ -57,26 +82,61 @@ int16_t CNotesApp::GetWinVersionCode()
 bool CNotesApp::InitInstance()
 {
     // The command line is never read: any start while a copy runs asks it for a note.
-    if (CSingleInstance::SendHookCry(0)) {
+    // Exactly one copy runs: the one that takes the channel's lock; every other start
+    // hands over to it, and a start that cannot tell says so rather than run beside it.
+    QString error;
+    switch (CSingleInstance::Start(0, nullptr, &error, &CSignalWatcher::Received)) {
+    case CSingleInstance::EStart::HandedOver:
         m_bHandedOver = true;
+        m_nStartExitCode = 0;
+        return false;
+    case CSingleInstance::EStart::Interrupted:
+        m_nStartExitCode = 0;
+        return false;
+    case CSingleInstance::EStart::NoAnswer:
+        Report(QStringLiteral("Plumtak is running already but does not answer (%1).").arg(error));
+        return false;
+    case CSingleInstance::EStart::Failed:
+        Report(QStringLiteral("Plumtak cannot open the channel through which other starts "
+                              "reach it (%1). Plumtak stop !")
+                   .arg(error));
+        return false;
+    case CSingleInstance::EStart::Run:
+        break;
+    }
+    auto channel = std::make_unique<CSingleInstance>();
+    if (!channel->Listen(&error)) {
+        Report(QStringLiteral("Plumtak cannot open the channel through which other starts "
+                              "reach it (%1). Plumtak stop !")
+                   .arg(error));
         return false;
     }
 
     g_nWinVersion = GetWinVersionCode();
 
-    auto* mainWnd = new CMainWindow;
+    auto* mainWnd = new CMainWindow(QString(), channel.release());
     if (!mainWnd->IsConstructed()) {
         delete mainWnd;
         return false;
     }
     m_pMainWnd = mainWnd;
+    // A stop during the construction (the first-run dialog) ends the start here.
+    if (g_bStopping) {
+        m_nStartExitCode = 0;
+        return false;
+    }
     QObject::connect(mainWnd, &CMainWindow::Closed, m_pApp.get(), [] { QCoreApplication::exit(0); },
                      Qt::QueuedConnection);
 
     mainWnd->StartTimer(CMainWindow::TIMER__START_UP, 3500);
 
     for (const QString& failure : ShellRegistration::Register(Paths::ProgramFile()))
-        Platform::MessageBox(nullptr, failure, MB_OK);
+        if (!g_bStopping)
+            Platform::MessageBox(nullptr, failure, MB_OK);
+    if (g_bStopping) {
+        m_nStartExitCode = 0;
+        return false;
+    }
     return true;
 }
 
@@ -87,6 +147,14 @@ int CNotesApp::Run()
 
 int CNotesApp::ExitInstance()
 {
+    if (m_pMainWnd && !m_pMainWnd->IsClosed()) {
+        // The loop ended without the orderly close (a signal, the session's end, a stop
+        // during the start): close now. Ending the loops once more makes any window that
+        // still opens from here return at once, so nothing waits for a user.
+        g_bStopping = true;
+        QCoreApplication::exit(0);
+        m_pMainWnd->OnClose();
+    }
     delete m_pMainWnd;
     m_pMainWnd = nullptr;
     return 0;

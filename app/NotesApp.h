@@ -41,14 +41,29 @@ public:
 
     /** True when InitInstance handed over to a running copy. */
     bool HandedOver() const { return m_bHandedOver; }
+    /** The exit code when InitInstance returned false: 0 after a hand-over or a stop. */
+    int StartExitCode() const { return m_nStartExitCode; }
+
+    /**
+     * A signal or the session's end stops the program: everything is saved at once, every
+     * event loop (dialogs and menus included) ends, and the notes close once the loops
+     * have unwound. Nothing waits for the user from then on.
+     */
+    void Stop();
+    /** True once a stop began: no dialog or message box may wait for the user. */
+    static bool IsStopping();
     CMainWindow* MainWindow() const { return m_pMainWnd; }
 
     /** The version code of this system: always Windows NT 4.0 or later's on Linux. */
     static int16_t GetWinVersionCode();
 
 private:
+    /** Tells a failed start on the terminal and in a message box. */
+    static void Report(const QString& message);
+
     std::unique_ptr<QApplication> m_pApp;
     CSignalWatcher* m_pSignalWatcher = nullptr;
     CMainWindow* m_pMainWnd = nullptr;
     bool m_bHandedOver = false;
+    int m_nStartExitCode = 1;
 };

@@ -4,10 +4,10 @@ int main(int argc, char** argv)
 {
     CNotesApp app(argc, argv);
     if (!app.InitInstance()) {
-        // A hand-over to the running copy is a normal end; a failed start is not.
-        const bool handedOver = app.HandedOver();
+        // A hand-over to the running copy or a stop is a normal end; a failed start is not.
+        const int code = app.StartExitCode();
         app.ExitInstance();
-        return handedOver ? 0 : 1;
+        return code;
     }
     app.Run();
     return app.ExitInstance();

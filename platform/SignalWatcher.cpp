@@ -10,9 +10,11 @@
 namespace {
 
 int g_signalFds[2] = {-1, -1};
+volatile sig_atomic_t g_received = 0;
 
 void OnSignal(int signalNumber)
 {
+    g_received = 1;
     const unsigned char byte = static_cast<unsigned char>(signalNumber);
     const ssize_t written = ::write(g_signalFds[0], &byte, 1);
     (void)written;
@@ -46,6 +48,11 @@ CSignalWatcher::~CSignalWatcher()
     sigemptyset(&action.sa_mask);
     for (int s : {SIGTERM, SIGINT, SIGHUP})
         sigaction(s, &action, nullptr);
+}
+
+bool CSignalWatcher::Received()
+{
+    return g_received != 0;
 }
 
 void CSignalWatcher::OnActivated()

@@ -18,6 +18,12 @@ public:
     /** False when the signals could not be caught (the default handling then stays). */
     bool IsActive() const { return m_pNotifier != nullptr; }
 
+    /**
+     * True once one of the watched signals arrived, whether or not an event loop has
+     * delivered it yet: code that waits outside the event loop polls it.
+     */
+    static bool Received();
+
 signals:
     /** One of the watched signals arrived; signalNumber says which. */
     void Terminate(int signalNumber);

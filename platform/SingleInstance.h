@@ -11,10 +11,13 @@ class QLocalSocket;
 /**
  * The per-user channel through which a second start of the program reaches the running
  * copy: a local socket only its owner can open, $XDG_RUNTIME_DIR/Plumtak1.socket (or, when
- * that variable is unset, a private folder of the user's under the temporary folder).
+ * that folder is missing or not the user's own, a private folder of the user's under the
+ * temporary folder).
  *
- * The second copy sends "HookCry" with its wParam and waits until the running copy has
- * handled it and answered.
+ * Which copy runs is settled by a lock file beside the socket, held by the running copy
+ * for its whole life: however close together two starts come, one takes the lock and
+ * runs, the other hands over. The second copy sends "HookCry" with its wParam; the running
+ * copy acknowledges at once and answers once it has handled the request.
  */
 class CSingleInstance : public QObject
 {
@@ -23,20 +26,44 @@ public:
     explicit CSingleInstance(QObject* parent = nullptr);
     ~CSingleInstance() override;
 
+    /** How long a start waits for the running copy to take its request. */
+    static constexpr int kAnswerTimeoutMs = 5000;
+
+    /** What a start found. */
+    enum class EStart {
+        Run,        ///< no copy runs: this process holds the lock and is to run
+        HandedOver, ///< the running copy took the request
+        NoAnswer,   ///< a copy holds the lock but did not take the request in time
+        Failed,     ///< the channel cannot be made here (the error says why)
+        Interrupted ///< the wait was given up (a signal)
+    };
+
+    /**
+     * The start of a copy: takes the lock, or, when another copy holds it, hands "HookCry"
+     * with wParam over to it and waits for its answer (*result). interrupted is polled
+     * while waiting; true gives up at once. *error describes NoAnswer and Failed.
+     */
+    static EStart Start(int wParam, int* result, QString* error,
+                        const std::function<bool()>& interrupted = {},
+                        int answerTimeoutMs = kAnswerTimeoutMs);
+
+    /** The folder of the socket and the lock; empty (and *error set) when none is safe. */
+    static QString RuntimeFolder(QString* error = nullptr);
     /** Where the socket lives; empty when no safe place exists. */
     static QString SocketPath();
 
     /**
      * Hands "HookCry" with wParam over to a running copy and waits for its answer. True
-     * when a running copy took it; false when none runs (a stale socket counts as none).
+     * when a running copy took it; false when none answers.
      */
     static bool SendHookCry(int wParam, int* result = nullptr);
 
     /**
-     * Starts listening; a socket left behind by a copy that died is removed first, a live
-     * one is never taken over. False when the channel could not be opened.
+     * Starts listening. The lock is taken first (the process keeps it); a socket file left
+     * at the path is then someone else's leftover and is replaced. False, with *error set,
+     * when another copy holds the lock or the channel could not be opened.
      */
-    bool Listen();
+    bool Listen(QString* error = nullptr);
     bool IsListening() const;
 
     /** Called for each "HookCry" that arrives, with its wParam; returns the answer. */

@@ -131,6 +131,8 @@ void TestSingleInstance::strangersAreDropped()
     good.write("HookCry 0\n");
     good.flush();
     QTRY_VERIFY(good.canReadLine());
+    QCOMPARE(good.readLine().trimmed(), QByteArray("Plumtak1 ack"));
+    QTRY_VERIFY(good.canReadLine());
     QCOMPARE(good.readLine().trimmed(), QByteArray("1"));
     QCOMPARE(calls, 1);
 }

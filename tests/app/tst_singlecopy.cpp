@@ -1,0 +1,358 @@
+#include "app/Settings.h"
+#include "platform/Registry.h"
+#include "tests/support/TestEnv.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+#include <vector>
+
+// One copy per user, however the starts come: real program processes sharing a runtime
+// folder, each with a configuration folder of its own so that a copy that ran fully shows.
+class TestSingleCopy : public QObject
+{
+    Q_OBJECT
+private slots:
+    void copiesStartedTogether();
+    void silentOrForeignListener_data();
+    void silentOrForeignListener();
+    void signalEndsTheWaitForAnAnswer_data();
+    void signalEndsTheWaitForAnAnswer();
+    void channelThatCannotBeMade_data();
+    void channelThatCannotBeMade();
+    void unsafeRuntimeFolderNotUsed_data();
+    void unsafeRuntimeFolderNotUsed();
+};
+
+namespace {
+
+// The number of rounds of a stress loop: small by default, larger through the variable.
+int Rounds(const char* variable, int fallback)
+{
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue(variable, &ok);
+    return ok && n > 0 ? n : fallback;
+}
+
+void SeedUser(const QString& registryPath)
+{
+    CRegistry reg;
+    QVERIFY(reg.Open(registryPath));
+    QVERIFY(reg.CreateKey(RegKeys::Root, "Application Global Data"));
+    QVERIFY(reg.SetString(RegKeys::Root, "YourName", "ANNE"));
+    QVERIFY(reg.SetString(RegKeys::Root, "YourRealName", "Anne Martin"));
+}
+
+/** One start of the program with a configuration folder of its own. */
+struct SCopy
+{
+    QTemporaryDir config;
+    QProcess process;
+    bool RanFully() const { return QFileInfo::exists(config.path() + "/Plumtak1/registry.db"); }
+};
+
+QProcessEnvironment CopyEnv(const CTestEnv& env, const QString& config,
+                            const QString& tmp = QString())
+{
+    QProcessEnvironment pe = QProcessEnvironment::systemEnvironment();
+    pe.insert("XDG_CONFIG_HOME", config);
+    pe.insert("XDG_DATA_HOME", env.DataHome());
+    pe.insert("XDG_RUNTIME_DIR", env.RuntimeDir());
+    pe.insert("HOME", env.Home());
+    pe.insert("QT_QPA_PLATFORM", "offscreen");
+    if (!tmp.isEmpty())
+        pe.insert("TMPDIR", tmp);
+    return pe;
+}
+
+bool Signal(QProcess& p, int signalNumber)
+{
+    return ::kill(static_cast<pid_t>(p.processId()), signalNumber) == 0;
+}
+
+/** The test takes the channel's lock, as a running copy holds it. */
+class CLockHolder
+{
+public:
+    explicit CLockHolder(const QString& folder)
+    {
+        m_fd = ::open(QFile::encodeName(folder + "/Plumtak1.lock").constData(),
+                      O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        m_locked = m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) == 0;
+    }
+    ~CLockHolder()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool IsLocked() const { return m_locked; }
+
+private:
+    int m_fd = -1;
+    bool m_locked = false;
+};
+
+} // namespace
+
+void TestSingleCopy::copiesStartedTogether()
+{
+    // Copies of the program started at the same moment, again and again: exactly one
+    // runs, every other hands over to it.
+    const int rounds = Rounds("PLUMTAK_COPIES_ROUNDS", 3);
+    for (int round = 0; round < rounds; ++round) {
+        CTestEnv env;
+        std::vector<std::unique_ptr<SCopy>> copies;
+        for (int i = 0; i < 4; ++i)
+            copies.push_back(std::make_unique<SCopy>());
+        // Seeded registries would look like full runs: the seed goes to the shared data
+        // instead, and a full run is told by the registry the copy creates.
+        for (auto& c : copies) {
+            c->process.setProcessEnvironment(CopyEnv(env, c->config.path()));
+            c->process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        }
+        for (auto& c : copies)
+            c->process.start(PLUMTAK_BINARY, {});
+        for (auto& c : copies)
+            QVERIFY(c->process.waitForStarted(10000));
+
+        // The runner opens its registry (and shows its first-run dialog, never answered
+        // here); the others wait for the runner's answer to their request.
+        QElapsedTimer t;
+        t.start();
+        int full = 0;
+        while (t.elapsed() < 20000) {
+            full = 0;
+            for (auto& c : copies)
+                full += c->RanFully() ? 1 : 0;
+            if (full >= 1 && t.elapsed() > 1500)
+                break;
+            QTest::qWait(50);
+        }
+        QCOMPARE(full, 1);
+        for (auto& c : copies)
+            QCOMPARE(c->process.state(), QProcess::Running);
+        // The runner's end lets the waiting copies go.
+        for (auto& c : copies)
+            if (c->RanFully())
+                QVERIFY(Signal(c->process, SIGTERM));
+        for (auto& c : copies) {
+            QVERIFY(c->process.waitForFinished(20000));
+            QCOMPARE(c->process.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(c->process.exitCode(), 0);
+        }
+        full = 0;
+        for (auto& c : copies)
+            full += c->RanFully() ? 1 : 0;
+        QCOMPARE(full, 1);
+    }
+}
+
+void TestSingleCopy::silentOrForeignListener_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<bool>("hangUp");
+    QTest::newRow("accepts and never answers") << QByteArray() << false;
+    QTest::newRow("accepts and hangs up") << QByteArray() << true;
+    QTest::newRow("answers in a foreign tongue") << QByteArray("0\n") << true;
+}
+
+void TestSingleCopy::silentOrForeignListener()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(bool, hangUp);
+    CTestEnv env;
+    CLockHolder lock(env.RuntimeDir());
+    QVERIFY(lock.IsLocked());
+    QLocalServer server;
+    QVERIFY(server.listen(env.RuntimeDir() + "/Plumtak1.socket"));
+    QList<QLocalSocket*> peers;
+    connect(&server, &QLocalServer::newConnection, this, [&] {
+        while (QLocalSocket* s = server.nextPendingConnection()) {
+            peers << s;
+            connect(s, &QLocalSocket::readyRead, s, [s, reply, hangUp] {
+                s->readAll();
+                if (!reply.isEmpty())
+                    s->write(reply);
+                s->flush();
+                if (hangUp)
+                    s->disconnectFromServer();
+            });
+        }
+    });
+
+    SCopy copy;
+    copy.process.setProcessEnvironment(CopyEnv(env, copy.config.path()));
+    copy.process.start(PLUMTAK_BINARY, {});
+    QVERIFY(copy.process.waitForStarted(10000));
+    // It says so, within a few seconds, and runs no copy of its own.
+    QElapsedTimer t;
+    t.start();
+    QByteArray said;
+    while (!said.contains("does not answer") && t.elapsed() < 15000) {
+        QTest::qWait(50);
+        said += copy.process.readAllStandardError();
+    }
+    QVERIFY2(said.contains("does not answer"), said.constData());
+    QVERIFY(t.elapsed() < 10000);
+    QVERIFY(!copy.RanFully());
+    // Its message box waits for the user; a signal ends it at once.
+    if (copy.process.state() == QProcess::Running) {
+        QVERIFY(Signal(copy.process, SIGTERM));
+        QVERIFY(copy.process.waitForFinished(2000));
+    }
+    QCOMPARE(copy.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(copy.process.exitCode(), 1);
+    QVERIFY(!copy.RanFully());
+}
+
+void TestSingleCopy::signalEndsTheWaitForAnAnswer_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+void TestSingleCopy::signalEndsTheWaitForAnAnswer()
+{
+    // The running copy took the request and has not answered yet (its note's title
+    // prompt is open): the waiting start still ends at a signal.
+    QFETCH(int, signalNumber);
+    CTestEnv env;
+    CLockHolder lock(env.RuntimeDir());
+    QVERIFY(lock.IsLocked());
+    QLocalServer server;
+    QVERIFY(server.listen(env.RuntimeDir() + "/Plumtak1.socket"));
+    bool asked = false;
+    QList<QLocalSocket*> peers;
+    connect(&server, &QLocalServer::newConnection, this, [&] {
+        while (QLocalSocket* s = server.nextPendingConnection()) {
+            peers << s;
+            connect(s, &QLocalSocket::readyRead, s, [s, &asked] {
+                if (s->readAll().startsWith("HookCry 0")) {
+                    asked = true;
+                    s->write("Plumtak1 ack\n");
+                    s->flush();
+                }
+            });
+        }
+    });
+    SCopy copy;
+    copy.process.setProcessEnvironment(CopyEnv(env, copy.config.path()));
+    copy.process.start(PLUMTAK_BINARY, {});
+    QVERIFY(copy.process.waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(asked, 15000);
+    // Well past the time a start gives a silent copy: it waits because it was answered.
+    QTest::qWait(100);
+    QCOMPARE(copy.process.state(), QProcess::Running);
+    QVERIFY(Signal(copy.process, signalNumber));
+    QElapsedTimer t;
+    t.start();
+    QVERIFY(copy.process.waitForFinished(5000));
+    QVERIFY(t.elapsed() < 1000);
+    QCOMPARE(copy.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(copy.process.exitCode(), 0);
+    QVERIFY(!copy.RanFully());
+}
+
+void TestSingleCopy::channelThatCannotBeMade_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("a folder at the socket's path") << "folder at socket";
+    QTest::newRow("a file at the socket's path") << "file at socket";
+    QTest::newRow("fallback folder open to others") << "open fallback";
+    QTest::newRow("fallback folder of another user") << "foreign fallback";
+}
+
+void TestSingleCopy::channelThatCannotBeMade()
+{
+    QFETCH(QString, damage);
+    CTestEnv env;
+    QTemporaryDir tmp;
+    QString runtime = env.RuntimeDir();
+    const QString fallback = tmp.path() + QStringLiteral("/plumtak1-%1").arg(::getuid());
+    if (damage == "folder at socket") {
+        QVERIFY(QDir().mkpath(runtime + "/Plumtak1.socket"));
+    } else if (damage == "file at socket") {
+        QFile f(runtime + "/Plumtak1.socket");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    } else {
+        // No runtime folder: the fallback under the temporary folder is the only place.
+        runtime.clear();
+        QVERIFY(QDir().mkpath(fallback));
+        if (damage == "open fallback") {
+            QVERIFY(::chmod(QFile::encodeName(fallback).constData(), 0777) == 0);
+        } else {
+            QVERIFY(::chmod(QFile::encodeName(fallback).constData(), 0700) == 0);
+            if (::chown(QFile::encodeName(fallback).constData(), 65534, 65534) != 0)
+                QSKIP("giving a folder to another user needs root");
+        }
+    }
+    // Two starts: neither runs a full copy, both say why.
+    for (int i = 0; i < 2; ++i) {
+        SCopy copy;
+        QProcessEnvironment pe = CopyEnv(env, copy.config.path(), tmp.path());
+        if (runtime.isEmpty())
+            pe.remove("XDG_RUNTIME_DIR");
+        copy.process.setProcessEnvironment(pe);
+        copy.process.start(PLUMTAK_BINARY, {});
+        QVERIFY(copy.process.waitForStarted(10000));
+        QByteArray said;
+        QElapsedTimer t;
+        t.start();
+        while (!said.contains("cannot open the channel") && t.elapsed() < 15000) {
+            QTest::qWait(50);
+            said += copy.process.readAllStandardError();
+        }
+        QVERIFY2(said.contains("cannot open the channel"), said.constData());
+        if (copy.process.state() == QProcess::Running) {
+            QVERIFY(Signal(copy.process, SIGTERM));
+            QVERIFY(copy.process.waitForFinished(2000));
+        }
+        QCOMPARE(copy.process.exitCode(), 1);
+        QVERIFY(!copy.RanFully());
+    }
+}
+
+void TestSingleCopy::unsafeRuntimeFolderNotUsed_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("writable by everyone") << 0777;
+    QTest::newRow("writable by the group") << 0770;
+}
+
+void TestSingleCopy::unsafeRuntimeFolderNotUsed()
+{
+    // A runtime folder others may write to is passed over for the private fallback, and
+    // the program runs there once.
+    QFETCH(int, mode);
+    CTestEnv env;
+    QTemporaryDir tmp;
+    QVERIFY(::chmod(QFile::encodeName(env.RuntimeDir()).constData(), mode_t(mode)) == 0);
+    SCopy first;
+    first.process.setProcessEnvironment(CopyEnv(env, first.config.path(), tmp.path()));
+    first.process.start(PLUMTAK_BINARY, {});
+    const QString socket =
+        tmp.path() + QStringLiteral("/plumtak1-%1/Plumtak1.socket").arg(::getuid());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket), 15000);
+    QVERIFY(!QFileInfo::exists(env.RuntimeDir() + "/Plumtak1.socket"));
+    QVERIFY(!QFileInfo::exists(env.RuntimeDir() + "/Plumtak1.lock"));
+    QVERIFY(Signal(first.process, SIGTERM));
+    QVERIFY(first.process.waitForFinished(5000));
+    QCOMPARE(first.process.exitCode(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestSingleCopy)
+#include "tst_singlecopy.moc"
