@@ -1,3 +1,4 @@
+#include "app/CommandLine.h"
 #include "app/NotesApp.h"
 #include "app/SendCommand.h"
 
@@ -11,6 +12,11 @@ int main(int argc, char** argv)
         args.append(QString::fromLocal8Bit(argv[i]));
     if (SendCommand::IsSendRequest(args))
         return SendCommand::Run(argc, argv);
+
+    // --help, --version and mistakes are answered before anything starts: no window, no
+    // hand-over to a running copy, no registry.
+    if (const std::optional<int> answered = CommandLine::Answer(argc, argv))
+        return *answered;
 
     CNotesApp app(argc, argv);
     if (!app.InitInstance()) {

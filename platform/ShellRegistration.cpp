@@ -9,19 +9,77 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#ifndef PLUMTAK_DATADIR_FROM_BINDIR
+#define PLUMTAK_DATADIR_FROM_BINDIR "../share"
+#endif
+
 namespace {
 
-const char kMimeType[] = "application/x-plumtak-note";
+// The same files an installed copy brings, read from the program's resources.
+const char kDesktopResource[] = ":/res/desktop/plumtak.desktop";
+const char kMimeResource[] = ":/res/desktop/plumtak-qz1.xml";
+const char kIconResource[] = ":/res/plumtak.svg";
 
-const char kMimeXml[] =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-    "  <mime-type type=\"application/x-plumtak-note\">\n"
-    "    <comment>Plumtak 1</comment>\n"
-    "    <glob pattern=\"*.QZ1\"/>\n"
-    "    <glob pattern=\"*.qz1\"/>\n"
-    "  </mime-type>\n"
-    "</mime-info>\n";
+const char kDesktopFile[] = "/applications/plumtak.desktop";
+const char kMimeFile[] = "/mime/packages/plumtak-qz1.xml";
+const char kIconFile[] = "/icons/hicolor/scalable/apps/plumtak.svg";
+
+// The line that tells an entry the program wrote from one a package installed.
+const char kWrittenAtStart[] = "X-Plumtak-Written-At-Start=true";
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool IsWrittenAtStart(const QByteArray& entry)
+{
+    return entry.split('\n').contains(QByteArray(kWrittenAtStart));
+}
+
+// The desktop reads the type from the database this builds; only a changed type needs it.
+void UpdateMimeDatabase(const QString& dataDir)
+{
+    const QString update = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
+    if (update.isEmpty())
+        return;
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(update, {dataDir + QStringLiteral("/mime")});
+    if (process.waitForStarted(2000) && !process.waitForFinished(10000))
+        process.kill();
+}
+
+// The folders the desktop reads its entries and types from, besides $XDG_DATA_HOME.
+QStringList SystemDataDirs()
+{
+    QStringList dirs;
+    const QString value = QFile::decodeName(qgetenv("XDG_DATA_DIRS"));
+    for (const QString& dir : value.split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        if (QDir::isAbsolutePath(dir))
+            dirs << dir;
+    if (dirs.isEmpty())
+        dirs << QStringLiteral("/usr/local/share") << QStringLiteral("/usr/share");
+    return dirs;
+}
+
+// Removes the per-user files a copy run from elsewhere wrote, once an installed copy
+// provides them; anything the user or a package put there stays.
+void RemoveOwnCopies(const QString& data)
+{
+    const QString desktop = data + QLatin1String(kDesktopFile);
+    if (IsWrittenAtStart(ReadAll(desktop)))
+        QFile::remove(desktop);
+    const QString mime = data + QLatin1String(kMimeFile);
+    if (QFileInfo::exists(mime) && ReadAll(mime) == ReadAll(QLatin1String(kMimeResource)) &&
+        QFile::remove(mime))
+        UpdateMimeDatabase(data);
+    const QString icon = data + QLatin1String(kIconFile);
+    if (QFileInfo::exists(icon) && ReadAll(icon) == ReadAll(QLatin1String(kIconResource)))
+        QFile::remove(icon);
+}
 
 // Writes data to path atomically; unchanged files are left alone. changed tells whether
 // the file was (re)written.
@@ -69,50 +127,56 @@ QString DesktopEntry(const QString& programPath)
 {
     QString exec = programPath;
     exec.remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
-    return QStringLiteral("[Desktop Entry]\n"
-                          "Type=Application\n"
-                          "Name=Plumtak\n"
-                          "GenericName=Sticky notes\n"
-                          "Comment=Sticky notes on your desktop, shared with your colleagues\n"
-                          "Exec=%1 %f\n"
-                          "Icon=plumtak\n"
-                          "Terminal=false\n"
-                          "Categories=Utility;\n"
-                          "MimeType=%2;\n"
-                          "StartupNotify=false\n")
-        .arg(QuoteExecArgument(exec), QLatin1String(kMimeType));
+    QStringList lines = QString::fromUtf8(ReadAll(QLatin1String(kDesktopResource)))
+                            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (QString& line : lines)
+        if (line.startsWith(QLatin1String("Exec=")))
+            line = QStringLiteral("Exec=%1 %f").arg(QuoteExecArgument(exec));
+    lines << QLatin1String(kWrittenAtStart);
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+QString InstalledDataDir(const QString& programPath)
+{
+    const QString share = QFileInfo(QFileInfo(programPath).absolutePath() +
+                                    QStringLiteral("/" PLUMTAK_DATADIR_FROM_BINDIR))
+                              .canonicalFilePath();
+    if (share.isEmpty() || !QFileInfo::exists(share + QLatin1String(kMimeFile)))
+        return {};
+    const QString desktop = share + QLatin1String(kDesktopFile);
+    // An entry some copy wrote at its start is not an installation.
+    if (!QFileInfo::exists(desktop) || IsWrittenAtStart(ReadAll(desktop)))
+        return {};
+    for (const QString& dir : QStringList{Paths::DataHome()} + SystemDataDirs())
+        if (QFileInfo(dir).canonicalFilePath() == share)
+            return share;
+    return {};
 }
 
 QStringList Register(const QString& programPath)
 {
     QStringList failures;
     const QString data = Paths::DataHome();
+    const QString installedDir = InstalledDataDir(programPath);
+    const bool installed = !installedDir.isEmpty();
 
     // The document type.
     const QString mimeDir = data + QStringLiteral("/mime/packages");
-    if (!QDir().mkpath(mimeDir)) {
+    if (installed) {
+        // The installed copy's type serves.
+    } else if (!QDir().mkpath(mimeDir)) {
         failures << QStringLiteral("Failed to register (2) !");
     } else {
         bool changed = false;
-        if (!WriteFile(mimeDir + QStringLiteral("/plumtak-qz1.xml"), kMimeXml, &changed)) {
+        if (!WriteFile(data + QLatin1String(kMimeFile), ReadAll(QLatin1String(kMimeResource)),
+                       &changed))
             failures << QStringLiteral("Failed to register (3) !");
-        } else if (changed) {
-            const QString update = QStandardPaths::findExecutable(
-                QStringLiteral("update-mime-database"));
-            // The desktop reads the type from the database this builds; only a changed
-            // type needs it, so it runs at the first start and after an upgrade.
-            if (!update.isEmpty()) {
-                QProcess process;
-                process.setStandardOutputFile(QProcess::nullDevice());
-                process.setStandardErrorFile(QProcess::nullDevice());
-                process.start(update, {data + QStringLiteral("/mime")});
-                if (process.waitForStarted(2000) && !process.waitForFinished(10000))
-                    process.kill();
-            }
-        }
+        else if (changed)
+            UpdateMimeDatabase(data); // at the first start and after an upgrade
     }
 
-    // The entry of the desktop's "New document" menu: an empty note file to copy.
+    // The entry of the desktop's "New document" menu: an empty note file to copy. The
+    // desktops read it from the user's Templates folder only, installed copy or not.
     const QString templates = Paths::TemplatesDir();
     if (!templates.isEmpty()) {
         if (!QFileInfo(templates).isWritable())
@@ -121,19 +185,24 @@ QStringList Register(const QString& programPath)
             failures << QStringLiteral("Failed to register (5) !");
     }
 
+    if (installed) {
+        // Installed for this user alone, the installed files are the per-user ones.
+        if (QFileInfo(data).canonicalFilePath() != installedDir)
+            RemoveOwnCopies(data);
+        return failures;
+    }
+
     // The open command.
     const QString appsDir = data + QStringLiteral("/applications");
     if (!QDir().mkpath(appsDir))
         failures << QStringLiteral("Failed to register (6) !");
-    else if (!WriteFile(appsDir + QStringLiteral("/plumtak.desktop"),
-                        DesktopEntry(programPath).toUtf8()))
+    else if (!WriteFile(data + QLatin1String(kDesktopFile), DesktopEntry(programPath).toUtf8()))
         failures << QStringLiteral("Failed to register (7) !");
 
     // The icon the entry names; not a step of its own, so a failure is not reported.
     const QString iconDir = data + QStringLiteral("/icons/hicolor/scalable/apps");
-    QFile icon(QStringLiteral(":/res/plumtak.svg"));
-    if (QDir().mkpath(iconDir) && icon.open(QIODevice::ReadOnly))
-        WriteFile(iconDir + QStringLiteral("/plumtak.svg"), icon.readAll());
+    if (QDir().mkpath(iconDir))
+        WriteFile(data + QLatin1String(kIconFile), ReadAll(QLatin1String(kIconResource)));
 
     return failures;
 }

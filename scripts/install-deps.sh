@@ -8,7 +8,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-multimedia-dev
   libqt6svg6 libgl-dev
   libsqlite3-dev libsodium-dev libbenchmark-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-liberation2
+  dpkg-dev file desktop-file-utils appstream man-db shared-mime-info
   xvfb xauth xdotool openbox x11-utils
 )
 

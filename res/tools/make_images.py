@@ -380,10 +380,13 @@ NOTE_LAYOUT = {
     32: ((3, 4, 29, 30), 7, 5, [(15, 6, 25), (19, 6, 22), (23, 6, 17)], 2),
     48: ((5, 7, 43, 45), 10, 7, [(22, 9, 37), (28, 9, 34), (34, 9, 25)], 2),
     64: ((7, 9, 57, 59), 14, 9, [(28.5, 14, 49), (35.5, 14, 45), (42.5, 14, 36)], 3),
+    128: ((14, 18, 114, 118), 28, 18, [(57, 28, 98), (71, 28, 90), (85, 28, 72)], 6),
+    256: ((28, 36, 228, 236), 56, 36, [(114, 56, 196), (142, 56, 180), (170, 56, 144)], 12),
 }
 # The pin of the program icon: centre and radius by size.
 PIN_LAYOUT = {16: (8, 3, 2), 22: (11, 4, 3), 24: (12, 4, 3),
-              32: (16, 5, 4), 48: (24, 7, 6), 64: (32, 9, 7)}
+              32: (16, 5, 4), 48: (24, 7, 6), 64: (32, 9, 7),
+              128: (64, 18, 14), 256: (128, 36, 28)}
 # The tray icon fills its square: a bigger note, no pin.
 TRAY_LAYOUT = {
     16: ((1, 1, 15, 15), 4, 3, [(7.5, 3, 12), (9.5, 3, 11), (11.5, 3, 8)], 1),
@@ -400,12 +403,13 @@ PLUS_LAYOUT = {16: (11.5, 11.5, 3.5, 1.5, 1), 22: (16.5, 16.5, 4.5, 1.5, 1),
 
 def icon(size, kind):
     c = raster.Canvas(size, size)
-    rim = 2 if size >= 48 else 1
+    # The rim and the pin's edge grow with the big sizes the desktop shows in its menus.
+    rim = 1 if size < 48 else max(2, size // 32)
     if kind == "program":
         box, cut, band, lines, lw = NOTE_LAYOUT[size]
         draw_note(c, box, cut, band, lines, lw, rim=rim)
         cx, cy, r = PIN_LAYOUT[size]
-        draw_pin(c, cx, cy, r, 1 if size < 48 else 1.5)
+        draw_pin(c, cx, cy, r, 1 if size < 48 else max(1.5, 1.5 * size / 64))
     elif kind == "tray":
         box, cut, band, lines, lw = TRAY_LAYOUT[size]
         draw_note(c, box, cut, band, lines, lw, rim=rim)
@@ -421,7 +425,7 @@ def icon(size, kind):
     return c
 
 
-ICONS = {"1": ("program", (16, 22, 24, 32, 48, 64)),
+ICONS = {"1": ("program", (16, 22, 24, 32, 48, 64, 128, 256)),
          "127": ("tray", (16, 22, 24, 32, 48)),
          "6543": ("add", (16, 22, 24, 32, 48))}
 

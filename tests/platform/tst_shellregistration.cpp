@@ -2,18 +2,30 @@
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestShellRegistration : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void writesAllThree();
     void rewrittenAtEveryStart();
     void execLineQuoting_data();
     void execLineQuoting();
     void failingStepsAreNumbered();
     void noTemplatesFolder();
+    void installedCopy_data();
+    void installedCopy();
+    void installedCopyReplacesEarlierEntries_data();
+    void installedCopyReplacesEarlierEntries();
+
+private:
+    // Stands for the system's data folders, so that a copy installed on this machine
+    // does not count.
+    QTemporaryDir m_systemData;
 };
 
 namespace {
@@ -56,7 +68,29 @@ QString UnquoteExec(QString value)
     return {};
 }
 
+bool WriteText(const QString& path, const QByteArray& text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) == text.size();
+}
+
+// What a package puts into PREFIX/share: the entry with a plain Exec line, and the type.
+bool InstallInto(const QString& share)
+{
+    return WriteText(share + "/applications/plumtak.desktop",
+                     ReadAll(":/res/desktop/plumtak.desktop")) &&
+           WriteText(share + "/mime/packages/plumtak-qz1.xml",
+                     ReadAll(":/res/desktop/plumtak-qz1.xml"));
+}
+
 } // namespace
+
+void TestShellRegistration::initTestCase()
+{
+    QVERIFY(m_systemData.isValid());
+    qputenv("XDG_DATA_DIRS", m_systemData.path().toUtf8());
+}
 
 void TestShellRegistration::writesAllThree()
 {
@@ -141,6 +175,125 @@ void TestShellRegistration::noTemplatesFolder()
     CTestEnv env;
     QVERIFY(ShellRegistration::Register("/usr/bin/plumtak").isEmpty());
     QVERIFY(!QFileInfo::exists(env.Home() + "/Templates"));
+}
+
+void TestShellRegistration::installedCopy_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<bool>("installed");
+    QTest::newRow("prefix the desktop reads") << "system" << true;
+    QTest::newRow("reached through a link to the prefix") << "linked" << true;
+    QTest::newRow("prefix the desktop does not read") << "unread" << false;
+    QTest::newRow("no desktop entry in the prefix") << "no entry" << false;
+    QTest::newRow("no MIME type in the prefix") << "no type" << false;
+    QTest::newRow("entry in the prefix written at a start") << "written" << false;
+    QTest::newRow("build folder") << "build" << false;
+}
+
+// Run from an installed prefix the desktop reads, the program writes no per-user entry
+// or type of its own; from anywhere else it writes both, as it always did.
+void TestShellRegistration::installedCopy()
+{
+    QFETCH(QString, layout);
+    QFETCH(bool, installed);
+    CTestEnv env;
+    QDir().mkpath(env.Home() + "/Templates");
+    const QString prefix = env.Root() + "/prefix";
+    QDir().mkpath(prefix + "/bin");
+    QVERIFY(InstallInto(prefix + "/share"));
+    QString dataDirs = "/nonexistent:" + prefix + "/share";
+    QString program = prefix + "/bin/plumtak";
+    if (layout == "linked") {
+        QVERIFY(QFile::link(prefix + "/share", env.Root() + "/share-link"));
+        dataDirs = env.Root() + "/share-link";
+    } else if (layout == "unread") {
+        dataDirs = m_systemData.path();
+    } else if (layout == "no entry") {
+        QVERIFY(QFile::remove(prefix + "/share/applications/plumtak.desktop"));
+    } else if (layout == "no type") {
+        QVERIFY(QFile::remove(prefix + "/share/mime/packages/plumtak-qz1.xml"));
+    } else if (layout == "written") {
+        QVERIFY(WriteText(prefix + "/share/applications/plumtak.desktop",
+                          ShellRegistration::DesktopEntry(program).toUtf8()));
+    } else if (layout == "build") {
+        QDir().mkpath(env.Root() + "/src/build");
+        program = env.Root() + "/src/build/plumtak";
+    }
+    qputenv("XDG_DATA_DIRS", dataDirs.toUtf8());
+    const QString installedDir = ShellRegistration::InstalledDataDir(program);
+    const QStringList failures = ShellRegistration::Register(program);
+    qputenv("XDG_DATA_DIRS", m_systemData.path().toUtf8());
+
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
+    QCOMPARE(installedDir, installed ? QDir(prefix + "/share").canonicalPath() : QString());
+    const QString desktop = env.DataHome() + "/applications/plumtak.desktop";
+    QCOMPARE(QFileInfo::exists(desktop), !installed);
+    QCOMPARE(QFileInfo::exists(env.DataHome() + "/mime/packages/plumtak-qz1.xml"), !installed);
+    QCOMPARE(QFileInfo::exists(env.DataHome() + "/icons/hicolor/scalable/apps/plumtak.svg"),
+             !installed);
+    if (!installed)
+        QVERIFY(ReadAll(desktop).contains(program.toUtf8()));
+    // The desktops read New-document templates from the user's folder only.
+    QVERIFY(QFileInfo::exists(env.Home() + "/Templates/Plumtak note.QZ1"));
+}
+
+void TestShellRegistration::installedCopyReplacesEarlierEntries_data()
+{
+    QTest::addColumn<QString>("earlier");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("written by a copy in its build folder") << "build" << true;
+    QTest::newRow("edited by the user") << "edited" << false;
+    QTest::newRow("installed for this user alone") << "user prefix" << false;
+}
+
+void TestShellRegistration::installedCopyReplacesEarlierEntries()
+{
+    QFETCH(QString, earlier);
+    QFETCH(bool, removed);
+    CTestEnv env;
+    QString prefix = env.Root() + "/usr";
+    if (earlier == "user prefix") {
+        // Installed with --prefix ~/.local: the prefix's data folder is the user's.
+        prefix = env.Root() + "/local";
+        QDir().mkpath(prefix + "/share");
+        qputenv("XDG_DATA_HOME", (prefix + "/share").toUtf8());
+    }
+    const QString data = prefix + "/share";
+    const QString home = earlier == "user prefix" ? data : env.DataHome();
+    const QString desktop = home + "/applications/plumtak.desktop";
+    const QString mime = home + "/mime/packages/plumtak-qz1.xml";
+    const QString icon = home + "/icons/hicolor/scalable/apps/plumtak.svg";
+    QVERIFY(ShellRegistration::Register(env.Root() + "/src/build/plumtak").isEmpty());
+    const bool mimeTool = !QStandardPaths::findExecutable("update-mime-database").isEmpty();
+    if (mimeTool)
+        QVERIFY(ReadAll(home + "/mime/globs2").contains("*.qz1"));
+    if (earlier == "edited") {
+        QVERIFY(WriteText(desktop, ReadAll(":/res/desktop/plumtak.desktop") + "NoDisplay=true\n"));
+        QVERIFY(WriteText(mime, "<?xml version=\"1.0\"?><mime-info/>\n"));
+    }
+    QDir().mkpath(prefix + "/bin");
+    QVERIFY(InstallInto(data));
+    const QByteArray desktopBefore = ReadAll(desktop);
+    const QByteArray mimeBefore = ReadAll(mime);
+
+    qputenv("XDG_DATA_DIRS", (env.Root() + "/usr/share").toUtf8());
+    QCOMPARE(ShellRegistration::InstalledDataDir(prefix + "/bin/plumtak"),
+             QDir(data).canonicalPath());
+    const QStringList failures = ShellRegistration::Register(prefix + "/bin/plumtak");
+    qputenv("XDG_DATA_DIRS", m_systemData.path().toUtf8());
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
+
+    if (removed) {
+        QVERIFY(!QFileInfo::exists(desktop));
+        QVERIFY(!QFileInfo::exists(mime));
+        QVERIFY(!QFileInfo::exists(icon));
+        // The user's type database no longer holds the type, so the system's serves.
+        if (mimeTool)
+            QVERIFY(!ReadAll(home + "/mime/globs2").contains("*.qz1"));
+    } else {
+        QCOMPARE(ReadAll(desktop), desktopBefore);
+        QCOMPARE(ReadAll(mime), mimeBefore);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestShellRegistration)

@@ -1,0 +1,143 @@
+#include "CommandLine.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+
+#include <cstdio>
+#include <vector>
+
+#ifndef PLUMTAK_VERSION
+#define PLUMTAK_VERSION "0"
+#endif
+
+namespace {
+
+const char kProgram[] = "plumtak";
+
+struct OptionSpec
+{
+    QStringList names;
+    QString valueName; // empty: the option takes no value
+    QString description;
+};
+
+// The program's own options, in the order --help lists them.
+const std::vector<OptionSpec>& Options()
+{
+    static const std::vector<OptionSpec> options = {
+        {{"h", "help"}, {}, "display this help and exit"},
+        {{"v", "version"}, {}, "output version information and exit"},
+    };
+    return options;
+}
+
+// The options QGuiApplication and QApplication take out of the command line for
+// themselves: accepted here so that they reach Qt, never listed.
+const char* const kQtOptionsWithValue[] = {
+    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+    "qwindowicon", "qwindowtitle", "qmljsdebugger", "display", "geometry", "style",
+    "stylesheet", "session", "name", "visual"};
+const char* const kQtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync",
+                                "testability"};
+
+void Print(FILE* stream, const QString& text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+} // namespace
+
+namespace CommandLine {
+
+Request Parse(const QStringList& args)
+{
+    QCommandLineParser parser;
+    // Qt's options are single-dash words (-platform xcb); letters never combine.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    for (const OptionSpec& spec : Options())
+        parser.addOption(QCommandLineOption(spec.names, spec.description, spec.valueName));
+    for (const char* name : kQtOptionsWithValue) {
+        QCommandLineOption option(QString::fromLatin1(name), {}, QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    for (const char* name : kQtFlags) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+
+    if (!parser.parse(args))
+        return {Request::Fail, parser.errorText()};
+    if (parser.isSet(QStringLiteral("help")))
+        return {Request::ShowHelp, {}};
+    if (parser.isSet(QStringLiteral("version")))
+        return {Request::ShowVersion, {}};
+    return {};
+}
+
+QString HelpText()
+{
+    QStringList left;
+    qsizetype width = 0;
+    for (const OptionSpec& spec : Options()) {
+        QStringList forms;
+        for (const QString& name : spec.names)
+            forms << (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+        QString text = QStringLiteral("  ") + forms.join(QStringLiteral(", "));
+        if (!spec.valueName.isEmpty())
+            text += QLatin1Char(' ') + spec.valueName;
+        width = qMax(width, text.size());
+        left << text;
+    }
+    QString options;
+    for (size_t i = 0; i < Options().size(); ++i)
+        options += left[qsizetype(i)].leftJustified(width + 2) + Options()[i].description +
+                   QLatin1Char('\n');
+
+    return QStringLiteral("Usage: %1 [OPTION]... [FILE]...\n"
+                          "Sticky notes on your desktop, shared with your colleagues.\n"
+                          "\n"
+                          "Without an option, starts Plumtak, or asks the copy that already "
+                          "runs\nfor a new note. FILE, a note file the desktop passes when one "
+                          "is opened,\nis accepted and not read.\n"
+                          "\n"
+                          "Options:\n"
+                          "%2"
+                          "\n"
+                          "Qt's own options, such as -platform NAME or -display DISPLAY, go "
+                          "to Qt.\n"
+                          "See plumtak(1) for the files and the environment it uses.\n")
+        .arg(QLatin1String(kProgram), options);
+}
+
+QString VersionText()
+{
+    return QStringLiteral("%1 %2\n").arg(QLatin1String(kProgram), QLatin1String(PLUMTAK_VERSION));
+}
+
+std::optional<int> Answer(int argc, char** argv)
+{
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    const Request request = Parse(args);
+    switch (request.action) {
+    case Request::Run:
+        return std::nullopt;
+    case Request::ShowHelp:
+        Print(stdout, HelpText());
+        return 0;
+    case Request::ShowVersion:
+        Print(stdout, VersionText());
+        return 0;
+    case Request::Fail:
+        Print(stderr, QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n")
+                          .arg(QLatin1String(kProgram), request.message));
+        return 2;
+    }
+    return std::nullopt;
+}
+
+} // namespace CommandLine
