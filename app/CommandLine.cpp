@@ -34,11 +34,11 @@ const std::vector<OptionSpec>& Options()
 // The options QGuiApplication and QApplication take out of the command line for
 // themselves: accepted here so that they reach Qt, never listed.
 const char* const kQtOptionsWithValue[] = {
-    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
-    "qwindowicon", "qwindowtitle", "qmljsdebugger", "display", "geometry", "style",
-    "stylesheet", "session", "name", "visual"};
-const char* const kQtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync",
-                                "testability"};
+    "platform",    "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry",
+    "qwindowicon", "qwindowtitle",       "qmljsdebugger", "display", "geometry",
+    "style",       "stylesheet",         "session",       "name",    "visual"};
+const char* const kQtFlags[] = {"reverse", "widgetcount", "nograb",
+                                "dograb",  "sync",        "testability"};
 
 void Print(FILE* stream, const QString& text)
 {

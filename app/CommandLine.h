@@ -16,7 +16,8 @@ namespace CommandLine {
 /** What a command line asks for. */
 struct Request
 {
-    enum Action {
+    enum Action
+    {
         Run,         ///< start the program (or hand over to the running copy)
         ShowHelp,    ///< -h, --help
         ShowVersion, ///< -v, --version

@@ -46,8 +46,7 @@ void TestCommandLine::parse_data()
     QTest::newRow("unknown long option") << QStringList{"--bogus"} << fail << "bogus";
     QTest::newRow("unknown letter") << QStringList{"-x"} << fail << "'x'";
     QTest::newRow("letters do not combine") << QStringList{"-hv"} << fail << "hv";
-    QTest::newRow("Qt option without its value") << QStringList{"-platform"} << fail
-                                                 << "platform";
+    QTest::newRow("Qt option without its value") << QStringList{"-platform"} << fail << "platform";
     QTest::newRow("value given to a flag") << QStringList{"--version=2"} << fail << "version";
 }
 
@@ -66,8 +65,8 @@ void TestCommandLine::program_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("exitCode");
-    QTest::addColumn<QString>("out");  // pattern the standard output matches whole
-    QTest::addColumn<QString>("err");  // pattern the error output matches whole
+    QTest::addColumn<QString>("out");   // pattern the standard output matches whole
+    QTest::addColumn<QString>("err");   // pattern the error output matches whole
     QTest::addColumn<int>("handOvers"); // "HookCry" messages the running copy got
 
     const QString version = QRegularExpression::escape(CommandLine::VersionText());
@@ -81,11 +80,10 @@ void TestCommandLine::program_data()
     QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << ""
                                     << "plumtak: Unknown option 'bogus'\\.\n" + tryHelp << 0;
     QTest::newRow("missing value") << QStringList{"-display"} << 2 << ""
-                                   << "plumtak: Missing value after '-display'\\.\n" + tryHelp
-                                   << 0;
+                                   << "plumtak: Missing value after '-display'\\.\n" + tryHelp << 0;
     // The way the desktop opens a note file: the running copy is asked for a note.
-    QTest::newRow("a note file") << QStringList{"/home/anne/Groceries.QZ1"} << 0 << "" << ""
-                                 << 1;
+    QTest::newRow("a note file") << QStringList{"/home/anne/Groceries.QZ1"} << 0 << ""
+                                 << "" << 1;
 }
 
 void TestCommandLine::program()

@@ -93,8 +93,9 @@ void TestImages::picture_data()
     {
         int id;
         QList<int> sizes;
-    } icons[] = {
-        {1, {16, 22, 24, 32, 48, 64, 128, 256}}, {127, {16, 22, 24, 32, 48}}, {6543, {16, 22, 24, 32, 48}}};
+    } icons[] = {{1, {16, 22, 24, 32, 48, 64, 128, 256}},
+                 {127, {16, 22, 24, 32, 48}},
+                 {6543, {16, 22, 24, 32, 48}}};
     for (const auto& icon : icons)
         for (int size : icon.sizes)
             QTest::newRow(qPrintable(QStringLiteral("icon %1 at %2").arg(icon.id).arg(size)))

@@ -1,0 +1,444 @@
+#include "app/CommandLine.h"
+#include "app/Settings.h"
+#include "platform/Registry.h"
+#include "tests/support/TestEnv.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFontInfo>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+// The Debian package as the one documented command builds it, unpacked into a scratch
+// root, and the same files installed into a prefix with cmake --install: what they hold,
+// whether the desktop's own validators accept it, and the installed program run.
+class TestPackage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void control_data();
+    void control();
+    void installedFiles_data();
+    void installedFiles();
+    void desktopEntry_data();
+    void desktopEntry();
+    void metainfo();
+    void icons_data();
+    void icons();
+    void manPage();
+    void mimeType_data();
+    void mimeType();
+    void installedProgram_data();
+    void installedProgram();
+    void installedCopyDefersRegistration();
+    void windowsFaces_data();
+    void windowsFaces();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_deb;
+    QString m_root;   // the package unpacked; its files are under usr/
+    QString m_prefix; // cmake --install --prefix
+};
+
+namespace {
+
+struct Result
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Result Run(const QString& program, const QStringList& args,
+           const QProcessEnvironment& pe = QProcessEnvironment::systemEnvironment())
+{
+    QProcess p;
+    p.setProcessEnvironment(pe);
+    p.start(program, args);
+    Result r;
+    if (!p.waitForStarted(10000) || !p.waitForFinished(120000)) {
+        r.err = program + " did not run: " + p.errorString();
+        return r;
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    r.err = QString::fromLocal8Bit(p.readAllStandardError());
+    return r;
+}
+
+QString Version()
+{
+    return CommandLine::VersionText().section(' ', 1).trimmed();
+}
+
+// The files below root, relative to it, leaving out the caches the desktop's tools build.
+QStringList FilesBelow(const QString& root)
+{
+    static const QRegularExpression cache(
+        "^share/(mime/(?!packages/)|applications/mimeinfo\\.cache$|icons/hicolor/"
+        "icon-theme\\.cache$)");
+    QStringList files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = QDir(root).relativeFilePath(it.next());
+        if (!cache.match(path).hasMatch())
+            files << path;
+    }
+    files.sort();
+    return files;
+}
+
+const int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+const char kAppId[] = "io.github.plumtak.Plumtak";
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+void TestPackage::initTestCase()
+{
+    if (QStandardPaths::findExecutable("dpkg-deb").isEmpty())
+        QSKIP("dpkg-deb is needed to build and unpack the package");
+    QVERIFY(m_dir.isValid());
+
+    // The documented command, with its output kept out of the build folder.
+    const Result cpack = Run(PLUMTAK_CPACK, {"--config", PLUMTAK_BUILD_DIR "/CPackConfig.cmake",
+                                             "-B", m_dir.path() + "/out"});
+    QVERIFY2(cpack.exitCode == 0, qPrintable(cpack.out + cpack.err));
+    const Result arch = Run("dpkg", {"--print-architecture"});
+    QCOMPARE(arch.exitCode, 0);
+    m_deb = m_dir.path() + "/out/plumtak_" + Version() + "_" + arch.out.trimmed() + ".deb";
+    QVERIFY2(QFileInfo::exists(m_deb), qPrintable(m_deb + " missing; cpack said:\n" + cpack.out));
+
+    m_root = m_dir.path() + "/root";
+    const Result unpack = Run("dpkg-deb", {"-x", m_deb, m_root});
+    QVERIFY2(unpack.exitCode == 0, qPrintable(unpack.err));
+
+    m_prefix = m_dir.path() + "/prefix";
+    const Result install =
+        Run(PLUMTAK_CMAKE, {"--install", PLUMTAK_BUILD_DIR, "--prefix", m_prefix});
+    QVERIFY2(install.exitCode == 0, qPrintable(install.out + install.err));
+}
+
+void TestPackage::control_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("pattern");
+    const QString dep = "(^|, )%1( \\([^)]*\\))?(,|$)";
+    QTest::newRow("name") << "Package"
+                          << "^plumtak$";
+    QTest::newRow("version") << "Version"
+                             << "^" + QRegularExpression::escape(Version()) + "$";
+    QTest::newRow("maintainer") << "Maintainer"
+                                << "^[^<]+ <[^>]+@[^>]+>$";
+    QTest::newRow("summary") << "Description"
+                             << "^sticky notes";
+    // Found by dpkg-shlibdeps in what the program links.
+    QTest::newRow("links Qt Core") << "Depends" << dep.arg("libqt6core6");
+    QTest::newRow("links Qt Widgets") << "Depends" << dep.arg("libqt6widgets6");
+    QTest::newRow("links SQLite") << "Depends" << dep.arg("libsqlite3-0");
+    QTest::newRow("links libsodium") << "Depends" << dep.arg("libsodium23");
+    QTest::newRow("links the C library") << "Depends" << dep.arg("libc6");
+    // Loaded at run time, so declared by hand.
+    QTest::newRow("faces for the Windows families") << "Depends" << dep.arg("fonts-liberation2");
+    QTest::newRow("SVG icons") << "Depends" << dep.arg("libqt6svg6");
+}
+
+void TestPackage::control()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, pattern);
+    const Result r = Run("dpkg-deb", {"--field", m_deb, field});
+    QCOMPARE(r.exitCode, 0);
+    const QString value = r.out.trimmed();
+    QVERIFY2(QRegularExpression(pattern).match(value).hasMatch(), qPrintable(value));
+}
+
+void TestPackage::installedFiles_data()
+{
+    QTest::addColumn<QString>("root");
+    QTest::newRow("package") << m_root + "/usr";
+    QTest::newRow("cmake --install") << m_prefix;
+}
+
+void TestPackage::installedFiles()
+{
+    QFETCH(QString, root);
+    QStringList expected{"bin/plumtak",
+                         "share/applications/plumtak.desktop",
+                         "share/icons/hicolor/scalable/apps/plumtak.svg",
+                         "share/man/man1/plumtak.1.gz",
+                         QStringLiteral("share/metainfo/%1.metainfo.xml").arg(kAppId),
+                         "share/mime/packages/plumtak-qz1.xml"};
+    for (int size : kIconSizes)
+        expected << QStringLiteral("share/icons/hicolor/%1x%1/apps/plumtak.png").arg(size);
+    expected.sort();
+    QCOMPARE(FilesBelow(root), expected);
+    if (root == m_root + "/usr")
+        QCOMPARE(QDir(m_root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{"usr"});
+
+    for (const QString& file : expected) {
+        const QFileInfo info(root + "/" + file);
+        const bool program = file.startsWith("bin/");
+        QVERIFY2(info.isExecutable() == program, qPrintable(file));
+        QVERIFY2(info.permissions() & QFile::ReadOther, qPrintable(file));
+        QVERIFY2(!(info.permissions() & QFile::WriteOther), qPrintable(file));
+    }
+}
+
+void TestPackage::desktopEntry_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("package") << m_root + "/usr/share/applications/plumtak.desktop";
+    QTest::newRow("cmake --install") << m_prefix + "/share/applications/plumtak.desktop";
+}
+
+void TestPackage::desktopEntry()
+{
+    QFETCH(QString, path);
+    if (QStandardPaths::findExecutable("desktop-file-validate").isEmpty())
+        QFAIL("desktop-file-validate is missing: run scripts/install-deps.sh");
+    const Result r = Run("desktop-file-validate", {path});
+    QVERIFY2(r.exitCode == 0 && r.out.isEmpty() && r.err.isEmpty(), qPrintable(r.out + r.err));
+    const QStringList lines = QString::fromUtf8(ReadAll(path)).split('\n');
+    // The program from the PATH: the installed one, whatever the prefix.
+    QVERIFY(lines.contains("Exec=plumtak %f"));
+    QVERIFY(lines.contains("Icon=plumtak"));
+    QVERIFY(lines.contains("MimeType=application/x-plumtak-note;"));
+}
+
+void TestPackage::metainfo()
+{
+    if (QStandardPaths::findExecutable("appstreamcli").isEmpty())
+        QFAIL("appstreamcli is missing: run scripts/install-deps.sh");
+    // The whole tree: the metainfo file, and the desktop entry it names as launchable.
+    const Result r = Run("appstreamcli", {"validate-tree", "--no-net", m_root});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+    const QString text = QString::fromUtf8(
+        ReadAll(QStringLiteral("%1/usr/share/metainfo/%2.metainfo.xml").arg(m_root, kAppId)));
+    QVERIFY(text.contains(QStringLiteral("<id>%1</id>").arg(kAppId)));
+    QVERIFY(text.contains("<launchable type=\"desktop-id\">plumtak.desktop</launchable>"));
+    // The newest release named is the version the program tells.
+    const QRegularExpressionMatch release =
+        QRegularExpression("<release version=\"([^\"]+)\"").match(text);
+    QVERIFY(release.hasMatch());
+    QCOMPARE(release.captured(1), Version());
+}
+
+void TestPackage::icons_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("size");
+    for (int size : kIconSizes)
+        QTest::newRow(qPrintable(QStringLiteral("%1 pixels").arg(size)))
+            << QStringLiteral("%1/usr/share/icons/hicolor/%2x%2/apps/plumtak.png")
+                   .arg(m_root)
+                   .arg(size)
+            << size;
+    QTest::newRow("scalable") << m_root + "/usr/share/icons/hicolor/scalable/apps/plumtak.svg" << 0;
+}
+
+void TestPackage::icons()
+{
+    QFETCH(QString, path);
+    QFETCH(int, size);
+    const QImage image(path);
+    QVERIFY2(!image.isNull(), qPrintable(path));
+    if (size)
+        QCOMPARE(image.size(), QSize(size, size));
+    else
+        QCOMPARE(image.width(), image.height());
+    QVERIFY(image.hasAlphaChannel());
+}
+
+void TestPackage::manPage()
+{
+    if (QStandardPaths::findExecutable("man").isEmpty())
+        QFAIL("man is missing: run scripts/install-deps.sh");
+    QProcessEnvironment pe = QProcessEnvironment::systemEnvironment();
+    pe.insert("MANWIDTH", "80");
+    pe.insert("LC_ALL", "C.UTF-8");
+    const Result r =
+        Run("man", {"--warnings", "-E", "UTF-8", "-l", m_root + "/usr/share/man/man1/plumtak.1.gz"},
+            pe);
+    QVERIFY2(r.exitCode == 0 && r.err.isEmpty(), qPrintable(r.err));
+    const QString page = r.out;
+    for (const char* section :
+         {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "FILES", "ENVIRONMENT", "EXIT STATUS"})
+        QVERIFY2(page.contains(QRegularExpression(QStringLiteral("^%1$").arg(section),
+                                                  QRegularExpression::MultilineOption)),
+                 section);
+    QVERIFY(page.contains("PLUMTAK(1)"));
+    QVERIFY(page.contains("Plumtak " + Version()));
+    // Every option --help lists has its entry.
+    const QRegularExpression option("^  (-\\w), (--[\\w-]+)", QRegularExpression::MultilineOption);
+    int options = 0;
+    for (auto it = option.globalMatch(CommandLine::HelpText()); it.hasNext(); ++options) {
+        const QRegularExpressionMatch m = it.next();
+        const QString entry = QStringLiteral("^       %1, %2").arg(m.captured(1), m.captured(2));
+        QVERIFY2(page.contains(QRegularExpression(entry, QRegularExpression::MultilineOption)),
+                 qPrintable(entry));
+    }
+    QVERIFY(options >= 2);
+    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS",
+                                 "XDG_RUNTIME_DIR", "QT_QPA_PLATFORM"})
+        QVERIFY2(page.contains(variable), variable);
+}
+
+void TestPackage::mimeType_data()
+{
+    QTest::addColumn<QString>("share");
+    QTest::addColumn<bool>("build");
+    // The package leaves the database to the system's trigger, as the tool is run here.
+    QTest::newRow("package") << m_root + "/usr/share" << true;
+    // A straight install builds the prefix's database itself.
+    QTest::newRow("cmake --install") << m_prefix + "/share" << false;
+}
+
+void TestPackage::mimeType()
+{
+    QFETCH(QString, share);
+    QFETCH(bool, build);
+    if (QStandardPaths::findExecutable("update-mime-database").isEmpty())
+        QFAIL("update-mime-database is missing: run scripts/install-deps.sh");
+    QVERIFY(!build || !QFileInfo::exists(share + "/mime/mime.cache"));
+    if (build) {
+        QTemporaryDir copy;
+        QDir().mkpath(copy.path() + "/mime/packages");
+        QVERIFY(QFile::copy(share + "/mime/packages/plumtak-qz1.xml",
+                            copy.path() + "/mime/packages/plumtak-qz1.xml"));
+        share = copy.path();
+        // It warns that the copy is not a folder the desktop reads; only its end counts.
+        const Result r = Run("update-mime-database", {share + "/mime"});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QVERIFY(ReadAll(share + "/mime/globs2").contains("application/x-plumtak-note:*.qz1"));
+        return;
+    }
+    QVERIFY(ReadAll(share + "/mime/globs2").contains("application/x-plumtak-note:*.qz1"));
+    QVERIFY(QFileInfo::exists(share + "/mime/mime.cache"));
+}
+
+void TestPackage::installedProgram_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("expected");
+    for (const auto& [where, program] : {std::pair{"package", m_root + "/usr/bin/plumtak"},
+                                         std::pair{"cmake --install", m_prefix + "/bin/plumtak"}}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1 --version").arg(where)))
+            << program << "--version" << CommandLine::VersionText();
+        QTest::newRow(qPrintable(QStringLiteral("%1 --help").arg(where)))
+            << program << "--help" << CommandLine::HelpText();
+    }
+}
+
+// Run from the installed path without a display: the answer comes without any start.
+void TestPackage::installedProgram()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, option);
+    QFETCH(QString, expected);
+    CTestEnv env;
+    QProcessEnvironment pe = QProcessEnvironment::systemEnvironment();
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        pe.remove(variable);
+    const Result r = Run(program, {option}, pe);
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.err, QString());
+    QCOMPARE(r.out, expected);
+    QVERIFY(QDir(env.ConfigHome()).isEmpty());
+}
+
+// A copy in a build folder registers itself for the user; the installed copy, started
+// next, removes that registration so that the installed entry and type serve; the build
+// copy started again writes it again.
+void TestPackage::installedCopyDefersRegistration()
+{
+    CTestEnv env;
+    {
+        CRegistry reg;
+        QVERIFY(reg.Open(env.RegistryPath()));
+        QVERIFY(reg.CreateKey(RegKeys::Root, "Application Global Data"));
+        QVERIFY(reg.SetString(RegKeys::Root, "YourName", "ANNE"));
+        QVERIFY(reg.SetString(RegKeys::Root, "YourRealName", "Anne Martin"));
+    }
+    QDir().mkpath(env.Home() + "/Templates");
+    QProcessEnvironment pe = QProcessEnvironment::systemEnvironment();
+    pe.insert("QT_QPA_PLATFORM", "offscreen");
+    pe.insert("XDG_DATA_DIRS", m_root + "/usr/share");
+    const QString desktop = env.DataHome() + "/applications/plumtak.desktop";
+    const QString mime = env.DataHome() + "/mime/packages/plumtak-qz1.xml";
+
+    const auto runUntil = [&](const QString& program, const std::function<bool()>& done) {
+        QProcess p;
+        p.setProcessEnvironment(pe);
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(program, {});
+        QVERIFY(p.waitForStarted(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(done() || p.state() == QProcess::NotRunning, 20000);
+        QCOMPARE(p.state(), QProcess::Running);
+        p.terminate();
+        QVERIFY(p.waitForFinished(20000));
+        QCOMPARE(p.exitCode(), 0);
+    };
+
+    const QString icon = env.DataHome() + "/icons/hicolor/scalable/apps/plumtak.svg";
+    const QString templ = env.Home() + "/Templates/Plumtak note.QZ1";
+
+    runUntil(PLUMTAK_BINARY, [&] { return ReadAll(desktop).contains(PLUMTAK_BINARY); });
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(QFileInfo::exists(mime));
+    QVERIFY(QFileInfo::exists(icon));
+    QVERIFY(QFile::remove(templ));
+
+    // The template still comes back: the desktops read it from the user's folder only.
+    runUntil(m_root + "/usr/bin/plumtak", [&] {
+        return QFileInfo::exists(templ) && !QFileInfo::exists(desktop) &&
+               !QFileInfo::exists(mime) && !QFileInfo::exists(icon);
+    });
+    if (QTest::currentTestFailed())
+        return;
+
+    runUntil(PLUMTAK_BINARY, [&] { return QFileInfo::exists(desktop); });
+    QVERIFY(QFileInfo::exists(mime));
+}
+
+void TestPackage::windowsFaces_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("face");
+    // Notes and RTF files name these; the package brings faces of the same metrics.
+    QTest::newRow("Times New Roman, the default face of notes") << "Times New Roman"
+                                                                << "Liberation Serif";
+    QTest::newRow("Arial") << "Arial"
+                           << "Liberation Sans";
+    QTest::newRow("Courier New") << "Courier New"
+                                 << "Liberation Mono";
+}
+
+void TestPackage::windowsFaces()
+{
+    QFETCH(QString, family);
+    QFETCH(QString, face);
+    QFont font(family);
+    font.setPointSize(10);
+    QCOMPARE(QFontInfo(font).family(), face);
+}
+
+QTEST_MAIN(TestPackage)
+#include "tst_package.moc"
