@@ -21,12 +21,24 @@ struct OptionSpec
     QString description;
 };
 
-// The program's own options, in the order --help lists them.
+// The options read here, in the order --help lists them.
 const std::vector<OptionSpec>& Options()
 {
     static const std::vector<OptionSpec> options = {
         {{"h", "help"}, {}, "display this help and exit"},
         {{"v", "version"}, {}, "output version information and exit"},
+    };
+    return options;
+}
+
+// The options of sending from scripts, which SendCommand reads whenever --send is given.
+const std::vector<OptionSpec>& SendOptions()
+{
+    static const std::vector<OptionSpec> options = {
+        {{"send"}, "NAME[,NAME...]", "send a new note to these users of the shared folder"},
+        {{"title"}, "TITLE", "the note's title"},
+        {{"text"}, "TEXT", "the note's text"},
+        {{"rtf"}, "FILE", "the note's text and formats, from an RTF file"},
     };
     return options;
 }
@@ -79,37 +91,45 @@ Request Parse(const QStringList& args)
 
 QString HelpText()
 {
-    QStringList left;
-    qsizetype width = 0;
-    for (const OptionSpec& spec : Options()) {
+    const auto left = [](const OptionSpec& spec) {
         QStringList forms;
         for (const QString& name : spec.names)
             forms << (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
         QString text = QStringLiteral("  ") + forms.join(QStringLiteral(", "));
         if (!spec.valueName.isEmpty())
             text += QLatin1Char(' ') + spec.valueName;
-        width = qMax(width, text.size());
-        left << text;
-    }
-    QString options;
-    for (size_t i = 0; i < Options().size(); ++i)
-        options += left[qsizetype(i)].leftJustified(width + 2) + Options()[i].description +
-                   QLatin1Char('\n');
+        return text;
+    };
+    qsizetype width = 0;
+    for (const auto* group : {&Options(), &SendOptions()})
+        for (const OptionSpec& spec : *group)
+            width = qMax(width, left(spec).size());
+    const auto list = [&](const std::vector<OptionSpec>& group) {
+        QString text;
+        for (const OptionSpec& spec : group)
+            text += left(spec).leftJustified(width + 2) + spec.description + QLatin1Char('\n');
+        return text;
+    };
 
-    return QStringLiteral("Usage: %1 [OPTION]... [FILE]...\n"
-                          "Sticky notes on your desktop, shared with your colleagues.\n"
-                          "\n"
-                          "Without an option, starts Plumtak, or asks the copy that already "
-                          "runs\nfor a new note. FILE, a note file the desktop passes when one "
-                          "is opened,\nis accepted and not read.\n"
-                          "\n"
-                          "Options:\n"
-                          "%2"
-                          "\n"
-                          "Qt's own options, such as -platform NAME or -display DISPLAY, go "
-                          "to Qt.\n"
-                          "See plumtak(1) for the files and the environment it uses.\n")
-        .arg(QLatin1String(kProgram), options);
+    return QStringLiteral(
+               "Usage: %1 [OPTION]... [FILE]...\n"
+               "  or:  %1 --send NAME[,NAME...] --title TITLE (--text TEXT | --rtf FILE)\n"
+               "Sticky notes on your desktop, shared with your colleagues.\n"
+               "\n"
+               "Without an option, starts Plumtak, or asks the copy that already runs\n"
+               "for a new note. FILE, a note file the desktop passes when one is opened,\n"
+               "is accepted and not read.\n"
+               "\n"
+               "Options:\n"
+               "%2"
+               "\n"
+               "Sending from scripts, without a window and leaving a running copy alone\n"
+               "(exit status 0 sent, 1 not sent to every user, 2 a mistake in the options):\n"
+               "%3"
+               "\n"
+               "Qt's own options, such as -platform NAME or -display DISPLAY, go to Qt.\n"
+               "See plumtak(1) for the files and the environment it uses.\n")
+        .arg(QLatin1String(kProgram), list(Options()), list(SendOptions()));
 }
 
 QString VersionText()

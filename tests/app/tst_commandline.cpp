@@ -81,6 +81,9 @@ void TestCommandLine::program_data()
                                     << "plumtak: Unknown option 'bogus'\\.\n" + tryHelp << 0;
     QTest::newRow("missing value") << QStringList{"-display"} << 2 << ""
                                    << "plumtak: Missing value after '-display'\\.\n" + tryHelp << 0;
+    QTest::newRow("sending option without --send")
+        << QStringList{"--title", "Groceries"} << 2 << ""
+        << "plumtak: Unknown option 'title'\\.\n" + tryHelp << 0;
     // The way the desktop opens a note file: the running copy is asked for a note.
     QTest::newRow("a note file") << QStringList{"/home/anne/Groceries.QZ1"} << 0 << ""
                                  << "" << 1;

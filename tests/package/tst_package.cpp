@@ -284,16 +284,19 @@ void TestPackage::manPage()
                  section);
     QVERIFY(page.contains("PLUMTAK(1)"));
     QVERIFY(page.contains("Plumtak " + Version()));
-    // Every option --help lists has its entry.
-    const QRegularExpression option("^  (-\\w), (--[\\w-]+)", QRegularExpression::MultilineOption);
-    int options = 0;
-    for (auto it = option.globalMatch(CommandLine::HelpText()); it.hasNext(); ++options) {
-        const QRegularExpressionMatch m = it.next();
-        const QString entry = QStringLiteral("^       %1, %2").arg(m.captured(1), m.captured(2));
+    // Every option --help lists has its entry, those for sending from scripts too.
+    const QRegularExpression option("^  ((?:-\\w, )?--[\\w-]+)",
+                                    QRegularExpression::MultilineOption);
+    QStringList options;
+    for (auto it = option.globalMatch(CommandLine::HelpText()); it.hasNext();)
+        options << it.next().captured(1);
+    QVERIFY2(options.contains("-h, --help") && options.contains("--send"),
+             qPrintable(options.join(' ')));
+    for (const QString& forms : options) {
+        const QString entry = QStringLiteral("^       %1\\b").arg(forms);
         QVERIFY2(page.contains(QRegularExpression(entry, QRegularExpression::MultilineOption)),
                  qPrintable(entry));
     }
-    QVERIFY(options >= 2);
     for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS",
                                  "XDG_RUNTIME_DIR", "QT_QPA_PLATFORM"})
         QVERIFY2(page.contains(variable), variable);
