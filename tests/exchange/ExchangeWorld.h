@@ -6,6 +6,7 @@
 
 #include "app/Settings.h"
 #include "editor/RtfCodec.h"
+#include "exchange/SharedFolder.h"
 #include "platform/ProfileFile.h"
 #include "platform/Registry.h"
 
@@ -16,6 +17,8 @@
 #include <QTextDocument>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 /** Settings without dialogs, as the exchange code reads them. */
 class CTestSettings : public CSettings
@@ -91,7 +94,7 @@ public:
         s.m_strUserIni = Shared() + "/" + name + ".INI";
         s.m_strUsersIni = Shared() + "/USERS.INI";
         if (publish)
-            ProfileFile::WriteString(Shared() + "/USERS.INI", "Users", name, realName);
+            CSharedFolder::WriteEntry(Shared() + "/USERS.INI", "Users", name, realName);
         m_users.push_back(std::move(user));
         return *m_users.back();
     }
@@ -100,6 +103,13 @@ private:
     QTemporaryDir m_dir;
     std::vector<std::unique_ptr<SWorldUser>> m_users;
 };
+
+/** The permission bits of the file at path; -1 when it is missing. */
+inline int Mode(const QString& path)
+{
+    struct stat st = {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
 
 /** The plain text of an RTF text. */
 inline QString PlainText(const QByteArray& rtf)
