@@ -104,6 +104,20 @@ private:
     std::vector<std::unique_ptr<SWorldUser>> m_users;
 };
 
+/** Writes content as the whole file at path. */
+inline bool Put(const QString& path, const QByteArray& content)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(content) == content.size();
+}
+
+/** The whole file at path; "<none>" when it cannot be read. */
+inline QByteArray Content(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+}
+
 /** The permission bits of the file at path; -1 when it is missing. */
 inline int Mode(const QString& path)
 {

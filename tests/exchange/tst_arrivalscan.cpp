@@ -17,12 +17,6 @@ namespace {
 
 const QRect kScreen(0, 0, 1024, 768);
 
-bool Put(const QString& path, const QByteArray& content)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(content) == content.size();
-}
-
 /** Puts the file's times an hour back, as a file left alone for a while. */
 void Age(const QString& path)
 {

@@ -37,12 +37,6 @@ QString Counter(const QString& ini)
     return ProfileFile::ReadString(ini, "Parameters", "nNewId", "<none>", 256);
 }
 
-bool Put(const QString& path, const QByteArray& content)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(content) == content.size();
-}
-
 } // namespace
 
 class tst_NoteSender : public QObject
