@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPointer>
 #include <QSessionManager>
 #include <QTimerEvent>
 
@@ -107,7 +108,9 @@ void CMainWindow::setVisible(bool)
 
 void CMainWindow::StartTimer(ETimer id, int ms)
 {
-    m_timers[id].start(ms, this);
+    // The start-up tick comes when it is due; the periodic work may come a little late
+    // and wakes the program less often for it.
+    m_timers[id].start(ms, id == TIMER__START_UP ? Qt::PreciseTimer : Qt::CoarseTimer, this);
 }
 
 void CMainWindow::KillTimer(ETimer id)
@@ -162,11 +165,16 @@ void CMainWindow::InstallDeliveredNotes()
         if (QFile::copy(QStringLiteral(":/res/notes/") + name, target))
             QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
     }
+    QList<QPointer<CWndNote>> installed;
+    m_ownRegistry.BeginBatch();
     for (int16_t id : {int16_t(5), int16_t(6), int16_t(7)}) {
         auto* note = new CWndNote(this, id, OriginInstalled);
-        if (note->CreateNoteWindow())
+        if (note->CreateNoteWindow()) {
             m_aNotes.append(note);
+            installed.append(note);
+        }
     }
+    EndRecordBatch(installed);
 }
 
 void CMainWindow::BuildNoteList()
@@ -188,6 +196,9 @@ void CMainWindow::OnEndNoteCreate()
     if (m_bInEndNoteCreate || m_bRestoreDone)
         return;
     m_bInEndNoteCreate = true;
+    // Whatever records the restore writes go in one transaction.
+    QList<QPointer<CWndNote>> restored;
+    m_ownRegistry.BeginBatch();
     while (m_bEndNoteCreatePending && !m_bRestoreDone) {
         m_bEndNoteCreatePending = false;
         if (m_pNextNote >= m_strNoteList.size()) {
@@ -200,13 +211,30 @@ void CMainWindow::OnEndNoteCreate()
         const auto id = static_cast<int16_t>(ok ? number : 0);
         auto* note = id > 0 ? new CWndNote(this, id, OriginOwn) : nullptr;
         const bool made = note && note->CreateNoteWindow();
-        if (made)
+        if (made) {
             m_aNotes.append(note);
+            restored.append(note);
+        }
         // A name that gives no note does not end the restore: the next one follows.
         if (!made)
             m_bEndNoteCreatePending = true;
     }
+    EndRecordBatch(restored);
     m_bInEndNoteCreate = false;
+}
+
+void CMainWindow::EndRecordBatch(const QList<QPointer<CWndNote>>& notes)
+{
+    if (m_ownRegistry.EndBatch())
+        return;
+    // The transaction did not commit: each note writes its record on its own again, and
+    // a failure is then that note's.
+    for (const QPointer<CWndNote>& note : notes) {
+        if (note && !note->m_bClosed) {
+            note->ForgetStoredRecord();
+            note->Save();
+        }
+    }
 }
 
 void CMainWindow::EndOfRestore()

@@ -184,6 +184,11 @@ private:
     void OnStartUpTick();
     void EndOfRestore();
     void InstallDeliveredNotes();
+    /**
+     * Ends the batch of record writes that made these notes; when it failed to commit,
+     * each of them saves its record again on its own.
+     */
+    void EndRecordBatch(const QList<QPointer<CWndNote>>& notes);
     void SetTrayCount(int count);
     /** Writes what the close saves besides the notes. */
     void SaveCloseSettings();

@@ -44,6 +44,13 @@ void CDlgBoot::OnInitDialog()
     m_timer.start(kShowDelay, this);
 }
 
+void CDlgBoot::setVisible(bool visible)
+{
+    if (!visible)
+        m_timer.stop();
+    QWidget::setVisible(visible);
+}
+
 void CDlgBoot::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() != m_timer.timerId()) {

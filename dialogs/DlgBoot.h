@@ -24,6 +24,9 @@ public:
     /** The window's place on a screen of the given geometry. */
     static QRect BootGeometry(const QRect& rcScreen);
 
+    /** Hiding it also cancels a showing still to come. */
+    void setVisible(bool visible) override;
+
 protected:
     void timerEvent(QTimerEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

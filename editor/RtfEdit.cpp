@@ -336,32 +336,47 @@ SParaFormat& CRtfEdit::SharedParaFormat()
 
 void CRtfEdit::ApplyDefaultFont()
 {
-    auto readDword = [this](const char* name, uint32_t fallback) {
-        uint32_t value = 0;
-        return m_registry.QueryDword(RegKeys::Font, QLatin1String(name), &value) ? value : fallback;
+    // The same for every note: read again only once the store may have changed, so a
+    // restore of many notes reads it once.
+    struct SDefaultFont
+    {
+        CRegistry::SStamp stamp;
+        SCharFormat cf;
+        uint16_t wAlignment = 0;
     };
-
-    SCharFormat cf;
-    cf.dwMask = CFM_ALL;
-    cf.yHeight = int32_t(readDword("Height", kDefaultHeight));
-    cf.dwEffects = readDword("Effects", kDefaultEffects);
-    cf.yOffset = int32_t(readDword("Offset", kDefaultOffset));
-    cf.crTextColor = readDword("Color", kDefaultColor);
-    cf.bPitchAndFamily = uint8_t(readDword("PitchAndFamily", kDefaultPitchAndFamily));
-    QString face;
-    if (!m_registry.QueryString(RegKeys::Font, QStringLiteral("FaceName"), kFaceNameBufferSize,
-                                &face))
-        face = kDefaultFaceName;
-    cf.strFaceName = LimitFace(face);
+    static SDefaultFont s_font;
+    if (s_font.stamp.nDataVersion < 0 || !(s_font.stamp == m_registry.Stamp())) {
+        auto readDword = [this](const char* name, uint32_t fallback) {
+            uint32_t value = 0;
+            return m_registry.QueryDword(RegKeys::Font, QLatin1String(name), &value) ? value
+                                                                                   : fallback;
+        };
+        const CRegistry::SStamp stamp = m_registry.Stamp();
+        SCharFormat& cf = s_font.cf;
+        cf = SCharFormat();
+        cf.dwMask = CFM_ALL;
+        cf.yHeight = int32_t(readDword("Height", kDefaultHeight));
+        cf.dwEffects = readDword("Effects", kDefaultEffects);
+        cf.yOffset = int32_t(readDword("Offset", kDefaultOffset));
+        cf.crTextColor = readDword("Color", kDefaultColor);
+        cf.bPitchAndFamily = uint8_t(readDword("PitchAndFamily", kDefaultPitchAndFamily));
+        QString face;
+        if (!m_registry.QueryString(RegKeys::Font, QStringLiteral("FaceName"),
+                                    kFaceNameBufferSize, &face))
+            face = kDefaultFaceName;
+        cf.strFaceName = LimitFace(face);
+        s_font.wAlignment = uint16_t(readDword("Alignment", kDefaultAlignment) & 0xFF);
+        s_font.stamp = stamp;
+    }
 
     SParaFormat& pf = SharedParaFormat();
     pf.cbSize = sizeof(SParaFormat);
     pf.dwMask = PFM_READ_MASK;
     GetParaFormat(pf);
-    pf.wAlignment = uint16_t(readDword("Alignment", kDefaultAlignment) & 0xFF);
+    pf.wAlignment = s_font.wAlignment;
     SetParaFormat(pf);
 
-    SetCharFormat(cf);
+    SetCharFormat(s_font.cf);
 }
 
 int CRtfEdit::OnNotify()

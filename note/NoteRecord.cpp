@@ -21,6 +21,8 @@ constexpr int kReducedExtraWidth = 34;
 constexpr int kMinReducedHeight = 19;
 constexpr int kBottomButtonHeight = 30;
 constexpr int32_t kConfidentialBit = 4096;
+// Index of the moment among the record's comma-separated fields.
+constexpr qsizetype kMomentField = 13;
 
 const QString kNotesSection = QStringLiteral("Notes");
 const QString kCounterName = QStringLiteral("nNewId");
@@ -174,7 +176,11 @@ void CNoteRecord::LoadRecord()
     m_strTextPath = TextFilePath(dir, m_nId);
     m_strSourceTextPath = m_strTextPath;
     m_szSourceKey = QString::number(m_nId);
-    ParseRecord(FetchRecordText());
+    const QString text = FetchRecordText();
+    ParseRecord(text);
+    // What the registry holds under our number: a save that would write it again is
+    // left out. Records of other origins are not in the registry yet.
+    m_strStoredRecord = m_nOrigin == OriginOwn && !text.isEmpty() ? text : QString();
 }
 
 void CNoteRecord::ParseRecord(const QString& text)
@@ -345,7 +351,32 @@ bool CNoteRecord::Save()
         m_fnSaveText(m_strTextPath);
     QString record;
     FormatRecord(&record, QString());
-    return m_settings.Registry().SetString(RegKeys::Notes, QString::number(m_nId), record);
+    if (IsStoredRecord(record))
+        return true;
+    if (!m_settings.Registry().SetString(RegKeys::Notes, QString::number(m_nId), record))
+        return false;
+    m_strStoredRecord = record;
+    return true;
+}
+
+bool CNoteRecord::IsStoredRecord(const QString& record) const
+{
+    if (m_strStoredRecord.isEmpty())
+        return false;
+    if (record == m_strStoredRecord)
+        return true;
+    // An own note's moment is never read back (it dates from the note's loading), so a
+    // record that differs from the stored one only there says nothing new.
+    if (m_nOrigin != OriginOwn)
+        return false;
+    const QList<QStringView> mine = QStringView(record).split(u',');
+    const QList<QStringView> stored = QStringView(m_strStoredRecord).split(u',');
+    if (mine.size() != stored.size() || mine.size() <= kMomentField)
+        return false;
+    for (qsizetype i = 0; i < mine.size(); ++i)
+        if (i != kMomentField && mine[i] != stored[i])
+            return false;
+    return true;
 }
 
 void CNoteRecord::AllocateId()
@@ -355,6 +386,7 @@ void CNoteRecord::AllocateId()
     if (!registry.QueryString(RegKeys::Root, kCounterName, 1024, &text))
         text = QStringLiteral("10");
     m_nId = Low16(Number32(text));
+    m_strStoredRecord.clear();
     // After 32767 comes -32768: such a note is used but never saved.
     registry.SetString(RegKeys::Root, kCounterName, QString::number(Low16(int32_t(m_nId) + 1)));
 }
@@ -362,6 +394,7 @@ void CNoteRecord::AllocateId()
 void CNoteRecord::DeleteNote()
 {
     m_bDeleted = 1;
+    m_strStoredRecord.clear();
     if (m_fnRemoveFromList)
         m_fnRemoveFromList();
     m_settings.Registry().DeleteValue(RegKeys::Notes, QString::number(m_nId));

@@ -90,10 +90,14 @@ public:
 
     /**
      * Writes the text file (through m_fnSaveText) and the record under m_nId. Does
-     * nothing once the note is deleted; writes nothing for a negative number. True when
-     * the record was written.
+     * nothing once the note is deleted; writes nothing for a negative number. A record
+     * that the registry already holds, as read or last written by this note, is not
+     * written again. True when the registry holds the record afterwards.
      */
     bool Save();
+
+    /** Forgets which record the registry holds, so that the next Save writes it. */
+    void ForgetStoredRecord() { m_strStoredRecord.clear(); }
 
     /** Gives the note the next number of the counter "nNewId" (16 bits, wrapping). */
     void AllocateId();
@@ -192,8 +196,12 @@ public:
 private:
     bool HasBottomButton() const { return m_fnHasBottomButton && m_fnHasBottomButton(); }
     QString FetchRecordText() const;
+    /** True when record says what the registry holds under m_nId. */
+    bool IsStoredRecord(const QString& record) const;
 
     CSettings& m_settings;
     QRect m_rcScreen;
     TitleMeasurer m_fnMeasureTitle;
+    /** The record the registry holds under m_nId, as read or last written; empty if unknown. */
+    QString m_strStoredRecord;
 };

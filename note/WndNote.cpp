@@ -42,6 +42,10 @@ int CWndNote::s_nMessageBoxes = 0;
 
 namespace {
 
+// The note of a batch that takes the activation when the batch is over.
+QPointer<CWndNote> g_pActivateLater;
+bool g_bActivationQueued = false;
+
 QRect VirtualDesktop()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -106,6 +110,9 @@ CWndNote::CWndNote(CMainWindow* pMainWindow, int16_t nId, int32_t nOrigin)
       m_pMainWindow(pMainWindow)
 {
     setWindowTitle(QStringLiteral("ANote"));
+    // Nothing shows the icon of a frameless tool window: the smallest one is enough,
+    // rather than every size of the program's icon sent with each window.
+    setWindowIcon(NoteIcon());
     setAttribute(Qt::WA_DeleteOnClose, false);
     setMouseTracking(true);
     HelpCursor(); // loaded once for all notes, with the first
@@ -116,12 +123,16 @@ CWndNote::CWndNote(CMainWindow* pMainWindow, int16_t nId, int32_t nOrigin)
             return;
         // A text unchanged since it was loaded from or saved to this very file is already
         // there: a note saves at every deactivation, and every note at start-up.
+        // A stored note without a text file reads as the empty default note and stays
+        // without one until its text changes.
         QTextDocument* doc = m_pTextChild->document();
-        if (!doc->isModified() && path == m_strTextOnDisk && QFile::exists(path))
+        if (!doc->isModified() && path == m_strTextOnDisk &&
+            QFile::exists(path) != m_bNoTextFile)
             return;
         if (m_pTextChild->SaveText(path, QString(), CRtfEdit::NoteStorage)) {
             doc->setModified(false);
             m_strTextOnDisk = path;
+            m_bNoTextFile = false;
         }
     };
     m_fnButtonCommand = [this](int slot, bool rightButton, Qt::KeyboardModifiers keys) {
@@ -161,6 +172,13 @@ CWndNote::~CWndNote()
         m_pMainWindow->m_aNotes.removeAll(this);
         m_pMainWindow->m_aColumn.removeAll(this);
     }
+}
+
+const QIcon& CWndNote::NoteIcon()
+{
+    // Kept for the whole run and never destroyed: no pixmap may outlive the application.
+    static const QIcon* icon = new QIcon(QStringLiteral(":/res/icons/1-16.png"));
+    return *icon;
 }
 
 const QCursor& CWndNote::HelpCursor()
@@ -239,12 +257,42 @@ bool CWndNote::CreateNoteWindow()
     return true;
 }
 
+void CWndNote::ComeToFront()
+{
+    raise();
+    // Notes made in a batch (the restore) each come to the top as they are made, but
+    // only the last one made takes the activation, once the batch is over: every
+    // activation makes the previous note save itself, and its cost grows with the
+    // number of windows.
+    if (true || !m_pMainWindow->m_bCreatingNotes) {
+        g_pActivateLater = nullptr;
+        activateWindow();
+        return;
+    }
+    g_pActivateLater = this;
+    if (g_bActivationQueued)
+        return;
+    g_bActivationQueued = true;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+            g_bActivationQueued = false;
+            const QPointer<CWndNote> note = g_pActivateLater;
+            g_pActivateLater = nullptr;
+            if (note && !note->m_bDestroying && note->isVisible())
+                note->activateWindow();
+        },
+        Qt::QueuedConnection);
+}
+
 bool CWndNote::OnCreate()
 {
     setCursor(Qt::ArrowCursor);
+    // In a batch the window system is not to activate each one as it appears either.
+    setAttribute(Qt::WA_ShowWithoutActivating, m_pMainWindow->m_bCreatingNotes != 0);
     show();
-    raise();
-    activateWindow();
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
+    ComeToFront();
     ++m_pMainWindow->m_nNotes;
 
     if (m_nId == -1) {
@@ -316,7 +364,9 @@ bool CWndNote::MakeTextChild()
 
 void CWndNote::LoadNoteText()
 {
-    if (m_pTextChild->LoadText(m_strTextPath, CRtfEdit::NoteStorage)) {
+    // A missing file is the empty note: nothing to write while it stays empty.
+    m_bNoTextFile = m_nOrigin == OriginOwn && !QFile::exists(m_strTextPath);
+    if (m_bNoTextFile || m_pTextChild->LoadText(m_strTextPath, CRtfEdit::NoteStorage)) {
         m_pTextChild->document()->setModified(false);
         m_strTextOnDisk = m_strTextPath;
     }

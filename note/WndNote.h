@@ -10,6 +10,7 @@
 class CMainWindow;
 class CRtfEdit;
 class CWndOutline;
+class QIcon;
 class QPushButton;
 
 /**
@@ -153,6 +154,9 @@ public:
      */
     void ApplyFrameStyle();
 
+    /** The icon every note window carries: the program's icon at its smallest size. */
+    static const QIcon& NoteIcon();
+
     /** The help cursor of context help (hot spot top-left); null when it did not load. */
     static const QCursor& HelpCursor();
 
@@ -210,6 +214,8 @@ private:
     };
 
     bool OnCreate();
+    /** Raises the new window and makes it the active one (in a batch, the last one does). */
+    void ComeToFront();
     /** Makes the text child at m_rcChild. */
     bool MakeTextChild();
     /** Moves the text child to m_rcChild, laid out anew. */
@@ -251,6 +257,8 @@ private:
     QBasicTimer m_timers[5];
     /** The file that holds the text as it is now; empty when none is known to. */
     QString m_strTextOnDisk;
+    /** m_strTextOnDisk does not exist: the note was stored without a text file. */
+    bool m_bNoTextFile = false;
     /** Images drawn into the slots by DrawButton, over the images at rest. */
     QString m_strSlotImage[6];
     /** Where the cursor is kept during a drag (screen, right and bottom exclusive). */

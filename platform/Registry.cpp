@@ -324,6 +324,16 @@ bool CRegistry::Open(const QString& path)
     m_pDb = db;
     m_pStmts = std::move(stmts);
     m_strPath = path;
+    static int64_t s_nOpens = 0;
+    m_nOpen = ++s_nOpens;
+    m_nCommits = 0;
+    sqlite3_commit_hook(
+        db,
+        [](void* self) {
+            ++static_cast<CRegistry*>(self)->m_nCommits;
+            return 0; // the commit goes on
+        },
+        this);
     return true;
 }
 
@@ -334,14 +344,59 @@ void CRegistry::Close()
             sqlite3_finalize(pStmt);
         m_pStmts.reset();
     }
-    if (m_pDb)
+    if (m_pDb) {
+        // A batch still open at the close is stored, as its writes would have been.
+        if (m_bBatchOpen && !sqlite3_get_autocommit(m_pDb))
+            Exec(m_pDb, "COMMIT");
         sqlite3_close_v2(m_pDb);
+    }
     m_pDb = nullptr;
     m_strPath.clear();
+    m_nOpen = -1;
+    m_nBatchDepth = 0;
+    m_bBatchOpen = false;
     m_strEnumKey.clear();
     m_aEnumNames.clear();
-    m_nEnumDataVersion = -1;
-    m_nEnumChanges = -1;
+    m_enumStamp = SStamp();
+}
+
+void CRegistry::BeginBatch()
+{
+    ++m_nBatchDepth;
+}
+
+bool CRegistry::EnterBatchWrite()
+{
+    if (m_nBatchDepth == 0 || m_bBatchOpen)
+        return true;
+    if (!CQuery((*m_pStmts)[StmtBegin]).Run())
+        return false;
+    m_bBatchOpen = true;
+    return true;
+}
+
+bool CRegistry::EndBatch()
+{
+    if (m_nBatchDepth == 0 || --m_nBatchDepth > 0 || !m_bBatchOpen)
+        return true;
+    m_bBatchOpen = false;
+    // A failed write may have ended the transaction already (a full disk does): what it
+    // held is lost then, and the batch failed.
+    if (sqlite3_get_autocommit(m_pDb) || !CQuery((*m_pStmts)[StmtCommit]).Run()) {
+        if (!sqlite3_get_autocommit(m_pDb))
+            CQuery((*m_pStmts)[StmtRollback]).Run();
+        return false;
+    }
+    return true;
+}
+
+CRegistry::SStamp CRegistry::Stamp() const
+{
+    if (!m_pDb)
+        return {};
+    // data_version changes with every commit of another connection, the change count with
+    // every row this connection writes.
+    return {m_nOpen, sqlite3_total_changes64(m_pDb), DataVersion((*m_pStmts)[StmtDataVersion])};
 }
 
 QString CRegistry::DefaultPath()
@@ -354,7 +409,7 @@ QString CRegistry::DefaultPath()
 
 bool CRegistry::CreateKey(const QString& key, const QString& classText)
 {
-    if (!m_pDb || key.isEmpty() || HasZero(key))
+    if (!m_pDb || key.isEmpty() || HasZero(key) || !EnterBatchWrite())
         return false;
     CQuery q((*m_pStmts)[StmtCreateKey]);
     q.Bind(1, key).Bind(2, classText.left(classText.indexOf(QChar(0))));
@@ -379,10 +434,16 @@ QString CRegistry::KeyClass(const QString& key) const
 
 bool CRegistry::DeleteKey(const QString& key)
 {
-    if (!m_pDb || !CQuery((*m_pStmts)[StmtBegin]).Run())
+    if (!m_pDb || !EnterBatchWrite())
+        return false;
+    // Inside a batch its transaction holds the two deletions together.
+    const bool own = !m_bBatchOpen;
+    if (own && !CQuery((*m_pStmts)[StmtBegin]).Run())
         return false;
     bool ok = CQuery((*m_pStmts)[StmtDeleteKeyValues]).Bind(1, key).Run() &&
               CQuery((*m_pStmts)[StmtDeleteKey]).Bind(1, key).Run() && sqlite3_changes(m_pDb) == 1;
+    if (!own)
+        return ok;
     if (ok && CQuery((*m_pStmts)[StmtCommit]).Run())
         return true;
     CQuery((*m_pStmts)[StmtRollback]).Run();
@@ -402,7 +463,7 @@ bool CRegistry::SetDword(const QString& key, const QString& name, uint32_t value
 bool CRegistry::SetValue(const QString& key, const QString& name, int type, const QString& text,
                          uint32_t number)
 {
-    if (!m_pDb || HasZero(name))
+    if (!m_pDb || HasZero(name) || !EnterBatchWrite())
         return false;
     CQuery q((*m_pStmts)[StmtSetValue]);
     q.Bind(1, key).Bind(2, name).Bind(3, int64_t(type));
@@ -500,11 +561,7 @@ QStringList CRegistry::ValueNames(const QString& key) const
 
 bool CRegistry::EnumCacheIsCurrent(const QString& key) const
 {
-    // data_version changes with every commit of another connection, the change count with
-    // every row this connection writes.
-    return m_nEnumDataVersion >= 0 && key == m_strEnumKey &&
-           sqlite3_total_changes64(m_pDb) == m_nEnumChanges &&
-           DataVersion((*m_pStmts)[StmtDataVersion]) == m_nEnumDataVersion;
+    return m_enumStamp.nDataVersion >= 0 && key == m_strEnumKey && Stamp() == m_enumStamp;
 }
 
 bool CRegistry::EnumValue(const QString& key, int index, int nameBufferSize, QString* name) const
@@ -513,16 +570,14 @@ bool CRegistry::EnumValue(const QString& key, int index, int nameBufferSize, QSt
         return false;
     if (!EnumCacheIsCurrent(key)) {
         // Taken before the names: a commit in between only makes the next call read again.
-        const int64_t changes = sqlite3_total_changes64(m_pDb);
-        const int64_t version = DataVersion((*m_pStmts)[StmtDataVersion]);
+        const SStamp stamp = Stamp();
         QStringList names;
-        m_nEnumDataVersion = -1;
-        if (version < 0 || !ReadNames(key, &names))
+        m_enumStamp = SStamp();
+        if (stamp.nDataVersion < 0 || !ReadNames(key, &names))
             return false;
         m_strEnumKey = key;
         m_aEnumNames = names;
-        m_nEnumChanges = changes;
-        m_nEnumDataVersion = version;
+        m_enumStamp = stamp;
     }
     if (index >= m_aEnumNames.size())
         return false;
@@ -535,7 +590,7 @@ bool CRegistry::EnumValue(const QString& key, int index, int nameBufferSize, QSt
 
 bool CRegistry::DeleteValue(const QString& key, const QString& name)
 {
-    if (!m_pDb)
+    if (!m_pDb || !EnterBatchWrite())
         return false;
     CQuery q((*m_pStmts)[StmtDeleteValue]);
     return q.Bind(1, key).Bind(2, name).Run() && sqlite3_changes(m_pDb) == 1;

@@ -103,6 +103,34 @@ public:
     /** Deletes the value. Fails when it does not exist. */
     bool DeleteValue(const QString& key, const QString& name);
     /**
+     * Starts a batch of writes: until the matching EndBatch, writes of this store go into
+     * one transaction, opened at the first of them, and are durable only when it commits.
+     * Batches nest; the outermost EndBatch commits.
+     */
+    void BeginBatch();
+    /**
+     * Ends a batch. The outermost one commits the writes made since BeginBatch; false when
+     * that commit failed, and then none of them is stored.
+     */
+    bool EndBatch();
+
+    /**
+     * Tells whether the store may have changed: the stamp differs after any write of this
+     * object or any commit by another connection, and between two opened databases.
+     */
+    struct SStamp
+    {
+        int64_t nOpen = -1;
+        int64_t nChanges = -1;
+        int64_t nDataVersion = -1;
+        bool operator==(const SStamp&) const = default;
+    };
+    SStamp Stamp() const;
+
+    /** Number of write transactions this object has committed since it was opened. */
+    int64_t CommitCount() const { return m_nCommits; }
+
+    /**
      * Makes every committed change of the key durable (all writes already are) and moves
      * them from the journal into the database file. Fails when the key does not exist.
      */
@@ -114,6 +142,8 @@ private:
     bool SetValue(const QString& key, const QString& name, int type, const QString& text,
                   uint32_t number);
     bool ReadNames(const QString& key, QStringList* names) const;
+    /** Opens the batch's transaction before its first write; false when it cannot. */
+    bool EnterBatchWrite();
     /** True when the names cached for EnumValue are those of key and still current. */
     bool EnumCacheIsCurrent(const QString& key) const;
 
@@ -121,9 +151,14 @@ private:
     std::unique_ptr<SStatements> m_pStmts;
     QString m_strPath;
 
+    int64_t m_nOpen = -1;
+    int64_t m_nCommits = 0;
+    int m_nBatchDepth = 0;
+    /** The batch's transaction is open (or was, until a failed write ended it). */
+    bool m_bBatchOpen = false;
+
     // Names of the key last enumerated by index, with the database state they were read at.
     mutable QString m_strEnumKey;
     mutable QStringList m_aEnumNames;
-    mutable int64_t m_nEnumDataVersion = -1;
-    mutable int64_t m_nEnumChanges = -1;
+    mutable SStamp m_enumStamp;
 };

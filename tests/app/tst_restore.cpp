@@ -1,0 +1,221 @@
+#include "app/MainWindow.h"
+#include "editor/NoteTextFile.h"
+#include "editor/RtfEdit.h"
+#include "note/WndNote.h"
+#include "platform/Registry.h"
+#include "tests/support/NoteInput.h"
+#include "tests/support/NoteTestKit.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QDir>
+#include <QMap>
+#include <QTest>
+#include <QTextDocument>
+
+#include <sys/stat.h>
+
+// What a start costs in writes: restored notes that are as stored write nothing, changed
+// ones are written at once, and the restore's writes share one transaction.
+class TestRestore : public QObject
+{
+    Q_OBJECT
+private slots:
+    void unchangedRestoreWritesNothing();
+    void changesAreSavedAtOnce_data();
+    void changesAreSavedAtOnce();
+    void restoreWritesChangedRecordsTogether();
+    void defaultFontChangedElsewhereIsUsed();
+    void startUpTickIsPrecise();
+};
+
+namespace {
+
+using namespace NoteInput;
+
+// Records as this program writes them, with a creation moment that a rewrite would
+// replace by the time of loading.
+const QString kNormal = "10,10,240,160,10,10,0,0,1,255, ,Normal,you !,1234567,0,-1";
+const QString kReduced = "300,10,530,160,300,40,0,1,0,0, ,Reduced,you !,1234567,0,-1";
+const QString kNoFile = "10,300,240,450,10,300,0,0,1,65280, ,No file,you !,1234567,0,-1";
+
+bool WriteText(const QString& path, const QString& text)
+{
+    QTextDocument doc;
+    doc.setPlainText(text);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) &&
+           NoteTextFile::Save(file, doc, QString(), NoteTextFile::NoteStorage);
+}
+
+// Every file of the folder with its inode and modification time: a file written again
+// (in place or replaced) shows up as a difference.
+QMap<QString, QString> Files(const QString& dir)
+{
+    QMap<QString, QString> files;
+    for (const QString& name : QDir(dir).entryList(QDir::Files | QDir::Hidden)) {
+        struct stat st{};
+        if (::stat(QFile::encodeName(dir + "/" + name).constData(), &st) == 0)
+            files[name] = QString("%1 %2.%3")
+                              .arg(st.st_ino)
+                              .arg(st.st_mtim.tv_sec)
+                              .arg(st.st_mtim.tv_nsec);
+    }
+    return files;
+}
+
+// Activates every note in turn, as clicking through them does: each loses the activation
+// to the next one and saves itself.
+bool ActivateEach(CMainWindow& main)
+{
+    for (CWndNote* note : QList<CWndNote*>(main.m_aNotes)) {
+        note->activateWindow();
+        if (!QTest::qWaitFor([note] { return QApplication::activeWindow() == note; }))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void TestRestore::unchangedRestoreWritesNothing()
+{
+    CNoteTestKit kit;
+    kit.StoreRecord(10, kNormal);
+    kit.StoreRecord(11, kReduced);
+    kit.StoreRecord(12, kNoFile);
+    QVERIFY(WriteText(kit.m_env.NoteDir() + "/NOTE10", "Buy milk"));
+    QVERIFY(WriteText(kit.m_env.NoteDir() + "/NOTE11", "Call Anne"));
+    QVERIFY(kit.Start());
+    const QMap<QString, QString> files = Files(kit.m_env.NoteDir());
+    QCOMPARE(files.size(), 2);
+    const int64_t commits = kit.m_pMain->Registry().CommitCount();
+    const int64_t changes = kit.m_pMain->Registry().Stamp().nChanges;
+
+    kit.StartUpTick();
+    QCOMPARE(kit.m_pMain->m_aNotes.size(), 3);
+    QCOMPARE(NoteById(*kit.m_pMain, 10)->m_pTextChild->toPlainText(), QString("Buy milk"));
+    QVERIFY(ActivateEach(*kit.m_pMain));
+    QCOMPARE(kit.m_pMain->Registry().CommitCount(), commits);
+    QCOMPARE(kit.m_pMain->Registry().Stamp().nChanges, changes);
+    QCOMPARE(Files(kit.m_env.NoteDir()), files);
+
+    // The close saves every note once more: still nothing to write for them.
+    kit.m_pMain->OnClose();
+    QCOMPARE(kit.StoredRecord(10), kNormal);
+    QCOMPARE(kit.StoredRecord(11), kReduced);
+    QCOMPARE(kit.StoredRecord(12), kNoFile);
+    QCOMPARE(Files(kit.m_env.NoteDir()), files);
+}
+
+void TestRestore::changesAreSavedAtOnce_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<bool>("move");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("record");
+    QTest::newRow("moved") << 10 << true << QString() << "40,320,270,470,";
+    QTest::newRow("typed") << 10 << false << "more " << kNormal;
+    QTest::newRow("typed into a note without file") << 12 << false << "first " << kNoFile;
+}
+
+void TestRestore::changesAreSavedAtOnce()
+{
+    QFETCH(int, id);
+    QFETCH(bool, move);
+    QFETCH(QString, typed);
+    QFETCH(QString, record);
+    CNoteTestKit kit;
+    kit.StoreRecord(10, kNormal);
+    kit.StoreRecord(11, kReduced);
+    kit.StoreRecord(12, kNoFile);
+    QVERIFY(WriteText(kit.m_env.NoteDir() + "/NOTE10", "Buy milk"));
+    QVERIFY(kit.Start());
+    kit.StartUpTick();
+    CWndNote* note = NoteById(*kit.m_pMain, id);
+    QVERIFY(note && note->m_pTextChild);
+    note->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), note);
+    const QMap<QString, QString> files = Files(kit.m_env.NoteDir());
+    const int64_t commits = kit.m_pMain->Registry().CommitCount();
+
+    if (move)
+        note->move(40, 320);
+    if (!typed.isEmpty())
+        QTest::keyClicks(note->m_pTextChild, typed);
+    CWndNote* other = NoteById(*kit.m_pMain, 11);
+    other->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), other);
+
+    const QString path = kit.m_env.NoteDir() + "/NOTE" + QString::number(id);
+    QVERIFY(kit.StoredRecord(id).startsWith(record));
+    QCOMPARE(kit.m_pMain->Registry().CommitCount(), commits + (move ? 1 : 0));
+    const QMap<QString, QString> now = Files(kit.m_env.NoteDir());
+    if (typed.isEmpty()) {
+        QCOMPARE(now, files);
+        return;
+    }
+    QVERIFY(now.value("NOTE" + QString::number(id)) != files.value("NOTE" + QString::number(id)));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QTextDocument doc;
+    QVERIFY(NoteTextFile::Load(file, "ANNE", NoteTextFile::NoteStorage, &doc));
+    QVERIFY(doc.toPlainText().startsWith(typed));
+}
+
+void TestRestore::restoreWritesChangedRecordsTogether()
+{
+    CNoteTestKit kit;
+    // Records of only their places, as an older program left them: each is written back
+    // whole, and both in one transaction.
+    kit.StoreRecord(10, "100,100,330,250,100,100");
+    kit.StoreRecord(11, kReduced);
+    kit.StoreRecord(12, "400,100,630,250,400,100");
+    QVERIFY(kit.Start());
+    const int64_t commits = kit.m_pMain->Registry().CommitCount();
+    kit.StartUpTick();
+    QCOMPARE(kit.m_pMain->m_aNotes.size(), 3);
+    QCOMPARE(kit.m_pMain->Registry().CommitCount(), commits + 1);
+    QCOMPARE(kit.StoredRecord(10).split(',').size(), 16);
+    QCOMPARE(kit.StoredRecord(12).split(',').size(), 16);
+    QVERIFY(kit.StoredRecord(12).startsWith("400,100,630,250,400,100,"));
+    QCOMPARE(kit.StoredRecord(11), kReduced);
+}
+
+void TestRestore::defaultFontChangedElsewhereIsUsed()
+{
+    CNoteTestKit kit;
+    kit.StoreRecord(10, kNormal);
+    QVERIFY(kit.Start());
+    kit.StartUpTick();
+    CWndNote* first = NoteById(*kit.m_pMain, 10);
+    QVERIFY(first && first->m_pTextChild);
+    QCOMPARE(first->m_pTextChild->currentFont().pointSizeF(), 16.0);
+
+    // Another writer of the store changes the default font: the next note takes it.
+    {
+        CRegistry other;
+        QVERIFY(other.Open(kit.m_env.RegistryPath()));
+        QVERIFY(other.SetDword(RegKeys::Font, "Height", 200));
+    }
+    kit.AnswerNextTitlePrompt("Second");
+    kit.m_pMain->CreateNewNote();
+    CWndNote* second = kit.m_pMain->m_aNotes.value(1);
+    QVERIFY(second && second->m_pTextChild);
+    QCOMPARE(second->m_pTextChild->currentFont().pointSizeF(), 10.0);
+}
+
+void TestRestore::startUpTickIsPrecise()
+{
+    CNoteTestKit kit;
+    QVERIFY(kit.Start());
+    kit.m_pMain->StartTimer(CMainWindow::TIMER__START_UP, 3500);
+    const QList<QAbstractEventDispatcher::TimerInfo> timers =
+        QAbstractEventDispatcher::instance()->registeredTimers(kit.m_pMain.get());
+    QCOMPARE(timers.size(), 1);
+    QCOMPARE(timers[0].interval, 3500);
+    QCOMPARE(timers[0].timerType, Qt::PreciseTimer);
+}
+
+QTEST_MAIN(TestRestore)
+#include "tst_restore.moc"
