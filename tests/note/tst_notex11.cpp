@@ -134,6 +134,8 @@ void TestNoteX11::rightPressesOnTheSlots()
     QStringList after = program.Record(10);
     QCOMPARE(after.value(11), QString("Renamed"));
     after[11] = before.value(11);
+    // An own note's moment is the time it was loaded: a record written in this run has it.
+    after[13] = before.value(13);
     QCOMPARE(after, before);
     QCOMPARE(program.Dword("NotifyOn"), 1u);
 }
