@@ -3,17 +3,15 @@
 #include "editor/RtfEdit.h"
 #include "note/WndNote.h"
 #include "platform/Registry.h"
+#include "tests/support/FileStamps.h"
 #include "tests/support/NoteInput.h"
 #include "tests/support/NoteTestKit.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
-#include <QDir>
 #include <QMap>
 #include <QTest>
 #include <QTextDocument>
-
-#include <sys/stat.h>
 
 // What a start costs in writes: restored notes that are as stored write nothing, changed
 // ones are written at once, and the restore's writes share one transaction.
@@ -48,22 +46,6 @@ bool WriteText(const QString& path, const QString& text)
            NoteTextFile::Save(file, doc, QString(), NoteTextFile::NoteStorage);
 }
 
-// Every file of the folder with its inode and modification time: a file written again
-// (in place or replaced) shows up as a difference.
-QMap<QString, QString> Files(const QString& dir)
-{
-    QMap<QString, QString> files;
-    for (const QString& name : QDir(dir).entryList(QDir::Files | QDir::Hidden)) {
-        struct stat st{};
-        if (::stat(QFile::encodeName(dir + "/" + name).constData(), &st) == 0)
-            files[name] = QString("%1 %2.%3")
-                              .arg(st.st_ino)
-                              .arg(st.st_mtim.tv_sec)
-                              .arg(st.st_mtim.tv_nsec);
-    }
-    return files;
-}
-
 // Activates every note in turn, as clicking through them does: each loses the activation
 // to the next one and saves itself.
 bool ActivateEach(CMainWindow& main)
@@ -87,7 +69,7 @@ void TestRestore::unchangedRestoreWritesNothing()
     QVERIFY(WriteText(kit.m_env.NoteDir() + "/NOTE10", "Buy milk"));
     QVERIFY(WriteText(kit.m_env.NoteDir() + "/NOTE11", "Call Anne"));
     QVERIFY(kit.Start());
-    const QMap<QString, QString> files = Files(kit.m_env.NoteDir());
+    const QMap<QString, QString> files = FileStamps(kit.m_env.NoteDir());
     QCOMPARE(files.size(), 2);
     const int64_t commits = kit.m_pMain->Registry().CommitCount();
     const int64_t changes = kit.m_pMain->Registry().Stamp().nChanges;
@@ -98,14 +80,14 @@ void TestRestore::unchangedRestoreWritesNothing()
     QVERIFY(ActivateEach(*kit.m_pMain));
     QCOMPARE(kit.m_pMain->Registry().CommitCount(), commits);
     QCOMPARE(kit.m_pMain->Registry().Stamp().nChanges, changes);
-    QCOMPARE(Files(kit.m_env.NoteDir()), files);
+    QCOMPARE(FileStamps(kit.m_env.NoteDir()), files);
 
     // The close saves every note once more: still nothing to write for them.
     kit.m_pMain->OnClose();
     QCOMPARE(kit.StoredRecord(10), kNormal);
     QCOMPARE(kit.StoredRecord(11), kReduced);
     QCOMPARE(kit.StoredRecord(12), kNoFile);
-    QCOMPARE(Files(kit.m_env.NoteDir()), files);
+    QCOMPARE(FileStamps(kit.m_env.NoteDir()), files);
 }
 
 void TestRestore::changesAreSavedAtOnce_data()
@@ -136,7 +118,7 @@ void TestRestore::changesAreSavedAtOnce()
     QVERIFY(note && note->m_pTextChild);
     note->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), note);
-    const QMap<QString, QString> files = Files(kit.m_env.NoteDir());
+    const QMap<QString, QString> files = FileStamps(kit.m_env.NoteDir());
     const int64_t commits = kit.m_pMain->Registry().CommitCount();
 
     if (move)
@@ -150,7 +132,7 @@ void TestRestore::changesAreSavedAtOnce()
     const QString path = kit.m_env.NoteDir() + "/NOTE" + QString::number(id);
     QVERIFY(kit.StoredRecord(id).startsWith(record));
     QCOMPARE(kit.m_pMain->Registry().CommitCount(), commits + (move ? 1 : 0));
-    const QMap<QString, QString> now = Files(kit.m_env.NoteDir());
+    const QMap<QString, QString> now = FileStamps(kit.m_env.NoteDir());
     if (typed.isEmpty()) {
         QCOMPARE(now, files);
         return;
