@@ -5,6 +5,8 @@
 #include "DragLimits.h"
 #include "WndOutline.h"
 
+#include "alarm/DlgAlarm.h"
+
 #include "app/MainWindow.h"
 #include "common/ColorRef.h"
 #include "common/StringTable.h"
@@ -19,6 +21,7 @@
 #include "platform/HelpViewer.h"
 #include "platform/MessageBox.h"
 #include "platform/Metrics.h"
+#include "platform/Sound.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -327,8 +330,8 @@ bool CWndNote::OnCreate()
             ShowNotifyButton();
         m_nOrigin = OriginOwn;
         if (m_nDisplaySeconds > 0)
-            m_timers[TIMER_TEMPORARY].start(m_nDisplaySeconds * 1000, this);
-        m_timers[TIMER_TO_FRONT].start(1000, this);
+            StartNoteTimer(TIMER_TEMPORARY, m_nDisplaySeconds * 1000);
+        StartNoteTimer(TIMER_TO_FRONT, 1000);
     }
 
     Save();
@@ -479,38 +482,174 @@ void CWndNote::RemoveNote()
     DeleteWhenFree();
 }
 
-void CWndNote::OnLookForAlarm()
+void CWndNote::StartNoteTimer(ETimer id, int ms)
 {
-    // The alarm itself rings through its own timer once armed; nothing is due here yet
-    // when the note has no alarm.
-    if (!m_bAlarmOn)
+    m_nTimerMs[id] = ms;
+    m_timers[id].start(ms, this);
+}
+
+void CWndNote::CheckAlarm()
+{
+    if (!m_bAlarmOn || !m_dtAlarm.IsValid())
         return;
+    if (m_bAlarmArmed) {
+        m_bAlarmArmed = 0;
+        m_timers[TIMER_ALARM].stop();
+        if (!m_bRepeatBlink)
+            m_timers[TIMER_BLINK].stop();
+    }
+    int64_t alarm = 0;
+    m_dtAlarm.GetSeconds(&alarm);
+    CDateTime now;
+    now.SetNow();
+    int64_t present = 0;
+    now.GetSeconds(&present);
+    const double d = double(alarm - present);
+    if (d < 0) {
+        Ring();
+    } else if (d <= 60) {
+        StartNoteTimer(TIMER_ALARM, int(d * 1000));
+        // The button blinks during the last minute.
+        if (!m_bRepeatBlink)
+            StartNoteTimer(TIMER_BLINK, 2000);
+        m_bAlarmArmed = 1;
+    }
+}
+
+void CWndNote::OnAlarmTick()
+{
+    m_bAlarmArmed = 0;
+    m_timers[TIMER_ALARM].stop();
+    if (!m_bRepeatBlink)
+        m_timers[TIMER_BLINK].stop();
+    Ring();
+}
+
+void CWndNote::Ring()
+{
+    const CModalScope scope(*this);
+    CMainWindow* main = m_pMainWindow;
+    if (main->m_nRepeatAlarmTime == 0) {
+        m_bAlarmOn = 0;
+    } else {
+        // The next ring counts from this one, not from the moment that was due.
+        CDateTime now;
+        now.SetNow();
+        int64_t seconds = 0;
+        now.GetSeconds(&seconds);
+        m_dtAlarm.SetFromSeconds(seconds + int64_t(main->m_nRepeatAlarmTime) * 60);
+        if (!m_dtAlarm.IsValid()) {
+            m_bAlarmOn = 0;
+        } else {
+            if (!m_bRepeatBlink) {
+                m_bRepeatBlink = 1;
+                StartNoteTimer(TIMER_BLINK, 2000);
+            }
+            CheckAlarm();
+        }
+    }
+
+    update();
+    raise();
+    activateWindow();
+    StartNoteTimer(TIMER_TO_FRONT, 1000);
+
+    if (m_bReduced)
+        ToggleReduced({}); // a locked note asks for its code first
+    if (m_bDestroying)
+        return;
+
+    // The sounds play while the notes go on: the interface is never held for them.
+    if (main->m_nAlarmType == 0)
+        Platform::Beep(5);
+    else if (!main->m_strAlarmWaveFile.isEmpty())
+        Platform::PlayWave(main->m_strAlarmWaveFile, 2);
+}
+
+void CWndNote::Blink()
+{
+    m_nBlinkPhase = 1 - m_nBlinkPhase;
+    const int frame = Frame();
+    // The image of the phase is chosen by the paint (ALARM_ON / ALARM_ON2, or the mark in
+    // red / blue when reduced), at once.
+    const QRect area(frame + BUTTON_WIDTH * int(CCaptionHitTest::SLOT_ALARM), frame, BUTTON_WIDTH,
+                     STRIP_HEIGHT);
+    if (isVisible())
+        repaint(area);
+}
+
+void CWndNote::EditAlarm()
+{
+    const CModalScope scope(*this);
+    if (m_bAlarmArmed) {
+        m_bAlarmArmed = 0;
+        m_timers[TIMER_ALARM].stop();
+        m_timers[TIMER_BLINK].stop();
+    } else if (m_bRepeatBlink) {
+        m_timers[TIMER_BLINK].stop();
+    }
+
+    CDlgAlarm dialog(*m_pMainWindow, this);
+    dialog.m_bAlarmOn = m_bAlarmOn;
+    dialog.m_dtAlarm = m_dtAlarm;
+    dialog.m_bWindowsEndRing = m_bWindowsEndRing;
+    dialog.m_bWindowsStartRing = m_bWindowsStartRing;
+    if (dialog.exec() != QDialog::Accepted || m_bDestroying)
+        return; // the timers stay stopped; a blinking after a ring stays off
+
+    m_bAlarmOn = dialog.m_bAlarmOn;
+    m_dtAlarm = dialog.m_dtAlarm;
+    m_bWindowsEndRing = dialog.m_bWindowsEndRing;
+    m_bWindowsStartRing = dialog.m_bWindowsStartRing;
+    const int frame = Frame();
+    update(frame + BUTTON_WIDTH * int(CCaptionHitTest::SLOT_ALARM), frame, BUTTON_WIDTH, STRIP_HEIGHT);
+    m_bRepeatBlink = 0;
+    // Kept at once rather than at the next deactivation: the alarm is what the user just
+    // confirmed.
+    Save();
+    if (m_bAlarmOn)
+        CheckAlarm();
 }
 
 void CWndNote::RingAtWindowsEnd()
 {
+    Ring();
+    if (m_bDestroying)
+        return;
     setWindowTitle(QStringLiteral("ANoteToKill"));
     if (!m_pContinueButton) {
+        const int frame = Frame();
         m_pContinueButton = new QPushButton(LoadString(IDS_CONTINUE), this);
         m_pContinueButton->setObjectName(QString::number(IDC_CONTINUE_BUTTON));
-        connect(m_pContinueButton, &QPushButton::clicked, this, [this] {
-            QMetaObject::invokeMethod(
-                m_pMainWindow, [main = m_pMainWindow, note = QPointer<CWndNote>(this)] {
-                    main->OnEndWindowsNotify(note);
-                },
-                Qt::QueuedConnection);
-        });
+        // From the bottom of the client area down: the window grows next to uncover it.
+        m_pContinueButton->setGeometry(frame, height() - frame, width() - 2 * frame,
+                                       kBottomButtonHeight);
+        connect(m_pContinueButton, &QPushButton::clicked, this, &CWndNote::OnContinueButton);
+        m_pContinueButton->show();
+        setGeometry(m_rcNormal.left, m_rcNormal.top, m_rcNormal.Width(),
+                    m_rcNormal.Height() + kBottomButtonHeight);
     }
-    const QRect g = geometry();
-    setGeometry(g.x(), g.y(), g.width(), g.height() + 30);
-    const int frame = m_bReduced ? SM_CXBORDER : SM_CXFRAME;
-    m_pContinueButton->setGeometry(frame, height() - frame - 30, width() - 2 * frame, 30);
-    m_pContinueButton->show();
-    if (m_pTextChild)
+    if (m_pTextChild && !m_bReduced)
         PlaceTextChild();
     show();
     raise();
     activateWindow();
+}
+
+void CWndNote::OnContinueButton()
+{
+    if (!m_pContinueButton)
+        return;
+    // Queued: the click is over before the main window closes this note.
+    QMetaObject::invokeMethod(
+        m_pMainWindow,
+        [main = m_pMainWindow, note = QPointer<CWndNote>(this)] { main->OnEndWindowsNotify(note); },
+        Qt::QueuedConnection);
+    m_pContinueButton->hide();
+    m_pContinueButton->deleteLater();
+    m_pContinueButton = nullptr;
+    m_rcNormal.bottom -= kBottomButtonHeight;
+    setGeometry(m_rcNormal.ToQRect());
 }
 
 void CWndNote::changeEvent(QEvent* event)
@@ -544,6 +683,10 @@ void CWndNote::timerEvent(QTimerEvent* event)
         RemoveNote();
     } else if (id == m_timers[TIMER_TO_FRONT].timerId()) {
         OnToFrontTick();
+    } else if (id == m_timers[TIMER_ALARM].timerId()) {
+        OnAlarmTick();
+    } else if (id == m_timers[TIMER_BLINK].timerId()) {
+        Blink();
     } else {
         QWidget::timerEvent(event);
     }
@@ -804,9 +947,11 @@ void CWndNote::RunButtonCommand(int slot, bool rightButton, Qt::KeyboardModifier
             ToggleReduced(keys);
             break;
         case CCaptionHitTest::SLOT_ALARM:
+            EditAlarm();
+            break;
         case CCaptionHitTest::SLOT_SEND:
-            // The alarm settings and the send dialog have no window yet: the press shows
-            // its image and the button is repainted.
+            // The send dialog has no window yet: the press shows its image and the button
+            // is repainted.
             break;
         case CCaptionHitTest::SLOT_STROKE:
             m_bStroked = m_bStroked ? 0 : 1;
@@ -846,7 +991,8 @@ void CWndNote::RunButtonCommand(int slot, bool rightButton, Qt::KeyboardModifier
 bool CWndNote::IsAnyDialogOpen()
 {
     return CDlgResume::s_bOpen || CDlgBgChoice::s_bOpen || CDlgConfig::s_bOpen ||
-           CDlgInfos::s_bOpen || CGetConfidentialCode::s_bOpen || CFormatMenu::IsFontDialogOpen();
+           CDlgInfos::s_bOpen || CGetConfidentialCode::s_bOpen || CDlgAlarm::s_bOpen ||
+           CFormatMenu::IsFontDialogOpen();
 }
 
 int CWndNote::NoteMessageBox(int stringId, unsigned flags)
@@ -1342,10 +1488,13 @@ void CWndNote::paintEvent(QPaintEvent*)
     draw(m_bConfidential ? QStringLiteral("CADENAS")
                          : (m_bReduced ? QStringLiteral("REDUCED_ON") : QStringLiteral("ENLARGE_ON")),
          0);
-    if (m_bAlarmOn && !m_bReduced) {
-        draw(QStringLiteral("ALARM_ON"), 1);
-    } else if (m_bAlarmOn && m_bReduced) {
-        painter.setPen(QColor(255, 0, 0));
+    // While the button blinks, the phase chooses its image (the mark's colour when reduced).
+    const bool blinking = m_timers[TIMER_BLINK].isActive();
+    const bool firstPhase = !blinking || m_nBlinkPhase == 1;
+    if ((m_bAlarmOn || blinking) && !m_bReduced) {
+        draw(firstPhase ? QStringLiteral("ALARM_ON") : QStringLiteral("ALARM_ON2"), 1);
+    } else if ((m_bAlarmOn || blinking) && m_bReduced) {
+        painter.setPen(firstPhase ? QColor(255, 0, 0) : QColor(0, 0, 255));
         for (int k = 4; k >= 0; --k)
             painter.drawLine(20, k, 20 + k, 0);
     } else if (!m_bReduced) {

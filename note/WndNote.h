@@ -49,15 +49,46 @@ public:
     /** The closing clean-up; runs once. */
     void CleanUp();
 
-    /** Checks whether the note's alarm is due. */
-    void OnLookForAlarm();
+    /** "LookForAlarm": the alarm check. */
+    void OnLookForAlarm() { CheckAlarm(); }
+    /**
+     * The alarm check: an alarm already past rings at once; one at most a minute away is
+     * armed to ring at its moment, and its button blinks meanwhile; a later one waits for
+     * a later check.
+     */
+    void CheckAlarm();
+    /**
+     * The alarm rings: the next moment is set when alarms repeat (counted from now), else
+     * the alarm goes off; the note comes to the front, enlarges when reduced (asking for
+     * the code when locked) and sounds the alarm of the settings.
+     */
+    void Ring();
+    /** One step of the alarm button's blinking. */
+    void Blink();
+    /**
+     * The alarm button: stops the ringing and opens the alarm settings; on OK the note
+     * takes the alarm and checks it at once.
+     */
+    void EditAlarm();
 
     /**
-     * Holds the end of the program: the note retitles itself "ANoteToKill", grows by the
-     * height of a bottom button and shows "Click on the button to continue..."; pressing
-     * it tells the main window to go on.
+     * Holds the end of the program: the note rings, retitles itself "ANoteToKill", grows
+     * by the height of a bottom button and shows "Click on the button to continue...";
+     * pressing it runs OnContinueButton.
      */
     void RingAtWindowsEnd();
+    /**
+     * Command 11113: tells the main window to go on with the close, removes the button
+     * and gives the window its height without it.
+     */
+    void OnContinueButton();
+
+    /** True while one of the note's own timers runs. */
+    bool IsTimerActive(ETimer id) const { return m_timers[id].isActive(); }
+    /** The period a running timer was started with, in milliseconds; -1 when stopped. */
+    int TimerInterval(ETimer id) const { return m_timers[id].isActive() ? m_nTimerMs[id] : -1; }
+    /** The id of a running timer, as its ticks carry it; 0 when stopped. */
+    int TimerId(ETimer id) const { return m_timers[id].timerId(); }
 
     /**
      * Draws the named image into a button slot (0 to 5) at once, at any time: it stays
@@ -254,7 +285,11 @@ private:
     void StartOwnResize(Qt::Edges edges, const QPoint& global);
     void TrackOwnResize(const QPoint& global);
 
+    void StartNoteTimer(ETimer id, int ms);
+    void OnAlarmTick();
+
     QBasicTimer m_timers[5];
+    int m_nTimerMs[5] = {};
     /** The file that holds the text as it is now; empty when none is known to. */
     QString m_strTextOnDisk;
     /** m_strTextOnDisk does not exist: the note was stored without a text file. */

@@ -274,8 +274,7 @@ void TestNoteCommands::presses_data()
     // Left presses, slot by slot.
     QTest::newRow("reduce button reduces")
         << "normal" << false << false << SlotPoint(0) << 0 << 1 << 0 << none;
-    QTest::newRow("alarm button only repaints")
-        << "normal" << false << false << SlotPoint(1) << 0 << 0 << 0 << none;
+    // The alarm button opens the alarm settings: tst_notealarm drives it.
     QTest::newRow("send button only repaints")
         << "normal" << false << false << SlotPoint(2) << 0 << 0 << 0 << none;
     QTest::newRow("stroke button strikes the title")

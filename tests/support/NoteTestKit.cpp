@@ -1,5 +1,6 @@
 #include "NoteTestKit.h"
 
+#include "alarm/DlgAlarm.h"
 #include "dialogs/DlgBgChoice.h"
 #include "dialogs/DlgConfig.h"
 #include "dialogs/DlgInfos.h"
@@ -32,6 +33,7 @@ void CNoteTestKit::ResetDialogFlags()
     CDlgConfig::s_bOpen = 0;
     CDlgInfos::s_bOpen = 0;
     CGetConfidentialCode::s_bOpen = 0;
+    CDlgAlarm::s_bOpen = 0;
 }
 
 CNoteTestKit::~CNoteTestKit()
