@@ -44,3 +44,46 @@ inline QRadioButton* Radio(QWidget& dialog, const char* id)
 {
     return Control<QRadioButton>(dialog, id);
 }
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QTest>
+
+// Input as the user gives it.
+
+/** Clicks a check box, radio button or push button where the user would. */
+inline void UserClick(QAbstractButton* button)
+{
+    const bool indicator = qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button);
+    QTest::mouseClick(button, Qt::LeftButton, {},
+                      indicator ? QPoint(6, button->height() / 2) : button->rect().center());
+}
+
+/** Replaces a field's text as the user would: select all, then type (or delete). */
+inline void UserType(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Delete);
+    else
+        QTest::keyClicks(edit, text);
+}
+
+/**
+ * Chooses item index of a drop-down list with the keyboard: the list opened with F4, the
+ * item reached with the arrow keys from the top, taken with Enter.
+ */
+inline bool UserChoose(QComboBox* combo, int index)
+{
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_F4);
+    QAbstractItemView* list = combo->view();
+    if (!QTest::qWaitFor([list] { return list->isVisible(); }))
+        return false;
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int i = 0; i < index; ++i)
+        QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    return QTest::qWaitFor([list] { return !list->isVisible(); });
+}
