@@ -66,23 +66,6 @@ QString States(QWidget& d, const QList<const char*>& ids, bool enabled)
     return s;
 }
 
-/** Clicks a check box or radio button on its indicator, where the user would. */
-void Click(QAbstractButton* button)
-{
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
-}
-
-/** Replaces a field's text as the user would: select all, then type (or delete). */
-void Type(QLineEdit* edit, const QString& text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(edit, Qt::Key_Delete);
-    else
-        QTest::keyClicks(edit, text);
-}
-
 const QString kKeep = QStringLiteral("keep"); // field left as shown
 
 } // namespace
@@ -306,11 +289,11 @@ void TestDlgConfig::distances()
     QCOMPARE(Edit(d, "1021")->text(), QString("75"));
     QCOMPARE(Edit(d, "1022")->text(), QString("20"));
     if (toggleAttraction)
-        Click(Check(d, "1020"));
+        UserClick(Check(d, "1020"));
     if (x != kKeep)
-        Type(Edit(d, "1021"), x);
+        UserType(Edit(d, "1021"), x);
     if (y != kKeep)
-        Type(Edit(d, "1022"), y);
+        UserType(Edit(d, "1022"), y);
     Button(d, "1")->setFocus();
     QSignalSpy finished(&d, &QDialog::finished);
     QTest::mouseClick(Button(d, "1"), Qt::LeftButton);
@@ -349,12 +332,12 @@ void TestDlgConfig::refusedDistanceCanBeCorrected()
     CScriptedAnswerer answerer;
     CDlgConfig d(world.m_settings);
     d.show();
-    Type(Edit(d, "1021"), "0");
+    UserType(Edit(d, "1021"), "0");
     QTest::mouseClick(Button(d, "1"), Qt::LeftButton);
     QVERIFY(d.isVisible());
     QCOMPARE(answerer.m_boxes.size(), 1);
 
-    Type(Edit(d, "1021"), "150");
+    UserType(Edit(d, "1021"), "150");
     QTest::mouseClick(Button(d, "1"), Qt::LeftButton);
     QVERIFY(!d.isVisible());
     QCOMPARE(d.result(), int(QDialog::Accepted));
@@ -423,7 +406,7 @@ void TestDlgConfig::creationMethod()
     CDlgConfig d(world.m_settings);
     d.show();
     for (const QString& id : clicks)
-        Click(Control<QAbstractButton>(d, qPrintable(id)));
+        UserClick(Control<QAbstractButton>(d, qPrintable(id)));
     QTest::mouseClick(Button(d, "1"), Qt::LeftButton);
 
     // The refusal is told, and the dialog still closes with OK.
@@ -457,10 +440,10 @@ void TestDlgConfig::methodButtonsToggleTheIconOptions()
     d.show();
     const QList<const char*> icon{"1062", "1058", "1059"};
     QCOMPARE(States(d, icon, true), QString("111"));
-    Click(Control<QRadioButton>(d, "1060"));
+    UserClick(Control<QRadioButton>(d, "1060"));
     QCOMPARE(d.m_nAddNoteMethode, int16_t(0));
     QCOMPARE(States(d, icon, true), QString("000"));
-    Click(Control<QRadioButton>(d, "1061"));
+    UserClick(Control<QRadioButton>(d, "1061"));
     QCOMPARE(d.m_nAddNoteMethode, int16_t(1));
     QCOMPARE(States(d, icon, true), QString("111"));
     // Nothing is stored before OK.
@@ -488,19 +471,19 @@ void TestDlgConfig::cancelWritesNothing()
     CScriptedAnswerer answerer;
     CDlgConfig d(world.m_settings);
     d.show();
-    Click(Check(d, "1067"));
-    Click(Check(d, "1058"));
-    Click(Check(d, "1059"));
+    UserClick(Check(d, "1067"));
+    UserClick(Check(d, "1058"));
+    UserClick(Check(d, "1059"));
     // Clicking the count option has no effect until OK.
     QCOMPARE(world.m_settings.m_bDisplayNbNotes, 1);
-    Type(Edit(d, "1022"), "40");
+    UserType(Edit(d, "1022"), "40");
     if (afterRefusal) {
-        Type(Edit(d, "1021"), "0");
+        UserType(Edit(d, "1021"), "0");
         QTest::mouseClick(Button(d, "1"), Qt::LeftButton);
         QVERIFY(d.isVisible());
     } else {
-        Click(Check(d, "1020"));
-        Type(Edit(d, "1021"), "333");
+        UserClick(Check(d, "1020"));
+        UserType(Edit(d, "1021"), "333");
     }
     if (byEscape)
         QTest::keyClick(&d, Qt::Key_Escape);
@@ -554,7 +537,7 @@ void TestDlgConfig::displayNbNotesStartsAndStopsTheCount()
         CDlgConfig d(main);
         d.show();
         QCOMPARE(Check(d, "1067")->isChecked(), !on);
-        Click(Check(d, "1067"));
+        UserClick(Check(d, "1067"));
         // No effect before OK.
         QCOMPARE(main.IsTimerActive(CMainWindow::TIMER__DISPLAY_NB_NOTES), !on);
         QTest::mouseClick(Button(d, "1"), Qt::LeftButton);
@@ -581,7 +564,7 @@ void TestDlgConfig::iconOnTopChangesTheStackingAtOnce()
         CDlgConfig d(main);
         d.show();
         QCOMPARE(Check(d, "1058")->isChecked(), !on);
-        Click(Check(d, "1058"));
+        UserClick(Check(d, "1058"));
         QCOMPARE(main.m_pDlgMin->windowFlags().testFlag(Qt::WindowStaysOnTopHint), !on);
         QTest::mouseClick(Button(d, "1"), Qt::LeftButton);
         QCOMPARE(d.result(), int(QDialog::Accepted));
@@ -603,7 +586,7 @@ void TestDlgConfig::iconMethodMakesTheIconWindow()
 
     CDlgConfig d(main);
     d.show();
-    Click(Control<QRadioButton>(d, "1061"));
+    UserClick(Control<QRadioButton>(d, "1061"));
     QTest::mouseClick(Button(d, "1"), Qt::LeftButton);
     QCOMPARE(d.result(), int(QDialog::Accepted));
     QVERIFY(main.m_pDlgMin);
@@ -626,10 +609,10 @@ void TestDlgConfig::afterOkHook()
         xDuringCall = world.m_settings.m_nXAttrac;
     };
     d.show();
-    Type(Edit(d, "1021"), "0");
+    UserType(Edit(d, "1021"), "0");
     QTest::mouseClick(Button(d, "1"), Qt::LeftButton);
     QCOMPARE(calls, 0); // refused: nothing to recompute yet
-    Type(Edit(d, "1021"), "90");
+    UserType(Edit(d, "1021"), "90");
     QTest::mouseClick(Button(d, "1"), Qt::LeftButton);
     QCOMPARE(calls, 1);
     QVERIFY(!openDuringCall);
@@ -700,7 +683,7 @@ void TestDlgConfig::refusedExecReturnsAtOnce()
 
     CDlgConfig modal(world.m_settings);
     QTimer::singleShot(0, &modal, [&] {
-        Type(Edit(modal, "1022"), "33");
+        UserType(Edit(modal, "1022"), "33");
         QTest::mouseClick(Button(modal, "1"), Qt::LeftButton);
     });
     QCOMPARE(modal.exec(), int(QDialog::Accepted));
