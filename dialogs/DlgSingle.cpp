@@ -5,6 +5,9 @@
 
 CDlgSingle::CDlgSingle(int32_t& openFlag, QWidget* parent) : QDialog(parent), m_rOpenFlag(openFlag)
 {
+    // A note's dialog blocks that note only: the other notes stay usable meanwhile.
+    if (parent)
+        setWindowModality(Qt::WindowModal);
 }
 
 CDlgSingle::~CDlgSingle()

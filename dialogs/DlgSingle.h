@@ -25,7 +25,10 @@ public:
     int32_t m_bRefused = 0;
 
 protected:
-    /** openFlag is the dialog class's program-wide "open" flag. */
+    /**
+     * openFlag is the dialog class's program-wide "open" flag. With a parent the dialog is
+     * modal to the parent's window alone.
+     */
     CDlgSingle(int32_t& openFlag, QWidget* parent);
     /** A dialog destroyed while open gives its flag back. */
     ~CDlgSingle() override;

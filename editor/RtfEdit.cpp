@@ -657,6 +657,11 @@ void CRtfEdit::mousePressEvent(QMouseEvent* event)
         OnRightButtonDown(event->position().toPoint());
         if (!self)
             return;
+        QTextEdit::mousePressEvent(event);
+        // The press was the text's: the control leaves a right press unaccepted, and the
+        // note under it would take it for a press of its own.
+        event->accept();
+        return;
     }
     QTextEdit::mousePressEvent(event);
 }

@@ -415,7 +415,7 @@ void CWndNote::PlaceTextChild()
 
 bool CWndNote::EditResume()
 {
-    CDlgResume dialog;
+    CDlgResume dialog(this);
     dialog.m_strResume = m_strResume;
     dialog.m_bAllowCancel = m_bCreating ? 1 : 0;
     dialog.m_rcOwner = frameGeometry();

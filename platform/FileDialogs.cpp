@@ -21,27 +21,38 @@ PrintDialogAnswerer& PrintAnswerer()
     return answerer;
 }
 
+/** Modal to the parent's window alone, so that the other notes stay usable. */
+void SetModality(QDialog& dialog, QWidget* parent)
+{
+    dialog.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+}
+
 QString Ask(QWidget* parent, const SFileDialogCall& call)
 {
     if (Answerer())
         return Answerer()(call);
-    const QString caption = LoadString(IDS_TITLE);
+    QFileDialog dialog(parent ? parent->window() : nullptr, LoadString(IDS_TITLE),
+                       call.strDirectory);
+    SetModality(dialog, parent);
     switch (call.nKind) {
     case SFileDialogCall::Open:
-        return QFileDialog::getOpenFileName(parent, caption, call.strDirectory,
-                                            Platform::QtFilter(call.strFilter));
-    case SFileDialogCall::Save: {
-        QFileDialog dialog(parent, caption, call.strDirectory, Platform::QtFilter(call.strFilter));
+        dialog.setNameFilters(Platform::QtFilter(call.strFilter).split(QStringLiteral(";;")));
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        break;
+    case SFileDialogCall::Save:
+        dialog.setNameFilters(Platform::QtFilter(call.strFilter).split(QStringLiteral(";;")));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(call.strDefaultSuffix);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return {};
-        return dialog.selectedFiles().constFirst();
-    }
+        break;
     case SFileDialogCall::Folder:
-        return QFileDialog::getExistingDirectory(parent, caption, call.strDirectory);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        break;
     }
-    return {};
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 } // namespace
@@ -91,8 +102,9 @@ bool RunPrintDialog(QPrinter& printer, QWidget* parent, unsigned flags)
 {
     if (PrintAnswerer())
         return PrintAnswerer()({&printer, parent, flags});
-    QPrintDialog dialog(&printer, parent);
+    QPrintDialog dialog(&printer, parent ? parent->window() : nullptr);
     dialog.setWindowTitle(LoadString(IDS_TITLE));
+    SetModality(dialog, parent);
     if (flags & PD_NOSELECTION)
         dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     if (flags & PD_NOPAGENUMS)

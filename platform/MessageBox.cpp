@@ -82,6 +82,9 @@ int MessageBox(QWidget* parent, const QString& text, unsigned flags, const QStri
     if (flags & MB_SYSTEMMODAL) {
         box.setWindowModality(Qt::ApplicationModal);
         box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    } else if (parent) {
+        // A box of one window (a note) leaves the other windows usable.
+        box.setWindowModality(Qt::WindowModal);
     }
     box.exec();
     const auto pressed = box.standardButton(box.clickedButton());

@@ -71,6 +71,8 @@ private slots:
     void quitQuestions_data();
     void quitQuestions();
 
+    void otherNotesStayUsable_data();
+    void otherNotesStayUsable();
     void infoDialogShowsTheNote();
     void configDistancesReachReducedRects_data();
     void configDistancesReachReducedRects();
@@ -826,8 +828,8 @@ void TestNoteCommands::defaultBackgroundRepaintsFollowers()
         else
             Button(dialog, "2")->click();
     });
-    Click(own, QPoint(150, 100), Qt::RightButton); // the text area
-    QVERIFY(answer->m_bSeen);
+    QVERIFY(ChooseFromTextMenu(own, QPoint(150, 100), CFormatMenu::ID_SELECT_BACKGROUND));
+    QTRY_VERIFY(answer->m_bSeen);
     QCOMPARE(CDlgBgChoice::s_bOpen, 0);
     QCOMPARE(kit.m_pMain->m_crColor, kNewDefault);
 
@@ -1027,6 +1029,97 @@ void TestNoteCommands::quitQuestions()
         QVERIFY(busyAlive && busyAlive->isVisible());
         QCOMPARE(kit.m_pMain->m_aNotes.size(), 2);
     }
+}
+
+void TestNoteCommands::otherNotesStayUsable_data()
+{
+    QTest::addColumn<QString>("open"); // the window open on the first note
+    QTest::addColumn<QString>("action"); // what the user does on the second one meanwhile
+    QTest::addColumn<QStringList>("boxes"); // the message boxes of the action
+
+    const QStringList none;
+    const QStringList oneAtATime{"Can't display more than one of this dialog box at the same "
+                                 "time."};
+    QTest::newRow("second information button") << "information" << "information" << oneAtATime;
+    QTest::newRow("second title prompt") << "title" << "title" << oneAtATime;
+    QTest::newRow("stroke beside the information") << "information" << "stroke" << none;
+    QTest::newRow("stroke beside the delete question") << "delete" << "stroke" << none;
+    QTest::newRow("drag beside the title prompt") << "title" << "drag" << none;
+    QTest::newRow("typing beside the configuration") << "configuration" << "type" << none;
+}
+
+void TestNoteCommands::otherNotesStayUsable()
+{
+    QFETCH(QString, open);
+    QFETCH(QString, action);
+    QFETCH(QStringList, boxes);
+
+    CNoteTestKit kit;
+    kit.StoreRecord(10, Record(QRect(100, 100, 300, 200), QPoint(40, 40), kNormal, "Busy"));
+    kit.StoreRecord(11, Record(QRect(450, 100, 300, 200), QPoint(40, 300), kNormal, "Free"));
+    QVERIFY(kit.Start());
+    kit.StartUpTick();
+    CWndNote* busy = NoteById(*kit.m_pMain, 10);
+    CWndNote* free = NoteById(*kit.m_pMain, 11);
+    QVERIFY(busy && free && free->m_pTextChild);
+
+    // Inside the first note's window, the user turns to the second note.
+    bool done = false;
+    QStringList asked;
+    CBoxScript script({IDCANCEL}); // the delete question is answered Cancel
+    auto act = [&] {
+        const int before = int(script.m_seen.size());
+        if (action == "information" || action == "stroke") {
+            Click(free, SlotPoint(action == "stroke" ? 3 : 4));
+        } else if (action == "title") {
+            Click(free, QPoint(200, 8), Qt::RightButton);
+        } else if (action == "drag") {
+            const QPoint from = Screen(free, QPoint(200, 8));
+            Mouse(free, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, {}, from);
+            Mouse(free, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, {}, from + QPoint(0, 90));
+            Mouse(free, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, {},
+                  from + QPoint(0, 90));
+        } else if (action == "type") {
+            Click(free, QPoint(100, 60));
+            // To the window the click gave the keyboard, as a window manager does.
+            for (char c : QByteArray("typed"))
+                QTest::keyClick(free->windowHandle(), c);
+        }
+        asked = script.Texts().mid(before);
+        done = true;
+    };
+    std::unique_ptr<CModalAnswer> answer;
+    auto closeOpen = [&](QWidget* window) {
+        act();
+        QTest::keyClick(window, Qt::Key_Escape);
+    };
+    if (open == "information") {
+        answer = CModalAnswer::Next<CDlgInfos>(closeOpen);
+        Click(busy, SlotPoint(4));
+    } else if (open == "title") {
+        answer = CModalAnswer::Next<CDlgResume>(closeOpen);
+        Click(busy, QPoint(200, 8), Qt::RightButton);
+    } else if (open == "configuration") {
+        answer = CModalAnswer::Next<CDlgConfig>(closeOpen);
+        Click(busy, SlotPoint(4), Qt::RightButton);
+    } else if (open == "delete") {
+        script.m_fnAct = act;
+        Click(busy, SlotPoint(5));
+    }
+    QVERIFY(done);
+    QVERIFY(!answer || answer->m_bSeen);
+    QCOMPARE(asked, boxes);
+
+    if (action == "stroke")
+        QCOMPARE(free->m_bStroked, 1);
+    if (action == "drag")
+        QCOMPARE(free->geometry().topLeft(), QPoint(450, 190));
+    if (action == "type")
+        QVERIFY(free->m_pTextChild->toPlainText().contains("typed"));
+    // The first note's window was still the only one of its kind.
+    QCOMPARE(CDlgInfos::s_bOpen + CDlgResume::s_bOpen + CDlgConfig::s_bOpen, 0);
+    QCOMPARE(busy->m_strResume, QString("Busy"));
+    QCOMPARE(free->m_strResume, QString("Free"));
 }
 
 void TestNoteCommands::infoDialogShowsTheNote()

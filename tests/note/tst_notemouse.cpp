@@ -13,6 +13,7 @@
 #include <QKeySequence>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 // Notes as the mouse and keyboard drive them: caption presses, drags and attraction,
 // column drags, double clicks, resizing and its limits, keys and cursors.
@@ -78,7 +79,7 @@ int ReducedHeight(const QString& title)
     return qMax(19, CWndNote::MeasureTitle(title).height());
 }
 
-QString Record(const QRect& normal, const QPoint& reduced, bool isReduced, const QString& title)
+QString Record(const QRect& normal, const QPoint& reduced, int state, const QString& title)
 {
     return QStringLiteral("%1,%2,%3,%4,%5,%6,0,%7,1,8454143, ,%8,you !,-1,0,-1")
         .arg(normal.left())
@@ -87,7 +88,7 @@ QString Record(const QRect& normal, const QPoint& reduced, bool isReduced, const
         .arg(normal.top() + normal.height())
         .arg(reduced.x())
         .arg(reduced.y())
-        .arg(isReduced ? 1 : 0)
+        .arg(state)
         .arg(title);
 }
 
@@ -149,46 +150,65 @@ void TestNoteMouse::cleanup()
 
 void TestNoteMouse::captionPress_data()
 {
-    QTest::addColumn<bool>("reduced");
+    QTest::addColumn<int>("state"); // 0 normal, 1 reduced, 4096 normal and locked
     QTest::addColumn<bool>("right");
     QTest::addColumn<QPoint>("client");
     QTest::addColumn<int>("command"); // the slot or hit given to the commands; HIT_NONE for none
     QTest::addColumn<bool>("drags");
+    QTest::addColumn<bool>("menu"); // the text's formatting menu opens
 
     const int none = CCaptionHitTest::HIT_NONE;
     const int title = CCaptionHitTest::HIT_TITLE;
     const int text = CCaptionHitTest::HIT_TEXT;
-    QTest::newRow("x 119 y 19 is the close button")
-        << false << false << QPoint(119, 19) << 5 << false;
-    QTest::newRow("x 120 drags") << false << false << QPoint(120, 5) << none << true;
+    const int normal = 0;
+    const int reduced = 1;
+    const int locked = 4096;
+    QTest::newRow("x 119 y 18 is the close button")
+        << normal << false << QPoint(119, 18) << 5 << false << false;
+    // The text child lies from row 19 down: the press is the text's.
+    QTest::newRow("x 119 y 19 is in the text")
+        << normal << false << QPoint(119, 19) << none << false << false;
+    QTest::newRow("x 120 drags") << normal << false << QPoint(120, 5) << none << true << false;
     QTest::newRow("y 20 does nothing in the strip")
-        << false << false << QPoint(130, 20) << none << false;
-    QTest::newRow("x 0 is the reduce button") << false << false << QPoint(0, 0) << 0 << false;
+        << normal << false << QPoint(130, 20) << none << false << false;
+    QTest::newRow("x 0 is the reduce button")
+        << normal << false << QPoint(0, 0) << 0 << false << false;
     QTest::newRow("reduced x 19 is the enlarge button")
-        << true << false << QPoint(19, 5) << 0 << false;
-    QTest::newRow("reduced x 20 drags") << true << false << QPoint(20, 5) << none << true;
-    QTest::newRow("right x 121 is the title") << false << true << QPoint(121, 5) << title << false;
-    QTest::newRow("right x 120 does nothing") << false << true << QPoint(120, 5) << none << false;
-    QTest::newRow("right information button") << false << true << QPoint(85, 5) << 4 << false;
+        << reduced << false << QPoint(19, 5) << 0 << false << false;
+    QTest::newRow("reduced x 20 drags") << reduced << false << QPoint(20, 5) << none << true
+                                        << false;
+    QTest::newRow("right x 121 is the title")
+        << normal << true << QPoint(121, 5) << title << false << false;
+    QTest::newRow("right x 120 does nothing")
+        << normal << true << QPoint(120, 5) << none << false << false;
+    QTest::newRow("right information button")
+        << normal << true << QPoint(85, 5) << 4 << false << false;
     QTest::newRow("right stroke button does nothing")
-        << false << true << QPoint(65, 5) << none << false;
-    QTest::newRow("right y 20 is the text") << false << true << QPoint(50, 20) << text << false;
+        << normal << true << QPoint(65, 5) << none << false << false;
+    // A right press in the text opens the text's menu, and the note does nothing more
+    // with it, whatever the menu did.
+    QTest::newRow("right y 20 in the text opens its menu only")
+        << normal << true << QPoint(50, 20) << none << false << true;
+    // Where no text child lies under the pointer the press is the note's own.
+    QTest::newRow("right y 20 of a locked note is the text area")
+        << locked << true << QPoint(50, 20) << text << false << false;
     QTest::newRow("right reduced x 20 is the title")
-        << true << true << QPoint(20, 5) << title << false;
+        << reduced << true << QPoint(20, 5) << title << false << false;
     QTest::newRow("right reduced x 19 does nothing")
-        << true << true << QPoint(19, 5) << none << false;
+        << reduced << true << QPoint(19, 5) << none << false << false;
 }
 
 void TestNoteMouse::captionPress()
 {
-    QFETCH(bool, reduced);
+    QFETCH(int, state);
     QFETCH(bool, right);
     QFETCH(QPoint, client);
     QFETCH(int, command);
     QFETCH(bool, drags);
+    QFETCH(bool, menu);
 
     CNoteTestKit kit;
-    kit.StoreRecord(10, Record(QRect(100, 100, 300, 200), QPoint(100, 100), reduced,
+    kit.StoreRecord(10, Record(QRect(100, 100, 300, 200), QPoint(100, 100), state,
                                "A title that is long enough"));
     QVERIFY(kit.Start());
     kit.StartUpTick();
@@ -198,11 +218,21 @@ void TestNoteMouse::captionPress()
     note->m_fnButtonCommand = [&](int slot, bool rightButton, Qt::KeyboardModifiers) {
         commands.append({slot, rightButton});
     };
+    bool menuShown = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            menuShown = true;
+            QTest::keyClick(popup, Qt::Key_Escape);
+        }
+    });
+    closer.start(0);
     const Qt::MouseButton button = right ? Qt::RightButton : Qt::LeftButton;
     Press(note, client, Qt::NoModifier, button);
     QCOMPARE(note->m_bDragging, drags ? 1 : 0);
     ReleaseAt(note, Screen(note, client), Qt::NoModifier, button);
     QCOMPARE(note->m_bDragging, 0);
+    QCOMPARE(menuShown, menu);
     if (command == CCaptionHitTest::HIT_NONE) {
         QCOMPARE(commands.size(), 0);
     } else {
@@ -635,7 +665,8 @@ void TestNoteMouse::doubleClick_data()
     QTest::newRow("inside the speed") << 400u << 100000u << 300u << 5 << 1;
     QTest::newRow("at the speed") << 400u << 100000u << 400u << 5 << 1;
     QTest::newRow("past the speed") << 400u << 100000u << 401u << 5 << 0;
-    QTest::newRow("second press on the last strip row") << 400u << 100000u << 100u << 19 << 1;
+    // Row 19 is the text child's: the last row of the strip the note sees is 18.
+    QTest::newRow("second press on the last strip row") << 400u << 100000u << 100u << 18 << 1;
     QTest::newRow("second press below the strip") << 400u << 100000u << 100u << 20 << 0;
     QTest::newRow("a slower setting") << 1000u << 100000u << 900u << 5 << 1;
     QTest::newRow("across the wrap of the tick count") << 400u << 0xFFFFFF00u << 300u << 5 << 1;
@@ -908,6 +939,9 @@ void TestNoteMouse::cursors()
     note->m_bHelpMode = helpMode ? 1 : 0;
     const QPoint local(at.x() < 0 ? note->width() + at.x() : at.x(),
                        at.y() < 0 ? note->height() + at.y() : at.y());
+    // From the middle of the text: the window system reports only moves that move.
+    Mouse(note, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, {},
+          note->geometry().center());
     Mouse(note, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, {},
           note->geometry().topLeft() + local);
     QCOMPARE(int(note->cursor().shape()), shape);

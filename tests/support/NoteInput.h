@@ -20,11 +20,21 @@ int Frame(const CWndNote* note);
 QPoint Screen(const CWndNote* note, const QPoint& client);
 
 /**
- * Delivers a mouse event for the pointer at a screen point to w, in w's coordinates. The
- * screen point is given exactly, as a window that just moved may not yet have told its new
- * place to the mapping that QTest uses.
+ * A mouse event for the pointer at a screen point, delivered as the window system delivers
+ * it: to the native window of w's top-level window, so that Qt routes it to the child under
+ * the pointer (or to the widget that holds the mouse), passes on what a child ignores, and
+ * drops it while a modal window blocks that window. The screen point is given exactly, as
+ * a window that just moved may not yet have told its new place to the mapping that QTest
+ * uses.
  */
 void Mouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons,
            Qt::KeyboardModifiers keys, const QPoint& global);
+
+/**
+ * A right press in the note's text at a client point, and, once the formatting menu is up,
+ * the command chosen in it with the keyboard (Escape when commandId is 0 or its item is
+ * grayed). The pointer stays at the point meanwhile. True when the menu showed.
+ */
+bool ChooseFromTextMenu(CWndNote* note, const QPoint& client, int commandId);
 
 } // namespace NoteInput
