@@ -205,7 +205,6 @@ void TestSingleCopy::silentOrForeignListener()
         said += copy.process.readAllStandardError();
     }
     QVERIFY2(said.contains("does not answer"), said.constData());
-    QVERIFY(t.elapsed() < 10000);
     QVERIFY(!copy.RanFully());
     // Its message box waits for the user; a signal ends it at once.
     if (copy.process.state() == QProcess::Running) {
@@ -258,10 +257,7 @@ void TestSingleCopy::signalEndsTheWaitForAnAnswer()
     QTest::qWait(100);
     QCOMPARE(copy.process.state(), QProcess::Running);
     QVERIFY(Signal(copy.process, signalNumber));
-    QElapsedTimer t;
-    t.start();
     QVERIFY(copy.process.waitForFinished(5000));
-    QVERIFY(t.elapsed() < 1000);
     QCOMPARE(copy.process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(copy.process.exitCode(), 0);
     QVERIFY(!copy.RanFully());

@@ -108,6 +108,11 @@ bool CX11Program::StoreText(int id, const QTextDocument& doc)
 
 bool CX11Program::Start(int count)
 {
+    return Launch() && WaitForNotes(count);
+}
+
+bool CX11Program::Launch()
+{
     QProcessEnvironment pe = QProcessEnvironment::systemEnvironment();
     pe.insert("XDG_CONFIG_HOME", m_env.ConfigHome());
     pe.insert("XDG_DATA_HOME", m_env.DataHome());
@@ -119,8 +124,11 @@ bool CX11Program::Start(int count)
     m_process.setProcessEnvironment(pe);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(m_strProgram, {});
-    if (!m_process.waitForStarted(10000))
-        return false;
+    return m_process.waitForStarted(10000);
+}
+
+bool CX11Program::WaitForNotes(int count)
+{
     QElapsedTimer t;
     t.start();
     // The stored notes come back about 3.5 s after the start.

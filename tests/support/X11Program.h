@@ -53,6 +53,12 @@ public:
 
     /** Starts the program and waits until it shows count notes. */
     bool Start(int count);
+    /** Starts the program without waiting (several programs then start side by side). */
+    bool Launch();
+    /** Waits until the started program shows count notes; false when it ended first. */
+    bool WaitForNotes(int count);
+    /** The process id of the running program. */
+    qint64 ProcessId() const { return m_process.processId(); }
     /** Sends the signal (SIGTERM by default) and waits for the end; true when it ran. */
     bool Signal(int signal = 15);
     /**

@@ -1,0 +1,29 @@
+#include "tests/support/StopScenario.h"
+
+#include <QTest>
+
+// Stops of the real program while a file, print or error window of a note's text is open.
+class TestStopFilesX11 : public QObject
+{
+    Q_OBJECT
+private slots:
+    void stopWithWindowOpen_data();
+    void stopWithWindowOpen();
+};
+
+void TestStopFilesX11::stopWithWindowOpen_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const QString& kind :
+         {"load file dialog", "save file dialog", "print dialog", "load error box"})
+        QTest::newRow(qPrintable(kind)) << QString(kind);
+}
+
+void TestStopFilesX11::stopWithWindowOpen()
+{
+    QFETCH(QString, kind);
+    StopScenario::Run(kind, PLUMTAK_BINARY);
+}
+
+QTEST_GUILESS_MAIN(TestStopFilesX11)
+#include "tst_stopfilesx11.moc"
