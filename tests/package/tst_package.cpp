@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QImage>
 #include <QProcess>
@@ -38,6 +39,7 @@ private slots:
     void installedProgram_data();
     void installedProgram();
     void installedCopyDefersRegistration();
+    void userInstallKeepsItsFiles();
     void windowsFaces_data();
     void windowsFaces();
 
@@ -104,6 +106,55 @@ QByteArray ReadAll(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The settings of a user who has given their names, so that no first-run dialog comes.
+void SeedUser(const CTestEnv& env)
+{
+    CRegistry reg;
+    QVERIFY(reg.Open(env.RegistryPath()));
+    QVERIFY(reg.CreateKey(RegKeys::Root, "Application Global Data"));
+    QVERIFY(reg.SetString(RegKeys::Root, "YourName", "ANNE"));
+    QVERIFY(reg.SetString(RegKeys::Root, "YourRealName", "Anne Martin"));
+}
+
+// The current environment (a test's private folders) with the program offscreen.
+QProcessEnvironment ProgramEnvironment()
+{
+    QProcessEnvironment pe = QProcessEnvironment::systemEnvironment();
+    pe.insert("QT_QPA_PLATFORM", "offscreen");
+    return pe;
+}
+
+// Starts program, waits until done() holds while it runs, and stops it; true when all of
+// that happened and it ended with exit code 0.
+bool RunUntil(const QString& program, const QProcessEnvironment& pe,
+              const std::function<bool()>& done)
+{
+    QProcess p;
+    p.setProcessEnvironment(pe);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(program, {});
+    if (!p.waitForStarted(10000))
+        return false;
+    QElapsedTimer t;
+    t.start();
+    bool reached = false;
+    while (!(reached = done()) && p.state() == QProcess::Running && t.elapsed() < 20000)
+        p.waitForFinished(50);
+    if (p.state() != QProcess::Running) {
+        qWarning("%s ended before the awaited state", qPrintable(program));
+        return false;
+    }
+    p.terminate();
+    if (!p.waitForFinished(20000)) {
+        p.kill();
+        p.waitForFinished(5000);
+        return false;
+    }
+    if (!reached)
+        qWarning("%s never reached the awaited state", qPrintable(program));
+    return reached && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 } // namespace
@@ -372,53 +423,59 @@ void TestPackage::installedProgram()
 void TestPackage::installedCopyDefersRegistration()
 {
     CTestEnv env;
-    {
-        CRegistry reg;
-        QVERIFY(reg.Open(env.RegistryPath()));
-        QVERIFY(reg.CreateKey(RegKeys::Root, "Application Global Data"));
-        QVERIFY(reg.SetString(RegKeys::Root, "YourName", "ANNE"));
-        QVERIFY(reg.SetString(RegKeys::Root, "YourRealName", "Anne Martin"));
-    }
+    SeedUser(env);
     QDir().mkpath(env.Home() + "/Templates");
-    QProcessEnvironment pe = QProcessEnvironment::systemEnvironment();
-    pe.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcessEnvironment pe = ProgramEnvironment();
     pe.insert("XDG_DATA_DIRS", m_root + "/usr/share");
     const QString desktop = env.DataHome() + "/applications/plumtak.desktop";
     const QString mime = env.DataHome() + "/mime/packages/plumtak-qz1.xml";
-
-    const auto runUntil = [&](const QString& program, const std::function<bool()>& done) {
-        QProcess p;
-        p.setProcessEnvironment(pe);
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(program, {});
-        QVERIFY(p.waitForStarted(10000));
-        QTRY_VERIFY_WITH_TIMEOUT(done() || p.state() == QProcess::NotRunning, 20000);
-        QCOMPARE(p.state(), QProcess::Running);
-        p.terminate();
-        QVERIFY(p.waitForFinished(20000));
-        QCOMPARE(p.exitCode(), 0);
-    };
-
     const QString icon = env.DataHome() + "/icons/hicolor/scalable/apps/plumtak.svg";
     const QString templ = env.Home() + "/Templates/Plumtak note.QZ1";
 
-    runUntil(PLUMTAK_BINARY, [&] { return ReadAll(desktop).contains(PLUMTAK_BINARY); });
-    if (QTest::currentTestFailed())
-        return;
+    QVERIFY(
+        RunUntil(PLUMTAK_BINARY, pe, [&] { return ReadAll(desktop).contains(PLUMTAK_BINARY); }));
     QVERIFY(QFileInfo::exists(mime));
     QVERIFY(QFileInfo::exists(icon));
     QVERIFY(QFile::remove(templ));
 
     // The template still comes back: the desktops read it from the user's folder only.
-    runUntil(m_root + "/usr/bin/plumtak", [&] {
+    QVERIFY(RunUntil(m_root + "/usr/bin/plumtak", pe, [&] {
         return QFileInfo::exists(templ) && !QFileInfo::exists(desktop) &&
                !QFileInfo::exists(mime) && !QFileInfo::exists(icon);
-    });
-    if (QTest::currentTestFailed())
-        return;
+    }));
 
-    runUntil(PLUMTAK_BINARY, [&] { return QFileInfo::exists(desktop); });
+    QVERIFY(RunUntil(PLUMTAK_BINARY, pe, [&] { return QFileInfo::exists(desktop); }));
     QVERIFY(QFileInfo::exists(mime));
+}
+
+// Installed with --prefix ~/.local, the installed files are the user's own: the program
+// leaves them as they are.
+void TestPackage::userInstallKeepsItsFiles()
+{
+    CTestEnv env;
+    SeedUser(env);
+    QDir().mkpath(env.Home() + "/Templates");
+    const QString local = env.Home() + "/.local";
+    const Result install = Run(PLUMTAK_CMAKE, {"--install", PLUMTAK_BUILD_DIR, "--prefix", local});
+    QVERIFY2(install.exitCode == 0, qPrintable(install.out + install.err));
+    const QStringList files = FilesBelow(local);
+    const QByteArray desktop = ReadAll(local + "/share/applications/plumtak.desktop");
+    const QByteArray mime = ReadAll(local + "/share/mime/packages/plumtak-qz1.xml");
+    QVERIFY(!desktop.isEmpty() && !mime.isEmpty());
+
+    QProcessEnvironment pe = ProgramEnvironment();
+    pe.insert("XDG_DATA_HOME", local + "/share");
+    QVERIFY(RunUntil(local + "/bin/plumtak", pe, [&] {
+        return QFileInfo::exists(env.Home() + "/Templates/Plumtak note.QZ1");
+    }));
+    QCOMPARE(ReadAll(local + "/share/applications/plumtak.desktop"), desktop);
+    QCOMPARE(ReadAll(local + "/share/mime/packages/plumtak-qz1.xml"), mime);
+    // Beside the installed files, only what the program keeps for the user: notes.
+    QStringList added = FilesBelow(local);
+    for (const QString& f : files)
+        added.removeOne(f);
+    for (const QString& f : added)
+        QVERIFY2(f.startsWith("share/Plumtak1/"), qPrintable(f));
 }
 
 void TestPackage::windowsFaces_data()
