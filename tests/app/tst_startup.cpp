@@ -29,11 +29,7 @@ namespace {
 
 void SeedUser(const CTestEnv& env)
 {
-    CRegistry reg;
-    QVERIFY(reg.Open(env.RegistryPath()));
-    QVERIFY(reg.CreateKey(RegKeys::Root, "Application Global Data"));
-    QVERIFY(reg.SetString(RegKeys::Root, "YourName", "ANNE"));
-    QVERIFY(reg.SetString(RegKeys::Root, "YourRealName", "Anne Martin"));
+    QVERIFY(env.SeedUser());
 }
 
 QProcessEnvironment ProgramEnv(const CTestEnv& env)

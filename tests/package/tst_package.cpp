@@ -1,6 +1,4 @@
 #include "app/CommandLine.h"
-#include "app/Settings.h"
-#include "platform/Registry.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
@@ -106,16 +104,6 @@ QByteArray ReadAll(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// The settings of a user who has given their names, so that no first-run dialog comes.
-void SeedUser(const CTestEnv& env)
-{
-    CRegistry reg;
-    QVERIFY(reg.Open(env.RegistryPath()));
-    QVERIFY(reg.CreateKey(RegKeys::Root, "Application Global Data"));
-    QVERIFY(reg.SetString(RegKeys::Root, "YourName", "ANNE"));
-    QVERIFY(reg.SetString(RegKeys::Root, "YourRealName", "Anne Martin"));
 }
 
 // The current environment (a test's private folders) with the program offscreen.
@@ -423,7 +411,7 @@ void TestPackage::installedProgram()
 void TestPackage::installedCopyDefersRegistration()
 {
     CTestEnv env;
-    SeedUser(env);
+    QVERIFY(env.SeedUser());
     QDir().mkpath(env.Home() + "/Templates");
     QProcessEnvironment pe = ProgramEnvironment();
     pe.insert("XDG_DATA_DIRS", m_root + "/usr/share");
@@ -453,7 +441,7 @@ void TestPackage::installedCopyDefersRegistration()
 void TestPackage::userInstallKeepsItsFiles()
 {
     CTestEnv env;
-    SeedUser(env);
+    QVERIFY(env.SeedUser());
     QDir().mkpath(env.Home() + "/Templates");
     const QString local = env.Home() + "/.local";
     const Result install = Run(PLUMTAK_CMAKE, {"--install", PLUMTAK_BUILD_DIR, "--prefix", local});

@@ -1,5 +1,8 @@
 #include "TestEnv.h"
 
+#include "app/Settings.h"
+#include "platform/Registry.h"
+
 #include <QDir>
 
 namespace {
@@ -29,4 +32,12 @@ CTestEnv::~CTestEnv()
         else
             qputenv(kVars[i], m_saved[i]);
     }
+}
+
+bool CTestEnv::SeedUser() const
+{
+    CRegistry reg;
+    return reg.Open(RegistryPath()) && reg.CreateKey(RegKeys::Root, "Application Global Data") &&
+           reg.SetString(RegKeys::Root, "YourName", "ANNE") &&
+           reg.SetString(RegKeys::Root, "YourRealName", "Anne Martin");
 }

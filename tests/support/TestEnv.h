@@ -26,6 +26,11 @@ public:
     QString SharedDir() const { return m_dir.path() + "/shared"; }
     /** Path of the registry database under ConfigHome. */
     QString RegistryPath() const { return ConfigHome() + "/Plumtak1/registry.db"; }
+    /**
+     * Stores the names of user ANNE ("Anne Martin") in the registry, so that a start of the
+     * program needs no first-run dialog; false when the registry cannot be written.
+     */
+    bool SeedUser() const;
 
 private:
     QTemporaryDir m_dir;
