@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "platform/ShellRegistration.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
@@ -242,20 +243,32 @@ void TestPackage::installedFiles()
 void TestPackage::desktopEntry_data()
 {
     QTest::addColumn<QString>("path");
-    QTest::newRow("package") << m_root + "/usr/share/applications/plumtak.desktop";
-    QTest::newRow("cmake --install") << m_prefix + "/share/applications/plumtak.desktop";
+    QTest::addColumn<QString>("exec");
+    // The program from the PATH: the installed one, whatever the prefix.
+    QTest::newRow("package") << m_root + "/usr/share/applications/plumtak.desktop"
+                             << "Exec=plumtak %f";
+    QTest::newRow("cmake --install") << m_prefix + "/share/applications/plumtak.desktop"
+                                     << "Exec=plumtak %f";
+    // The one a copy outside any installation writes for the user, for an awkward path.
+    const QString perUser = m_dir.path() + "/per-user/plumtak.desktop";
+    QDir().mkpath(m_dir.path() + "/per-user");
+    QFile file(perUser);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(ShellRegistration::DesktopEntry("/home/anne/My \"Programs\"/plumtak").toUtf8());
+    QTest::newRow("written at a start")
+        << perUser << "Exec=\"/home/anne/My \\\\\"Programs\\\\\"/plumtak\" %f";
 }
 
 void TestPackage::desktopEntry()
 {
     QFETCH(QString, path);
+    QFETCH(QString, exec);
     if (QStandardPaths::findExecutable("desktop-file-validate").isEmpty())
         QFAIL("desktop-file-validate is missing: run scripts/install-deps.sh");
     const Result r = Run("desktop-file-validate", {path});
     QVERIFY2(r.exitCode == 0 && r.out.isEmpty() && r.err.isEmpty(), qPrintable(r.out + r.err));
     const QStringList lines = QString::fromUtf8(ReadAll(path)).split('\n');
-    // The program from the PATH: the installed one, whatever the prefix.
-    QVERIFY(lines.contains("Exec=plumtak %f"));
+    QVERIFY2(lines.contains(exec), qPrintable(lines.join('\n')));
     QVERIFY(lines.contains("Icon=plumtak"));
     QVERIFY(lines.contains("MimeType=application/x-plumtak-note;"));
 }
