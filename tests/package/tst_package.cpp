@@ -371,8 +371,8 @@ void TestPackage::mimeType()
     if (QStandardPaths::findExecutable("update-mime-database").isEmpty())
         QFAIL("update-mime-database is missing: run scripts/install-deps.sh");
     QVERIFY(!build || !QFileInfo::exists(share + "/mime/mime.cache"));
+    QTemporaryDir copy;
     if (build) {
-        QTemporaryDir copy;
         QDir().mkpath(copy.path() + "/mime/packages");
         QVERIFY(QFile::copy(share + "/mime/packages/plumtak-qz1.xml",
                             copy.path() + "/mime/packages/plumtak-qz1.xml"));
@@ -380,11 +380,12 @@ void TestPackage::mimeType()
         // It warns that the copy is not a folder the desktop reads; only its end counts.
         const Result r = Run("update-mime-database", {share + "/mime"});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-        QVERIFY(ReadAll(share + "/mime/globs2").contains("application/x-plumtak-note:*.qz1"));
-        return;
+    } else {
+        QVERIFY(QFileInfo::exists(share + "/mime/mime.cache"));
     }
     QVERIFY(ReadAll(share + "/mime/globs2").contains("application/x-plumtak-note:*.qz1"));
-    QVERIFY(QFileInfo::exists(share + "/mime/mime.cache"));
+    // Note files show the program's icon in the file manager.
+    QVERIFY(ReadAll(share + "/mime/icons").contains("application/x-plumtak-note:plumtak"));
 }
 
 void TestPackage::installedProgram_data()
