@@ -817,13 +817,18 @@ void CWndNote::mousePressEvent(QMouseEvent* event)
     const CModalScope scope(*this);
     const QPoint pos = event->position().toPoint();
     const QPoint global = event->globalPosition().toPoint();
+    // While a drag or a resize runs, other buttons do nothing: the left button's release
+    // ends it, and nothing may open meanwhile.
+    if (m_bDragging || m_eResizeEdges)
+        return;
     if (event->button() == Qt::LeftButton) {
         const Qt::Edges edges = ResizeEdgesAt(pos);
         if (edges) {
-            // The sizing border: the window manager tracks the resize where there is one.
+            // The sizing border. The note tracks the resize itself, with or without a window
+            // manager: one asked to take over may get the request after a short click's
+            // release, and would then resize until the next click.
             ApplyFrameStyle();
-            if (!windowHandle() || !windowHandle()->startSystemResize(edges))
-                StartOwnResize(edges, global);
+            StartOwnResize(edges, global);
             return;
         }
     }
@@ -1144,8 +1149,22 @@ void CWndNote::ToggleReduced(Qt::KeyboardModifiers keys)
         show();
         update();
     }
+    UpdateTextFocus();
     m_bMoved = 0;
     Save();
+}
+
+void CWndNote::UpdateTextFocus()
+{
+    if (!m_pTextChild)
+        return;
+    // Text out of sight (reduced) or locked takes no keys and gives nothing to copy.
+    const bool usable = !m_bReduced && !m_bConfidential;
+    m_pTextChild->setFocusPolicy(usable ? Qt::StrongFocus : Qt::NoFocus);
+    if (!usable && focusWidget() == m_pTextChild) {
+        m_pTextChild->clearFocus();
+        setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void CWndNote::Unlock()
@@ -1166,6 +1185,7 @@ void CWndNote::Unlock()
         if (m_bChildPending)
             m_pTextChild->hide();
     }
+    UpdateTextFocus();
     update();
 }
 
@@ -1348,12 +1368,21 @@ void CWndNote::EndDrag(const QPoint& global)
 void CWndNote::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint global = event->globalPosition().toPoint();
+    // A move without the left button: its release went elsewhere (to a window that took
+    // the pointer meanwhile). The drag or resize ends here.
+    const bool held = event->buttons() & Qt::LeftButton;
     if (m_eResizeEdges) {
-        TrackOwnResize(global);
+        if (held)
+            TrackOwnResize(global);
+        else
+            EndOwnResize();
         return;
     }
     if (m_bDragging) {
-        DragTo(global);
+        if (held)
+            DragTo(global);
+        else
+            EndDrag(global);
         return;
     }
     UpdateCursor(event->position().toPoint());
@@ -1364,11 +1393,16 @@ void CWndNote::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     if (m_eResizeEdges) {
-        m_eResizeEdges = {};
-        releaseMouse();
+        EndOwnResize();
         return;
     }
     EndDrag(event->globalPosition().toPoint());
+}
+
+void CWndNote::EndOwnResize()
+{
+    m_eResizeEdges = {};
+    releaseMouse();
 }
 
 void CWndNote::StartOwnResize(Qt::Edges edges, const QPoint& global)

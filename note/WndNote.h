@@ -267,6 +267,8 @@ private:
     void Rename();
     void ChooseBackground();
     void OnLoseActivation();
+    /** Lets the text child take the keyboard only while its text is shown and unlocked. */
+    void UpdateTextFocus();
     void OnToFrontTick();
     void PaintStripBackground(QPainter& painter);
     Qt::Edges ResizeEdgesAt(const QPoint& pos) const;
@@ -284,6 +286,7 @@ private:
     void UpdateCursor(const QPoint& pos);
     void StartOwnResize(Qt::Edges edges, const QPoint& global);
     void TrackOwnResize(const QPoint& global);
+    void EndOwnResize();
 
     void StartNoteTimer(ETimer id, int ms);
     void OnAlarmTick();
@@ -303,7 +306,7 @@ private:
     /** The stored top-left before a move from outside the note, until the next size change. */
     QPoint m_ptMovedFrom;
     bool m_bMoveSeen = false;
-    /** A resize by the sizing border that the note tracks itself (no window manager). */
+    /** A resize by the sizing border, which the note tracks itself. */
     Qt::Edges m_eResizeEdges;
     QRect m_rcResizeStart;
     QPoint m_ptResizePress;

@@ -6,6 +6,7 @@
 #include "dialogs/DlgResume.h"
 #include "dialogs/GetConfidentialCode.h"
 #include "editor/FormatMenu.h"
+#include "editor/NoteTextFile.h"
 #include "editor/RtfEdit.h"
 #include "note/CaptionHitTest.h"
 #include "note/WndNote.h"
@@ -20,6 +21,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QTextDocument>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,6 +63,8 @@ private slots:
     void enlargeTakesTheReducedPlace();
     void reduceNewNoteAtItsCorner();
     void restoredReducedNoteGetsItsTextLate();
+    void hiddenTextTakesNoKeys_data();
+    void hiddenTextTakesNoKeys();
 
     void rename_data();
     void rename();
@@ -727,6 +733,70 @@ void TestNoteCommands::restoredReducedNoteGetsItsTextLate()
     QCOMPARE(note->m_pTextChild, child);
     QCOMPARE(note->findChildren<CRtfEdit*>().size(), 1);
     QCOMPARE(note->m_pTextChild->toPlainText(), QString("Written before"));
+}
+
+void TestNoteCommands::hiddenTextTakesNoKeys_data()
+{
+    QTest::addColumn<bool>("lock"); // reduced with Ctrl
+    QTest::newRow("reduced") << false;
+    QTest::newRow("reduced and locked") << true;
+}
+
+void TestNoteCommands::hiddenTextTakesNoKeys()
+{
+    QFETCH(bool, lock);
+    CNoteTestKit kit;
+    kit.StoreRecord(10, Record(QRect(300, 250, 260, 180), QPoint(40, 40), kNormal, "Secret"));
+    QVERIFY(kit.Start());
+    {
+        QWidget owner;
+        CRtfEdit edit(&owner, QRect(0, 0, 100, 100), 321, kit.m_pMain->Registry());
+        edit.setPlainText("The code is 1234");
+        QVERIFY(edit.SaveText(kit.m_env.NoteDir() + "/NOTE10", QString(), CRtfEdit::NoteStorage));
+    }
+    kit.StartUpTick();
+    CWndNote* note = NoteById(*kit.m_pMain, 10);
+    QVERIFY(note && note->m_pTextChild);
+    QGuiApplication::clipboard()->setText("on the clipboard before");
+
+    // The user was typing in the text of the active note, then reduces it.
+    note->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(note));
+    Click(note, QPoint(100, 60));
+    QCOMPARE(note->focusWidget(), note->m_pTextChild);
+    Click(note, SlotPoint(0), Qt::LeftButton, lock ? Qt::ControlModifier : Qt::NoModifier);
+    QCOMPARE(note->m_bReduced, 1);
+    QCOMPARE(note->m_bConfidential, lock ? 1 : 0);
+
+    // Keys go to the note's window, as the window system delivers them.
+    QWindow* window = note->windowHandle();
+    QTest::keyClick(window, Qt::Key_X);
+    QTest::keyClick(window, Qt::Key_Delete);
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("on the clipboard before"));
+    QCOMPARE(note->m_pTextChild->toPlainText(), QString("The code is 1234"));
+    QVERIFY(note->focusWidget() != note->m_pTextChild);
+
+    if (!lock) {
+        // Enlarged, the text takes the keyboard again at a click.
+        m_clock.AdvanceMs(1000);
+        Click(note, SlotPoint(0));
+        QCOMPARE(note->m_bReduced, 0);
+        Click(note, QPoint(100, 60));
+        QTest::keyClick(window, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(window, Qt::Key_5);
+        QCOMPARE(note->m_pTextChild->toPlainText(), QString("The code is 12345"));
+    }
+
+    // What the stop saved is the text as it was, or as typed into the shown text.
+    kit.m_pMain->OnClose();
+    QFile file(kit.m_env.NoteDir() + "/NOTE10");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QTextDocument saved;
+    QVERIFY(NoteTextFile::Load(file, "ANNE", NoteTextFile::NoteStorage, &saved));
+    QCOMPARE(saved.toPlainText(), QString(lock ? "The code is 1234" : "The code is 12345"));
 }
 
 void TestNoteCommands::rename_data()

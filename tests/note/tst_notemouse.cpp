@@ -41,6 +41,8 @@ private slots:
     void dragStaysOnTheDesktop_data();
     void dragStaysOnTheDesktop();
     void clickWithoutMovingSaves();
+    void dragEndsWithItsButton_data();
+    void dragEndsWithItsButton();
     void dragOfANormalNoteMovesItsReducedPlace();
 
     void doubleClick_data();
@@ -53,6 +55,8 @@ private slots:
     void minimumTrackingSize();
     void resizeByTheLeftEdgeMarksMoved_data();
     void resizeByTheLeftEdgeMarksMoved();
+    void resizeEndsWithItsButton_data();
+    void resizeEndsWithItsButton();
 
     void keys_data();
     void keys();
@@ -638,6 +642,56 @@ void TestNoteMouse::clickWithoutMovingSaves()
     QCOMPARE(QPoint(fields.value(4).toInt(), fields.value(5).toInt()), QPoint(40, 40));
 }
 
+void TestNoteMouse::dragEndsWithItsButton_data()
+{
+    QTest::addColumn<QString>("meanwhile"); // what happens while the title is held
+    QTest::newRow("right press on the title") << "right title";
+    QTest::newRow("right press on the information button") << "right slot 4";
+    QTest::newRow("release lost to another window") << "lost release";
+}
+
+void TestNoteMouse::dragEndsWithItsButton()
+{
+    QFETCH(QString, meanwhile);
+    CNoteTestKit kit;
+    kit.StoreRecord(10, Record(QRect(100, 100, 230, 150), QPoint(40, 40), false, "Held"));
+    QVERIFY(kit.Start());
+    kit.StartUpTick();
+    CWndNote* note = NoteById(*kit.m_pMain, 10);
+    QVERIFY(note);
+    QList<SCommand> commands;
+    note->m_fnButtonCommand = [&](int slot, bool rightButton, Qt::KeyboardModifiers) {
+        commands.append({slot, rightButton});
+    };
+
+    const QPoint from = Screen(note, QPoint(150, 5));
+    Press(note, QPoint(150, 5));
+    MoveTo(note, from + QPoint(20, 30));
+    QCOMPARE(note->m_bDragging, 1);
+    const QPoint dropped = from + QPoint(30, 40);
+    if (meanwhile == "lost release") {
+        // The next move comes with no button held: the release went elsewhere.
+        Mouse(note, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, {}, dropped);
+    } else {
+        const QPoint at = meanwhile == "right title" ? Screen(note, QPoint(150, 5))
+                                                     : Screen(note, QPoint(85, 5));
+        Mouse(note, QEvent::MouseButtonPress, Qt::RightButton, Qt::LeftButton | Qt::RightButton,
+              {}, at);
+        Mouse(note, QEvent::MouseButtonRelease, Qt::RightButton, Qt::LeftButton, {}, at);
+        QCOMPARE(note->m_bDragging, 1); // still held by the left button
+        MoveTo(note, dropped);
+        ReleaseAt(note, dropped);
+    }
+    QCOMPARE(commands.size(), 0);
+    QCOMPARE(note->m_bDragging, 0);
+    const QPoint landed = note->pos();
+    QCOMPARE(landed, QPoint(130, 140));
+    QVERIFY(kit.StoredRecord(10).startsWith("130,140,360,290,"));
+    // With no button held the note no longer follows the pointer.
+    Mouse(note, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, {}, dropped + QPoint(200, 100));
+    QCOMPARE(note->pos(), landed);
+}
+
 void TestNoteMouse::dragOfANormalNoteMovesItsReducedPlace()
 {
     CNoteTestKit kit;
@@ -807,6 +861,40 @@ void TestNoteMouse::minimumTrackingSize()
     QCOMPARE(note->m_rcNormal, SRect::FromQRect(expected));
     // The resize moved the text child along.
     QCOMPARE(note->m_pTextChild->geometry().width(), expected.width() - 2 * SM_CXFRAME);
+}
+
+void TestNoteMouse::resizeEndsWithItsButton_data()
+{
+    QTest::addColumn<bool>("moved"); // the pointer moved before the release
+    QTest::newRow("short click on the border") << false;
+    QTest::newRow("drag of the border") << true;
+}
+
+void TestNoteMouse::resizeEndsWithItsButton()
+{
+    QFETCH(bool, moved);
+    CNoteTestKit kit;
+    kit.StoreRecord(10, Record(QRect(100, 100, 300, 200), QPoint(40, 40), false, "Bordered"));
+    QVERIFY(kit.Start());
+    kit.StartUpTick();
+    CWndNote* note = NoteById(*kit.m_pMain, 10);
+    QVERIFY(note);
+    const QPoint border = note->geometry().topLeft() + QPoint(299, 100); // right border
+    Mouse(note, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, {}, border);
+    if (moved)
+        MoveTo(note, border + QPoint(40, 0));
+    ReleaseAt(note, border + QPoint(moved ? 40 : 0, 0));
+    const QRect after = note->geometry();
+    QCOMPARE(after, QRect(100, 100, moved ? 340 : 300, 200));
+    // The release ended it: moves without the button change nothing.
+    Mouse(note, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, {}, border + QPoint(90, 30));
+    QCOMPARE(note->geometry(), after);
+    // Nor does a move whose release was lost to another window.
+    Mouse(note, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, {},
+          note->geometry().topLeft() + QPoint(after.width() - 1, 100));
+    Mouse(note, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, {}, border + QPoint(120, 50));
+    Mouse(note, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, {}, border + QPoint(150, 60));
+    QCOMPARE(note->geometry(), after);
 }
 
 void TestNoteMouse::resizeByTheLeftEdgeMarksMoved_data()
