@@ -211,6 +211,16 @@ QColor StripColor(CWndNote* note)
     return note->grab().toImage().pixelColor(note->width() - f - 3, f + 10);
 }
 
+/** Stores the text of note id as an earlier run saved it; true when written. */
+bool StoreText(CNoteTestKit& kit, int id, const QString& text)
+{
+    QTextDocument doc;
+    doc.setPlainText(text);
+    QFile file(kit.m_env.NoteDir() + "/NOTE" + QString::number(id));
+    return file.open(QIODevice::WriteOnly) &&
+           NoteTextFile::Save(file, doc, QString(), NoteTextFile::NoteStorage);
+}
+
 /** Counts the paint events a widget receives. */
 class CPaintCounter : public QObject
 {
@@ -702,13 +712,7 @@ void TestNoteCommands::restoredReducedNoteGetsItsTextLate()
     kit.StoreRecord(
         10, Record(QRect(300, 250, 260, 180), QPoint(40, 40), kReduced, "Later", 1, 0x0000FF00));
     QVERIFY(kit.Start());
-    {
-        // The text an earlier run saved.
-        QWidget owner;
-        CRtfEdit edit(&owner, QRect(0, 0, 100, 100), 321, kit.m_pMain->Registry());
-        edit.setPlainText("Written before");
-        QVERIFY(edit.SaveText(kit.m_env.NoteDir() + "/NOTE10", QString(), CRtfEdit::NoteStorage));
-    }
+    QVERIFY(StoreText(kit, 10, "Written before"));
     kit.StartUpTick();
     CWndNote* note = NoteById(*kit.m_pMain, 10);
     QVERIFY(note);
@@ -748,12 +752,7 @@ void TestNoteCommands::hiddenTextTakesNoKeys()
     CNoteTestKit kit;
     kit.StoreRecord(10, Record(QRect(300, 250, 260, 180), QPoint(40, 40), kNormal, "Secret"));
     QVERIFY(kit.Start());
-    {
-        QWidget owner;
-        CRtfEdit edit(&owner, QRect(0, 0, 100, 100), 321, kit.m_pMain->Registry());
-        edit.setPlainText("The code is 1234");
-        QVERIFY(edit.SaveText(kit.m_env.NoteDir() + "/NOTE10", QString(), CRtfEdit::NoteStorage));
-    }
+    QVERIFY(StoreText(kit, 10, "The code is 1234"));
     kit.StartUpTick();
     CWndNote* note = NoteById(*kit.m_pMain, 10);
     QVERIFY(note && note->m_pTextChild);
