@@ -152,9 +152,26 @@ void CMainWindow::OnStartUpTick()
 
 void CMainWindow::InstallDeliveredNotes()
 {
-    // The welcome notes come with the program: their records are read from boot.ini of the
-    // note folder and their texts from NOTE5 to NOTE7 there, so those files are put in
-    // place first, unless the user has them already.
+    // The welcome notes are the user's once: a first run that was cancelled or stopped
+    // comes again, but notes installed then are restored from their records (and stay
+    // deleted when the user deleted them). The mark goes first, so that a start ended
+    // half-way never installs twice; a store that kept such a note without the mark
+    // keeps it the same way.
+    uint32_t installedAlready = 0;
+    if (m_ownRegistry.QueryDword(RegKeys::Root, QStringLiteral("DeliveredNotes"),
+                                 &installedAlready) &&
+        installedAlready != 0)
+        return;
+    m_ownRegistry.SetDword(RegKeys::Root, QStringLiteral("DeliveredNotes"), 1);
+    QString stored;
+    for (int16_t id : {int16_t(5), int16_t(6), int16_t(7)})
+        if (IsNoteOpen(id) ||
+            m_ownRegistry.QueryString(RegKeys::Notes, QString::number(id), 1024, &stored))
+            return;
+
+    // Their records are read from boot.ini of the note folder and their texts from NOTE5
+    // to NOTE7 there, so those files are put in place first, unless the user has them
+    // already.
     QDir().mkpath(m_strNotePath);
     for (const QString& name : {QStringLiteral("boot.ini"), QStringLiteral("NOTE5"),
                                 QStringLiteral("NOTE6"), QStringLiteral("NOTE7")}) {
@@ -186,16 +203,34 @@ void CMainWindow::BuildNoteList()
             m_strNoteList.append(name);
     m_pNextNote = 0;
     m_bRestoreDone = false;
+    m_bRestoring = true;
+    m_pAwaitedNote = nullptr;
     m_bCreatingNotes = 1;
     OnEndNoteCreate();
 }
 
-void CMainWindow::OnEndNoteCreate()
+bool CMainWindow::IsNoteOpen(int16_t id) const
 {
+    for (const CWndNote* note : m_aNotes)
+        if (note && note->m_nId == id && !note->m_bClosed && !note->m_bDeleted)
+            return true;
+    return false;
+}
+
+void CMainWindow::OnEndNoteCreate(CWndNote* reporter)
+{
+    if (reporter && reporter != m_pAwaitedNote) {
+        // Not the chain's: that note's creation is over, and a batch is on only while
+        // the restore runs.
+        m_bCreatingNotes = m_bRestoring ? 1 : 0;
+        return;
+    }
+    m_pAwaitedNote = nullptr;
     m_bEndNoteCreatePending = true;
-    if (m_bInEndNoteCreate || m_bRestoreDone)
+    if (m_bInEndNoteCreate || m_bRestoreDone || !m_bRestoring)
         return;
     m_bInEndNoteCreate = true;
+    m_bCreatingNotes = 1;
     // Whatever records the restore writes go in one transaction.
     QList<QPointer<CWndNote>> restored;
     m_ownRegistry.BeginBatch();
@@ -209,15 +244,25 @@ void CMainWindow::OnEndNoteCreate()
         bool ok = false;
         const int number = entry.trimmed().toInt(&ok);
         const auto id = static_cast<int16_t>(ok ? number : 0);
-        auto* note = id > 0 ? new CWndNote(this, id, OriginOwn) : nullptr;
-        const bool made = note && note->CreateNoteWindow();
+        // A name that gives no note, or names a note open already, does not end the
+        // restore: the next one follows.
+        if (id <= 0 || IsNoteOpen(id)) {
+            m_bEndNoteCreatePending = true;
+            continue;
+        }
+        auto* note = new CWndNote(this, id, OriginOwn);
+        m_pAwaitedNote = note;
+        const bool made = note->CreateNoteWindow();
         if (made) {
             m_aNotes.append(note);
             restored.append(note);
         }
-        // A name that gives no note does not end the restore: the next one follows.
-        if (!made)
+        // A note that will not report (it was not made, or could not make its text) lets
+        // the next one follow; one whose alarm is due reports at its first paint.
+        if (m_pAwaitedNote && (!made || note->m_bReportCreateNow)) {
+            m_pAwaitedNote = nullptr;
             m_bEndNoteCreatePending = true;
+        }
     }
     EndRecordBatch(restored);
     m_bInEndNoteCreate = false;
@@ -240,6 +285,7 @@ void CMainWindow::EndRecordBatch(const QList<QPointer<CWndNote>>& notes)
 void CMainWindow::EndOfRestore()
 {
     m_bRestoreDone = true;
+    m_bRestoring = false;
     m_bCreatingNotes = 0;
     m_strNoteList.clear();
     // Later, not now: the restore may run from inside the splash's own showing, which

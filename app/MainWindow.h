@@ -71,9 +71,17 @@ public:
      * A note has finished its creation: the next stored note is made, or, when the list
      * is exhausted, the start ends (splash gone, tray icon or icon window in place).
      * Notes report from inside their creation; the chain runs as a loop here rather
-     * than nesting one call per note, so any number of notes restores in order.
+     * than nesting one call per note, so any number of notes restores in order. Only the
+     * note the chain made and waits for moves it on: a note made otherwise meanwhile (a
+     * hand-over, the arrival scan) reports its own creation and nothing more.
      */
-    void OnEndNoteCreate();
+    void OnEndNoteCreate(CWndNote* reporter = nullptr);
+    /**
+     * True when a note with this number is open in this run: a number is never open in
+     * two windows (a note made by a hand-over before the restore, a record name that
+     * converts to a number already restored).
+     */
+    bool IsNoteOpen(int16_t id) const;
     /** A note that held the close was dismissed: close it and go on with the close. */
     void OnEndWindowsNotify(CWndNote* note);
     /** Sends "LookForAlarm" to every open note. */
@@ -200,6 +208,10 @@ private:
     QStringList m_strNoteList;
     int m_pNextNote = 0;
     bool m_bInEndNoteCreate = false;
+    /** The restore chain runs (from its start to its end). */
+    bool m_bRestoring = false;
+    /** The note the chain made last, until it reports the end of its creation. */
+    QPointer<CWndNote> m_pAwaitedNote;
     bool m_bEndNoteCreatePending = false;
     bool m_bRestoreDone = false;
     bool m_bConstructed = false;

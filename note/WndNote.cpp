@@ -352,7 +352,7 @@ bool CWndNote::OnCreate()
     }
 
     if (m_bReportCreateNow)
-        m_pMainWindow->OnEndNoteCreate();
+        m_pMainWindow->OnEndNoteCreate(this);
     return true;
 }
 
@@ -1552,7 +1552,7 @@ void CWndNote::paintEvent(QPaintEvent*)
     if (!m_bReportCreateNow) {
         m_bReportCreateNow = 1;
         m_pMainWindow->m_bCreatingNotes = 1;
-        m_pMainWindow->OnEndNoteCreate();
+        m_pMainWindow->OnEndNoteCreate(this);
     }
 }
 
