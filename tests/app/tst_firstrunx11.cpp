@@ -117,17 +117,19 @@ void TestFirstRunX11::welcomeNotesInstalledOnce()
     CX11Program program(display, PLUMTAK_BINARY);
     ForgetUser(program);
 
+    // A start whose first-run dialog is cancelled, showing count notes.
+    const auto cancelledStart = [&](int count) {
+        return program.Launch() && CancelFirstRun(display) &&
+               NotesOnceStarted(display, count) == count;
+    };
+
     // A first run cancelled: the welcome notes come, each once.
-    QVERIFY(program.Launch());
-    QVERIFY(CancelFirstRun(display));
-    QCOMPARE(NotesOnceStarted(display, 3), 3);
+    QVERIFY(cancelledStart(3));
     QVERIFY(program.Stop());
     QCOMPARE(StoredNotes(program), (QStringList{"5", "6", "7"}));
 
     // Cancelled again: the same three notes come back, not three more.
-    QVERIFY(program.Launch());
-    QVERIFY(CancelFirstRun(display));
-    QCOMPARE(NotesOnceStarted(display, 3), 3);
+    QVERIFY(cancelledStart(3));
     // The user deletes one of them.
     const QString doomed = display.Notes().value(0);
     display.Click(program.SlotPoint(doomed, 5));
@@ -136,13 +138,10 @@ void TestFirstRunX11::welcomeNotesInstalledOnce()
     KeysTo(display, box, QString(), {"Tab", "space"});
     QTRY_COMPARE_WITH_TIMEOUT(display.Notes().size(), 2, 10000);
     QVERIFY(program.Stop());
-
     QCOMPARE(StoredNotes(program).size(), 2);
 
     // It stays deleted.
-    QVERIFY(program.Launch());
-    QVERIFY(CancelFirstRun(display));
-    QCOMPARE(NotesOnceStarted(display, 2), 2);
+    QVERIFY(cancelledStart(2));
     QVERIFY(program.Stop());
     QCOMPARE(StoredNotes(program).size(), 2);
     QVERIFY(StoredName(program).isEmpty());
