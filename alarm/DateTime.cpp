@@ -235,6 +235,66 @@ bool CDateTime::GetSeconds(int64_t* seconds) const
     return true;
 }
 
+namespace {
+
+/** The zone's offset from UTC at a moment, in seconds; false when it cannot be told. */
+bool OffsetAt(int64_t seconds, int64_t* offset)
+{
+    if (seconds < 0 || seconds > std::numeric_limits<time_t>::max())
+        return false;
+    const time_t t = static_cast<time_t>(seconds);
+    tm local{};
+    if (!localtime_r(&t, &local))
+        return false;
+    *offset = local.tm_gmtoff;
+    return true;
+}
+
+} // namespace
+
+bool CDateTime::GetSecondsQuickly(int64_t* seconds) const
+{
+    if (!m_bValid)
+        return false;
+    const int64_t wall = WallClockSeconds();
+    // The moment whose local time is the wall-clock count, found from the offsets: first
+    // the offset at the count read as a moment, then the offset at that estimate.
+    int64_t offset = 0;
+    int64_t moment = 0;
+    int64_t before = 0;
+    int64_t after = 0;
+    constexpr int64_t kSpan = 3 * 3600;
+    if (OffsetAt(wall, &offset) && OffsetAt(wall - offset, &offset)) {
+        moment = wall - offset;
+        // With the same offset all around, the local time is neither skipped nor repeated
+        // there, and this is the one moment the conversion to seconds gives as well.
+        if (OffsetAt(moment - kSpan, &before) && OffsetAt(moment + kSpan, &after) &&
+            before == offset && after == offset) {
+            if (seconds)
+                *seconds = moment;
+            return true;
+        }
+    }
+    return GetSeconds(seconds);
+}
+
+int64_t CDateTime::WallClockSeconds() const
+{
+    if (!m_bValid)
+        return 0;
+    // Days from 1 January 1970 of the first of the month (the month index may run past
+    // December, as text can give it).
+    int64_t y = int64_t(m_nYear) + m_nMonth / 12;
+    const int64_t m = m_nMonth % 12 + 1;
+    y -= m <= 2 ? 1 : 0;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    const int64_t days = era * 146097 + doe - 719468 + (int64_t(m_nDay) - 1);
+    return days * 86400 + int64_t(m_nHour) * 3600 + int64_t(m_nMinute) * 60 + m_nSecond;
+}
+
 void CDateTime::ParseDate(const QString& text)
 {
     const DatePattern pattern = ReadDatePattern();

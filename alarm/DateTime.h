@@ -40,6 +40,23 @@ public:
     bool GetSeconds(int64_t* seconds) const;
 
     /**
+     * GetSeconds by the local-time conversion alone, which does not read the zone rules
+     * again at every call as the conversion to seconds does: the same count wherever the
+     * zone's offset stays the same for three hours either side of the moment; elsewhere
+     * (near a change of offset) it is GetSeconds itself.
+     */
+    bool GetSecondsQuickly(int64_t* seconds) const;
+
+    /**
+     * The held fields counted as seconds of a calendar without time zones, out-of-range
+     * fields carried over as the conversion to seconds does. Cheap (no zone rules are
+     * read), for telling apart moments that are far from each other: two moments differ
+     * from their true difference by at most the change of the zone's offset between them.
+     * 0 when invalid.
+     */
+    int64_t WallClockSeconds() const;
+
+    /**
      * Reads day, month and year from text split at the date separator "sDate", in the
      * order of the short date pattern "sShortDate"; hour, minute and second are kept.
      * Each piece gives its leading decimal digits (after blanks; none gives 0) stored into

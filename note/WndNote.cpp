@@ -498,13 +498,12 @@ void CWndNote::CheckAlarm()
         if (!m_bRepeatBlink)
             m_timers[TIMER_BLINK].stop();
     }
+    // This check runs for every note every minute: the conversion that does not read the
+    // zone rules again at every call keeps it cheap.
     int64_t alarm = 0;
-    m_dtAlarm.GetSeconds(&alarm);
-    CDateTime now;
-    now.SetNow();
-    int64_t present = 0;
-    now.GetSeconds(&present);
-    const double d = double(alarm - present);
+    m_dtAlarm.GetSecondsQuickly(&alarm);
+    // The present as a count of seconds is the clock's own count.
+    const double d = double(alarm - Platform::Clock().Seconds());
     if (d < 0) {
         Ring();
     } else if (d <= 60) {

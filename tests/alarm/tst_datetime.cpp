@@ -76,6 +76,8 @@ private slots:
     void refusedCounts();
     void getSecondsInvalidWritesNothing();
     void setNowUsesClock();
+    void quickSecondsMatch_data();
+    void quickSecondsMatch();
 
 private:
     CMapRegional m_regional;
@@ -687,6 +689,51 @@ void TestDateTime::setNowUsesClock()
     clock.SetSeconds(3600);
     dt.SetNow();
     QVERIFY(!dt.IsValid());
+}
+
+void TestDateTime::quickSecondsMatch_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QList<int>>("fields"); // day, month 1-12, year, hour, minute, second
+    const QByteArray paris = "Europe/Paris";
+    QTest::newRow("winter") << paris << QList<int>{15, 1, 2025, 12, 0, 0};
+    QTest::newRow("summer") << paris << QList<int>{15, 7, 2025, 12, 0, 0};
+    QTest::newRow("an hour before the spring change") << paris << QList<int>{30, 3, 2025, 1, 0, 0};
+    QTest::newRow("inside the skipped hour") << paris << QList<int>{30, 3, 2025, 2, 30, 0};
+    QTest::newRow("just after the skipped hour") << paris << QList<int>{30, 3, 2025, 3, 0, 0};
+    QTest::newRow("inside the repeated hour") << paris << QList<int>{26, 10, 2025, 2, 30, 0};
+    QTest::newRow("a day after the autumn change") << paris << QList<int>{27, 10, 2025, 2, 30, 0};
+    QTest::newRow("31 February") << paris << QList<int>{31, 2, 2025, 8, 0, 0};
+    QTest::newRow("hour 24") << paris << QList<int>{31, 12, 2025, 24, 0, 0};
+    QTest::newRow("month 13") << paris << QList<int>{1, 13, 2025, 10, 0, 0};
+    QTest::newRow("half-hour change, repeated") << QByteArray("Australia/Lord_Howe")
+                                                << QList<int>{6, 4, 2025, 1, 45, 0};
+    QTest::newRow("half-hour change, far") << QByteArray("Australia/Lord_Howe")
+                                           << QList<int>{1, 6, 2025, 1, 45, 0};
+    QTest::newRow("a skipped day") << QByteArray("Pacific/Apia") << QList<int>{30, 12, 2011, 12, 0, 0};
+    QTest::newRow("the day after it") << QByteArray("Pacific/Apia") << QList<int>{31, 12, 2011, 12, 0, 0};
+    QTest::newRow("UTC") << QByteArray("UTC") << QList<int>{1, 1, 2030, 0, 0, 0};
+}
+
+void TestDateTime::quickSecondsMatch()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QList<int>, fields);
+    qputenv("TZ", zone);
+    tzset();
+    CDateTime moment;
+    moment.SetDateTime(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]);
+    int64_t exact = 0;
+    QVERIFY(moment.GetSeconds(&exact));
+    int64_t quick = -2;
+    QVERIFY(moment.GetSecondsQuickly(&quick));
+    qputenv("TZ", "Europe/Paris");
+    tzset();
+    QCOMPARE(quick, exact);
+    // Invalid: nothing written.
+    int64_t untouched = 7;
+    QVERIFY(!CDateTime().GetSecondsQuickly(&untouched));
+    QCOMPARE(untouched, int64_t(7));
 }
 
 QTEST_GUILESS_MAIN(TestDateTime)
