@@ -7,10 +7,6 @@
 
 #include <sys/stat.h>
 
-namespace {
-
-} // namespace
-
 class tst_SharedFolder : public QObject
 {
     Q_OBJECT
