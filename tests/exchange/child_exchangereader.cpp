@@ -19,6 +19,7 @@
 #include <QTextDocument>
 
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -53,6 +54,7 @@ int main(int argc, char** argv)
     settings.m_nCommMode = 1;
 
     CArrivalScan scan(settings);
+    const pid_t parent = ::getppid();
     bool stopping = false;
     for (;;) {
         const QList<int16_t> notes = scan.Scan().aNotes;
@@ -70,6 +72,11 @@ int main(int argc, char** argv)
         }
         if (notes.isEmpty() && stopping)
             return 0;
+        // Orphaned (the test is gone): nobody will ever ask it to stop.
+        if (::getppid() != parent)
+            return 1;
+        if (notes.isEmpty())
+            ::usleep(1000); // a scan costs little, but not nothing: leave the senders the CPU
         // The stop is noticed before a scan, so that scan still takes in all that came.
         stopping = QFile::exists(stopFile);
     }

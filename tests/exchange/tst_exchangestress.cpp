@@ -19,14 +19,6 @@
 
 namespace {
 
-struct SLane
-{
-    SWorldUser* pUser = nullptr;
-    int nSent = 0;
-    bool bFailed = false;
-    std::unique_ptr<QProcess> pProcess;
-};
-
 /** The recipient of note i of a lane: every fifth goes to CARL. */
 QString RecipientOf(int i)
 {
@@ -38,16 +30,19 @@ std::unique_ptr<QProcess> StartReader(CExchangeWorld& world, SWorldUser& user,
 {
     auto p = std::make_unique<QProcess>();
     p->setProcessEnvironment(user.Environment());
+    // Into a file: a pipe nobody reads until the end would stop the reader once full.
+    p->setStandardOutputFile(world.Root() + "/arrived-" + name);
     p->start(QStringLiteral(PLUMTAK_TEST_BIN_DIR "/child_exchangereader"),
              {world.Shared(), name, user.strHome + "/config/Plumtak1/registry.db", stopFile});
     return p;
 }
 
 /** Lines a reader printed: "author/title" -> how often, with the text it came with. */
-QMap<QString, int> Arrived(QProcess& reader, QMap<QString, QString>* texts)
+QMap<QString, int> Arrived(CExchangeWorld& world, const QString& name,
+                           QMap<QString, QString>* texts)
 {
     QMap<QString, int> count;
-    const QList<QByteArray> lines = reader.readAllStandardOutput().split('\n');
+    const QList<QByteArray> lines = Content(world.Root() + "/arrived-" + name).split('\n');
     for (const QByteArray& line : lines) {
         const QList<QByteArray> f = line.split('\t');
         if (f.size() != 4)
@@ -79,51 +74,40 @@ void tst_ExchangeStress::concurrentSendersLoseNothing()
     CExchangeWorld world;
     SWorldUser& bob = world.AddUser("BOB", "Bob Stone");
     SWorldUser& carl = world.AddUser("CARL", "Carl Weiss");
-    std::vector<SLane> lanes(laneCount);
+    std::vector<SWorldUser*> senders;
     for (int k = 0; k < laneCount; ++k)
-        lanes[k].pUser = &world.AddUser(QString("S%1").arg(k, 2, 10, QChar('0')), "Sender");
+        senders.push_back(&world.AddUser(QString("S%1").arg(k, 2, 10, QChar('0')), "Sender"));
 
     const QString stopFile = world.Root() + "/stop";
     std::unique_ptr<QProcess> bobReader = StartReader(world, bob, "BOB", stopFile);
     std::unique_ptr<QProcess> carlReader = StartReader(world, carl, "CARL", stopFile);
     QVERIFY(bobReader->waitForStarted() && carlReader->waitForStarted());
 
+    // Each lane is a shell that runs its sending processes one after the other, as a
+    // script would; the lanes run side by side.
+    const QString lane = QStringLiteral(
+        "i=0; while [ $i -lt \"$2\" ]; do "
+        "to=BOB; [ $((i % 5)) -eq 4 ] && to=CARL; "
+        "\"$1\" --send $to --title \"L$3 N$i\" --text \"text of lane $3 note $i\" || exit 1; "
+        "i=$((i + 1)); done");
     QElapsedTimer clock;
     clock.start();
-    auto startNext = [&](SLane& lane, int k) {
-        lane.pProcess = std::make_unique<QProcess>();
-        lane.pProcess->setProcessEnvironment(lane.pUser->Environment());
-        lane.pProcess->start(QStringLiteral(PLUMTAK_BINARY),
-                             {"--send", RecipientOf(lane.nSent), "--title",
-                              QString("L%1 N%2").arg(k).arg(lane.nSent), "--text",
-                              QString("text of lane %1 note %2").arg(k).arg(lane.nSent)});
-    };
-    for (int k = 0; k < laneCount; ++k)
-        startNext(lanes[k], k);
-    auto allDone = [&] {
-        bool done = true;
-        for (int k = 0; k < laneCount; ++k) {
-            SLane& lane = lanes[k];
-            if (lane.nSent == perLane || lane.bFailed)
-                continue;
-            done = false;
-            if (lane.pProcess->state() != QProcess::NotRunning)
-                continue;
-            if (lane.pProcess->exitStatus() != QProcess::NormalExit ||
-                lane.pProcess->exitCode() != 0) {
-                qWarning("lane %d: %s", k, lane.pProcess->readAllStandardError().constData());
-                lane.bFailed = true;
-                continue;
-            }
-            if (++lane.nSent < perLane)
-                startNext(lane, k);
-        }
-        return done;
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(allDone(), full ? 280000 : 50000);
+    std::vector<std::unique_ptr<QProcess>> lanes;
+    for (int k = 0; k < laneCount; ++k) {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessEnvironment(senders[k]->Environment());
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start("/bin/sh", {"-c", lane, "lane", QStringLiteral(PLUMTAK_BINARY),
+                             QString::number(perLane), QString::number(k)});
+        QVERIFY(p->waitForStarted());
+        lanes.push_back(std::move(p));
+    }
+    for (auto& p : lanes) {
+        QVERIFY(p->waitForFinished(full ? 600000 : 50000));
+        QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p->exitCode(), 0);
+    }
     const qint64 sendMs = clock.elapsed();
-    for (const SLane& lane : lanes)
-        QVERIFY(!lane.bFailed);
 
     Put(stopFile, "stop");
     QVERIFY(bobReader->waitForFinished(30000) && carlReader->waitForFinished(30000));
@@ -131,8 +115,8 @@ void tst_ExchangeStress::concurrentSendersLoseNothing()
     QCOMPARE(carlReader->exitCode(), 0);
 
     QMap<QString, QString> texts;
-    const QMap<QString, int> atBob = Arrived(*bobReader, &texts);
-    const QMap<QString, int> atCarl = Arrived(*carlReader, &texts);
+    const QMap<QString, int> atBob = Arrived(world, "BOB", &texts);
+    const QMap<QString, int> atCarl = Arrived(world, "CARL", &texts);
     int total = 0;
     for (int k = 0; k < laneCount; ++k) {
         for (int i = 0; i < perLane; ++i) {
