@@ -1,6 +1,6 @@
 #include "SendCommand.h"
 
-#include "Settings.h"
+#include "HeadlessSettings.h"
 #include "common/StringTable.h"
 #include "dialogs/DlgResume.h"
 #include "editor/RtfCodec.h"
@@ -32,17 +32,6 @@ void PrintError(const QString& text)
 {
     std::fprintf(stderr, "plumtak: %s\n", text.toLocal8Bit().constData());
 }
-
-/** The settings of the user, read without any dialog: a missing one is an error here. */
-class CCommandSettings : public CSettings
-{
-public:
-    using CSettings::CSettings;
-
-protected:
-    bool RunFirstRunDialog(SFirstRunData&) override { return false; }
-    int ShowMessage(const QString&, unsigned) override { return 0; }
-};
 
 /** The note's text as RTF, made the way a typed or loaded note text is made. */
 std::optional<QByteArray> NoteText(const SendCommand::SRequest& request, CRegistry& registry,
@@ -78,7 +67,7 @@ int Send(const SendCommand::SRequest& request)
         return SendCommand::ExitFailed;
     }
     CRegistry registry;
-    CCommandSettings settings(registry);
+    CHeadlessSettings settings(registry);
     if (!registry.Open(registryPath) || !settings.OpenKeys()) {
         PrintError(QStringLiteral("The settings in %1 cannot be opened.").arg(registryPath));
         return SendCommand::ExitFailed;

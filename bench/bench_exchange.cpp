@@ -2,7 +2,7 @@
 // 1 and to 50 recipients, and taking in 500 waiting notes (read, then acknowledged one by
 // one as the note windows do, or all at once).
 
-#include "app/Settings.h"
+#include "app/HeadlessSettings.h"
 #include "exchange/ArrivalScan.h"
 #include "exchange/NoteSender.h"
 #include "note/NoteRecord.h"
@@ -20,28 +20,18 @@
 
 namespace {
 
-class CBenchSettings : public CSettings
-{
-public:
-    using CSettings::CSettings;
-
-protected:
-    bool RunFirstRunDialog(SFirstRunData&) override { return false; }
-    int ShowMessage(const QString&, unsigned) override { return 0; }
-};
-
 /** A shared folder with one user's settings over a registry of its own. */
 struct SWorld
 {
     QTemporaryDir dir;
     CRegistry registry;
-    std::unique_ptr<CBenchSettings> settings;
+    std::unique_ptr<CHeadlessSettings> settings;
 
     explicit SWorld(const QString& name)
     {
         QDir().mkpath(Shared());
         registry.Open(dir.filePath("registry.db"));
-        settings = std::make_unique<CBenchSettings>(registry);
+        settings = std::make_unique<CHeadlessSettings>(registry);
         settings->OpenKeys();
         settings->m_strSharedDir = Shared();
         settings->m_strYourName = name;
@@ -126,7 +116,7 @@ void BM_Arrival(benchmark::State& state)
     const int notes = 500;
     const bool oneRewrite = state.range(0) != 0;
     SWorld anne("ANNE");
-    CBenchSettings bob(anne.registry);
+    CHeadlessSettings bob(anne.registry);
     bob.m_strSharedDir = anne.Shared();
     bob.m_strYourName = "BOB";
     bob.m_strUserIni = anne.Shared() + "/BOB.INI";

@@ -3,22 +3,12 @@
 
 #include "note/NoteRecord.h"
 
-#include "app/Settings.h"
+#include "app/HeadlessSettings.h"
 #include "platform/Registry.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
-
-class CBenchSettings : public CSettings
-{
-public:
-    using CSettings::CSettings;
-
-protected:
-    bool RunFirstRunDialog(SFirstRunData&) override { return false; }
-    int ShowMessage(const QString&, unsigned) override { return 0; }
-};
 
 const QRect kScreen(0, 0, 1920, 1080);
 
@@ -39,7 +29,7 @@ void FillNote(CNoteRecord& note)
 void BM_FormatRecord(benchmark::State& state)
 {
     CRegistry registry;
-    CBenchSettings settings(registry);
+    CHeadlessSettings settings(registry);
     CNoteRecord note(settings, kScreen, -1, OriginOwn);
     FillNote(note);
     QString record;
@@ -53,7 +43,7 @@ BENCHMARK(BM_FormatRecord);
 void BM_ParseRecord(benchmark::State& state)
 {
     CRegistry registry;
-    CBenchSettings settings(registry);
+    CHeadlessSettings settings(registry);
     CNoteRecord note(settings, kScreen, -1, OriginOwn);
     FillNote(note);
     QString record;
@@ -69,7 +59,7 @@ BENCHMARK(BM_ParseRecord);
 void BM_FormatAndParseRecord(benchmark::State& state)
 {
     CRegistry registry;
-    CBenchSettings settings(registry);
+    CHeadlessSettings settings(registry);
     CNoteRecord note(settings, kScreen, -1, OriginOwn);
     FillNote(note);
     CNoteRecord back(settings, kScreen, -1, OriginArrived);

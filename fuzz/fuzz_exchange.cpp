@@ -5,7 +5,7 @@
 
 #include "exchange/ArrivalScan.h"
 
-#include "app/Settings.h"
+#include "app/HeadlessSettings.h"
 #include "note/NoteRecord.h"
 #include "platform/Registry.h"
 
@@ -17,16 +17,6 @@
 #include <cstdint>
 
 namespace {
-
-class CFuzzSettings : public CSettings
-{
-public:
-    using CSettings::CSettings;
-
-protected:
-    bool RunFirstRunDialog(SFirstRunData&) override { return false; }
-    int ShowMessage(const QString&, unsigned) override { return 0; }
-};
 
 void Put(const QString& path, const QByteArray& bytes)
 {
@@ -41,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static QTemporaryDir dir;
     static CRegistry registry; // never opened: nothing here writes the registry
-    static CFuzzSettings settings(registry);
+    static CHeadlessSettings settings(registry);
     settings.m_strSharedDir = dir.path();
     settings.m_strYourName = QStringLiteral("BOB");
     settings.m_strUserIni = dir.path() + QStringLiteral("/BOB.INI");

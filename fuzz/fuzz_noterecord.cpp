@@ -4,7 +4,7 @@
 
 #include "note/NoteRecord.h"
 
-#include "app/Settings.h"
+#include "app/HeadlessSettings.h"
 #include "platform/Clock.h"
 #include "platform/Registry.h"
 
@@ -15,16 +15,6 @@
 #include <ctime>
 
 namespace {
-
-class CFuzzSettings : public CSettings
-{
-public:
-    using CSettings::CSettings;
-
-protected:
-    bool RunFirstRunDialog(SFirstRunData&) override { return false; }
-    int ShowMessage(const QString&, unsigned) override { return 0; }
-};
 
 // The stored forms hold at most 1024 bytes (registry) or 255 characters (profile files).
 constexpr size_t kMaxRecordBytes = 1024;
@@ -44,7 +34,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static CRegistry registry; // never opened: the parser touches no storage
-    static CFuzzSettings settings(registry);
+    static CHeadlessSettings settings(registry);
     if (size < 3)
         return 0;
 

@@ -4,7 +4,7 @@
 // (settings over a registry of their own) and users for real program processes (their own
 // XDG folders with a registry that says who they are).
 
-#include "app/Settings.h"
+#include "app/HeadlessSettings.h"
 #include "editor/RtfCodec.h"
 #include "exchange/SharedFolder.h"
 #include "platform/ProfileFile.h"
@@ -21,15 +21,7 @@
 #include <sys/stat.h>
 
 /** Settings without dialogs, as the exchange code reads them. */
-class CTestSettings : public CSettings
-{
-public:
-    using CSettings::CSettings;
-
-protected:
-    bool RunFirstRunDialog(SFirstRunData&) override { return false; }
-    int ShowMessage(const QString&, unsigned) override { return 0; }
-};
+using CTestSettings = CHeadlessSettings;
 
 /** One user of the world: a registry and the settings over it. */
 struct SWorldUser

@@ -8,7 +8,7 @@
 // Prints one line per note: number, author, title and text, separated by tabs.
 // Exit code 0, or 2 on bad arguments.
 
-#include "app/Settings.h"
+#include "app/HeadlessSettings.h"
 #include "exchange/ArrivalScan.h"
 #include "editor/RtfCodec.h"
 #include "note/NoteRecord.h"
@@ -21,20 +21,6 @@
 #include <cstdio>
 #include <unistd.h>
 
-namespace {
-
-class CReaderSettings : public CSettings
-{
-public:
-    using CSettings::CSettings;
-
-protected:
-    bool RunFirstRunDialog(SFirstRunData&) override { return false; }
-    int ShowMessage(const QString&, unsigned) override { return 0; }
-};
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     if (argc != 5)
@@ -46,7 +32,7 @@ int main(int argc, char** argv)
     CRegistry registry;
     if (!registry.Open(QString::fromLocal8Bit(argv[3])))
         return 2;
-    CReaderSettings settings(registry);
+    CHeadlessSettings settings(registry);
     settings.OpenKeys();
     settings.m_strSharedDir = shared;
     settings.m_strYourName = name;
