@@ -8,3 +8,9 @@
  * directory are used in paths only when this holds.
  */
 bool IsValidShortName(const QString& name);
+
+/**
+ * True when name could not be a file name in a folder: it holds "/", "\" or a control
+ * character, or it is "." or "..".
+ */
+bool HasPathCharacters(const QString& name);

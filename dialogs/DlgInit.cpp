@@ -2,6 +2,7 @@
 
 #include "DlgControls.h"
 #include "app/NotesApp.h"
+#include "common/ShortName.h"
 #include "common/StringTable.h"
 #include "platform/FileDialogs.h"
 #include "platform/HelpViewer.h"
@@ -21,6 +22,11 @@
 namespace {
 
 constexpr int kHelpContext = 53;
+// Told, in the words of the program's other field refusals, when a short name could not
+// name the user's exchange file.
+constexpr char kNoPathInName[] =
+    "This version doesn't accept \"/\", \"\\\", control characters or the names \".\" "
+    "and \"..\" in that field.";
 
 QLineEdit* MakeEdit(const char* id, int maxLength)
 {
@@ -142,6 +148,13 @@ void CDlgInit::accept()
     if (m_strName.isEmpty()) {
         Platform::MessageBox(this, LoadString(IDS_ENTER_PARAMETER), MB_OK | MB_SYSTEMMODAL);
         m_pName->setFocus();
+        return;
+    }
+    // The short name names the user's exchange file: it must be able to name a file.
+    if (HasPathCharacters(m_strName)) {
+        Platform::MessageBox(this, QString::fromLatin1(kNoPathInName), MB_OK | MB_SYSTEMMODAL);
+        m_pName->setFocus();
+        m_pName->selectAll();
         return;
     }
     m_strRealName = m_pRealName->text().left(50);

@@ -163,8 +163,8 @@ void AddDateKeys(const QString& format, QMap<QString, QString>* keys)
             break;
         }
     }
-    if (separator.isNull() && !between.isEmpty() && between[0].isSpace())
-        separator = u' ';
+    // Fields apart only by blanks (a month written by name, as in "d MMM yyyy") would read
+    // as a row of numbers once the month is a number: such a locale takes the default.
     if (separator.isNull() || separator.isDigit())
         return;
     keys->insert(QStringLiteral("sShortDate"), pieces.join(separator));

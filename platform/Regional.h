@@ -32,6 +32,7 @@ public:
  *   same in every century and never depends on the two-digit window of the parser.
  *   en_US gives "M/d/yyyy", fr_FR "dd/MM/yyyy", de_DE "dd.MM.yyyy", ja_JP "yyyy/MM/dd".
  * - "sDate": the first character between the first two date fields that is not blank.
+ *   Fields apart only by blanks give neither key (so "dd/MM/yyyy" and "/" apply).
  * - "sTime": the text between hour and minute of the locale's short time format, without
  *   blanks (":" when that leaves nothing usable).
  * - "iTime": 0 when the locale writes an AM/PM designator (12-hour clock), else 1.

@@ -17,6 +17,7 @@ private slots:
     void welcomeNotesInstalledOnce();
     void handOverDuringTheFirstRunDialog();
     void handOverBeforeTheStartUpTick();
+    void shortNameThatCannotNameAFile();
 };
 
 namespace {
@@ -209,6 +210,33 @@ void TestFirstRunX11::handOverBeforeTheStartUpTick()
     QCOMPARE(program.Record(10).value(11), QString("Early"));
     QCOMPARE(program.Record(11).value(11), QString("Stored"));
     QCOMPARE(StoredNotes(program).size(), 2);
+}
+
+void TestFirstRunX11::shortNameThatCannotNameAFile()
+{
+    CXDisplay display;
+    REQUIRE_X_DISPLAY(display);
+    CX11Program program(display, PLUMTAK_BINARY);
+    ForgetUser(program);
+    QVERIFY(program.Launch());
+    const QString init = display.WaitForWindow(kInit, 20000);
+    QVERIFY(!init.isEmpty());
+    KeysTo(display, init, "../x", {"Tab"});
+    display.Type("Bob Smith");
+    display.Keys({"Return"});
+    // Refused with a message; the dialog stays, its name field ready for a new name.
+    const QString refusal = display.WaitForWindow(kBox);
+    QVERIFY(!refusal.isEmpty());
+    KeysTo(display, refusal, QString(), {"Return"});
+    QVERIFY(display.WaitForNoWindow(kBox));
+    QVERIFY(!display.Windows(kInit).isEmpty());
+    KeysTo(display, init, "BOB", {"Return"});
+    const QString noDir = display.WaitForWindow(kBox);
+    QVERIFY(!noDir.isEmpty());
+    KeysTo(display, noDir, QString(), {"Return"});
+    QVERIFY(display.WaitForNoWindow(kInit));
+    QVERIFY(program.Stop());
+    QCOMPARE(StoredName(program), QString("BOB"));
 }
 
 QTEST_GUILESS_MAIN(TestFirstRunX11)

@@ -92,6 +92,18 @@ void TestDlgInit::refusals_data()
     QTest::newRow("all three") << "ANNE"
                                << "Anne Martin"
                                << "/srv/share" << QStringList{} << true << "" << 1;
+    // A short name names the user's exchange file.
+    const QString noPath = QStringLiteral(
+        "This version doesn't accept \"/\", \"\\\", control characters or the names \".\" "
+        "and \"..\" in that field.");
+    for (const char* bad : {"../X", "A/B", "..", ".", "A\\B"})
+        QTest::addRow("short name %s refused", bad)
+            << bad << "Anne Martin"
+            << "/srv/share" << QStringList{noPath} << false << "1007" << 0;
+    QTest::newRow("a dot inside a name is fine") << "A.B"
+                                                 << "Anne Martin"
+                                                 << "/srv/share" << QStringList{} << true << ""
+                                                 << 1;
     QTest::newRow("commas are accepted here") << "A,B"
                                               << "Martin, Anne"
                                               << "/srv/a,b" << QStringList{} << true << "" << 1;

@@ -134,8 +134,8 @@ void TestRegional::localeKeys_data()
     // A quoted suffix after the year is dropped.
     QTest::newRow("bg_BG")
         << "sShortDate=d.MM.yyyy;sDate=.;sTime=:;iTime=1;iTLZero=0;s1159=;s2359=";
-    // A month written by name becomes a number; blanks separate.
-    QTest::newRow("C") << "sShortDate=d MM yyyy;sDate= ;sTime=:;iTime=1;iTLZero=1;s1159=;s2359=";
+    // Fields apart only by blanks ("d MMM yyyy"): the date takes the default form.
+    QTest::newRow("C") << "sTime=:;iTime=1;iTLZero=1;s1159=;s2359=";
 }
 
 void TestRegional::localeKeys()
@@ -150,8 +150,9 @@ void TestRegional::localeKeys()
     const CLocaleRegional regional(QString::fromLatin1(QTest::currentDataTag()));
     QCOMPARE(regional.Keys(), expected);
     // The keys answer through the reading operations as the date code reads them.
-    QCOMPARE(regional.GetString("sShortDate", "absent", 14), expected["sShortDate"]);
-    QCOMPARE(regional.GetString("sDate", "absent", 1), expected["sDate"]);
+    QCOMPARE(regional.GetString("sShortDate", "absent", 14),
+             expected.value("sShortDate", "absent"));
+    QCOMPARE(regional.GetString("sDate", "absent", 1), expected.value("sDate", "absent"));
     QCOMPARE(regional.GetInt("iTime", -1), expected["iTime"].toInt());
     QCOMPARE(regional.GetInt("iTLZero", -1), expected["iTLZero"].toInt());
     QCOMPARE(regional.GetString("s2359", "absent", 29), expected["s2359"]);
@@ -167,6 +168,8 @@ void TestRegional::userSees_data()
     QTest::newRow("en_GB") << "05/03/1996 14:30:05";
     QTest::newRow("ja_JP") << "1996/03/05 14:30:05";
     QTest::newRow("fi_FI") << "5.3.1996 14.30.05";
+    // The locale of LANG=C.UTF-8 writes no separator between its date fields.
+    QTest::newRow("C") << "05/03/1996 14:30:05";
 }
 
 void TestRegional::userSees()
