@@ -8,6 +8,7 @@
 #include "editor/FormatMenu.h"
 #include "note/Attraction.h"
 #include "note/WndNote.h"
+#include "platform/PrivateFile.h"
 #include "platform/MessageBox.h"
 #include "platform/SingleInstance.h"
 #include "platform/TrayIcon.h"
@@ -172,7 +173,7 @@ void CMainWindow::InstallDeliveredNotes()
     // Their records are read from boot.ini of the note folder and their texts from NOTE5
     // to NOTE7 there, so those files are put in place first, unless the user has them
     // already.
-    QDir().mkpath(m_strNotePath);
+    PrivateFile::MakeFolder(m_strNotePath);
     for (const QString& name : {QStringLiteral("boot.ini"), QStringLiteral("NOTE5"),
                                 QStringLiteral("NOTE6"), QStringLiteral("NOTE7")}) {
         const QString target = m_strNotePath + QLatin1Char('/') + name;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 
 #include <cstdint>
@@ -98,6 +99,10 @@ public:
     QString m_strUserIni;
     QString m_strUsersIni;
     int32_t m_bFirstRun = 0;
+
+    /** Note numbers given out in this run, never given twice even when the counter
+     * could not be written back. */
+    QSet<int16_t> m_aGivenIds;
 
 protected:
     /** Runs the first-run dialog modally with data pre-filled; true when it ends with OK. */

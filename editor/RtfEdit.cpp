@@ -8,10 +8,12 @@
 #include "editor/TextProperties.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBox.h"
+#include "platform/PrivateFile.h"
 #include "platform/Registry.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -20,7 +22,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -672,54 +673,121 @@ void CRtfEdit::contextMenuEvent(QContextMenuEvent* event)
     event->accept();
 }
 
-bool CRtfEdit::SaveText(const QString& path, const QString& destination, EForm form)
+QString CRtfEdit::TooLargeText()
+{
+    return QStringLiteral("the text is larger than %1 MiB of rich text, the most a note file holds")
+        .arg(NoteTextFile::MaxTextBytes / (1024 * 1024));
+}
+
+bool CRtfEdit::SaveText(const QString& path, const QString& destination, EForm form,
+                        QString* failure)
 {
     QString target = path;
-    if (target.isEmpty()) {
+    const bool asked = target.isEmpty();
+    if (asked) {
         target = Platform::GetSaveFileName(this, LoadString(IDS_RTF_FILTER));
         if (target.isEmpty())
             return false;
     }
 
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // The text after a header that could not be written could never be read back: the
-    // old file, if any, stays instead.
-    if (form == NoteStorage && !SaveDestin(file, destination)) {
-        file.cancelWriting();
-        return false;
+    QString reason;
+    const QByteArray rtf = RtfCodec::Write(*document());
+    if (rtf.size() > NoteTextFile::MaxTextBytes) {
+        // No reader would take it back: the old file stays instead.
+        reason = TooLargeText();
+    } else {
+        // A destination longer than a reader takes gives a header no one can read.
+        const bool headerRefused =
+            form == NoteStorage && destination.toUtf8().size() + 1 > NoteTextFile::MaxLengthValue;
+        const PrivateFile::SResult result =
+            headerRefused ? PrivateFile::SResult{PrivateFile::Failed, 0}
+                          : PrivateFile::Replace(
+                                target,
+                                [&](QIODevice& file) {
+                                    return (form != NoteStorage ||
+                                            NoteTextFile::SaveDestin(file, destination)) &&
+                                           NoteTextFile::WriteStream(file, rtf, form);
+                                },
+                                form == Plain);
+        if (result.Ok())
+            return true;
+        if (headerRefused) {
+            // A header no reader takes: the old file, if any, stays.
+            Platform::MessageBox(this, NoteTextFile::ErrorText(NoteTextFile::SaveDestinFailed),
+                                 MB_OK);
+            reason = NoteTextFile::ErrorText(NoteTextFile::SaveDestinFailed);
+        } else {
+            reason = result.Reason();
+        }
     }
-    if (!NoteTextFile::WriteStream(file, RtfCodec::Write(*document()), form)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    if (failure)
+        *failure = reason;
+    if (asked)
+        Platform::MessageBox(this,
+                             QStringLiteral("The text could not be saved in %1: %2.")
+                                 .arg(QDir::toNativeSeparators(target), reason),
+                             MB_OK | MB_ICONEXCLAMATION);
+    return false;
 }
 
-bool CRtfEdit::LoadText(const QString& path, EForm form)
+bool CRtfEdit::LoadText(const QString& path, EForm form, ELoad* outcome,
+                        const std::function<QString(ELoad)>& keep)
 {
+    auto finish = [outcome](ELoad result) {
+        if (outcome)
+            *outcome = result;
+        return result == LoadDone;
+    };
     QString source = path;
     if (source.isEmpty()) {
         source = Platform::GetOpenFileName(this, LoadString(IDS_RTF_FILTER));
         if (source.isEmpty())
-            return false;
+            return finish(LoadCancelled);
     }
 
-    QFile file(source);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
+    // The messages of a refusal are shown together at the end, the last one saying what
+    // became of the file.
+    QStringList messages;
+    auto refuse = [&](ELoad result) {
+        if (keep) {
+            const QString kept = keep(result);
+            if (!kept.isEmpty()) {
+                if (messages.isEmpty())
+                    messages << kept;
+                else
+                    messages.last() += QStringLiteral("\n\n") + kept;
+            }
+        }
+        for (const QString& text : std::as_const(messages)) {
+            const bool notAllowed = text.startsWith(LoadString(IDS_NOT_ALLOWED));
+            Platform::MessageBox(this, text, notAllowed ? MB_OK | MB_SYSTEMMODAL : MB_OK);
+        }
+        return finish(result);
+    };
+
+    QFile file;
+    const PrivateFile::SResult opened = PrivateFile::OpenForReading(source, &file);
+    if (opened.eStatus == PrivateFile::Missing)
+        return finish(LoadMissing);
+    if (!opened.Ok()) {
+        messages << QStringLiteral("The text file %1 cannot be read: %2.")
+                        .arg(QDir::toNativeSeparators(source), opened.Reason());
+        return refuse(opened.eStatus == PrivateFile::NotRegular ? LoadRefused : LoadUnreadable);
+    }
     // Before the text changes: the cursor moves while it is replaced, and the pending
     // defaults would otherwise land on the loaded paragraphs.
     ClearParagraphDefaultsPending();
 
-    if (form == NoteStorage && !VerifyDestin(file)) {
-        Platform::MessageBox(this, LoadString(IDS_NOT_ALLOWED), MB_OK | MB_SYSTEMMODAL);
-        return false;
+    NoteTextFile::EError error = NoteTextFile::NoError;
+    if (form == NoteStorage && !NoteTextFile::VerifyDestin(file, ReaderName(), &error)) {
+        const QString text = NoteTextFile::ErrorText(error);
+        if (!text.isEmpty())
+            messages << text;
+        messages << LoadString(IDS_NOT_ALLOWED);
+        return refuse(error == NoteTextFile::NotAdmitted ? LoadNotAdmitted : LoadDamaged);
     }
 
     QByteArray rtf;
-    NoteTextFile::EError error = NoteTextFile::NoError;
     bool read = NoteTextFile::ReadStream(file, form, &rtf, &error);
     if (read && rtf.isEmpty()) {
         document()->clear();
@@ -729,16 +797,18 @@ bool CRtfEdit::LoadText(const QString& path, EForm form)
         error = NoteTextFile::TextUnreadable;
     }
     if (!read) {
-        Platform::MessageBox(this, NoteTextFile::ErrorText(error), MB_OK);
+        messages << NoteTextFile::ErrorText(error);
         if (form == NoteStorage)
-            Platform::MessageBox(this, LoadString(IDS_NOT_ALLOWED), MB_OK | MB_SYSTEMMODAL);
-        return false;
+            messages << LoadString(IDS_NOT_ALLOWED);
+        return refuse(LoadDamaged);
     }
 
-    document()->setModified(false);
+    // A text of the user's choosing is a change of the note like any typed one; a note's
+    // own file is what is on disk already.
+    document()->setModified(form == Plain);
     QTextCursor start(document());
     setTextCursor(start);
-    return true;
+    return finish(LoadDone);
 }
 
 bool CRtfEdit::SaveDestin(QIODevice& file, const QString& destination)

@@ -7,6 +7,7 @@
 #include <QTextEdit>
 
 #include <cstdint>
+#include <functional>
 
 class CRegistry;
 class QIODevice;
@@ -204,22 +205,45 @@ public:
     /**
      * Writes the whole text to path in form; with an empty path asks the user for a file
      * first (Cancel writes nothing). The file is created or replaced whole: it is written
-     * under a temporary name in the same folder and renamed over the old one, so a save
-     * that fails leaves the old file as it was. In note-storage form the header names
-     * destination ("Local" when empty); a header that cannot be written is reported and
-     * nothing replaces the old file. A text whose RTF is larger than a reader takes
-     * (NoteTextFile::MaxTextBytes) is not written either. True when the file was written.
+     * under a temporary name in the same folder, private to the user, and renamed over the
+     * old one, so a save that fails leaves the old file as it was. Anything at path but a
+     * regular file (a link, a folder, a FIFO) is refused and left alone. In note-storage
+     * form the header names destination ("Local" when empty). A text whose RTF is larger
+     * than a reader takes (NoteTextFile::MaxTextBytes) is not written. True when the file
+     * was written; otherwise failure says why, and when the user chose the file, a message
+     * does too.
      */
-    bool SaveText(const QString& path, const QString& destination, EForm form);
+    bool SaveText(const QString& path, const QString& destination, EForm form,
+                  QString* failure = nullptr);
+
+    /** How a load ended. */
+    enum ELoad
+    {
+        LoadDone,
+        LoadCancelled,   ///< the user cancelled the file dialog
+        LoadMissing,     ///< there is no file: nothing said, the text stays
+        LoadRefused,     ///< not a regular file (a link, a folder, a FIFO): left alone
+        LoadUnreadable,  ///< the system refused to open it (permissions, I/O error)
+        LoadNotAdmitted, ///< a sound header whose destination does not name the reader
+        LoadDamaged,     ///< a malformed header, or a text that cannot be read
+    };
 
     /**
      * Replaces the whole text by the file at path in form; with an empty path asks the
-     * user for a file first. A file that cannot be opened ends the load silently. Any
-     * opened file drops the pending paragraph defaults. A note text file whose header does
-     * not admit the reader (ReaderName), or a text that cannot be read, is reported and
-     * leaves the text as it was. True when the text was replaced.
+     * user for a file first. A missing file ends the load silently. The file is opened
+     * without following a link or waiting on a FIFO; any other kind of file than a regular
+     * one is refused. Any opened file drops the pending paragraph defaults. A file that
+     * cannot be opened or read, or a note text file whose header does not admit the reader
+     * (ReaderName), is reported and leaves the text as it was; keep, when given, is asked
+     * first what to do with the file and returns a sentence for the last message. A text
+     * loaded from a plain file counts as a change of the text (the document is modified);
+     * one from a note text file does not. True when the text was replaced.
      */
-    bool LoadText(const QString& path, EForm form);
+    bool LoadText(const QString& path, EForm form, ELoad* outcome = nullptr,
+                  const std::function<QString(ELoad)>& keep = {});
+
+    /** Why a text too large for a note file cannot be saved, as a message says it. */
+    static QString TooLargeText();
 
     /** Writes the header for destination to file; on failure reports it. True when written. */
     bool SaveDestin(QIODevice& file, const QString& destination);

@@ -1,6 +1,7 @@
 #include "NoteRecord.h"
 
 #include "app/Settings.h"
+#include "platform/PrivateFile.h"
 #include "platform/ProfileFile.h"
 #include "platform/Registry.h"
 
@@ -347,16 +348,26 @@ bool CNoteRecord::Save()
     m_strTextPath = TextFilePath(m_settings.m_strNotePath, m_nId);
     if (m_nId < 0)
         return false;
-    if (m_fnSaveText)
-        m_fnSaveText(m_strTextPath);
+    QString failure;
+    const bool textSaved = !m_fnSaveText || m_fnSaveText(m_strTextPath, &failure);
     QString record;
     FormatRecord(&record, QString());
-    if (IsStoredRecord(record))
-        return true;
-    if (!m_settings.Registry().SetString(RegKeys::Notes, QString::number(m_nId), record))
-        return false;
-    m_strStoredRecord = record;
-    return true;
+    bool recordSaved = true;
+    if (!IsStoredRecord(record)) {
+        recordSaved =
+            m_settings.Registry().SetString(RegKeys::Notes, QString::number(m_nId), record);
+        if (recordSaved)
+            m_strStoredRecord = record;
+    }
+    if (!recordSaved) {
+        if (!failure.isEmpty())
+            failure += QStringLiteral("; ");
+        failure += QStringLiteral("its place and settings could not be written to the "
+                                  "settings store");
+    }
+    if (m_fnSaveOutcome)
+        m_fnSaveOutcome(failure);
+    return textSaved && recordSaved;
 }
 
 bool CNoteRecord::IsStoredRecord(const QString& record) const
@@ -379,16 +390,52 @@ bool CNoteRecord::IsStoredRecord(const QString& record) const
     return true;
 }
 
-void CNoteRecord::AllocateId()
+namespace {
+
+int16_t NextCandidate(int32_t id)
+{
+    return id < CNoteRecord::FirstId || id >= std::numeric_limits<int16_t>::max()
+               ? CNoteRecord::FirstId
+               : int16_t(id + 1);
+}
+
+} // namespace
+
+bool CNoteRecord::IsIdTaken(int16_t id) const
+{
+    if (m_settings.m_aGivenIds.contains(id))
+        return true;
+    const QString name = QString::number(id);
+    int type = 0;
+    QByteArray data;
+    if (m_settings.Registry().QueryValue(RegKeys::Notes, name, 1 << 20, &type, &data))
+        return true;
+    return PrivateFile::Examine(TextFilePath(m_settings.m_strNotePath, id)) != PrivateFile::Missing;
+}
+
+bool CNoteRecord::AllocateId()
 {
     CRegistry& registry = m_settings.Registry();
     QString text;
     if (!registry.QueryString(RegKeys::Root, kCounterName, 1024, &text))
-        text = QStringLiteral("10");
-    m_nId = Low16(Number32(text));
+        text = QString::number(FirstId);
+    // A counter that is missing, stale, reset or past the top starts the search where it
+    // points; numbers in use are passed over, and below the first number it starts again.
+    int16_t id = Low16(Number32(text));
+    if (id < FirstId)
+        id = FirstId;
+    const int span = std::numeric_limits<int16_t>::max() - FirstId + 1;
+    int tries = 0;
+    while (IsIdTaken(id) && ++tries < span)
+        id = NextCandidate(id);
+    if (tries >= span) {
+        m_nId = -1; // every number is taken: the note is shown but never saved
+        return false;
+    }
+    m_nId = id;
     m_strStoredRecord.clear();
-    // After 32767 comes -32768: such a note is used but never saved.
-    registry.SetString(RegKeys::Root, kCounterName, QString::number(Low16(int32_t(m_nId) + 1)));
+    m_settings.m_aGivenIds.insert(id);
+    return registry.SetString(RegKeys::Root, kCounterName, QString::number(NextCandidate(id)));
 }
 
 void CNoteRecord::DeleteNote()

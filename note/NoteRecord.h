@@ -92,15 +92,29 @@ public:
      * Writes the text file (through m_fnSaveText) and the record under m_nId. Does
      * nothing once the note is deleted; writes nothing for a negative number. A record
      * that the registry already holds, as read or last written by this note, is not
-     * written again. True when the registry holds the record afterwards.
+     * written again. True when the text was written (or had nothing new) and the registry
+     * holds the record afterwards; m_fnSaveOutcome hears of every save that wrote or
+     * failed to.
      */
     bool Save();
 
     /** Forgets which record the registry holds, so that the next Save writes it. */
     void ForgetStoredRecord() { m_strStoredRecord.clear(); }
 
-    /** Gives the note the next number of the counter "nNewId" (16 bits, wrapping). */
-    void AllocateId();
+    /**
+     * Gives the note the next number of the counter "nNewId" that nothing uses: no stored
+     * record, no file of that name in the note directory, no note of this run. The
+     * counter runs from FirstId to 32767 and then starts again at FirstId; when every
+     * number is taken the note gets -1 (shown, never saved). True when the counter was
+     * written back.
+     */
+    bool AllocateId();
+
+    /** The first number the counter gives; the notes shipped with the program lie below. */
+    static constexpr int16_t FirstId = 10;
+
+    /** True when number id is taken: a stored record, a note file, or a note of this run. */
+    bool IsIdTaken(int16_t id) const;
 
     /**
      * Marks the note deleted, calls m_fnRemoveFromList, and removes its record and its
@@ -136,8 +150,13 @@ public:
     // Hooks set by the note window.
     /** True while the note shows a bottom button ("notify sender" or "continue"). */
     std::function<bool()> m_fnHasBottomButton;
-    /** Writes the note's text to the path (the text child's SaveText); unset: no text. */
-    std::function<void(const QString& path)> m_fnSaveText;
+    /**
+     * Writes the note's text to the path (the text child's SaveText); unset: no text.
+     * False, with the reason in failure, when the text could not be written.
+     */
+    std::function<bool(const QString& path, QString* failure)> m_fnSaveText;
+    /** After each save: failure is empty when everything was written, else what failed. */
+    std::function<void(const QString& failure)> m_fnSaveOutcome;
     /** Removes the note from the main window's list of notes; unset: the caller does. */
     std::function<void()> m_fnRemoveFromList;
 

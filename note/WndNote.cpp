@@ -22,9 +22,11 @@
 #include "platform/MessageBox.h"
 #include "platform/Metrics.h"
 #include "platform/Sound.h"
+#include "platform/PrivateFile.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -40,8 +42,11 @@
 #include <QTextDocument>
 #include <QWindow>
 
+#include <cstdio>
+
 bool CWndNote::s_bToFrontSwitch = true;
 int CWndNote::s_nMessageBoxes = 0;
+int CWndNote::s_nUnsavedAtClose = 0;
 
 namespace {
 
@@ -121,23 +126,30 @@ CWndNote::CWndNote(CMainWindow* pMainWindow, int16_t nId, int32_t nOrigin)
     HelpCursor(); // loaded once for all notes, with the first
     m_fnHasBottomButton = [this] { return m_pNotifyButton || m_pContinueButton; };
     m_fnRemoveFromList = [this] { m_pMainWindow->m_aNotes.removeAll(this); };
-    m_fnSaveText = [this](const QString& path) {
+    m_fnSaveText = [this](const QString& path, QString* failure) {
         if (!m_pTextChild)
-            return;
+            return true;
+        // A file that could not be read and could not be moved aside is never saved over.
+        if (path == m_strKeptTextPath) {
+            *failure = QStringLiteral("its text file could not be read and is kept as it is");
+            return false;
+        }
         // A text unchanged since it was loaded from or saved to this very file is already
         // there: a note saves at every deactivation, and every note at start-up.
         // A stored note without a text file reads as the empty default note and stays
         // without one until its text changes.
         QTextDocument* doc = m_pTextChild->document();
         if (!doc->isModified() && path == m_strTextOnDisk &&
-            QFile::exists(path) != m_bNoTextFile)
-            return;
-        if (m_pTextChild->SaveText(path, QString(), CRtfEdit::NoteStorage)) {
-            doc->setModified(false);
-            m_strTextOnDisk = path;
-            m_bNoTextFile = false;
-        }
+            (PrivateFile::Examine(path) == PrivateFile::Done) != m_bNoTextFile)
+            return true;
+        if (!m_pTextChild->SaveText(path, QString(), CRtfEdit::NoteStorage, failure))
+            return false;
+        doc->setModified(false);
+        m_strTextOnDisk = path;
+        m_bNoTextFile = false;
+        return true;
     };
+    m_fnSaveOutcome = [this](const QString& failure) { ReportSaveOutcome(failure); };
     m_fnButtonCommand = [this](int slot, bool rightButton, Qt::KeyboardModifiers keys) {
         RunButtonCommand(slot, rightButton, keys);
     };
@@ -367,12 +379,67 @@ bool CWndNote::MakeTextChild()
 
 void CWndNote::LoadNoteText()
 {
+    // A text file that cannot be read is never saved over: it is moved aside, and the note
+    // starts empty. Files in the shared directory are not the note's to move.
+    const bool ownFile = m_nOrigin != OriginArrived;
+    auto keep = [this, ownFile](CRtfEdit::ELoad result) -> QString {
+        // The message says what becomes of the text: no second message at the first save.
+        m_bSaveFailureTold = true;
+        if (result == CRtfEdit::LoadRefused)
+            return QStringLiteral("It was left alone: the note starts empty, and its text "
+                                  "cannot be saved until that file is removed.");
+        if (!ownFile)
+            return QString();
+        const QString aside = PrivateFile::MoveAside(m_strTextPath, QStringLiteral(".damaged"));
+        if (aside.isEmpty()) {
+            m_strKeptTextPath = m_strTextPath;
+            return QStringLiteral("It could not be moved aside and stays as it is: the note "
+                                  "starts empty, and its text is not saved over that file.");
+        }
+        return QStringLiteral("The file was kept as %1; the note starts empty.")
+            .arg(QDir::toNativeSeparators(aside));
+    };
     // A missing file is the empty note: nothing to write while it stays empty.
-    m_bNoTextFile = m_nOrigin == OriginOwn && !QFile::exists(m_strTextPath);
-    if (m_bNoTextFile || m_pTextChild->LoadText(m_strTextPath, CRtfEdit::NoteStorage)) {
+    m_bNoTextFile =
+        m_nOrigin == OriginOwn && PrivateFile::Examine(m_strTextPath) == PrivateFile::Missing;
+    CRtfEdit::ELoad result = CRtfEdit::LoadMissing;
+    if (m_bNoTextFile ||
+        m_pTextChild->LoadText(m_strTextPath, CRtfEdit::NoteStorage, &result, keep)) {
         m_pTextChild->document()->setModified(false);
         m_strTextOnDisk = m_strTextPath;
     }
+}
+
+void CWndNote::ReportSaveOutcome(const QString& failure)
+{
+    if (failure.isEmpty()) {
+        m_bSaveFailureTold = false;
+        return;
+    }
+    // Told once; the note tries again at every save and is told again only after a save
+    // that worked.
+    if (m_bSaveFailureTold)
+        return;
+    m_bSaveFailureTold = true;
+    const QString text =
+        QStringLiteral("The note \"%1\" could not be saved: %2.\n\nWhat was saved before is "
+                       "kept. Plumtak tries again at the next save.")
+            .arg(m_strResume.trimmed(), failure);
+    if (m_bClosing) {
+        // The note goes away with the program: no one would see a box any more.
+        ++s_nUnsavedAtClose;
+        std::fprintf(stderr, "plumtak: %s\n", qPrintable(text.section(QLatin1Char('\n'), 0, 0)));
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this, text] {
+            if (m_bDestroying)
+                return;
+            const CModalScope scope(*this);
+            Platform::MessageBox(this, text, MB_OK | MB_ICONEXCLAMATION);
+        },
+        Qt::QueuedConnection);
 }
 
 bool CWndNote::CreateTextChild()
@@ -464,6 +531,7 @@ void CWndNote::CloseNote()
 void CWndNote::closeEvent(QCloseEvent* event)
 {
     if (!m_bDestroying) {
+        m_bClosing = true;
         Save();
         CleanUp();
         m_bDestroying = true;

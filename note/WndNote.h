@@ -171,6 +171,15 @@ public:
     static bool IsAnyDialogOpen();
     /** Message boxes of the notes open at this moment (delete and stop questions). */
     static int s_nMessageBoxes;
+    /** Notes whose last save, as they closed with the program, failed. */
+    static int s_nUnsavedAtClose;
+
+    /**
+     * After a save: a failure is told once, in a message box of the note (on the standard
+     * error output when the note is closing with the program); a save that worked makes
+     * the next failure told again.
+     */
+    void ReportSaveOutcome(const QString& failure);
 
     /**
      * When the note was moved, its normal rectangle follows the reduced one (kept inside
@@ -297,6 +306,12 @@ private:
     QString m_strTextOnDisk;
     /** m_strTextOnDisk does not exist: the note was stored without a text file. */
     bool m_bNoTextFile = false;
+    /** A text file that could not be read nor moved aside: never written over. */
+    QString m_strKeptTextPath;
+    /** The last save failure was told; cleared by a save that worked. */
+    bool m_bSaveFailureTold = false;
+    /** The note is saving for the last time before it closes. */
+    bool m_bClosing = false;
     /** Images drawn into the slots by DrawButton, over the images at rest. */
     QString m_strSlotImage[6];
     /** Where the cursor is kept during a drag (screen, right and bottom exclusive). */

@@ -1,4 +1,5 @@
 #include "Paths.h"
+#include "PrivateFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -32,8 +33,11 @@ QString DataHome()
 
 QString DefaultNotePath()
 {
+    // The program's own folder: private, as the notes in it are, also when an earlier
+    // version made it readable by everyone.
     const QString dir = DataHome() + QStringLiteral("/Plumtak1");
-    QDir().mkpath(dir);
+    PrivateFile::MakeFolder(dir);
+    PrivateFile::MakePrivate(dir);
     return dir;
 }
 

@@ -9,7 +9,7 @@ namespace Paths {
 QString ConfigHome();
 /** $XDG_DATA_HOME, or ~/.local/share when unset or not absolute. */
 QString DataHome();
-/** The default note folder, $XDG_DATA_HOME/Plumtak1, created when missing. */
+/** The default note folder, $XDG_DATA_HOME/Plumtak1, created when missing; made private (0700). */
 QString DefaultNotePath();
 /** The user's Templates folder from user-dirs.dirs (or ~/Templates); empty when absent. */
 QString TemplatesDir();

@@ -1,4 +1,5 @@
 #include "Registry.h"
+#include "PrivateFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +9,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -217,7 +219,7 @@ bool CreateStoreFile(const QString& path)
 {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QFileInfo(folder).isDir()) {
-        if (!QDir().mkpath(folder))
+        if (!PrivateFile::MakeFolder(folder))
             return false;
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
@@ -225,6 +227,7 @@ bool CreateStoreFile(const QString& path)
         ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
         return errno == EEXIST;
+    ::fchmod(fd, 0600); // whatever the umask took
     ::close(fd);
     return true;
 }

@@ -126,7 +126,8 @@ private slots:
     void saveTextHookAndPaths();
     void allocateId_data();
     void allocateId();
-    void wrappedIdNotSaved();
+    void allocateIdWithoutStore();
+    void lastNumberWrapsToFirst();
     void deleteNote_data();
     void deleteNote();
     void deliveredNotes_data();
@@ -827,7 +828,10 @@ void tst_NoteRecord::saveTextHookAndPaths()
     QCOMPARE(note.m_strTextPath, w.env.SharedDir() + "/NOTE9");
 
     QStringList written;
-    note.m_fnSaveText = [&written](const QString& path) { written << path; };
+    note.m_fnSaveText = [&written](const QString& path, QString*) {
+        written << path;
+        return true;
+    };
     note.m_nId = 30; // the local number creation gives it
     QVERIFY(note.Save());
     // The text moves to the note directory under the new number at the first save.
@@ -840,28 +844,64 @@ void tst_NoteRecord::saveTextHookAndPaths()
 void tst_NoteRecord::allocateId_data()
 {
     QTest::addColumn<QString>("counter"); // empty: absent
+    // What already uses a number: "r11" a stored record, "f11" a note file, "d11" a folder
+    // NOTE11, "l11" a link NOTE11 that leads nowhere.
+    QTest::addColumn<QStringList>("taken");
     QTest::addColumn<int>("id");
     QTest::addColumn<QString>("next");
 
-    QTest::newRow("absent counter starts at 10") << QString() << 10 << "11";
-    QTest::newRow("counter counts up") << "57" << 57 << "58";
-    QTest::newRow("32767 is followed by -32768") << "32767" << 32767 << "-32768";
-    QTest::newRow("wrapped counter keeps counting") << "-32768" << -32768 << "-32767";
-    QTest::newRow("counter beyond 16 bits is cut") << "65546" << 10 << "11";
-    QTest::newRow("unreadable counter gives 0") << "abc" << 0 << "1";
+    QTest::newRow("absent counter starts at 10") << QString() << QStringList() << 10 << "11";
+    QTest::newRow("counter counts up") << "57" << QStringList() << 57 << "58";
+    QTest::newRow("32767 is followed by 10") << "32767" << QStringList() << 32767 << "10";
+    QTest::newRow("negative counter starts again at 10")
+        << "-32768" << QStringList() << 10 << "11";
+    QTest::newRow("counter beyond 16 bits is cut") << "65546" << QStringList() << 10 << "11";
+    QTest::newRow("unreadable counter starts at 10") << "abc" << QStringList() << 10 << "11";
+    QTest::newRow("counter below 10 starts at 10") << "5" << QStringList() << 10 << "11";
+    QTest::newRow("stored record is passed over")
+        << "11" << QStringList{"r11"} << 12 << "13";
+    QTest::newRow("note file is passed over") << "11" << QStringList{"f11", "f12"} << 13 << "14";
+    QTest::newRow("absent counter, notes 10 to 12 stored")
+        << QString() << QStringList{"r10", "f10", "r11", "f11", "r12"} << 13 << "14";
+    QTest::newRow("reset counter behind the notes")
+        << "10" << QStringList{"r10", "r11", "f12"} << 13 << "14";
+    QTest::newRow("folder and dangling link are taken")
+        << "20" << QStringList{"d20", "l21"} << 22 << "23";
+    QTest::newRow("wrap past the top passes over used numbers")
+        << "32767" << QStringList{"r32767", "r10", "f11"} << 12 << "13";
 }
 
 void tst_NoteRecord::allocateId()
 {
     QFETCH(QString, counter);
+    QFETCH(QStringList, taken);
     QFETCH(int, id);
     QFETCH(QString, next);
 
     SWorld w;
+    QVERIFY(QDir().mkpath(w.env.NoteDir()));
     if (!counter.isNull())
         QVERIFY(w.registry.SetString(RegKeys::Root, "nNewId", counter));
+    for (const QString& t : taken) {
+        const QString number = t.mid(1);
+        const QString file = w.env.NoteDir() + "/NOTE" + number;
+        switch (t.at(0).toLatin1()) {
+        case 'r':
+            QVERIFY(w.registry.SetString(RegKeys::Notes, number, "1,1,200,200,1,1"));
+            break;
+        case 'f':
+            QVERIFY(WriteFile(file, "text"));
+            break;
+        case 'd':
+            QVERIFY(QDir().mkpath(file));
+            break;
+        case 'l':
+            QVERIFY(QFile::link(w.env.NoteDir() + "/nowhere", file));
+            break;
+        }
+    }
     CNoteRecord note(w.settings, kScreen, -1, OriginOwn);
-    note.AllocateId();
+    QVERIFY(note.AllocateId());
 
     QCOMPARE(int(note.m_nId), id);
     QString stored;
@@ -869,26 +909,46 @@ void tst_NoteRecord::allocateId()
     QCOMPARE(stored, next);
 }
 
-void tst_NoteRecord::wrappedIdNotSaved()
+void tst_NoteRecord::allocateIdWithoutStore()
+{
+    // A store that cannot be written keeps no counter: notes of the same run still take
+    // numbers of their own, and none takes one whose file is there.
+    SWorld w;
+    QVERIFY(QDir().mkpath(w.env.NoteDir()));
+    QVERIFY(WriteFile(w.env.NoteDir() + "/NOTE11", "text"));
+    w.registry.Close();
+    QList<int> ids;
+    for (int i = 0; i < 3; ++i) {
+        CNoteRecord note(w.settings, kScreen, -1, OriginOwn);
+        QVERIFY(!note.AllocateId()); // the counter was not written back
+        ids << note.m_nId;
+    }
+    QCOMPARE(ids, (QList<int>{10, 12, 13}));
+}
+
+void tst_NoteRecord::lastNumberWrapsToFirst()
 {
     SWorld w;
     QVERIFY(w.registry.SetString(RegKeys::Root, "nNewId", "32767"));
     int texts = 0;
+    auto countText = [&texts](const QString&, QString*) {
+        ++texts;
+        return true;
+    };
 
     CNoteRecord last(w.settings, kScreen, -1, OriginOwn);
-    last.m_fnSaveText = [&texts](const QString&) { ++texts; };
+    last.m_fnSaveText = countText;
     last.AllocateId();
     QCOMPARE(last.m_nId, int16_t(32767));
     QVERIFY(last.Save());
-    QCOMPARE(texts, 1);
 
     CNoteRecord wrapped(w.settings, kScreen, -1, OriginOwn);
-    wrapped.m_fnSaveText = [&texts](const QString&) { ++texts; };
+    wrapped.m_fnSaveText = countText;
     wrapped.AllocateId();
-    QCOMPARE(wrapped.m_nId, int16_t(-32768));
-    QVERIFY(!wrapped.Save());
-    QCOMPARE(texts, 1);
-    QCOMPARE(w.registry.ValueNames(RegKeys::Notes), QStringList{"32767"});
+    QCOMPARE(wrapped.m_nId, int16_t(10));
+    QVERIFY(wrapped.Save());
+    QCOMPARE(texts, 2);
+    QCOMPARE(w.registry.ValueNames(RegKeys::Notes), (QStringList{"32767", "10"}));
 }
 
 void tst_NoteRecord::deleteNote_data()
@@ -909,9 +969,8 @@ void tst_NoteRecord::deleteNote()
     QVERIFY(WriteFile(otherText, "other"));
 
     CNoteRecord note(w.settings, kScreen, 11, OriginOwn);
-    note.m_fnSaveText = [withTextFile](const QString& path) {
-        if (withTextFile)
-            WriteFile(path, "{\\rtf1 hi}");
+    note.m_fnSaveText = [withTextFile](const QString& path, QString*) {
+        return !withTextFile || WriteFile(path, "{\\rtf1 hi}");
     };
     QVERIFY(note.Save());
     const QString text = w.env.NoteDir() + "/NOTE11";
