@@ -5,6 +5,8 @@
 #include "dialogs/DlgBoot.h"
 #include "dialogs/DlgInit.h"
 #include "dialogs/DlgMin.h"
+#include "dialogs/DlgNotify.h"
+#include "exchange/Notification.h"
 #include "editor/FormatMenu.h"
 #include "note/Attraction.h"
 #include "note/WndNote.h"
@@ -36,6 +38,11 @@ CMainWindow::CMainWindow(const QString& registryPath, CSingleInstance* channel)
     m_pSingleInstance->m_onHookCry = [this](int wParam) { return OnHookCry(wParam); };
     if (!channel)
         m_pSingleInstance->Listen();
+
+    // The notification list exists, hidden, before the settings say whether it shows.
+    m_pDlgNotify = new CDlgNotify(m_bNotifyOn);
+    m_fnShowNotifyList = [this](bool shown) { ShowNotifyList(shown); };
+    m_fnWriteReadNotification = [](CWndNote& note) { WriteNotification(note, true); };
 
     if (!m_ownRegistry.Open(registryPath.isEmpty() ? CRegistry::DefaultPath() : registryPath) ||
         !OpenKeys()) {
@@ -90,6 +97,7 @@ CMainWindow::~CMainWindow()
     }
     delete m_pDlgBoot;
     delete m_pDlgMin;
+    delete m_pDlgNotify;
     if (m_pTrayIcon)
         m_pTrayIcon->hide();
     m_ownRegistry.Close();
@@ -133,6 +141,10 @@ void CMainWindow::timerEvent(QTimerEvent* event)
         OnLookForAlarmTick();
     else if (id == m_timers[TIMER__DISPLAY_NB_NOTES].timerId())
         OnDisplayNbNotesTick();
+    else if (id == m_timers[TIMER__SCAN_IF_A_NOTE_ARRIVED_IN_THE_SHARED_DIR].timerId())
+        OnScanTick();
+    else if (id == m_timers[TIMER__HIDE_NOTIFICATIONS].timerId())
+        OnHideNotificationsTick();
     else
         QWidget::timerEvent(event);
 }
@@ -149,6 +161,76 @@ void CMainWindow::OnStartUpTick()
         InstallDeliveredNotes();
     if (m_nCommMode == 1)
         StartTimer(TIMER__SCAN_IF_A_NOTE_ARRIVED_IN_THE_SHARED_DIR, m_nRefreshPeriod);
+}
+
+void CMainWindow::ApplyNotifyOn()
+{
+    if (m_pDlgNotify)
+        m_pDlgNotify->setVisible(m_bNotifyOn != 0);
+}
+
+void CMainWindow::ShowNotifyList(bool shown)
+{
+    if (!m_pDlgNotify)
+        return;
+    if (!shown) {
+        m_pDlgNotify->hide();
+        return;
+    }
+    m_pDlgNotify->show();
+    m_pDlgNotify->raise();
+    m_pDlgNotify->update();
+}
+
+void CMainWindow::OnScanTick()
+{
+    QWidget* const activeBefore = QApplication::activeWindow();
+    // A copy: a question asked while a note arrives lets the next tick scan again.
+    const SArrivals arrivals = m_arrivalScan.Scan();
+
+    m_bCreatingNotes = 1;
+    for (const int16_t number : arrivals.aNotes) {
+        if (m_aHeldArrivals.contains(number))
+            continue;
+        // Taken in meanwhile by a tick that ran during a question of an earlier note.
+        const SArrival arrival = m_arrivalScan.ReadArrival(number);
+        if (arrival.strRecord.isEmpty())
+            continue;
+        auto* note = new CWndNote(this, number, OriginArrived);
+        note->SetArrival(arrival);
+        if (note->CreateNoteWindow())
+            m_aNotes.append(note);
+        else
+            ShowMessage(QStringLiteral("CMainWindow::OnTimer : note creation failed"), MB_OK);
+    }
+    m_bCreatingNotes = 0;
+
+    for (const SNotification& notification : arrivals.aNotifications) {
+        if (m_pDlgNotify) {
+            m_pDlgNotify->AddLine(notification.strLine);
+            if (!m_bNotifyOn) {
+                m_bNotifyOn = 1;
+                m_pActiveBeforeList = activeBefore;
+                m_pDlgNotify->show();
+                m_pDlgNotify->raise();
+                m_pDlgNotify->activateWindow();
+                StartTimer(TIMER__HIDE_NOTIFICATIONS, 4000);
+            }
+        }
+        m_arrivalScan.DeleteNotification(notification.strKey);
+    }
+}
+
+void CMainWindow::OnHideNotificationsTick()
+{
+    KillTimer(TIMER__HIDE_NOTIFICATIONS);
+    m_bNotifyOn = 0;
+    if (m_pDlgNotify)
+        m_pDlgNotify->hide();
+    if (m_pActiveBeforeList && m_pActiveBeforeList->isVisible()) {
+        m_pActiveBeforeList->raise();
+        m_pActiveBeforeList->activateWindow();
+    }
 }
 
 void CMainWindow::InstallDeliveredNotes()
@@ -472,6 +554,9 @@ void CMainWindow::OnClose()
         delete m_pDlgMin;
         m_pDlgMin = nullptr;
     }
+    KillTimer(TIMER__HIDE_NOTIFICATIONS);
+    if (m_pDlgNotify)
+        m_pDlgNotify->hide();
     if (m_nCommMode == 1)
         KillTimer(TIMER__SCAN_IF_A_NOTE_ARRIVED_IN_THE_SHARED_DIR);
     KillTimer(TIMER__DISPLAY_NB_NOTES);
@@ -488,6 +573,9 @@ void CMainWindow::OnClose()
 
 void CMainWindow::SaveCloseSettings()
 {
+    // A list shown only for the moment a notification came counts as hidden.
+    if (IsTimerActive(TIMER__HIDE_NOTIFICATIONS))
+        m_bNotifyOn = 0;
     if (m_pDlgMin && m_bSaveIconPos) {
         m_ownRegistry.SetDword(RegKeys::Root, QStringLiteral("IconPos_Left"),
                                static_cast<uint32_t>(m_pDlgMin->x()));

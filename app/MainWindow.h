@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Settings.h"
+#include "exchange/ArrivalScan.h"
 #include "note/NoteRecord.h"
 #include "platform/Registry.h"
 
@@ -8,6 +9,7 @@
 #include <QEventLoop>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QSystemTrayIcon>
 #include <QWidget>
@@ -16,6 +18,7 @@
 
 class CDlgBoot;
 class CDlgMin;
+class CDlgNotify;
 class CWndNote;
 
 class CSingleInstance;
@@ -155,6 +158,25 @@ public:
      */
     std::function<void(CWndNote& note)> m_fnWriteReadNotification;
 
+    /**
+     * One look at the user's own exchange file: every note waiting there becomes a note
+     * window, in file order, then every notification a line of the notification list,
+     * which shows itself for four seconds when it was hidden.
+     */
+    void OnScanTick();
+    /** The notification list hides again; the window active before it gets the focus back. */
+    void OnHideNotificationsTick();
+
+    /** The notification list, made hidden with the main window. */
+    CDlgNotify* m_pDlgNotify = nullptr;
+    /** What waits in the user's exchange file. */
+    CArrivalScan m_arrivalScan{*this};
+    /**
+     * Arrived notes that could not be saved as own notes: they stay in the shared folder
+     * and are not taken in again during this run.
+     */
+    QSet<int16_t> m_aHeldArrivals;
+
     /** Every note window of this run, in creation order. */
     QList<CWndNote*> m_aNotes;
     int16_t m_nNotes = 0;
@@ -201,6 +223,8 @@ private:
     /** Writes what the close saves besides the notes. */
     void SaveCloseSettings();
     void Fail(const QString& message);
+    void ApplyNotifyOn() override;
+    void ShowNotifyList(bool shown);
 
     QBasicTimer m_timers[6];
     CSingleInstance* m_pSingleInstance = nullptr;
@@ -218,4 +242,6 @@ private:
     bool m_bClosed = false;
     /** A commit request waits for the note ringing at the end of the session. */
     QEventLoop* m_pCommitHold = nullptr;
+    /** The window that was active when the notification list last showed itself. */
+    QPointer<QWidget> m_pActiveBeforeList;
 };

@@ -3,6 +3,9 @@
 #include <QList>
 #include <QString>
 
+class QWidget;
+
+class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 
@@ -13,3 +16,14 @@ QPushButton* MakeButton(const char* id, const QString& text);
 
 /** The dialog's buttons stacked at its right side, top-aligned. */
 QVBoxLayout* MakeButtonColumn(const QList<QPushButton*>& buttons);
+
+/** Makes the field write what is typed into it in capitals, as short names are. */
+void MakeUpperCase(QLineEdit* edit);
+
+/**
+ * Refuses a field's text at the first character that chars holds: shows message
+ * messageId, puts the focus on the field with that character selected. True when the
+ * text holds none of them.
+ */
+bool RefuseCharacters(QWidget* dialog, QLineEdit* edit, const QString& text, const QString& chars,
+                      int messageId);

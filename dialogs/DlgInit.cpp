@@ -53,11 +53,7 @@ CDlgInit::CDlgInit(QWidget* parent) : QDialog(parent)
     m_pBrowse->setFixedWidth(m_pBrowse->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 24);
 
     // The short name is always written in capitals.
-    connect(m_pName, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const int cursor = m_pName->cursorPosition();
-        m_pName->setText(text.toUpper());
-        m_pName->setCursorPosition(cursor);
-    });
+    MakeUpperCase(m_pName);
 
     auto* group = new QGroupBox(QStringLiteral("  Plumtak need these informations :  "));
     auto* form = new QFormLayout(group);

@@ -13,10 +13,19 @@
 #include "dialogs/DlgBgChoice.h"
 #include "dialogs/DlgConfig.h"
 #include "dialogs/DlgInfos.h"
+#include "dialogs/DlgReceiveConfig.h"
 #include "dialogs/DlgResume.h"
+#include "dialogs/DlgSendNote.h"
+#include "dialogs/DlgUserParams.h"
 #include "dialogs/GetConfidentialCode.h"
 #include "editor/FormatMenu.h"
+#include "editor/NoteTextFile.h"
+#include "editor/RtfCodec.h"
 #include "editor/RtfEdit.h"
+#include "exchange/ArrivalScan.h"
+#include "exchange/NoteSender.h"
+#include "exchange/Notification.h"
+#include "exchange/UserDirectory.h"
 #include "platform/Clock.h"
 #include "platform/HelpViewer.h"
 #include "platform/MessageBox.h"
@@ -332,19 +341,15 @@ bool CWndNote::OnCreate()
             return true;
         if (m_bConfidential)
             m_pTextChild->hide();
-        LoadNoteText();
+        if (m_nOrigin == OriginArrived)
+            LoadArrivedText();
+        else
+            LoadNoteText();
         ApplyTextBackground();
     }
 
-    if (m_nOrigin == OriginArrived) {
-        AllocateId();
-        if (m_nNotifyReadId != 0)
-            ShowNotifyButton();
-        m_nOrigin = OriginOwn;
-        if (m_nDisplaySeconds > 0)
-            StartNoteTimer(TIMER_TEMPORARY, m_nDisplaySeconds * 1000);
-        StartNoteTimer(TIMER_TO_FRONT, 1000);
-    }
+    if (m_nOrigin == OriginArrived)
+        TakeInArrival();
 
     Save();
 
@@ -375,6 +380,101 @@ bool CWndNote::MakeTextChild()
     m_pTextChild = new CRtfEdit(this, QRect(c.left + frame, c.top + frame, c.Width(), c.Height()),
                                 IDC_TEXT_CHILD, m_pMainWindow->Registry());
     return m_pTextChild != nullptr;
+}
+
+SArrival& CWndNote::Arrival()
+{
+    if (!m_pArrival)
+        m_pArrival = std::make_unique<SArrival>(m_pMainWindow->m_arrivalScan.ReadArrival(m_nId));
+    return *m_pArrival;
+}
+
+void CWndNote::SetArrival(const SArrival& arrival)
+{
+    m_pArrival = std::make_unique<SArrival>(arrival);
+}
+
+void CWndNote::LoadArrivedText()
+{
+    const SArrival& arrival = Arrival();
+    if (!arrival.bHasFile)
+        return; // sent from a note without a text area
+    if (arrival.error == NoteTextFile::NoError && arrival.rtf.isEmpty()) {
+        m_pTextChild->document()->clear();
+    } else if (arrival.error != NoteTextFile::NoError ||
+               !RtfCodec::Read(arrival.rtf, m_pTextChild->document())) {
+        const QString text = NoteTextFile::ErrorText(
+            arrival.error == NoteTextFile::NoError ? NoteTextFile::TextUnreadable : arrival.error);
+        if (!text.isEmpty())
+            Platform::MessageBox(this, text, MB_OK);
+        Platform::MessageBox(this, LoadString(IDS_NOT_ALLOWED), MB_OK | MB_SYSTEMMODAL);
+        return;
+    }
+    // The text is the note's own from now on: it is written to the note folder at the
+    // first save.
+    m_pTextChild->document()->setModified(true);
+    m_pTextChild->setTextCursor(QTextCursor(m_pTextChild->document()));
+}
+
+void CWndNote::AnnounceArrival()
+{
+    const CMainWindow* main = m_pMainWindow;
+    if (main->m_nReceiveAlarmType == 0)
+        Platform::Beep(5);
+    else if (main->m_nReceiveAlarmType == 1 && !main->m_strReceiveWaveFile.isEmpty())
+        Platform::PlayWave(main->m_strReceiveWaveFile);
+}
+
+void CWndNote::TakeInArrival()
+{
+    CMainWindow* main = m_pMainWindow;
+    // A note shown only for a while arrives silently.
+    if (m_nDisplaySeconds == -1)
+        AnnounceArrival();
+    if (main->m_nReceiveNotesInConfidential) {
+        m_bConfidential = 1;
+        if (m_pTextChild)
+            m_pTextChild->hide();
+    }
+    AllocateId();
+
+    // The note is saved as an own note before its entry and file leave the shared
+    // folder, so it is never lost; and before any question below, during which the scan
+    // may run again and must not find it a second time.
+    m_nOrigin = OriginOwn;
+    if (Save()) {
+        main->m_arrivalScan.AcknowledgeArrival(Arrival());
+    } else {
+        main->m_aHeldArrivals.insert(Arrival().nNote);
+        Platform::MessageBox(this, CannotKeepArrivalText(), MB_OK);
+    }
+    const QPointer<CWndNote> self(this);
+
+    CUserDirectory users(*main);
+    if (users.LookupUser(m_strAuthor).isEmpty()) {
+        const CModalScope scope(*this);
+        if (NoteMessageBox(IDS_UNKNOWN_USER, MB_YESNO) == IDYES && self && !m_bDestroying) {
+            users.SyncUsers(false, false);
+            if (users.LookupUser(m_strAuthor).isEmpty())
+                NoteMessageBox(IDS_USER_NOT_FOUND, MB_OK);
+        }
+    }
+    if (!self || m_bDestroying)
+        return;
+
+    if (m_nNotifyReceivedId != 0)
+        WriteNotification(*this, false);
+    if (m_nNotifyReadId != 0)
+        ShowNotifyButton();
+    if (m_nDisplaySeconds > 0)
+        StartNoteTimer(TIMER_TEMPORARY, m_nDisplaySeconds * 1000);
+    StartNoteTimer(TIMER_TO_FRONT, 1000);
+}
+
+QString CWndNote::CannotKeepArrivalText()
+{
+    return QStringLiteral("This note could not be saved among your notes. It stays in the "
+                          "shared folder and arrives again at the next start.");
 }
 
 void CWndNote::LoadNoteText()
@@ -1021,10 +1121,12 @@ void CWndNote::RunButtonCommand(int slot, bool rightButton, Qt::KeyboardModifier
         case CCaptionHitTest::SLOT_ALARM:
             EditAlarm();
             break;
-        case CCaptionHitTest::SLOT_SEND:
-            // The send dialog has no window yet: the press shows its image and the button
-            // is repainted.
+        case CCaptionHitTest::SLOT_SEND: {
+            int32_t keepLocalCopy = 1;
+            if (SendNote(&keepLocalCopy) == 1 && !keepLocalCopy && !m_bDestroying)
+                RemoveNote();
             break;
+        }
         case CCaptionHitTest::SLOT_STROKE:
             m_bStroked = m_bStroked ? 0 : 1;
             break;
@@ -1064,6 +1166,7 @@ bool CWndNote::IsAnyDialogOpen()
 {
     return CDlgResume::s_bOpen || CDlgBgChoice::s_bOpen || CDlgConfig::s_bOpen ||
            CDlgInfos::s_bOpen || CGetConfidentialCode::s_bOpen || CDlgAlarm::s_bOpen ||
+           CDlgSendNote::s_bOpen || CDlgReceiveConfig::s_bOpen || CDlgUserParams::s_bOpen ||
            CFormatMenu::IsFontDialogOpen();
 }
 
@@ -1117,6 +1220,59 @@ void CWndNote::ShowConfig()
     }
     // Whatever the answer: the distances may have changed.
     main->RefreshReducedRects();
+}
+
+std::optional<QByteArray> CWndNote::TextForSending() const
+{
+    if (m_pTextChild)
+        return RtfCodec::Write(*m_pTextChild->document());
+    if (!m_bChildPending)
+        return std::nullopt; // a note without a text area
+    // A note restored reduced has its text only in its file until it is enlarged.
+    QFile file(m_strTextPath);
+    QByteArray rtf;
+    if (!file.open(QIODevice::ReadOnly) ||
+        !NoteTextFile::VerifyDestin(file, m_pMainWindow->m_strYourName) ||
+        !NoteTextFile::ReadStream(file, NoteTextFile::NoteStorage, &rtf))
+        return QByteArray();
+    return rtf;
+}
+
+int CWndNote::SendNote(int32_t* keepLocalCopy)
+{
+    CMainWindow* main = m_pMainWindow;
+    SSendOptions options;
+    QStringList recipients;
+    {
+        CDlgSendNote dialog(*main, this);
+        dialog.m_strResume = m_strResume;
+        dialog.m_pTextChild = m_pTextChild;
+        if (dialog.exec() != QDialog::Accepted || m_bDestroying)
+            return 0;
+        *keepLocalCopy = dialog.m_bKeepLocalCopy;
+        options.bNotifyReceived = dialog.m_bNotifyWhenReceived;
+        options.bNotifyRead = dialog.m_bNotifyWhenRead;
+        options.bWithBackground = dialog.m_bSendWithBackground;
+        options.bConfidential = dialog.m_bConfidential;
+        options.nDisplaySeconds = dialog.m_nDisplaySeconds;
+        recipients = dialog.m_aChosenNames;
+    }
+    Save();
+    const QList<SSendReport> reports = ::SendNote(*this, TextForSending(), recipients, options);
+    bool sent = !reports.isEmpty();
+    for (const SSendReport& report : reports) {
+        if (report.status == SendDone)
+            continue;
+        sent = false;
+        const QString text = SendErrorText(report, main->m_strSharedDir);
+        if (!text.isEmpty())
+            Platform::MessageBox(this, text, MB_OK);
+    }
+    // A note that did not reach every recipient stays, whatever was asked.
+    if (!sent)
+        *keepLocalCopy = 1;
+    Save();
+    return 1;
 }
 
 void CWndNote::ToggleNotifyList()

@@ -5,9 +5,14 @@
 #include <QBasicTimer>
 #include <QWidget>
 
+#include <QByteArray>
+
 #include <functional>
+#include <memory>
+#include <optional>
 
 class CMainWindow;
+struct SArrival;
 class CRtfEdit;
 class CWndOutline;
 class QIcon;
@@ -165,6 +170,26 @@ public:
     void OnNotifyButton();
 
     /**
+     * The send button: the send dialog, then the note goes to every recipient chosen.
+     * 0 when the dialog was closed without sending, 1 after a send; keepLocalCopy then
+     * says whether the note stays (always 1 when a recipient could not be reached).
+     */
+    int SendNote(int32_t* keepLocalCopy);
+    /**
+     * The note's text as sent: the RTF of the text child, or of its file while a reduced
+     * note has not loaded it; none for a note without a text area.
+     */
+    std::optional<QByteArray> TextForSending() const;
+
+    /**
+     * What the shared folder holds for an arrived note, as the scan read it; set before
+     * CreateNoteWindow. Without it the note reads it itself.
+     */
+    void SetArrival(const SArrival& arrival);
+    /** The message when an arrived note cannot be saved as an own note. */
+    static QString CannotKeepArrivalText();
+
+    /**
      * True while any dialog of the program that must stay alone is open (title,
      * background, configuration, information, code, a text child's font dialog).
      */
@@ -256,6 +281,17 @@ private:
     bool OnCreate();
     /** Raises the new window and makes it the active one (in a batch, the last one does). */
     void ComeToFront();
+    /** The arrived note's text, from what the shared folder held for it. */
+    void LoadArrivedText();
+    /** The arrival sound of "ReceiveAlarmType". */
+    void AnnounceArrival();
+    /**
+     * An arrived note becomes an own note: sound, lock, a local number, saved and then
+     * removed from the shared folder, the sender checked, the receipt written, the read
+     * button, the temporary display and the bringing to the front.
+     */
+    void TakeInArrival();
+    SArrival& Arrival();
     /** Makes the text child at m_rcChild. */
     bool MakeTextChild();
     /** Moves the text child to m_rcChild, laid out anew. */
@@ -331,4 +367,6 @@ private:
     /** Handlers of this note running a dialog or message box, and a deletion held off. */
     int m_nModalDepth = 0;
     bool m_bDeletePending = false;
+    /** What the shared folder held for an arrived note. */
+    std::unique_ptr<SArrival> m_pArrival;
 };

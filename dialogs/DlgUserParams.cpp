@@ -1,0 +1,121 @@
+#include "DlgUserParams.h"
+
+#include "DlgControls.h"
+#include "app/Settings.h"
+#include "common/StringTable.h"
+#include "exchange/UserDirectory.h"
+#include "platform/HelpViewer.h"
+#include "platform/MessageBox.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+constexpr int kHelpContext = 56;
+
+// Characters a short name cannot hold: it is a key of comma-separated lists and the name
+// of a file in the shared folder.
+QString ForbiddenInShortName()
+{
+    QString chars = QStringLiteral(", \t/\\");
+    for (char16_t c = 0; c < 32; ++c)
+        if (c != u'\t')
+            chars += QChar(c);
+    chars += QChar(127);
+    return chars;
+}
+
+} // namespace
+
+int32_t CDlgUserParams::s_bOpen = 0;
+
+CDlgUserParams::CDlgUserParams(CSettings& settings, QWidget* parent)
+    : CDlgSingle(s_bOpen, parent), m_settings(settings)
+{
+    setWindowTitle(QStringLiteral("User parameters"));
+    setObjectName(QStringLiteral("104"));
+
+    m_pName = new QLineEdit;
+    m_pName->setObjectName(QStringLiteral("1007"));
+    MakeUpperCase(m_pName);
+    m_pRealName = new QLineEdit;
+    m_pRealName->setObjectName(QStringLiteral("1008"));
+
+    auto* group = new QGroupBox(QStringLiteral("  User info :  "));
+    auto* form = new QFormLayout(group);
+    auto* nameLabel = new QLabel(QStringLiteral("&User name :"));
+    nameLabel->setBuddy(m_pName);
+    auto* realLabel = new QLabel(QStringLiteral("&Real name :"));
+    realLabel->setBuddy(m_pRealName);
+    form->addRow(nameLabel, m_pName);
+    form->addRow(realLabel, m_pRealName);
+
+    auto* ok = MakeButton("1", QStringLiteral("&OK"));
+    ok->setDefault(true);
+    auto* cancel = MakeButton("2", QStringLiteral("&Cancel"));
+    auto* help = MakeButton("1057", QStringLiteral("&Help"));
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(group, 1);
+    layout->addLayout(MakeButtonColumn({ok, cancel, help}));
+
+    connect(ok, &QPushButton::clicked, this, &CDlgUserParams::accept);
+    connect(cancel, &QPushButton::clicked, this, &CDlgUserParams::reject);
+    connect(help, &QPushButton::clicked, this, [] { Platform::ShowHelp(kHelpContext); });
+}
+
+void CDlgUserParams::OnInitDialog()
+{
+    if (m_nAddMode) {
+        m_pRealName->setText(QStringLiteral("???"));
+    } else {
+        m_strPreviousName = m_strName;
+        m_pName->setText(m_strName);
+        const QString cached = CUserDirectory(m_settings).LookupUser(m_strName);
+        if (!cached.isEmpty())
+            m_pRealName->setText(cached.section(QLatin1Char(','), 0, 0));
+    }
+    m_pName->setMaxLength(kMaxName);
+    m_pRealName->setMaxLength(kMaxRealName);
+    m_pName->setFocus();
+}
+
+void CDlgUserParams::accept()
+{
+    const QString name = m_pName->text().left(kMaxName);
+    if (!RefuseCharacters(this, m_pName, name, ForbiddenInShortName(), IDS_NO_COMMAS_SPACES))
+        return;
+    const QString realName = m_pRealName->text().left(kMaxRealName);
+    if (!RefuseCharacters(this, m_pRealName, realName, QStringLiteral(","), IDS_NO_COMMAS))
+        return;
+    CUserDirectory users(m_settings);
+    if (m_nAddMode) {
+        if (!users.LookupUser(name).isEmpty()) {
+            Platform::MessageBox(this, QStringLiteral("That user already exists !"), MB_OK,
+                                 QStringLiteral("Error adding user"));
+            m_pName->clear();
+            m_pName->setFocus();
+            return;
+        }
+    }
+    m_strName = name;
+    m_strRealName = realName;
+    // An empty short name names no user: nothing is stored for it.
+    if (!name.isEmpty()) {
+        users.CacheUser(name, realName);
+        if (!m_nAddMode && name != m_strPreviousName && !m_strPreviousName.isEmpty())
+            users.UncacheUser(m_strPreviousName);
+    }
+    CDlgSingle::accept();
+}
+
+void CDlgUserParams::reject()
+{
+    m_strName.clear();
+    CDlgSingle::reject();
+}
