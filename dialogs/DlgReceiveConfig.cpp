@@ -159,6 +159,7 @@ CDlgReceiveConfig::CDlgReceiveConfig(CSettings& settings, QWidget* parent)
         m_bCodeMasked = false;
         QString typed = text;
         typed.remove(QLatin1Char('*'));
+        m_pCode->setMaxLength(kMaxCode);
         m_pCode->setText(typed);
     });
     connect(m_pBrowseFolder, &QPushButton::clicked, this, &CDlgReceiveConfig::OnBrowseFolder);
@@ -204,7 +205,8 @@ void CDlgReceiveConfig::OnInitDialog()
     m_pConfidential->setChecked((confidential & 0xFFFFu) != 0);
 
     m_pName->setMaxLength(kMaxName);
-    m_pCode->setMaxLength(kMaxCode);
+    // Room for one more character after the mask, so that typing there is seen.
+    m_pCode->setMaxLength(m_bCodeMasked ? kMaxCode + 1 : kMaxCode);
     m_pRealName->setMaxLength(kMaxRealName);
     m_pSharedDir->setMaxLength(kMaxPath);
     m_pWaveFile->setMaxLength(kMaxPath);

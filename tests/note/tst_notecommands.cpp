@@ -266,9 +266,8 @@ void TestNoteCommands::presses_data()
     // Left presses, slot by slot.
     QTest::newRow("reduce button reduces")
         << "normal" << false << false << SlotPoint(0) << 0 << 1 << 0 << none;
-    // The alarm button opens the alarm settings: tst_notealarm drives it.
-    QTest::newRow("send button only repaints")
-        << "normal" << false << false << SlotPoint(2) << 0 << 0 << 0 << none;
+    // The alarm button opens the alarm settings: tst_notealarm drives it; the send
+    // button opens the send dialog: tst_sendnote drives it.
     QTest::newRow("stroke button strikes the title")
         << "normal" << false << false << SlotPoint(3) << 1 << 0 << 0 << none;
     QTest::newRow("enlarge button enlarges")

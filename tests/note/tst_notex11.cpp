@@ -26,6 +26,7 @@ const char* const kMessageBox = "^Plumtak$";
 const char* const kInfos = "^Infos$";
 const char* const kConfig = "^Plumtak Configuration$";
 const char* const kTitlePrompt = "^Note resume...$";
+const char* const kNotifyList = "^Notifications list$";
 
 // The titles of the windows open beside the notes and the program's "Create Note" window.
 QStringList OpenWindows(const CXDisplay& display)
@@ -33,6 +34,7 @@ QStringList OpenWindows(const CXDisplay& display)
     QStringList titles = display.VisibleTitles();
     titles.removeAll(QStringLiteral("ANote"));
     titles.removeAll(QStringLiteral("Create Note"));
+    titles.removeAll(QStringLiteral("Notifications list"));
     return titles;
 }
 
@@ -103,6 +105,7 @@ void TestNoteX11::rightPressesOnTheSlots()
 
     // Slot 2 shows the notification list (kept as a setting at the end).
     display.Click(program.SlotPoint(note, 2), 3);
+    QVERIFY(!display.WaitForWindow(kNotifyList).isEmpty());
 
     // Slot 4 opens the configuration; Escape closes it.
     display.Click(program.SlotPoint(note, 4), 3);

@@ -4,7 +4,10 @@
 #include "dialogs/DlgBgChoice.h"
 #include "dialogs/DlgConfig.h"
 #include "dialogs/DlgInfos.h"
+#include "dialogs/DlgReceiveConfig.h"
 #include "dialogs/DlgResume.h"
+#include "dialogs/DlgSendNote.h"
+#include "dialogs/DlgUserParams.h"
 #include "dialogs/GetConfidentialCode.h"
 #include "platform/Registry.h"
 
@@ -34,6 +37,9 @@ void CNoteTestKit::ResetDialogFlags()
     CDlgInfos::s_bOpen = 0;
     CGetConfidentialCode::s_bOpen = 0;
     CDlgAlarm::s_bOpen = 0;
+    CDlgSendNote::s_bOpen = 0;
+    CDlgReceiveConfig::s_bOpen = 0;
+    CDlgUserParams::s_bOpen = 0;
 }
 
 CNoteTestKit::~CNoteTestKit()

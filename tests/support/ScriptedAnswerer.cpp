@@ -20,6 +20,10 @@ CScriptedAnswerer::CScriptedAnswerer()
     });
     Platform::SetHelpRecorder([this](int context) { m_helpContexts << context; });
     Platform::SetSoundRecorder([this](const SSoundCall& call) { m_sounds << call; });
+    Platform::SetMailRecorder([this](const SMailCall& call) {
+        m_mails << call;
+        return m_nMailResult;
+    });
     Platform::SetColorDialogAnswerer([this](uint32_t initial, uint32_t* chosen) {
         m_colorDialogs << initial;
         if (m_colorAnswers.isEmpty())
@@ -44,6 +48,7 @@ CScriptedAnswerer::~CScriptedAnswerer()
     Platform::SetFileDialogAnswerer({});
     Platform::SetHelpRecorder({});
     Platform::SetSoundRecorder({});
+    Platform::SetMailRecorder({});
     Platform::SetColorDialogAnswerer({});
     Platform::SetPrintDialogAnswerer({});
     Platform::SetFontDialogAnswerer({});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FileDialogs.h"
+#include "platform/Mail.h"
 #include "platform/MessageBox.h"
 #include "platform/Sound.h"
 
@@ -29,6 +30,9 @@ public:
     QList<SMessageBoxCall> m_boxes;
     QList<SFileDialogCall> m_fileDialogs;
     QList<int> m_helpContexts;
+    /** The messages handed to the mail program, and what the next hand-overs give. */
+    QList<SMailCall> m_mails;
+    EMailResult m_nMailResult = MailOpened;
     /** The sounds asked for, in order. */
     QList<SSoundCall> m_sounds;
     /** The initial colour of each colour dialog asked for. */
