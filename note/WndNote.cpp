@@ -47,6 +47,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QScreen>
 #include <QTextDocument>
 #include <QWindow>
@@ -442,7 +443,7 @@ void CWndNote::TakeInArrival()
     // folder, so it is never lost; and before any question below, during which the scan
     // may run again and must not find it a second time.
     m_nOrigin = OriginOwn;
-    if (Save()) {
+    if (WriteArrivedTextFile() && Save()) {
         main->m_arrivalScan.AcknowledgeArrival(Arrival());
     } else {
         main->m_aHeldArrivals.insert(Arrival().nNote);
@@ -469,6 +470,23 @@ void CWndNote::TakeInArrival()
     if (m_nDisplaySeconds > 0)
         StartNoteTimer(TIMER_TEMPORARY, m_nDisplaySeconds * 1000);
     StartNoteTimer(TIMER_TO_FRONT, 1000);
+}
+
+bool CWndNote::WriteArrivedTextFile()
+{
+    // A note that arrived reduced has no text child to write its text until it is
+    // enlarged: the text goes to its file as it came.
+    const SArrival& arrival = Arrival();
+    if (m_pTextChild || m_nId < 0 || arrival.error != NoteTextFile::NoError || !arrival.bHasFile)
+        return true;
+    QSaveFile file(TextFilePath(m_pMainWindow->m_strNotePath, m_nId));
+    if (!file.open(QIODevice::WriteOnly) ||
+        !NoteTextFile::SaveDestin(file, QString::fromLatin1(NoteTextFile::LocalDestination)) ||
+        !NoteTextFile::WriteStream(file, arrival.rtf, NoteTextFile::NoteStorage)) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 QString CWndNote::CannotKeepArrivalText()

@@ -292,6 +292,8 @@ private:
      */
     void TakeInArrival();
     SArrival& Arrival();
+    /** The text file of an arrived note without text child; true when nothing failed. */
+    bool WriteArrivedTextFile();
     /** Makes the text child at m_rcChild. */
     bool MakeTextChild();
     /** Moves the text child to m_rcChild, laid out anew. */
