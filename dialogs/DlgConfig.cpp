@@ -28,12 +28,6 @@ constexpr int kYAttracLength = 3;
 // What is read back from a distance field, as much as the initial text could hold.
 constexpr int kReadLength = 7;
 
-template <class T> T* Named(T* widget, const char* id)
-{
-    widget->setObjectName(QString::fromLatin1(id));
-    return widget;
-}
-
 /** The text's leading decimal digits as a 16-bit number; none gives 0. */
 int16_t LeadingDigits16(const QString& text)
 {

@@ -11,6 +11,13 @@ class QVBoxLayout;
 
 /** Pieces shared by the program's dialogs. */
 
+/** The widget, named by its control id. */
+template <class T> T* Named(T* widget, const char* id)
+{
+    widget->setObjectName(QString::fromLatin1(id));
+    return widget;
+}
+
 /** A push button named by its control id that is not a default button by itself. */
 QPushButton* MakeButton(const char* id, const QString& text);
 

@@ -31,12 +31,6 @@ constexpr int kReadBuffer = 1024;
 // What is read back from the folder and wave fields.
 constexpr int kReadPath = 254;
 
-template <class T> T* Named(T* widget, const char* id)
-{
-    widget->setObjectName(QString::fromLatin1(id));
-    return widget;
-}
-
 QLabel* Buddy(const QString& text, QWidget* buddy)
 {
     auto* label = new QLabel(text);

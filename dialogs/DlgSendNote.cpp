@@ -32,12 +32,6 @@ constexpr int kSecondsLength = 2;
 constexpr int kSecondsRead = 7;
 constexpr int kMaxSeconds = 60;
 
-template <class T> T* Named(T* widget, const char* id)
-{
-    widget->setObjectName(QString::fromLatin1(id));
-    return widget;
-}
-
 /** Leading white space, a sign, then digits, as a 16-bit number; no digits give 0. */
 int16_t LeadingNumber16(const QString& text)
 {

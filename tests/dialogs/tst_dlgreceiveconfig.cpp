@@ -40,43 +40,9 @@ private slots:
 
 namespace {
 
-void Type(QLineEdit* edit, const QString& text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(edit, Qt::Key_Delete);
-    else
-        QTest::keyClicks(edit, text);
-}
-
-/** Clicks a check box or radio button on its indicator, where the user would. */
-void Click(QAbstractButton* button)
-{
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
-}
-
 void PressOk(QWidget& d)
 {
     QTest::mouseClick(Button(d, "1"), Qt::LeftButton);
-}
-
-/** "1" or "0" per control in order: checked. */
-QString Checked(QWidget& d, const QList<const char*>& ids)
-{
-    QString s;
-    for (const char* id : ids)
-        s += Control<QAbstractButton>(d, id)->isChecked() ? '1' : '0';
-    return s;
-}
-
-/** "1" or "0" per control in order: enabled. */
-QString Enabled(QWidget& d, const QList<const char*>& ids)
-{
-    QString s;
-    for (const char* id : ids)
-        s += Control<QWidget>(d, id)->isEnabled() ? '1' : '0';
-    return s;
 }
 
 const QList<const char*> kWaveControls{"5000", "5001", "1035", "1036", "1037"};
@@ -123,9 +89,9 @@ void TestDlgReceiveConfig::controls()
     QVERIFY(groups.contains("  Alarm when a note arrives :  "));
     QVERIFY(Button(d, "1")->isDefault());
     // The typed name is shown in capitals; a code longer than 8 cannot be typed.
-    Type(Edit(d, "1007"), "carl");
+    UserType(Edit(d, "1007"), "carl");
     QCOMPARE(Edit(d, "1007")->text(), QString("CARL"));
-    Type(Edit(d, "1008"), "123456789");
+    UserType(Edit(d, "1008"), "123456789");
     QCOMPARE(Edit(d, "1008")->text(), QString("12345678"));
     QTest::mouseClick(Button(d, "1057"), Qt::LeftButton);
     QCOMPARE(answerer.m_helpContexts, QList<int>{49});
@@ -147,7 +113,7 @@ void TestDlgReceiveConfig::firstOpeningAndOkAtOnce()
         QCOMPARE(Edit(d, "1012")->text(), QString("???"));
         QCOMPARE(Edit(d, "1008")->text(), QString());
         QCOMPARE(Edit(d, "1010")->text(), QString("."));
-        QCOMPARE(Checked(d, {"1009", "1013", "1014", "1015", "1016"}), QString("10100"));
+        QCOMPARE(CheckedStates(d, {"1009", "1013", "1014", "1015", "1016"}), QString("10100"));
         PressOk(d);
         QCOMPARE(d.result(), int(QDialog::Accepted));
     }
@@ -208,9 +174,9 @@ void TestDlgReceiveConfig::storedChoicesShown()
     QCOMPARE(Edit(d, "1010")->text(), QString("/srv/notes"));
     QCOMPARE(Edit(d, "1035")->text(), QString("/x/arrive.wav"));
     QVERIFY(!Check(d, "1040")->isChecked());
-    QCOMPARE(Checked(d, {"1009", "1013", "1014", "1015", "1016", "1038", "1033", "1051"}),
+    QCOMPARE(CheckedStates(d, {"1009", "1013", "1014", "1015", "1016", "1038", "1033", "1051"}),
              checked);
-    QCOMPARE(Enabled(d, kWaveControls), waveControls);
+    QCOMPARE(EnabledStates(d, kWaveControls), waveControls);
     QCOMPARE(CDlgReceiveConfig::s_strPreviousName, QString("ANNE"));
     d.reject();
 }
@@ -266,10 +232,10 @@ void TestDlgReceiveConfig::communicationWritten()
     CDlgReceiveConfig d(world.m_settings);
     d.show();
     if (!modeButton.isEmpty())
-        Click(Radio(d, modeButton.toLatin1()));
+        UserClick(Radio(d, modeButton.toLatin1()));
     if (!rateButton.isEmpty())
-        Click(Radio(d, rateButton.toLatin1()));
-    Type(Edit(d, "1010"), dir);
+        UserClick(Radio(d, rateButton.toLatin1()));
+    UserType(Edit(d, "1010"), dir);
     PressOk(d);
     QCOMPARE(d.result(), int(QDialog::Accepted));
     QCOMPARE(world.Text("CommMode"), commMode);
@@ -293,9 +259,9 @@ void TestDlgReceiveConfig::renamingMarksTheOldNameDeleted()
     CScriptedAnswerer answerer;
     CDlgReceiveConfig d(world.m_settings);
     d.show();
-    Type(Edit(d, "1007"), "bob");
-    Type(Edit(d, "1012"), "Bob Stone");
-    Type(Edit(d, "1010"), world.m_env.SharedDir());
+    UserType(Edit(d, "1007"), "bob");
+    UserType(Edit(d, "1012"), "Bob Stone");
+    UserType(Edit(d, "1010"), world.m_env.SharedDir());
     PressOk(d);
     QCOMPARE(d.result(), int(QDialog::Accepted));
     QCOMPARE(ProfileFile::ReadString(users, "Users", "ALICE", "", 256), QString("deleted"));
@@ -332,8 +298,8 @@ void TestDlgReceiveConfig::commaRefused()
     d.show();
     QApplication::setActiveWindow(&d);
     if (field != "1007")
-        Type(Edit(d, "1007"), "BOB");
-    Type(Edit(d, field.toLatin1()), text);
+        UserType(Edit(d, "1007"), "BOB");
+    UserType(Edit(d, field.toLatin1()), text);
     PressOk(d);
     QVERIFY(d.isVisible());
     QCOMPARE(answerer.BoxTexts(), QStringList{LoadString(IDS_NO_COMMAS)});
@@ -380,13 +346,13 @@ void TestDlgReceiveConfig::personalCode()
     QLineEdit* code = Edit(d, "1008");
     QCOMPARE(code->text(), shown);
     if (edit == "clear") {
-        Type(code, "");
+        UserType(code, "");
     } else if (edit.startsWith("append:")) {
         code->setFocus();
         QTest::keyClick(code, Qt::Key_End);
         QTest::keyClicks(code, edit.mid(7));
     } else if (edit != "keep") {
-        Type(code, edit);
+        UserType(code, edit);
     }
     PressOk(d);
     QCOMPARE(d.result(), int(QDialog::Accepted));
@@ -435,11 +401,11 @@ void TestDlgReceiveConfig::arrivalSound()
     CScriptedAnswerer answerer;
     CDlgReceiveConfig d(world.m_settings);
     d.show();
-    Click(Radio(d, button.toLatin1()));
-    QCOMPARE(Enabled(d, kWaveControls), waveControls);
+    UserClick(Radio(d, button.toLatin1()));
+    QCOMPARE(EnabledStates(d, kWaveControls), waveControls);
     if (!wave.isEmpty())
-        Type(Edit(d, "1035"), wave);
-    Type(Edit(d, "1010"), world.m_env.SharedDir());
+        UserType(Edit(d, "1035"), wave);
+    UserType(Edit(d, "1010"), world.m_env.SharedDir());
     PressOk(d);
     QCOMPARE(d.result(), int(QDialog::Accepted));
     QCOMPARE(world.m_settings.m_nReceiveAlarmType, type);
@@ -460,7 +426,7 @@ void TestDlgReceiveConfig::browsingAndTest()
     CDlgReceiveConfig d(world.m_settings);
     d.show();
     // Test plays the stored file, not what is typed by hand.
-    Type(Edit(d, "1035"), "/typed.wav");
+    UserType(Edit(d, "1035"), "/typed.wav");
     QTest::mouseClick(Button(d, "1037"), Qt::LeftButton);
     QCOMPARE(answerer.m_sounds.size(), 1);
     QCOMPARE(answerer.m_sounds[0].strPath, QString("/x/stored.wav"));
@@ -489,9 +455,9 @@ void TestDlgReceiveConfig::cancelWritesNothing()
     CScriptedAnswerer answerer;
     CDlgReceiveConfig d(world.m_settings);
     d.show();
-    Type(Edit(d, "1007"), "BOB");
-    Click(Radio(d, "1013"));
-    Click(Radio(d, "1051"));
+    UserType(Edit(d, "1007"), "BOB");
+    UserClick(Radio(d, "1013"));
+    UserClick(Radio(d, "1051"));
     QTest::mouseClick(Button(d, "2"), Qt::LeftButton);
     QCOMPARE(d.result(), int(QDialog::Rejected));
     QCOMPARE(world.Text("YourName"), QString("ALICE"));

@@ -52,21 +52,6 @@ private slots:
 
 namespace {
 
-void Type(QLineEdit* edit, const QString& text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(edit, Qt::Key_Delete);
-    else
-        QTest::keyClicks(edit, text);
-}
-
-void Click(QAbstractButton* button)
-{
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
-}
-
 QListWidget* List(QWidget& d)
 {
     return Control<QListWidget>(d, "1000");
@@ -97,22 +82,6 @@ void ClickName(QWidget& d, const QString& name, Qt::KeyboardModifiers keys = {})
     QVERIFY(!found.isEmpty());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, keys,
                       list->visualItemRect(found.first()).center());
-}
-
-QString Checked(QWidget& d, const QList<const char*>& ids)
-{
-    QString s;
-    for (const char* id : ids)
-        s += Control<QAbstractButton>(d, id)->isChecked() ? '1' : '0';
-    return s;
-}
-
-QString Enabled(QWidget& d, const QList<const char*>& ids)
-{
-    QString s;
-    for (const char* id : ids)
-        s += Control<QWidget>(d, id)->isEnabled() ? '1' : '0';
-    return s;
 }
 
 const QList<const char*> kOptions{"1004", "1005", "1008", "1010", "1011"};
@@ -200,7 +169,7 @@ void TestDlgSendNote::withoutCommunicationTheListIsOff()
     CScriptedAnswerer answerer;
     CDlgSendNote d(world.m_settings);
     d.show();
-    QCOMPARE(Enabled(d, kUserButtons), QString("00000"));
+    QCOMPARE(EnabledStates(d, kUserButtons), QString("00000"));
     QCOMPARE(Items(d), QStringList());
     QVERIFY(!Button(d, "1")->isEnabled());
     // Nothing was read from the shared folder either.
@@ -218,7 +187,7 @@ void TestDlgSendNote::listFromTheUserDirectory()
     d.show();
     // Sorted; the own name and the deleted user are not offered; the local one stays.
     QCOMPARE(Items(d), (QStringList{"BOB", "CARL", "DAVE"}));
-    QCOMPARE(Enabled(d, kUserButtons), QString("11001"));
+    QCOMPARE(EnabledStates(d, kUserButtons), QString("11001"));
     QVERIFY(!Button(d, "1")->isEnabled());
     d.reject();
 }
@@ -267,8 +236,8 @@ void TestDlgSendNote::optionsFromTheSettings()
     CScriptedAnswerer answerer;
     CDlgSendNote d(s);
     d.show();
-    QCOMPARE(Checked(d, kOptions), checked);
-    QCOMPARE(Enabled(d, kOptions), enabled);
+    QCOMPARE(CheckedStates(d, kOptions), checked);
+    QCOMPARE(EnabledStates(d, kOptions), enabled);
     QCOMPARE(Edit(d, "1063")->text(), seconds);
     QCOMPARE(int(d.m_nDisplaySeconds), displaySeconds);
     d.reject();
@@ -319,12 +288,12 @@ void TestDlgSendNote::optionRules()
     d.show();
     for (const QString& action : actions) {
         if (action.startsWith("click:"))
-            Click(Check(d, action.mid(6).toLatin1()));
+            UserClick(Check(d, action.mid(6).toLatin1()));
         else
-            Type(Edit(d, "1063"), action.mid(5));
+            UserType(Edit(d, "1063"), action.mid(5));
     }
-    QCOMPARE(Checked(d, kOptions), checked);
-    QCOMPARE(Enabled(d, kOptions), enabled);
+    QCOMPARE(CheckedStates(d, kOptions), checked);
+    QCOMPARE(EnabledStates(d, kOptions), enabled);
     QCOMPARE(int(d.m_nDisplaySeconds), displaySeconds);
     QCOMPARE(d.m_bConfidential, Check(d, "1010")->isChecked() ? 1 : 0);
     QCOMPARE(d.m_bNotifyWhenRead, Check(d, "1005")->isChecked() ? 1 : 0);
@@ -342,14 +311,14 @@ void TestDlgSendNote::selectionEnablesTheButtons()
     CDlgSendNote d(world.m_settings);
     d.show();
     ClickName(d, "CARL");
-    QCOMPARE(Enabled(d, {"1002", "1003", "1"}), QString("111"));
+    QCOMPARE(EnabledStates(d, {"1002", "1003", "1"}), QString("111"));
     QCOMPARE(d.m_strCurrentName, QString("CARL"));
     ClickName(d, "BOB", Qt::ControlModifier);
-    QCOMPARE(Enabled(d, {"1002", "1003", "1"}), QString("001"));
+    QCOMPARE(EnabledStates(d, {"1002", "1003", "1"}), QString("001"));
     ClickName(d, "BOB", Qt::ControlModifier);
     ClickName(d, "CARL", Qt::ControlModifier);
     QCOMPARE(Selected(d), QStringList());
-    QCOMPARE(Enabled(d, {"1002", "1003", "1"}), QString("000"));
+    QCOMPARE(EnabledStates(d, {"1002", "1003", "1"}), QString("000"));
     d.reject();
 }
 
@@ -363,9 +332,9 @@ void TestDlgSendNote::sendStoresTheOptionsAndTakesTheNames()
     d.show();
     ClickName(d, "DAVE");
     ClickName(d, "BOB", Qt::ControlModifier);
-    Click(Check(d, "1008")); // no local copy
-    Type(Edit(d, "1063"), "25");
-    Click(Check(d, "1011"));
+    UserClick(Check(d, "1008")); // no local copy
+    UserType(Edit(d, "1063"), "25");
+    UserClick(Check(d, "1011"));
     QTest::mouseClick(Button(d, "1"), Qt::LeftButton);
     QCOMPARE(d.result(), int(QDialog::Accepted));
     QVERIFY(answerer.m_boxes.isEmpty());
@@ -401,8 +370,8 @@ void TestDlgSendNote::badSecondsKeepTheDialogOpen()
     d.show();
     QApplication::setActiveWindow(&d);
     ClickName(d, "BOB");
-    Click(Check(d, "1011"));
-    Type(Edit(d, "1063"), seconds);
+    UserClick(Check(d, "1011"));
+    UserType(Edit(d, "1063"), seconds);
     QTest::mouseClick(Button(d, "1"), Qt::LeftButton);
     QVERIFY(d.isVisible());
     QCOMPARE(answerer.BoxTexts(), QStringList{LoadString(IDS_TMP_RANGE)});
@@ -411,7 +380,7 @@ void TestDlgSendNote::badSecondsKeepTheDialogOpen()
     QCOMPARE(world.Dword("TmpTime"), -1);
     QVERIFY(d.m_aChosenNames.isEmpty());
     // Corrected, it sends.
-    Type(Edit(d, "1063"), "60");
+    UserType(Edit(d, "1063"), "60");
     QTest::mouseClick(Button(d, "1"), Qt::LeftButton);
     QCOMPARE(d.result(), int(QDialog::Accepted));
     QCOMPARE(world.Dword("TmpTime"), 60);
@@ -436,7 +405,7 @@ void TestDlgSendNote::addUser()
     QTest::mouseClick(Button(d, "1001"), Qt::LeftButton);
     QCOMPARE(Items(d), (QStringList{"BOB", "CARL", "DAVE", "ZED"}));
     QCOMPARE(Selected(d), QStringList());
-    QCOMPARE(Enabled(d, {"1002", "1003", "1"}), QString("000"));
+    QCOMPARE(EnabledStates(d, {"1002", "1003", "1"}), QString("000"));
     QVERIFY(world.Cache().contains("ZED=Zed Zorn"));
     // Cancelled, nothing changes.
     WhenOpen<CDlgUserParams>([](CDlgUserParams& params) {
@@ -469,7 +438,7 @@ void TestDlgSendNote::deleteUser()
     QTest::mouseClick(Button(d, "1002"), Qt::LeftButton);
     QCOMPARE(Items(d), (QStringList{"BOB", "CARL"}));
     QCOMPARE(Selected(d), QStringList());
-    QCOMPARE(Enabled(d, {"1002", "1003", "1"}), QString("000"));
+    QCOMPARE(EnabledStates(d, {"1002", "1003", "1"}), QString("000"));
     QVERIFY(!world.Cache().contains("DAVE=Dave Local"));
     // USERS.INI is not touched.
     QCOMPARE(ProfileFile::ReadString(world.m_settings.m_strUsersIni, "Users", "BOB", "", 256),
@@ -497,7 +466,7 @@ void TestDlgSendNote::modifyUser()
     QCOMPARE(Items(d), (QStringList{"CARL", "DAVE", "ROBERT"}));
     QCOMPARE(Selected(d), QStringList{"ROBERT"});
     QCOMPARE(d.m_strCurrentName, QString("ROBERT"));
-    QCOMPARE(Enabled(d, {"1002", "1003", "1"}), QString("110"));
+    QCOMPARE(EnabledStates(d, {"1002", "1003", "1"}), QString("110"));
     QVERIFY(world.Cache().contains("ROBERT=Bob Stone"));
     QVERIFY(!world.Cache().contains("BOB=Bob Stone"));
     // "&Send" comes back with the next change of the selection.
@@ -526,7 +495,7 @@ void TestDlgSendNote::rescanList()
     answerer.AnswerNextBox(IDYES);
     QTest::mouseClick(Button(d, "1048"), Qt::LeftButton);
     QCOMPARE(Items(d), (QStringList{"BOB", "CARL", "FRED"}));
-    QCOMPARE(Enabled(d, {"1002", "1003", "1"}), QString("000"));
+    QCOMPARE(EnabledStates(d, {"1002", "1003", "1"}), QString("000"));
     QVERIFY(!QApplication::overrideCursor());
     d.reject();
 }
@@ -579,7 +548,7 @@ void TestDlgSendNote::yourConfigBehindTheCode()
     if (opens) {
         WhenOpen<CDlgReceiveConfig>([&](CDlgReceiveConfig& config) {
             configOpened = true;
-            Click(Radio(config, "1016")); // low: every 32 s
+            UserClick(Radio(config, "1016")); // low: every 32 s
             QTest::mouseClick(Button(config, "1"), Qt::LeftButton);
         });
     }
@@ -589,7 +558,7 @@ void TestDlgSendNote::yourConfigBehindTheCode()
     // Reloaded: the scan runs at the new period.
     QCOMPARE(int(main.m_nRefreshPeriod), opens ? 32000 : 3000);
     QVERIFY(main.IsTimerActive(CMainWindow::TIMER__SCAN_IF_A_NOTE_ARRIVED_IN_THE_SHARED_DIR));
-    QCOMPARE(Enabled(d, kUserButtons), QString("11001"));
+    QCOMPARE(EnabledStates(d, kUserButtons), QString("11001"));
     d.reject();
 }
 
@@ -608,23 +577,23 @@ void TestDlgSendNote::yourConfigTurnsCommunicationOff()
     CDlgSendNote d(main);
     d.show();
     WhenOpen<CDlgReceiveConfig>([](CDlgReceiveConfig& config) {
-        Click(Radio(config, "1013"));
+        UserClick(Radio(config, "1013"));
         QTest::mouseClick(Button(config, "1"), Qt::LeftButton);
     });
     QTest::mouseClick(Button(d, "1012"), Qt::LeftButton);
     QCOMPARE(int(main.m_nCommMode), 0);
     QVERIFY(!main.IsTimerActive(CMainWindow::TIMER__SCAN_IF_A_NOTE_ARRIVED_IN_THE_SHARED_DIR));
-    QCOMPARE(Enabled(d, kUserButtons), QString("00000"));
+    QCOMPARE(EnabledStates(d, kUserButtons), QString("00000"));
 
     // And on again: the scan starts once more.
     WhenOpen<CDlgReceiveConfig>([](CDlgReceiveConfig& config) {
-        Click(Radio(config, "1009"));
+        UserClick(Radio(config, "1009"));
         QTest::mouseClick(Button(config, "1"), Qt::LeftButton);
     });
     QTest::mouseClick(Button(d, "1012"), Qt::LeftButton);
     QCOMPARE(int(main.m_nCommMode), 1);
     QVERIFY(main.IsTimerActive(CMainWindow::TIMER__SCAN_IF_A_NOTE_ARRIVED_IN_THE_SHARED_DIR));
-    QCOMPARE(Enabled(d, kUserButtons), QString("11001"));
+    QCOMPARE(EnabledStates(d, kUserButtons), QString("11001"));
     d.reject();
 }
 

@@ -31,17 +31,6 @@ private slots:
 
 namespace {
 
-/** Replaces a field's text as the user would: select all, then type. */
-void Type(QLineEdit* edit, const QString& text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(edit, Qt::Key_Delete);
-    else
-        QTest::keyClicks(edit, text);
-}
-
 void PressOk(QWidget& d)
 {
     QTest::mouseClick(Button(d, "1"), Qt::LeftButton);
@@ -105,9 +94,9 @@ void TestDlgUserParams::adding()
     d.m_nAddMode = 1;
     d.show();
     QCOMPARE(Edit(d, "1008")->text(), QString("???"));
-    Type(Edit(d, "1007"), name);
+    UserType(Edit(d, "1007"), name);
     if (realName != "keep")
-        Type(Edit(d, "1008"), realName);
+        UserType(Edit(d, "1008"), realName);
     PressOk(d);
     QCOMPARE(d.result(), int(QDialog::Accepted));
     QVERIFY(answerer.m_boxes.isEmpty());
@@ -172,8 +161,8 @@ void TestDlgUserParams::refusedFieldKeepsTheDialogOpen()
     if (name.contains('\t'))
         Edit(d, "1007")->setText(name);
     else
-        Type(Edit(d, "1007"), name);
-    Type(Edit(d, "1008"), realName);
+        UserType(Edit(d, "1007"), name);
+    UserType(Edit(d, "1008"), realName);
     PressOk(d);
     QVERIFY(d.isVisible());
     QCOMPARE(answerer.BoxTexts(), QStringList{message});
@@ -222,9 +211,9 @@ void TestDlgUserParams::changing()
     QCOMPARE(Edit(d, "1008")->text(), shownReal);
     QCOMPARE(d.m_strPreviousName, QString("BOB"));
     if (name != "keep")
-        Type(Edit(d, "1007"), name);
+        UserType(Edit(d, "1007"), name);
     if (realName != "keep")
-        Type(Edit(d, "1008"), realName);
+        UserType(Edit(d, "1008"), realName);
     PressOk(d);
     QCOMPARE(d.result(), int(QDialog::Accepted));
     QVERIFY(answerer.m_boxes.isEmpty());
@@ -246,7 +235,7 @@ void TestDlgUserParams::cancelWritesNothing()
     d.m_strName = "BOB";
     d.show();
     QCOMPARE(Edit(d, "1008")->text(), QString("Stone"));
-    Type(Edit(d, "1007"), "ROBERT");
+    UserType(Edit(d, "1007"), "ROBERT");
     QTest::mouseClick(Button(d, "2"), Qt::LeftButton);
     QCOMPARE(d.result(), int(QDialog::Rejected));
     QVERIFY(d.m_strName.isEmpty());

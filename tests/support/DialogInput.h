@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>
+#include <QTest>
 #include <QWidget>
 
 // A dialog's controls by their object names, which are their control ids ("1" is OK).
@@ -86,4 +87,22 @@ inline bool UserChoose(QComboBox* combo, int index)
         QTest::keyClick(list, Qt::Key_Down);
     QTest::keyClick(list, Qt::Key_Return);
     return QTest::qWaitFor([list] { return !list->isVisible(); });
+}
+
+/** "1" or "0" per control, in the order given: checked. */
+inline QString CheckedStates(QWidget& dialog, const QList<const char*>& ids)
+{
+    QString s;
+    for (const char* id : ids)
+        s += Control<QAbstractButton>(dialog, id)->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
+    return s;
+}
+
+/** "1" or "0" per control, in the order given: enabled. */
+inline QString EnabledStates(QWidget& dialog, const QList<const char*>& ids)
+{
+    QString s;
+    for (const char* id : ids)
+        s += Control<QWidget>(dialog, id)->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+    return s;
 }

@@ -1,22 +1,10 @@
 #pragma once
 
-#include "app/Settings.h"
-#include "platform/MessageBox.h"
 #include "platform/Registry.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/TestSettings.h"
 
 #include <QDir>
-
-/** Settings on a private registry, without windows. */
-class CTestSettings : public CSettings
-{
-public:
-    using CSettings::CSettings;
-
-protected:
-    bool RunFirstRunDialog(SFirstRunData&) override { return false; }
-    int ShowMessage(const QString&, unsigned) override { return IDOK; }
-};
 
 /**
  * A private registry with its keys, the settings on it, and a shared folder for user
