@@ -7,16 +7,15 @@
 #include "platform/FileDialogs.h"
 #include "platform/HelpViewer.h"
 #include "platform/MessageBox.h"
+#include "platform/Screens.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -102,12 +101,11 @@ void CDlgInit::showEvent(QShowEvent* event)
 
 void CDlgInit::OnInitDialog()
 {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        const QSize size = frameGeometry().size();
-        move(area.x() + area.width() / 2 - size.width() / 2,
-             area.y() + area.height() / 2 - size.height() / 2);
-    }
+    // On the monitor the user is at.
+    const QRect area = Screens::PointerArea();
+    const QSize size = frameGeometry().size();
+    move(area.x() + area.width() / 2 - size.width() / 2,
+         area.y() + area.height() / 2 - size.height() / 2);
 
     // Only the values still missing can be typed.
     const struct

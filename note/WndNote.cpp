@@ -29,6 +29,7 @@
 #include "platform/Clock.h"
 #include "platform/HelpViewer.h"
 #include "platform/MessageBox.h"
+#include "platform/Screens.h"
 #include "platform/Metrics.h"
 #include "platform/Sound.h"
 #include "platform/PrivateFile.h"
@@ -124,9 +125,25 @@ int ButtonHelpTopic(int slot)
 
 CWndNote::CWndNote(CMainWindow* pMainWindow, int16_t nId, int32_t nOrigin)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint),
-      CNoteRecord(*pMainWindow, VirtualDesktop(), nId, nOrigin, &CWndNote::MeasureTitle),
+      // A new note is centred on the monitor the user is at, not across the desktop.
+      CNoteRecord(*pMainWindow, nId == -1 ? Screens::PointerArea() : VirtualDesktop(), nId,
+                  nOrigin, &CWndNote::MeasureTitle),
       m_pMainWindow(pMainWindow)
 {
+    SetScreen(VirtualDesktop());
+    if (nId != -1) {
+        // Stored where a monitor may be no more: each state's rectangle comes back onto
+        // the nearest monitor.
+        const QList<QRect> areas = Screens::Areas();
+        m_rcNormal = SRect::FromQRect(Screens::KeepOnAScreen(areas, m_rcNormal.ToQRect()));
+        const QRect reduced = m_rcReduced.ToQRect();
+        const QRect kept = Screens::KeepOnAScreen(areas, reduced);
+        if (kept != reduced) {
+            m_rcReduced = SRect::FromQRect(kept);
+            ComputeReducedRect();
+        }
+        m_rcWork = m_bReduced ? m_rcReduced : m_rcNormal;
+    }
     setWindowTitle(QStringLiteral("ANote"));
     // Nothing shows the icon of a frameless tool window: the smallest one is enough,
     // rather than every size of the program's icon sent with each window.

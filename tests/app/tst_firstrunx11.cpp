@@ -36,6 +36,19 @@ void ForgetUser(const CX11Program& program)
     reg.DeleteValue(RegKeys::Root, "YourRealName");
 }
 
+// Starts the program for a user without a name yet; its first-run dialog, empty when it
+// did not come.
+QString StartFirstRun(const CXDisplay& display, CX11Program& program)
+{
+    CRegistry reg;
+    if (!reg.Open(program.Env().RegistryPath()))
+        return QString();
+    reg.DeleteValue(RegKeys::Root, "YourName");
+    reg.DeleteValue(RegKeys::Root, "YourRealName");
+    reg.Close();
+    return program.Launch() ? display.WaitForWindow(kInit, 20000) : QString();
+}
+
 QString StoredName(const CX11Program& program)
 {
     CRegistry reg;
@@ -153,9 +166,7 @@ void TestFirstRunX11::handOverDuringTheFirstRunDialog()
     CXDisplay display;
     REQUIRE_X_DISPLAY(display);
     CX11Program program(display, PLUMTAK_BINARY);
-    ForgetUser(program);
-    QVERIFY(program.Launch());
-    const QString init = display.WaitForWindow(kInit, 20000);
+    const QString init = StartFirstRun(display, program);
     QVERIFY(!init.isEmpty());
 
     // A second start while the dialog waits: the running copy makes the note.
@@ -217,9 +228,7 @@ void TestFirstRunX11::shortNameThatCannotNameAFile()
     CXDisplay display;
     REQUIRE_X_DISPLAY(display);
     CX11Program program(display, PLUMTAK_BINARY);
-    ForgetUser(program);
-    QVERIFY(program.Launch());
-    const QString init = display.WaitForWindow(kInit, 20000);
+    const QString init = StartFirstRun(display, program);
     QVERIFY(!init.isEmpty());
     KeysTo(display, init, "../x", {"Tab"});
     display.Type("Bob Smith");

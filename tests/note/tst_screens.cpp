@@ -1,0 +1,195 @@
+#include "app/MainWindow.h"
+#include "note/WndNote.h"
+#include "tests/support/NoteInput.h"
+#include "tests/support/NoteTestKit.h"
+
+#include "platform/Registry.h"
+#include "tests/support/TestEnv.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QCursor>
+#include <QFile>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+// Notes on a desktop of two monitors in an L: the left one at (0, 0) 800 x 600, the
+// primary; the other below and to the right of it at (800, 600) 800 x 600. The middle of
+// the whole desktop is their shared corner, and its top-right quarter is on no monitor.
+class TestScreens : public QObject
+{
+    Q_OBJECT
+private slots:
+    void layout();
+    void newNoteOnThePointersMonitor_data();
+    void newNoteOnThePointersMonitor();
+    void restoredOntoAMonitor_data();
+    void restoredOntoAMonitor();
+    void theProgramPutsNotesBack();
+};
+
+namespace {
+
+// The platform's description of the layout, for the program started by the test.
+QString g_strConfig;
+
+const QRect kLeft(0, 0, 800, 600);
+const QRect kLower(800, 600, 800, 600);
+
+bool OnOneMonitor(const QRect& r)
+{
+    return kLeft.contains(r) || kLower.contains(r);
+}
+
+} // namespace
+
+void TestScreens::layout()
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    QCOMPARE(screens.size(), 2);
+    QCOMPARE(screens[0]->geometry(), kLeft);
+    QCOMPARE(screens[1]->geometry(), kLower);
+    QCOMPARE(QGuiApplication::primaryScreen()->geometry(), kLeft);
+}
+
+void TestScreens::newNoteOnThePointersMonitor_data()
+{
+    QTest::addColumn<QPoint>("pointer");
+    QTest::addColumn<QRect>("expected");
+    QTest::newRow("pointer on the left monitor") << QPoint(100, 500) << QRect(285, 225, 230, 150);
+    QTest::newRow("pointer on the lower monitor")
+        << QPoint(1500, 700) << QRect(1085, 825, 230, 150);
+    QTest::newRow("pointer where no monitor is: the primary")
+        << QPoint(1200, 100) << QRect(285, 225, 230, 150);
+}
+
+void TestScreens::newNoteOnThePointersMonitor()
+{
+    QFETCH(QPoint, pointer);
+    QFETCH(QRect, expected);
+    CNoteTestKit kit;
+    QVERIFY(kit.Start());
+    kit.StartUpTick();
+    QCursor::setPos(pointer);
+    kit.AnswerNextTitlePrompt("New");
+    kit.m_pMain->CreateNewNote();
+    QVERIFY(kit.m_bPromptAnswered);
+    CWndNote* note = NoteInput::NoteById(*kit.m_pMain, 10);
+    QVERIFY(note);
+    QCOMPARE(note->geometry(), expected);
+    QVERIFY(OnOneMonitor(note->geometry()));
+    // Saved where it shows.
+    const QStringList record = kit.StoredRecord(10).split(',');
+    QCOMPARE(record.mid(0, 4), (QStringList{QString::number(expected.left()),
+                                            QString::number(expected.top()),
+                                            QString::number(expected.left() + 230),
+                                            QString::number(expected.top() + 150)}));
+}
+
+void TestScreens::restoredOntoAMonitor_data()
+{
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QPoint>("expected"); // top-left corner of the window; (-1, -1): any
+    const auto normal = [](int l, int t) {
+        return QStringLiteral("%1,%2,%3,%4,0,0,0,0,1,255, ,Note,you !,-1,0,-1")
+            .arg(l)
+            .arg(t)
+            .arg(l + 230)
+            .arg(t + 150);
+    };
+    const auto reduced = [](int l, int t) {
+        return QStringLiteral("100,100,330,250,%1,%2,0,1,1,255, ,Note,you !,-1,0,-1")
+            .arg(l)
+            .arg(t);
+    };
+    QTest::newRow("normal, on the lower monitor: stays") << normal(900, 700) << QPoint(900, 700);
+    // Mostly on the left monitor, partly where none is: onto the left one.
+    QTest::newRow("normal, round the monitors' corner") << normal(700, 500) << QPoint(570, 450);
+    QTest::newRow("normal, where no monitor is: to the nearest")
+        << normal(1000, 100) << QPoint(570, 100);
+    QTest::newRow("normal, far below everything") << normal(3000, 3000) << QPoint(1370, 1050);
+    QTest::newRow("reduced, where no monitor is") << reduced(1100, 200) << QPoint(-1, -1);
+    QTest::newRow("reduced, below every monitor") << reduced(100, 5000) << QPoint(-1, -1);
+    QTest::newRow("reduced, on the left monitor: stays") << reduced(100, 300) << QPoint(100, 300);
+}
+
+void TestScreens::restoredOntoAMonitor()
+{
+    QFETCH(QString, record);
+    QFETCH(QPoint, expected);
+    CNoteTestKit kit;
+    kit.StoreRecord(20, record);
+    QVERIFY(kit.Start());
+    kit.StartUpTick();
+    CWndNote* note = NoteInput::NoteById(*kit.m_pMain, 20);
+    QVERIFY(note);
+    const QRect shown = note->geometry();
+    if (expected != QPoint(-1, -1))
+        QCOMPARE(shown.topLeft(), expected);
+    // Whatever the state, the window lies on one monitor, and so does the rectangle of
+    // the other state, where the note goes when it is reduced or enlarged.
+    QVERIFY(OnOneMonitor(shown));
+    QVERIFY(OnOneMonitor(note->m_rcNormal.ToQRect()));
+    QVERIFY(OnOneMonitor(note->m_rcReduced.ToQRect()));
+}
+
+void TestScreens::theProgramPutsNotesBack()
+{
+    // The program itself, on the same monitors: a note stored where no monitor is now is
+    // shown, and saved at the stop, on the nearest one.
+    CTestEnv env;
+    {
+        CRegistry reg;
+        QVERIFY(reg.Open(env.RegistryPath()));
+        QVERIFY(reg.CreateKey(RegKeys::Root, "Application Global Data"));
+        QVERIFY(reg.CreateKey(RegKeys::Notes, "Note List"));
+        QVERIFY(reg.SetString(RegKeys::Root, "YourName", "ANNE"));
+        QVERIFY(reg.SetString(RegKeys::Root, "YourRealName", "Anne Martin"));
+        QVERIFY(reg.SetString(RegKeys::Notes, "10",
+                              "1000,100,1230,250,0,0,0,0,1,255, ,Away,you !,-1,0,-1"));
+    }
+    QProcess program;
+    QProcessEnvironment pe = QProcessEnvironment::systemEnvironment();
+    pe.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + g_strConfig);
+    program.setProcessEnvironment(pe);
+    program.start(PLUMTAK_BINARY, {});
+    QVERIFY(program.waitForStarted(10000));
+    // The stored notes come back with the start-up tick, 3.5 s after the start; the note
+    // saves itself at its new place as it comes.
+    const auto storedPlace = [&env] {
+        CRegistry reg;
+        QString record;
+        if (reg.Open(env.RegistryPath()))
+            reg.QueryString(RegKeys::Notes, "10", 1024, &record);
+        return record.section(',', 0, 3);
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(storedPlace(), QString("570,100,800,250"), 20000);
+    QVERIFY(::kill(static_cast<pid_t>(program.processId()), SIGTERM) == 0);
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(storedPlace(), QString("570,100,800,250"));
+}
+
+int main(int argc, char** argv)
+{
+    // The offscreen platform given the monitors of the layout.
+    QTemporaryDir dir;
+    const QString config = dir.path() + "/screens.json";
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly))
+        return 2;
+    file.write(R"({"screens": [
+        {"name": "left", "x": 0, "y": 0, "width": 800, "height": 600},
+        {"name": "lower", "x": 800, "y": 600, "width": 800, "height": 600}]})");
+    file.close();
+    g_strConfig = config;
+    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
+    QApplication app(argc, argv);
+    TestScreens test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_screens.moc"
