@@ -102,6 +102,7 @@ private slots:
     void reducedNoteEnlargesWhenItRings();
     void alarmSetThroughTheButton();
     void cancelAfterARingStopsTheBlinking();
+    void stopAsksFirstWhileTheAlarmDialogIsOpen();
     void closingStopsTheTimers();
     void endOfSessionHoldsTheClose_data();
     void endOfSessionHoldsTheClose();
@@ -371,7 +372,9 @@ void TestNoteAlarm::alarmSetThroughTheButton()
 
     QString shownDate;
     QString shownTime;
+    QString pressedImage;
     auto answer = CModalAnswer::Next<CDlgAlarm>([&](CDlgAlarm* dialog) {
+        pressedImage = note->SlotImage(1);
         // No moment yet: the present is shown; 45 s later is typed.
         shownDate = Edit(*dialog, "1031")->text();
         shownTime = Edit(*dialog, "1032")->text();
@@ -380,6 +383,7 @@ void TestNoteAlarm::alarmSetThroughTheButton()
     });
     Click(note, kAlarmButton);
     QVERIFY(answer->m_bSeen);
+    QCOMPARE(pressedImage, QString("ALARM_ON"));
     QCOMPARE(shownDate, QString("15/06/2025"));
     QCOMPARE(shownTime, QString("10:00:00"));
     QCOMPARE(note->m_bAlarmOn, 1);
@@ -433,6 +437,34 @@ void TestNoteAlarm::cancelAfterARingStopsTheBlinking()
     QCOMPARE(note->m_bRepeatBlink, 0);
     QVERIFY(note->IsTimerActive(CWndNote::TIMER_BLINK));
     QVERIFY(note->IsTimerActive(CWndNote::TIMER_ALARM));
+}
+
+void TestNoteAlarm::stopAsksFirstWhileTheAlarmDialogIsOpen()
+{
+    CNoteTestKit kit;
+    kit.StoreRecord(10, Record(0, -1, kNormal, "One"));
+    kit.StoreRecord(11, Record(0, -1, kNormal, "Two"));
+    QVERIFY(kit.Start());
+    kit.StartUpTick();
+    CWndNote* one = NoteById(*kit.m_pMain, 10);
+    CWndNote* two = NoteById(*kit.m_pMain, 11);
+    QVERIFY(one && two);
+    QStringList asked;
+    auto answer = CModalAnswer::Next<CDlgAlarm>([&](CDlgAlarm* dialog) {
+        // The other note's stop command, answered No to the first question.
+        kit.m_answerer.AnswerNextBox(IDNO);
+        Click(two, kCloseButton, Qt::RightButton);
+        asked = kit.m_answerer.BoxTexts();
+        UserClick(Button(dialog, "2"));
+    });
+    Click(one, kAlarmButton);
+    QVERIFY(answer->m_bSeen);
+    QCOMPARE(asked, QStringList{LoadString(IDS_DIALOGS_OPEN)});
+    QVERIFY(!kit.m_pMain->IsClosed());
+    // With the dialog gone, only "Stop Plumtak ?" is asked.
+    kit.m_answerer.AnswerNextBox(IDCANCEL);
+    Click(two, kCloseButton, Qt::RightButton);
+    QCOMPARE(kit.m_answerer.BoxTexts().mid(1), QStringList{LoadString(IDS_STOP_PLUMTAK)});
 }
 
 void TestNoteAlarm::closingStopsTheTimers()
