@@ -36,12 +36,6 @@ constexpr int64_t kDateOffsets[] = {0, 86400, 172800, 604800, 2592000};
 constexpr int64_t kTimeOffsets[] = {0, 3600, 7200};
 constexpr int kTimeHours[] = {8, 9, 10, 12, 14, 16, 18};
 
-template <class T> T* Named(T* widget, int id)
-{
-    widget->setObjectName(QString::number(id));
-    return widget;
-}
-
 QLabel* Buddy(const QString& text, QWidget* buddy)
 {
     auto* label = new QLabel(text);
@@ -84,23 +78,23 @@ CDlgAlarm::CDlgAlarm(CSettings& settings, QWidget* parent)
     setWindowTitle(QStringLiteral("Alarm settings"));
     setObjectName(QStringLiteral("110"));
 
-    m_pAlarmOn = Named(new QCheckBox(QStringLiteral("&Alarm ON")), IDC_ALARM_ON);
+    m_pAlarmOn = Named(new QCheckBox(QStringLiteral("&Alarm ON")), "1038");
     // The desktop session takes the place of the system's start and end.
-    m_pWindowsEnd = Named(new QCheckBox(QStringLiteral("at the &end of the session")), IDC_WINDOWS_END);
-    m_pWindowsStart = Named(new QCheckBox(QStringLiteral("when the session starts")), IDC_WINDOWS_START);
+    m_pWindowsEnd = Named(new QCheckBox(QStringLiteral("at the &end of the session")), "1065");
+    m_pWindowsStart = Named(new QCheckBox(QStringLiteral("when the session starts")), "1066");
     m_pWindowsStart->setEnabled(false);
     auto* special = new QGroupBox(QStringLiteral("  Special : also ring...  "));
     auto* specialLayout = new QVBoxLayout(special);
     specialLayout->addWidget(m_pWindowsEnd);
     specialLayout->addWidget(m_pWindowsStart);
 
-    m_pDate = Named(new QLineEdit, IDC_DATE);
-    m_pTime = Named(new QLineEdit, IDC_TIME);
-    m_pDatePresets = Named(new QComboBox, IDC_DATE_PRESETS);
+    m_pDate = Named(new QLineEdit, "1031");
+    m_pTime = Named(new QLineEdit, "1032");
+    m_pDatePresets = Named(new QComboBox, "1041");
     m_pDatePresets->addItems({QStringLiteral("Today"), QStringLiteral("Tomorrow"),
                               QStringLiteral("Day after tomorrow"), QStringLiteral("In a week"),
                               QStringLiteral("In a month")});
-    m_pTimePresets = Named(new QComboBox, IDC_TIME_PRESETS);
+    m_pTimePresets = Named(new QComboBox, "1042");
     m_pTimePresets->addItems(
         {QStringLiteral("Now"), QStringLiteral("In 1 hour"), QStringLiteral("In 2 hours"),
          QStringLiteral("At 8 o'clock am"), QStringLiteral("At 9 o'clock am"),
@@ -118,8 +112,8 @@ CDlgAlarm::CDlgAlarm(CSettings& settings, QWidget* parent)
     momentGrid->addWidget(Buddy(QStringLiteral("Set at :"), m_pTimePresets), 1, 2);
     momentGrid->addWidget(m_pTimePresets, 1, 3);
 
-    m_pRepeat = Named(new QCheckBox(QStringLiteral("&Repeat alarm")), IDC_REPEAT);
-    m_pRepeatTime = Named(new QLineEdit, IDC_REPEAT_TIME);
+    m_pRepeat = Named(new QCheckBox(QStringLiteral("&Repeat alarm")), "1043");
+    m_pRepeatTime = Named(new QLineEdit, "1044");
     m_pRepeatTime->setMaximumWidth(40);
     auto* options = new QGroupBox(QStringLiteral("  Options (general for all notes) :  "));
     auto* optionsLayout = new QHBoxLayout(options);
@@ -128,13 +122,13 @@ CDlgAlarm::CDlgAlarm(CSettings& settings, QWidget* parent)
     optionsLayout->addWidget(Buddy(QStringLiteral("Time in &mn between repeat :"), m_pRepeatTime));
     optionsLayout->addWidget(m_pRepeatTime);
 
-    m_pBeep = Named(new QRadioButton(QStringLiteral("&Beep")), IDC_BEEP);
-    m_pWave = Named(new QRadioButton(QStringLiteral("&Wave file :")), IDC_WAVE);
-    m_pWavePath = Named(new QLineEdit, IDC_WAVE_PATH);
-    m_pBrowse = Named(MakeButton("1036", QStringLiteral("...")), IDC_BROWSE);
-    m_pTest = Named(MakeButton("1037", QStringLiteral("&Test")), IDC_TEST);
-    m_pWaveLabel = Named(Buddy(QStringLiteral("&File :"), m_pWavePath), IDC_WAVE_LABEL);
-    m_pWaveGroup = Named(new QGroupBox(QStringLiteral("  Wave settings :  ")), IDC_WAVE_GROUP);
+    m_pBeep = Named(new QRadioButton(QStringLiteral("&Beep")), "1033");
+    m_pWave = Named(new QRadioButton(QStringLiteral("&Wave file :")), "1034");
+    m_pWavePath = Named(new QLineEdit, "1035");
+    m_pBrowse = MakeButton("1036", QStringLiteral("..."));
+    m_pTest = MakeButton("1037", QStringLiteral("&Test"));
+    m_pWaveLabel = Named(Buddy(QStringLiteral("&File :"), m_pWavePath), "5001");
+    m_pWaveGroup = Named(new QGroupBox(QStringLiteral("  Wave settings :  ")), "5000");
     auto* waveLayout = new QHBoxLayout(m_pWaveGroup);
     waveLayout->addWidget(m_pWaveLabel);
     waveLayout->addWidget(m_pWavePath, 1);

@@ -31,27 +31,6 @@ class CDlgAlarm : public CDlgSingle
 {
     Q_OBJECT
 public:
-    /** Controls by id. */
-    enum {
-        IDC_ALARM_ON = 1038,
-        IDC_WINDOWS_END = 1065,
-        IDC_WINDOWS_START = 1066,
-        IDC_DATE = 1031,
-        IDC_DATE_PRESETS = 1041,
-        IDC_TIME = 1032,
-        IDC_TIME_PRESETS = 1042,
-        IDC_REPEAT = 1043,
-        IDC_REPEAT_TIME = 1044,
-        IDC_BEEP = 1033,
-        IDC_WAVE = 1034,
-        IDC_WAVE_GROUP = 5000,
-        IDC_WAVE_LABEL = 5001,
-        IDC_WAVE_PATH = 1035,
-        IDC_BROWSE = 1036,
-        IDC_TEST = 1037,
-        IDC_HELP = 1057,
-    };
-
     /** settings holds the shared options and the registry they are written to. */
     explicit CDlgAlarm(CSettings& settings, QWidget* parent = nullptr);
 

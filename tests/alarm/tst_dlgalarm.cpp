@@ -48,15 +48,10 @@ QComboBox* Combo(QWidget& d, const char* id)
     return Control<QComboBox>(d, id);
 }
 
-const char* const kWaveControls[] = {"5000", "5001", "1035", "1036", "1037"};
-
 /** "1" or "0" per wave control: enabled. */
 QString WaveControlsEnabled(QWidget& d)
 {
-    QString s;
-    for (const char* id : kWaveControls)
-        s += Control<QWidget>(d, id)->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
-    return s;
+    return EnabledStates(d, {"5000", "5001", "1035", "1036", "1037"});
 }
 
 } // namespace
