@@ -306,7 +306,7 @@ void CWndNote::ComeToFront()
     // only the last one made takes the activation, once the batch is over: every
     // activation makes the previous note save itself, and its cost grows with the
     // number of windows.
-    if (true || !m_pMainWindow->m_bCreatingNotes) {
+    if (!m_pMainWindow->m_bCreatingNotes) {
         g_pActivateLater = nullptr;
         activateWindow();
         return;

@@ -50,6 +50,10 @@ bool WriteText(const QString& path, const QString& text)
 // to the next one and saves itself.
 bool ActivateEach(CMainWindow& main)
 {
+    // The restore's own activation of its last note comes first.
+    CWndNote* last = main.m_aNotes.value(main.m_aNotes.size() - 1);
+    if (!last || !QTest::qWaitFor([last] { return QApplication::activeWindow() == last; }))
+        return false;
     for (CWndNote* note : QList<CWndNote*>(main.m_aNotes)) {
         note->activateWindow();
         if (!QTest::qWaitFor([note] { return QApplication::activeWindow() == note; }))
@@ -116,6 +120,7 @@ void TestRestore::changesAreSavedAtOnce()
     kit.StartUpTick();
     CWndNote* note = NoteById(*kit.m_pMain, id);
     QVERIFY(note && note->m_pTextChild);
+    QTRY_COMPARE(QApplication::activeWindow(), kit.m_pMain->m_aNotes.last());
     note->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), note);
     const QMap<QString, QString> files = FileStamps(kit.m_env.NoteDir());

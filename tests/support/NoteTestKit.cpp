@@ -76,6 +76,9 @@ void CNoteTestKit::StartUpTick()
     m_pMain->StartTimer(CMainWindow::TIMER__START_UP, 0);
     while (m_pMain->IsTimerActive(CMainWindow::TIMER__START_UP))
         QApplication::processEvents(QEventLoop::AllEvents, 50);
+    // What the tick left queued (the activation of the last restored note) is done too.
+    QCoreApplication::sendPostedEvents();
+    QApplication::processEvents();
 }
 
 void CNoteTestKit::AnswerNextTitlePrompt(const QString& text, bool cancel)

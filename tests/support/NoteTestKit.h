@@ -25,7 +25,7 @@ public:
 
     /** Builds the main window (after StoreRecord calls); false when it failed. */
     bool Start();
-    /** Runs the start-up tick now rather than after 3.5 s. */
+    /** Runs the start-up tick now rather than after 3.5 s, and what it left queued. */
     void StartUpTick();
 
     /**
