@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config ninja-build
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-multimedia-dev
   libqt6svg6 libgl-dev
-  libsqlite3-dev libsodium-dev libbenchmark-dev
+  libsqlite3-dev libsodium-dev libbenchmark-dev libxcb1-dev
   fonts-dejavu-core fonts-liberation2
   dpkg-dev file desktop-file-utils appstream man-db shared-mime-info
   xvfb xauth xdotool openbox x11-utils
