@@ -1148,6 +1148,9 @@ void TestNoteCommands::otherNotesStayUsable()
             Mouse(free, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, {},
                   from + QPoint(0, 90));
         } else if (action == "type") {
+            // The dialog took the activation from whichever note had it; that has arrived
+            // before the user turns to the second note.
+            QTest::qWaitFor([&] { return !free->isActiveWindow(); });
             Click(free, QPoint(100, 60));
             // To the window the click gave the keyboard, as a window manager does.
             for (char c : QByteArray("typed"))
