@@ -323,6 +323,8 @@ void TestNoteFiles::failedSaveToldOnce()
     QWidget other;
     other.setGeometry(600, 400, 100, 100);
     other.show();
+    // It comes up active, taking the activation from the restored note, before any typing.
+    QTRY_COMPARE(QApplication::activeWindow(), &other);
     const QString oldRecord = kit.StoredRecord(10);
 
     auto breakSaves = [&] {
