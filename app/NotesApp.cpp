@@ -41,6 +41,13 @@ CNotesApp::CNotesApp(int& argc, char** argv)
     m_pSignalWatcher = new CSignalWatcher(m_pApp.get());
     QObject::connect(m_pSignalWatcher, &CSignalWatcher::Terminate, m_pApp.get(),
                      [this] { Stop(); });
+    // However the loop is asked to end (the session's real end quits it), everything is
+    // saved before any loop unwinds, and nothing waits for a user afterwards.
+    QObject::connect(m_pApp.get(), &QCoreApplication::aboutToQuit, m_pApp.get(), [this] {
+        if (!g_bStopping && m_pMainWnd)
+            m_pMainWnd->SaveAll();
+        g_bStopping = true;
+    });
 }
 
 bool CNotesApp::IsStopping()
