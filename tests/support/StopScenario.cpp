@@ -1,5 +1,6 @@
 #include "StopScenario.h"
 
+#include "platform/PasswordHash.h"
 #include "tests/support/X11Program.h"
 #include "tests/support/XDisplay.h"
 
@@ -130,6 +131,22 @@ const QList<QPair<QString, Opener>>& Table()
         {"load error box", Then(Then(menu, {"l"}), {"Return"}, &BadFile)},
         {"background dialog", background},
         {"colour dialog", Then(background, {"alt+e"})},
+        {"alarm settings", PressOpens(QPoint(30, 9), 1)},
+        {"send dialog", PressOpens(QPoint(50, 9), 1)},
+        {"user parameters", Then(PressOpens(QPoint(50, 9), 1), {"alt+a"})},
+        {"personal configuration", Then(PressOpens(QPoint(50, 9), 1), {"alt+y"})},
+        {"confidential code dialog",
+         [](const CXDisplay& d, CX11Program& p, const QString& note) {
+             // Reduced with Ctrl, the note is locked; enlarging it asks for the code.
+             d.Click(p.SlotPoint(note, 0), 1, {"ctrl"});
+             QElapsedTimer t;
+             t.start();
+             while (d.Geometry(note).height() > 40 && t.elapsed() < 10000)
+                 QThread::msleep(50);
+             const QSet<QString> before = VisibleWindows(d);
+             d.Click(p.SlotPoint(note, 0, true));
+             return WaitForNewWindow(d, before);
+         }},
         {"title prompt", PressOpens(QPoint(200, 9), 3)},
         {"information dialog", PressOpens(QPoint(90, 9), 1)},
         {"delete question", PressOpens(QPoint(110, 9), 1)},
@@ -166,6 +183,11 @@ void Run(const QString& kind, const QString& programFile)
         if (run.display->Name().isEmpty())
             QSKIP("Xvfb and xdotool are needed to drive the program with a real pointer");
         run.program = std::make_unique<CX11Program>(*run.display, programFile);
+        // A user who takes part in exchanges, so every window of sending can open.
+        run.program->SetString("SharedDir", run.program->Env().SharedDir());
+        run.program->SetString("CommMode", "1");
+        // And who has a personal code, so that a note can be locked.
+        run.program->SetString("YourCode", PasswordHash::Hash("1234"));
         run.program->StoreNormal(10, kNote, "Shopping");
         QVERIFY(run.program->StoreText(10, QString()));
         runs.push_back(std::move(run));
