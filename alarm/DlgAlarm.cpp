@@ -160,6 +160,10 @@ CDlgAlarm::CDlgAlarm(CSettings& settings, QWidget* parent)
     layout->addLayout(body, 1);
     layout->addLayout(MakeButtonColumn({ok, cancel, help}));
 
+    // From the path to its buttons, whatever the layout's order.
+    setTabOrder(m_pWavePath, m_pBrowse);
+    setTabOrder(m_pBrowse, m_pTest);
+
     connect(m_pDate, &QLineEdit::textChanged, this, &CDlgAlarm::OnMomentTyped);
     connect(m_pTime, &QLineEdit::textChanged, this, &CDlgAlarm::OnMomentTyped);
     connect(m_pDatePresets, &QComboBox::activated, this, &CDlgAlarm::OnDatePreset);
