@@ -103,6 +103,7 @@ private slots:
     void alarmSetThroughTheButton();
     void cancelAfterARingStopsTheBlinking();
     void stopAsksFirstWhileTheAlarmDialogIsOpen();
+    void secondNotesAlarmButtonRefused();
     void closingStopsTheTimers();
     void endOfSessionHoldsTheClose_data();
     void endOfSessionHoldsTheClose();
@@ -465,6 +466,37 @@ void TestNoteAlarm::stopAsksFirstWhileTheAlarmDialogIsOpen()
     kit.m_answerer.AnswerNextBox(IDCANCEL);
     Click(two, kCloseButton, Qt::RightButton);
     QCOMPARE(kit.m_answerer.BoxTexts().mid(1), QStringList{LoadString(IDS_STOP_PLUMTAK)});
+}
+
+void TestNoteAlarm::secondNotesAlarmButtonRefused()
+{
+    CNoteTestKit kit;
+    kit.StoreRecord(10, Record(0, -1, kNormal, "One"));
+    kit.StoreRecord(11, Record(kAlarmOn, Present() + 3600, kNormal, "Two"));
+    QVERIFY(kit.Start());
+    kit.StartUpTick();
+    CWndNote* one = NoteById(*kit.m_pMain, 10);
+    CWndNote* two = NoteById(*kit.m_pMain, 11);
+    QVERIFY(one && two);
+    QStringList asked;
+    int openMeanwhile = -1;
+    auto answer = CModalAnswer::Next<CDlgAlarm>([&](CDlgAlarm* dialog) {
+        UserType(Edit(*dialog, "1032"), "11:00:00");
+        Click(two, kAlarmButton);
+        asked = kit.m_answerer.BoxTexts();
+        openMeanwhile = CDlgAlarm::s_bOpen;
+        UserClick(Button(dialog, "1"));
+    });
+    Click(one, kAlarmButton);
+    QVERIFY(answer->m_bSeen);
+    QCOMPARE(asked, QStringList{LoadString(IDS_ONE_DIALOG)});
+    QCOMPARE(openMeanwhile, 1);
+    // The open one went on and gave the flag back; the other note kept its alarm.
+    QCOMPARE(CDlgAlarm::s_bOpen, 0);
+    QCOMPARE(one->m_bAlarmOn, 1);
+    QCOMPARE(AlarmSeconds(one), Present() + 3600);
+    QCOMPARE(two->m_bAlarmOn, 1);
+    QCOMPARE(AlarmSeconds(two), Present() + 3600);
 }
 
 void TestNoteAlarm::closingStopsTheTimers()
