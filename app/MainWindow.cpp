@@ -203,7 +203,8 @@ void CMainWindow::OnScanTick()
         else
             ShowMessage(QStringLiteral("CMainWindow::OnTimer : note creation failed"), MB_OK);
     }
-    m_bCreatingNotes = 0;
+    // Back to the restore's state: a restore waiting for a ringing note is still on.
+    m_bCreatingNotes = m_bRestoring ? 1 : 0;
 
     for (const SNotification& notification : arrivals.aNotifications) {
         if (m_pDlgNotify) {
