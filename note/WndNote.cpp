@@ -48,7 +48,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QTextDocument>
 #include <QWindow>
@@ -496,14 +495,14 @@ bool CWndNote::WriteArrivedTextFile()
     const SArrival& arrival = Arrival();
     if (m_pTextChild || m_nId < 0 || arrival.error != NoteTextFile::NoError || !arrival.bHasFile)
         return true;
-    QSaveFile file(TextFilePath(m_pMainWindow->m_strNotePath, m_nId));
-    if (!file.open(QIODevice::WriteOnly) ||
-        !NoteTextFile::SaveDestin(file, QString::fromLatin1(NoteTextFile::LocalDestination)) ||
-        !NoteTextFile::WriteStream(file, arrival.rtf, NoteTextFile::NoteStorage)) {
-        file.cancelWriting();
+    const QString folder = m_pMainWindow->m_strNotePath;
+    if (!PrivateFile::MakeFolder(folder))
         return false;
-    }
-    return file.commit();
+    return PrivateFile::Replace(TextFilePath(folder, m_nId), [&arrival](QIODevice& file) {
+               return NoteTextFile::SaveDestin(
+                          file, QString::fromLatin1(NoteTextFile::LocalDestination)) &&
+                      NoteTextFile::WriteStream(file, arrival.rtf, NoteTextFile::NoteStorage);
+           }).Ok();
 }
 
 QString CWndNote::CannotKeepArrivalText()

@@ -6,6 +6,7 @@
 #include "dialogs/GetConfidentialCode.h"
 #include "platform/ProfileFile.h"
 #include "tests/support/DialogInput.h"
+#include "tests/support/ModalAnswer.h"
 #include "tests/support/NoteTestKit.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/SettingsWorld.h"
@@ -87,22 +88,6 @@ void ClickName(QWidget& d, const QString& name, Qt::KeyboardModifiers keys = {})
 const QList<const char*> kOptions{"1004", "1005", "1008", "1010", "1011"};
 const QList<const char*> kUserButtons{"1000", "1001", "1002", "1003", "1048"};
 
-/** Acts on the next modal dialog of type D once it is open, from its own event loop. */
-template <class D> void WhenOpen(std::function<void(D&)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
-        if (!d)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(*d);
-    });
-    timer->start();
-}
-
 /** The users ANNE (herself), BOB and CARL in the shared list; DAVE only in her cache. */
 void WriteUsers(SSettingsWorld& world)
 {
@@ -140,14 +125,21 @@ void TestDlgSendNote::controls()
     QCOMPARE(List(d)->selectionMode(), QAbstractItemView::ExtendedSelection);
     QVERIFY(List(d)->isSortingEnabled());
     const QList<QPair<const char*, const char*>> texts{
-        {"1001", "&Add..."},      {"1003", "Infos / &Modify..."},
-        {"1002", "&Delete"},      {"1048", "Rescan list"},
+        {"1001", "&Add..."},
+        {"1003", "Infos / &Modify..."},
+        {"1002", "&Delete"},
+        {"1048", "Rescan list"},
         {"1066", "Send the note by e-mail..."},
         {"1004", "Notify when the note is &received"},
         {"1005", "N&otify when the note has been read"},
-        {"1008", "&Keep a local copy"}, {"1010", "Send in confid&ential mode"},
-        {"1011", "Display only for"},   {"1006", "Send with background"},
-        {"1", "&Send"}, {"2", "&Close"}, {"1012", "&Your config..."}, {"1057", "&Help"}};
+        {"1008", "&Keep a local copy"},
+        {"1010", "Send in confid&ential mode"},
+        {"1011", "Display only for"},
+        {"1006", "Send with background"},
+        {"1", "&Send"},
+        {"2", "&Close"},
+        {"1012", "&Your config..."},
+        {"1057", "&Help"}};
     for (const auto& [id, text] : texts)
         QCOMPARE(Control<QAbstractButton>(d, id)->text(), QString(text));
     QVERIFY(Button(d, "1")->isDefault());
@@ -204,13 +196,18 @@ void TestDlgSendNote::optionsFromTheSettings_data()
     QTest::addColumn<QString>("seconds");
     QTest::addColumn<int>("displaySeconds");
 
-    QTest::newRow("defaults") << 1 << 1 << 0 << 0 << -1 << "10100" << "11111" << "" << -1;
-    QTest::newRow("temporary for 25 seconds")
-        << 0 << 1 << 0 << 0 << 25 << "10001" << "10101" << "25" << 25;
-    QTest::newRow("confidential wins over temporary")
-        << 1 << 0 << 0 << 1 << 25 << "00110" << "11110" << "25" << -1;
-    QTest::newRow("read notification wins over temporary")
-        << 1 << 1 << 1 << 0 << 25 << "11100" << "11110" << "25" << -1;
+    QTest::newRow("defaults") << 1 << 1 << 0 << 0 << -1 << "10100"
+                              << "11111"
+                              << "" << -1;
+    QTest::newRow("temporary for 25 seconds") << 0 << 1 << 0 << 0 << 25 << "10001"
+                                              << "10101"
+                                              << "25" << 25;
+    QTest::newRow("confidential wins over temporary") << 1 << 0 << 0 << 1 << 25 << "00110"
+                                                      << "11110"
+                                                      << "25" << -1;
+    QTest::newRow("read notification wins over temporary") << 1 << 1 << 1 << 0 << 25 << "11100"
+                                                           << "11110"
+                                                           << "25" << -1;
 }
 
 void TestDlgSendNote::optionsFromTheSettings()
@@ -251,27 +248,35 @@ void TestDlgSendNote::optionRules_data()
     QTest::addColumn<int>("displaySeconds");
 
     QTest::newRow("display only for 25 locks out confidential and read")
-        << QStringList{"type:25", "click:1011"} << "10101" << "10101" << 25;
+        << QStringList{"type:25", "click:1011"} << "10101"
+        << "10101" << 25;
     QTest::newRow("display only for with an empty field is an ordinary note")
-        << QStringList{"click:1011"} << "10101" << "10101" << -1;
-    QTest::newRow("typing 0 while checked")
-        << QStringList{"click:1011", "type:0"} << "10101" << "10101" << -2;
+        << QStringList{"click:1011"} << "10101"
+        << "10101" << -1;
+    QTest::newRow("typing 0 while checked") << QStringList{"click:1011", "type:0"} << "10101"
+                                            << "10101" << -2;
     QTest::newRow("typing 7 while checked") << QStringList{"click:1011", "type:7"} << "10101"
                                             << "10101" << 7;
-    QTest::newRow("typing while unchecked") << QStringList{"type:9"} << "10100" << "11111" << -1;
+    QTest::newRow("typing while unchecked") << QStringList{"type:9"} << "10100"
+                                            << "11111" << -1;
     QTest::newRow("unchecking display only for frees the others")
-        << QStringList{"type:30", "click:1011", "click:1011"} << "10100" << "11111" << -1;
+        << QStringList{"type:30", "click:1011", "click:1011"} << "10100"
+        << "11111" << -1;
     QTest::newRow("confidential locks out display only for")
-        << QStringList{"type:30", "click:1010"} << "10110" << "11110" << -1;
+        << QStringList{"type:30", "click:1010"} << "10110"
+        << "11110" << -1;
     QTest::newRow("unchecking confidential frees it again")
-        << QStringList{"click:1010", "click:1010"} << "10100" << "11111" << -1;
+        << QStringList{"click:1010", "click:1010"} << "10100"
+        << "11111" << -1;
     QTest::newRow("read still checked keeps it locked out")
-        << QStringList{"click:1005", "click:1010", "click:1005"} << "10110" << "11110" << -1;
+        << QStringList{"click:1005", "click:1010", "click:1005"} << "10110"
+        << "11110" << -1;
     QTest::newRow("the field is read again when it comes back")
         << QStringList{"type:12", "click:1005", "click:1005", "click:1011"} << "10101"
         << "10101" << 12;
     QTest::newRow("received and keep follow their boxes")
-        << QStringList{"click:1004", "click:1008"} << "00000" << "11111" << -1;
+        << QStringList{"click:1004", "click:1008"} << "00000"
+        << "11111" << -1;
 }
 
 void TestDlgSendNote::optionRules()
@@ -395,7 +400,8 @@ void TestDlgSendNote::addUser()
     CDlgSendNote d(world.m_settings);
     d.show();
     ClickName(d, "BOB");
-    WhenOpen<CDlgUserParams>([](CDlgUserParams& params) {
+    const auto answer1 = CModalAnswer::Next<CDlgUserParams>([](CDlgUserParams* open1) {
+        CDlgUserParams& params = *open1;
         QCOMPARE(params.m_nAddMode, 1);
         QTest::keyClicks(Edit(params, "1007"), "zed");
         Edit(params, "1008")->selectAll();
@@ -408,7 +414,8 @@ void TestDlgSendNote::addUser()
     QCOMPARE(EnabledStates(d, {"1002", "1003", "1"}), QString("000"));
     QVERIFY(world.Cache().contains("ZED=Zed Zorn"));
     // Cancelled, nothing changes.
-    WhenOpen<CDlgUserParams>([](CDlgUserParams& params) {
+    const auto answer2 = CModalAnswer::Next<CDlgUserParams>([](CDlgUserParams* open2) {
+        CDlgUserParams& params = *open2;
         QTest::keyClicks(Edit(params, "1007"), "YAN");
         QTest::mouseClick(Button(params, "2"), Qt::LeftButton);
     });
@@ -455,7 +462,8 @@ void TestDlgSendNote::modifyUser()
     CDlgSendNote d(world.m_settings);
     d.show();
     ClickName(d, "BOB");
-    WhenOpen<CDlgUserParams>([](CDlgUserParams& params) {
+    const auto answer3 = CModalAnswer::Next<CDlgUserParams>([](CDlgUserParams* open3) {
+        CDlgUserParams& params = *open3;
         QCOMPARE(params.m_nAddMode, 0);
         QCOMPARE(Edit(params, "1008")->text(), QString("Bob Stone"));
         Edit(params, "1007")->selectAll();
@@ -506,10 +514,14 @@ void TestDlgSendNote::yourConfigBehindTheCode_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("opens");
 
-    QTest::newRow("no code: the configuration opens at once") << "" << "-" << true;
-    QTest::newRow("the right code") << "Ab12" << "Ab12" << true;
-    QTest::newRow("a code in the wrong case") << "Ab12" << "ab12" << false;
-    QTest::newRow("an empty entry") << "Ab12" << "" << false;
+    QTest::newRow("no code: the configuration opens at once") << ""
+                                                              << "-" << true;
+    QTest::newRow("the right code") << "Ab12"
+                                    << "Ab12" << true;
+    QTest::newRow("a code in the wrong case") << "Ab12"
+                                              << "ab12" << false;
+    QTest::newRow("an empty entry") << "Ab12"
+                                    << "" << false;
 }
 
 void TestDlgSendNote::yourConfigBehindTheCode()
@@ -538,15 +550,19 @@ void TestDlgSendNote::yourConfigBehindTheCode()
     d.show();
     bool codeAsked = false;
     bool configOpened = false;
+    std::unique_ptr<CModalAnswer> answer4;
+    std::unique_ptr<CModalAnswer> answer5;
     if (typed != "-") {
-        WhenOpen<CGetConfidentialCode>([&, typed](CGetConfidentialCode& dialog) {
+        answer4 = CModalAnswer::Next<CGetConfidentialCode>([&, typed](CGetConfidentialCode* open4) {
+            CGetConfidentialCode& dialog = *open4;
             codeAsked = true;
             QTest::keyClicks(Edit(dialog, "1008"), typed);
             QTest::mouseClick(Button(dialog, "1"), Qt::LeftButton);
         });
     }
     if (opens) {
-        WhenOpen<CDlgReceiveConfig>([&](CDlgReceiveConfig& config) {
+        answer5 = CModalAnswer::Next<CDlgReceiveConfig>([&](CDlgReceiveConfig* open5) {
+            CDlgReceiveConfig& config = *open5;
             configOpened = true;
             UserClick(Radio(config, "1016")); // low: every 32 s
             QTest::mouseClick(Button(config, "1"), Qt::LeftButton);
@@ -576,7 +592,8 @@ void TestDlgSendNote::yourConfigTurnsCommunicationOff()
     CMainWindow& main = *kit.m_pMain;
     CDlgSendNote d(main);
     d.show();
-    WhenOpen<CDlgReceiveConfig>([](CDlgReceiveConfig& config) {
+    const auto answer6 = CModalAnswer::Next<CDlgReceiveConfig>([](CDlgReceiveConfig* open6) {
+        CDlgReceiveConfig& config = *open6;
         UserClick(Radio(config, "1013"));
         QTest::mouseClick(Button(config, "1"), Qt::LeftButton);
     });
@@ -586,7 +603,8 @@ void TestDlgSendNote::yourConfigTurnsCommunicationOff()
     QCOMPARE(EnabledStates(d, kUserButtons), QString("00000"));
 
     // And on again: the scan starts once more.
-    WhenOpen<CDlgReceiveConfig>([](CDlgReceiveConfig& config) {
+    const auto answer7 = CModalAnswer::Next<CDlgReceiveConfig>([](CDlgReceiveConfig* open7) {
+        CDlgReceiveConfig& config = *open7;
         UserClick(Radio(config, "1009"));
         QTest::mouseClick(Button(config, "1"), Qt::LeftButton);
     });
@@ -606,27 +624,29 @@ void TestDlgSendNote::mail_data()
     QTest::addColumn<QStringList>("messages");
 
     const QString intro = LoadString(IDS_MAIL_HEADER);
-    QTest::newRow("title and text") << "Meeting" << "Hello" << int(MailOpened)
-                                    << intro + "Hello" << QStringList();
-    QTest::newRow("an empty text") << "Empty" << "" << int(MailOpened) << intro << QStringList();
-    QTest::newRow("lines end in CR LF") << "Two" << "one\ntwo" << int(MailOpened)
-                                        << intro + "one\r\ntwo" << QStringList();
+    QTest::newRow("title and text")
+        << "Meeting"
+        << "Hello" << int(MailOpened) << intro + "Hello" << QStringList();
+    QTest::newRow("an empty text") << "Empty"
+                                   << "" << int(MailOpened) << intro << QStringList();
+    QTest::newRow("lines end in CR LF")
+        << "Two"
+        << "one\ntwo" << int(MailOpened) << intro + "one\r\ntwo" << QStringList();
     const QString longText(5000, QLatin1Char('x'));
     QTest::newRow("cut to the mail buffer")
-        << "Long" << longText << int(MailOpened)
-        << (intro + longText).left(4095) << QStringList();
+        << "Long" << longText << int(MailOpened) << (intro + longText).left(4095) << QStringList();
     QString accents;
     for (int i = 0; i < 2100; ++i)
         accents += QChar(0xE9);
     QTest::newRow("never inside a character")
         << "Accents" << accents << int(MailOpened)
         << intro + accents.left((4095 - intro.size()) / 2) << QStringList();
-    QTest::newRow("no mail program") << "Meeting" << "Hello" << int(MailNoHandler)
-                                     << intro + "Hello"
+    QTest::newRow("no mail program") << "Meeting"
+                                     << "Hello" << int(MailNoHandler) << intro + "Hello"
                                      << QStringList{CDlgSendNote::NoMailProgramText()};
-    QTest::newRow("the mail program fails") << "Meeting" << "Hello" << int(MailFailed)
-                                            << intro + "Hello"
-                                            << QStringList{"Send mail failure !"};
+    QTest::newRow("the mail program fails")
+        << "Meeting"
+        << "Hello" << int(MailFailed) << intro + "Hello" << QStringList{"Send mail failure !"};
 }
 
 void TestDlgSendNote::mail()

@@ -1,0 +1,615 @@
+#include "app/MainWindow.h"
+#include "common/StringTable.h"
+#include "dialogs/DlgNotify.h"
+#include "dialogs/DlgSendNote.h"
+#include "editor/NoteTextFile.h"
+#include "editor/RtfEdit.h"
+#include "exchange/NoteSender.h"
+#include "note/NoteRecord.h"
+#include "note/WndNote.h"
+#include "platform/ProfileFile.h"
+#include "tests/exchange/ExchangeWorld.h"
+#include "tests/support/DialogInput.h"
+#include "tests/support/ModalAnswer.h"
+#include "tests/support/NoteInput.h"
+#include "tests/support/NoteTestKit.h"
+
+#include <QListWidget>
+#include <QTest>
+#include <QTextDocument>
+
+using namespace NoteInput;
+
+// Notes going out through the send button and coming in through the scan: what reaches
+// the shared folder, what becomes of the note, and what the notification list shows.
+class TestNoteExchange : public QObject
+{
+    Q_OBJECT
+private slots:
+    void sendButton_data();
+    void sendButton();
+    void sendToSeveralInListOrder();
+    void sendThatFailsKeepsTheNote();
+    void sendCancelledChangesNothing();
+    void arrival_data();
+    void arrival();
+    void arrivalsInFileOrder();
+    void unknownSender_data();
+    void unknownSender();
+    void noteForSomebodyElse();
+    void arrivalThatCannotBeSavedStays();
+    void temporaryNoteGoesAway();
+    void readNotification();
+    void notificationLines();
+    void notificationListShowsForAWhile();
+    void rightPressTogglesTheList();
+    void notificationListClose();
+};
+
+namespace {
+
+QString Record(const QRect& normal, const QString& title, int state = 0)
+{
+    return QStringLiteral("%1,%2,%3,%4,%1,%2,0,%5,1,255, ,%6,you !,-1,0,-1")
+        .arg(normal.left())
+        .arg(normal.top())
+        .arg(normal.left() + normal.width())
+        .arg(normal.top() + normal.height())
+        .arg(state)
+        .arg(title);
+}
+
+void Click(CWndNote* note, const QPoint& client, Qt::MouseButton button = Qt::LeftButton)
+{
+    const QPointer<CWndNote> alive(note);
+    const QPoint at = Screen(note, client);
+    Mouse(note, QEvent::MouseButtonPress, button, button, {}, at);
+    if (alive)
+        Mouse(note, QEvent::MouseButtonRelease, button, Qt::NoButton, {}, at);
+}
+
+const QPoint kSendSlot(2 * 20 + 10, 8);
+
+/**
+ * ANNE's program in this process, on the shared folder of world, with BOB and CARL as
+ * users of the folder (in her cache once she opens the send dialog).
+ */
+struct SAnne
+{
+    explicit SAnne(CExchangeWorld& world, int receiveAlarmType = -1)
+    {
+        CRegistry reg;
+        if (reg.Open(kit.m_env.RegistryPath())) {
+            reg.SetString(RegKeys::Root, "YourRealName", "Anne Martin");
+            reg.SetString(RegKeys::Root, "CommMode", "1");
+            reg.SetString(RegKeys::Root, "SharedDir", world.Shared());
+            reg.SetDword(RegKeys::Root, "ReceiveAlarmType", uint32_t(receiveAlarmType));
+            reg.SetString(RegKeys::Root, "ReceiveWaveFile", "/sounds/arrive.wav");
+        }
+    }
+    bool Start()
+    {
+        if (!kit.Start())
+            return false;
+        kit.StartUpTick();
+        return true;
+    }
+    CMainWindow& Main() { return *kit.m_pMain; }
+    /** The notes that are open, by title. */
+    QStringList Titles()
+    {
+        QStringList titles;
+        for (CWndNote* note : Main().m_aNotes)
+            if (note && !note->m_bClosed)
+                titles << note->m_strResume;
+        return titles;
+    }
+    CWndNote* NoteTitled(const QString& title)
+    {
+        for (CWndNote* note : Main().m_aNotes)
+            if (note && !note->m_bClosed && note->m_strResume == title)
+                return note;
+        return nullptr;
+    }
+    CNoteTestKit kit;
+};
+
+/** A note from the sender's settings to the recipients, as the sender's program sends it. */
+QList<SSendReport> SendFrom(CSettings& sender, const QStringList& to, const QString& title,
+                            const QString& text, const SSendOptions& options = {}, int id = 7)
+{
+    CNoteRecord note(sender, QRect(0, 0, 1280, 1024), -1, OriginOwn);
+    note.m_nId = int16_t(id);
+    note.m_strResume = title;
+    note.m_rcNormal = SRect{100, 120, 400, 320};
+    note.m_rcReduced = SRect{100, 120, 200, 139};
+    return SendNote(note, RtfOf(text), to, options);
+}
+
+/** The plain text of a note window. */
+QString TextOf(CWndNote* note)
+{
+    return note && note->m_pTextChild ? note->m_pTextChild->toPlainText()
+                                      : QStringLiteral("<none>");
+}
+
+} // namespace
+
+void TestNoteExchange::sendButton_data()
+{
+    QTest::addColumn<bool>("keep");
+    QTest::addColumn<bool>("confidential");
+    QTest::addColumn<QString>("seconds"); // empty: not temporary
+    QTest::addColumn<QString>("exchangeFields");
+    QTest::addColumn<int>("stateField"); // field 8 of the record sent
+
+    QTest::newRow("plain send without a local copy") << false << false << ""
+                                                     << "10,0,0,-1" << 0;
+    QTest::newRow("keeping a local copy") << true << false << ""
+                                          << "10,0,0,-1" << 0;
+    QTest::newRow("locked") << false << true << ""
+                            << "10,0,0,-1" << 4096;
+    QTest::newRow("shown for 25 seconds") << false << false << "25"
+                                          << "10,0,0,25" << 0;
+}
+
+void TestNoteExchange::sendButton()
+{
+    QFETCH(bool, keep);
+    QFETCH(bool, confidential);
+    QFETCH(QString, seconds);
+    QFETCH(QString, exchangeFields);
+    QFETCH(int, stateField);
+
+    CExchangeWorld world;
+    world.AddUser("BOB", "Bob Stone");
+    SAnne anne(world);
+    anne.kit.StoreRecord(10, Record(QRect(100, 100, 300, 200), "Meeting"));
+    QVERIFY(anne.Start());
+    CWndNote* note = NoteById(anne.Main(), 10);
+    QVERIFY(note);
+    note->m_pTextChild->setPlainText("Room 4 at ten");
+
+    auto answer = CModalAnswer::Next<CDlgSendNote>([&](CDlgSendNote* d) {
+        QListWidget* list = Control<QListWidget>(*d, "1000");
+        QCOMPARE(list->count(), 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(0)).center());
+        if (!keep)
+            UserClick(Check(*d, "1008"));
+        if (confidential)
+            UserClick(Check(*d, "1010"));
+        if (!seconds.isEmpty()) {
+            UserType(Edit(*d, "1063"), seconds);
+            UserClick(Check(*d, "1011"));
+        }
+        QTest::mouseClick(Button(*d, "1"), Qt::LeftButton);
+    });
+    Click(note, kSendSlot);
+    QVERIFY(answer->m_bSeen);
+    QVERIFY(anne.kit.m_answerer.m_boxes.isEmpty());
+
+    // In BOB's exchange file: the record with the exchange fields; its text beside it.
+    const QStringList keys = ProfileFile::KeyList(world.File("BOB.INI"), "Notes");
+    QCOMPARE(keys.size(), 1);
+    const QString sent = ProfileFile::ReadString(world.File("BOB.INI"), "Notes", keys[0], "", 1024);
+    QVERIFY2(sent.endsWith("," + exchangeFields), qPrintable(sent));
+    QCOMPARE(sent.split(',').value(7).toInt(), stateField);
+    QCOMPARE(sent.split(',').value(12), QString("ANNE"));
+    QFile file(world.File("NOTE" + keys[0]));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QTextDocument doc;
+    QVERIFY(NoteTextFile::Load(file, "BOB", NoteTextFile::NoteStorage, &doc));
+    QCOMPARE(doc.toPlainText(), QString("Room 4 at ten"));
+
+    // The sender's note keeps its own lock; it stays only with a local copy.
+    if (keep) {
+        QVERIFY(NoteById(anne.Main(), 10));
+        QCOMPARE(note->m_bConfidential, 0);
+        QVERIFY(!anne.kit.StoredRecord(10).isEmpty());
+    } else {
+        QVERIFY(!NoteById(anne.Main(), 10));
+        QVERIFY(anne.kit.StoredRecord(10).isEmpty());
+        QVERIFY(!QFile::exists(anne.kit.m_env.NoteDir() + "/NOTE10"));
+    }
+}
+
+void TestNoteExchange::sendToSeveralInListOrder()
+{
+    CExchangeWorld world;
+    for (const char* name : {"CARL", "BOB", "DORA"})
+        world.AddUser(name, QString(name).toLower());
+    SAnne anne(world);
+    anne.kit.StoreRecord(10, Record(QRect(100, 100, 300, 200), "To all"));
+    QVERIFY(anne.Start());
+    CWndNote* note = NoteById(anne.Main(), 10);
+    auto answer = CModalAnswer::Next<CDlgSendNote>([&](CDlgSendNote* d) {
+        QListWidget* list = Control<QListWidget>(*d, "1000");
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier); // every name
+        QTest::mouseClick(Button(*d, "1"), Qt::LeftButton);
+    });
+    Click(note, kSendSlot);
+    QVERIFY(answer->m_bSeen);
+    // One file per recipient; the destination grows by one name each time.
+    QStringList destinations;
+    for (const char* name : {"BOB", "CARL", "DORA"}) {
+        const QStringList keys = ProfileFile::KeyList(world.File(QString(name) + ".INI"), "Notes");
+        QCOMPARE(keys.size(), 1);
+        QFile file(world.File("NOTE" + keys[0]));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray destination;
+        NoteTextFile::VerifyDestin(file, name, nullptr, &destination);
+        destinations << QString::fromLatin1(destination);
+    }
+    QCOMPARE(destinations, (QStringList{"BOB", "BOB,CARL", "BOB,CARL,DORA"}));
+}
+
+void TestNoteExchange::sendThatFailsKeepsTheNote()
+{
+    CExchangeWorld world;
+    world.AddUser("BOB", "Bob Stone");
+    SAnne anne(world);
+    anne.kit.StoreRecord(10, Record(QRect(100, 100, 300, 200), "Lost?"));
+    QVERIFY(anne.Start());
+    CWndNote* note = NoteById(anne.Main(), 10);
+    auto answer = CModalAnswer::Next<CDlgSendNote>([&](CDlgSendNote* d) {
+        QListWidget* list = Control<QListWidget>(*d, "1000");
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(0)).center());
+        UserClick(Check(*d, "1008")); // no local copy
+        // The folder goes away before the note is written.
+        QDir(world.Shared()).removeRecursively();
+        QTest::mouseClick(Button(*d, "1"), Qt::LeftButton);
+    });
+    Click(note, kSendSlot);
+    QVERIFY(answer->m_bSeen);
+    QCOMPARE(anne.kit.m_answerer.m_boxes.size(), 1);
+    QVERIFY(!anne.kit.m_answerer.m_boxes[0].strText.isEmpty());
+    QVERIFY(NoteById(anne.Main(), 10));
+    QVERIFY(!anne.kit.StoredRecord(10).isEmpty());
+}
+
+void TestNoteExchange::sendCancelledChangesNothing()
+{
+    CExchangeWorld world;
+    world.AddUser("BOB", "Bob Stone");
+    SAnne anne(world);
+    anne.kit.StoreRecord(10, Record(QRect(100, 100, 300, 200), "Stay"));
+    QVERIFY(anne.Start());
+    CWndNote* note = NoteById(anne.Main(), 10);
+    auto answer = CModalAnswer::Next<CDlgSendNote>(
+        [](CDlgSendNote* d) { QTest::mouseClick(Button(*d, "2"), Qt::LeftButton); });
+    Click(note, kSendSlot);
+    QVERIFY(answer->m_bSeen);
+    QVERIFY(NoteById(anne.Main(), 10));
+    QVERIFY(ProfileFile::KeyList(world.File("BOB.INI"), "Notes").isEmpty());
+    QCOMPARE(note->SlotImage(2), QString()); // the button is at rest again
+}
+
+void TestNoteExchange::arrival_data()
+{
+    QTest::addColumn<int>("alarmType");
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<bool>("sentLocked");
+    QTest::addColumn<bool>("receiveLocked");
+    QTest::addColumn<QString>("sound"); // "beep x5", the wave, or empty
+    QTest::addColumn<int>("locked");
+
+    QTest::newRow("five beeps") << 0 << -1 << false << false << "beep x5" << 0;
+    QTest::newRow("the wave file") << 1 << -1 << false << false << "/sounds/arrive.wav" << 0;
+    QTest::newRow("no sound") << -1 << -1 << false << false << "" << 0;
+    QTest::newRow("a temporary note is silent") << 0 << 20 << false << false << "" << 0;
+    QTest::newRow("sent locked") << -1 << -1 << true << false << "" << 1;
+    QTest::newRow("everything arrives locked") << -1 << -1 << false << true << "" << 1;
+}
+
+void TestNoteExchange::arrival()
+{
+    QFETCH(int, alarmType);
+    QFETCH(int, seconds);
+    QFETCH(bool, sentLocked);
+    QFETCH(bool, receiveLocked);
+    QFETCH(QString, sound);
+    QFETCH(int, locked);
+
+    CExchangeWorld world;
+    SWorldUser& bob = world.AddUser("BOB", "Bob Stone");
+    SAnne anne(world, alarmType);
+    if (receiveLocked) {
+        CRegistry reg;
+        QVERIFY(reg.Open(anne.kit.m_env.RegistryPath()));
+        reg.SetDword(RegKeys::Root, "ReceiveNotesInConfidential", 1);
+    }
+    QVERIFY(anne.Start());
+    // ANNE knows BOB, so no question is asked.
+    anne.Main().Registry().SetString(RegKeys::Users, "BOB", "Bob Stone");
+    SSendOptions options;
+    options.bNotifyReceived = 1;
+    options.bConfidential = sentLocked ? 1 : 0;
+    options.nDisplaySeconds = int16_t(seconds);
+    const QList<SSendReport> sent = SendFrom(bob.Settings(), {"ANNE"}, "Lunch", "At noon", options);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent[0].status, SendDone);
+
+    anne.Main().OnScanTick();
+    CWndNote* note = anne.NoteTitled("Lunch");
+    QVERIFY(note);
+    QCOMPARE(TextOf(note), QString("At noon"));
+    QCOMPARE(note->m_strAuthor, QString("BOB"));
+    QCOMPARE(note->m_nOrigin, int32_t(OriginOwn));
+    QCOMPARE(note->m_bConfidential, locked);
+    QCOMPARE(note->m_pTextChild->isVisible(), !locked);
+    QCOMPARE(note->m_nDisplaySeconds, int16_t(seconds));
+    QStringList sounds;
+    for (const SSoundCall& call : anne.kit.m_answerer.m_sounds)
+        sounds << (call.nKind == SSoundCall::Beep ? QString("beep x%1").arg(call.nTimes)
+                                                  : call.strPath);
+    QCOMPARE(sounds.join(';'), sound);
+    QVERIFY(anne.kit.m_answerer.m_boxes.isEmpty());
+    // Saved as her own note with a new local number, then gone from the folder.
+    QVERIFY(note->m_nId >= 10);
+    QVERIFY(!anne.kit.StoredRecord(note->m_nId).isEmpty());
+    QVERIFY(QFile::exists(anne.kit.m_env.NoteDir() + "/NOTE" + QString::number(note->m_nId)));
+    QVERIFY(ProfileFile::KeyList(world.File("ANNE.INI"), "Notes").isEmpty());
+    QVERIFY(!QFile::exists(world.File("NOTE" + QString::number(sent[0].nNote))));
+    // The receipt went back at once.
+    QCOMPARE(ProfileFile::ReadString(world.File("BOB.INI"), "Notifications",
+                                     "7,ANNE (Anne Martin),a", "", 256),
+             QString("Lunch"));
+    // A second tick finds nothing more.
+    anne.Main().OnScanTick();
+    QCOMPARE(anne.Titles().count("Lunch"), 1);
+}
+
+void TestNoteExchange::arrivalsInFileOrder()
+{
+    CExchangeWorld world;
+    SWorldUser& bob = world.AddUser("BOB", "Bob Stone");
+    SAnne anne(world);
+    QVERIFY(anne.Start());
+    anne.Main().Registry().SetString(RegKeys::Users, "BOB", "Bob Stone");
+    for (const char* title : {"First", "Second", "Third"})
+        QCOMPARE(SendFrom(bob.Settings(), {"ANNE"}, title, title).value(0).status, SendDone);
+    anne.Main().OnScanTick();
+    QStringList arrived = anne.Titles();
+    QCOMPARE(arrived, (QStringList{"First", "Second", "Third"}));
+    QCOMPARE(TextOf(anne.NoteTitled("Second")), QString("Second"));
+}
+
+void TestNoteExchange::unknownSender_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("listedMeanwhile");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<bool>("cached");
+
+    const QString ask = LoadString(IDS_UNKNOWN_USER);
+    const QString notFound = LoadString(IDS_USER_NOT_FOUND);
+    QTest::newRow("No: the list stays") << int(IDNO) << true << QStringList{ask} << false;
+    QTest::newRow("Yes: found after the update") << int(IDYES) << true << QStringList{ask} << true;
+    QTest::newRow("Yes: still unknown")
+        << int(IDYES) << false << QStringList{ask, notFound} << false;
+}
+
+void TestNoteExchange::unknownSender()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, listedMeanwhile);
+    QFETCH(QStringList, boxes);
+    QFETCH(bool, cached);
+
+    CExchangeWorld world;
+    SWorldUser& bob = world.AddUser("BOB", "Bob Stone", listedMeanwhile);
+    SAnne anne(world);
+    QVERIFY(anne.Start());
+    QCOMPARE(SendFrom(bob.Settings(), {"ANNE"}, "Hello", "Hi").value(0).status, SendDone);
+    anne.kit.m_answerer.AnswerNextBox(answer);
+    anne.Main().OnScanTick();
+    QCOMPARE(anne.kit.m_answerer.BoxTexts(), boxes);
+    QCOMPARE(anne.kit.m_answerer.m_boxes[0].nFlags & 0x0Fu, unsigned(MB_YESNO));
+    QVERIFY(anne.NoteTitled("Hello"));
+    QCOMPARE(anne.Main().Registry().ValueNames(RegKeys::Users).contains("BOB"), cached);
+    // Asked after the note left the folder: it is there once, whatever the answer.
+    QVERIFY(ProfileFile::KeyList(world.File("ANNE.INI"), "Notes").isEmpty());
+}
+
+void TestNoteExchange::noteForSomebodyElse()
+{
+    CExchangeWorld world;
+    SWorldUser& bob = world.AddUser("BOB", "Bob Stone");
+    SAnne anne(world);
+    QVERIFY(anne.Start());
+    anne.Main().Registry().SetString(RegKeys::Users, "BOB", "Bob Stone");
+    // A note for CARL whose entry was put into ANNE's file.
+    const QList<SSendReport> sent = SendFrom(bob.Settings(), {"CARL"}, "Secret", "Not for Anne");
+    QCOMPARE(sent.value(0).status, SendDone);
+    const QString n = QString::number(sent[0].nNote);
+    const QString record = ProfileFile::ReadString(world.File("CARL.INI"), "Notes", n, "", 1024);
+    QVERIFY(ProfileFile::WriteString(world.File("ANNE.INI"), "Notes", n, record));
+    anne.Main().OnScanTick();
+    QCOMPARE(anne.kit.m_answerer.BoxTexts(), QStringList{LoadString(IDS_NOT_ALLOWED)});
+    CWndNote* note = anne.NoteTitled("Secret");
+    QVERIFY(note);
+    QCOMPARE(TextOf(note), QString());
+    // Her entry goes; CARL's file stays for CARL.
+    QVERIFY(ProfileFile::KeyList(world.File("ANNE.INI"), "Notes").isEmpty());
+    QVERIFY(QFile::exists(world.File("NOTE" + n)));
+}
+
+void TestNoteExchange::arrivalThatCannotBeSavedStays()
+{
+    CExchangeWorld world;
+    SWorldUser& bob = world.AddUser("BOB", "Bob Stone");
+    SAnne anne(world);
+    QVERIFY(anne.Start());
+    anne.Main().Registry().SetString(RegKeys::Users, "BOB", "Bob Stone");
+    // Her note folder cannot be made: a file stands where one of its parents should be.
+    QVERIFY(Put(world.Root() + "/blocked", "x"));
+    anne.Main().m_strNotePath = world.Root() + "/blocked/notes";
+    QCOMPARE(SendFrom(bob.Settings(), {"ANNE"}, "Keep me", "Precious").value(0).status, SendDone);
+    const QStringList before = ProfileFile::KeyList(world.File("ANNE.INI"), "Notes");
+    anne.Main().OnScanTick();
+    QVERIFY(anne.kit.m_answerer.BoxTexts().contains(CWndNote::CannotKeepArrivalText()));
+    const int boxes = anne.kit.m_answerer.m_boxes.size();
+    // Still in the folder, whole, and not taken in a second time during this run.
+    QCOMPARE(ProfileFile::KeyList(world.File("ANNE.INI"), "Notes"), before);
+    QVERIFY(QFile::exists(world.File("NOTE" + before.value(0))));
+    anne.Main().OnScanTick();
+    QCOMPARE(anne.Titles().count("Keep me"), 1);
+    QCOMPARE(anne.kit.m_answerer.m_boxes.size(), boxes);
+}
+
+void TestNoteExchange::temporaryNoteGoesAway()
+{
+    CExchangeWorld world;
+    SWorldUser& bob = world.AddUser("BOB", "Bob Stone");
+    SAnne anne(world);
+    QVERIFY(anne.Start());
+    anne.Main().Registry().SetString(RegKeys::Users, "BOB", "Bob Stone");
+    SSendOptions options;
+    options.nDisplaySeconds = 1;
+    QCOMPARE(SendFrom(bob.Settings(), {"ANNE"}, "Flash", "Gone soon", options).value(0).status,
+             SendDone);
+    anne.Main().OnScanTick();
+    QPointer<CWndNote> note = anne.NoteTitled("Flash");
+    QVERIFY(note);
+    const int id = note->m_nId;
+    QVERIFY(!anne.kit.StoredRecord(id).isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!note || note->m_bClosed, 5000);
+    QVERIFY(anne.kit.StoredRecord(id).isEmpty());
+    QVERIFY(!QFile::exists(anne.kit.m_env.NoteDir() + "/NOTE" + QString::number(id)));
+}
+
+void TestNoteExchange::readNotification()
+{
+    CExchangeWorld world;
+    SWorldUser& bob = world.AddUser("BOB", "Bob Stone");
+    SAnne anne(world);
+    QVERIFY(anne.Start());
+    anne.Main().Registry().SetString(RegKeys::Users, "BOB", "Bob Stone");
+    SSendOptions options;
+    options.bNotifyRead = 1;
+    QCOMPARE(SendFrom(bob.Settings(), {"ANNE"}, "Read me", "Please", options, 9).value(0).status,
+             SendDone);
+    anne.Main().OnScanTick();
+    CWndNote* note = anne.NoteTitled("Read me");
+    QVERIFY(note && note->m_pNotifyButton);
+    const QString key = "9,ANNE (Anne Martin),r";
+    QCOMPARE(ProfileFile::ReadString(world.File("BOB.INI"), "Notifications", key, "", 256),
+             QString());
+    QTest::mouseClick(note->m_pNotifyButton, Qt::LeftButton);
+    QVERIFY(!note->m_pNotifyButton);
+    QCOMPARE(ProfileFile::ReadString(world.File("BOB.INI"), "Notifications", key, "", 256),
+             QString("Read me"));
+}
+
+void TestNoteExchange::notificationLines()
+{
+    CExchangeWorld world;
+    SAnne anne(world);
+    QVERIFY(anne.Start());
+    const QString file = world.File("ANNE.INI");
+    ProfileFile::WriteString(file, "Notifications", "7,BOB (Bob Stone),r", "Meeting");
+    ProfileFile::WriteString(file, "Notifications", "8,BOB (Bob Stone),a", "Lunch");
+    ProfileFile::WriteString(file, "Notifications", "9,CARL (Carl Weiss)", "");
+    ProfileFile::WriteString(file, "Notifications", "10", "Odd");
+    ProfileFile::WriteString(file, "Notifications", ",,", "Nothing");
+    anne.Main().OnScanTick();
+    QCOMPARE(
+        anne.Main().m_pDlgNotify->Lines(),
+        (QStringList{"BOB (Bob Stone) has read :Meeting", "BOB (Bob Stone) has received : Lunch",
+                     "CARL (Carl Weiss) made something unknown on :note without resume.",
+                     "? made something unknown on :Odd"}));
+    // Each key shown is gone; the one without any field stays.
+    QCOMPARE(ProfileFile::KeyList(file, "Notifications"), QStringList{",,"});
+    // The lines stay for the whole run; new ones come at the end.
+    ProfileFile::WriteString(file, "Notifications", "11,BOB (Bob Stone),a", "Later");
+    anne.Main().OnScanTick();
+    QCOMPARE(anne.Main().m_pDlgNotify->Lines().size(), 5);
+    QCOMPARE(anne.Main().m_pDlgNotify->Lines().last(),
+             QString("BOB (Bob Stone) has received : Later"));
+}
+
+void TestNoteExchange::notificationListShowsForAWhile()
+{
+    CExchangeWorld world;
+    SAnne anne(world);
+    anne.kit.StoreRecord(10, Record(QRect(100, 100, 300, 200), "Working"));
+    QVERIFY(anne.Start());
+    CMainWindow& main = anne.Main();
+    CWndNote* note = NoteById(main, 10);
+    QApplication::setActiveWindow(note);
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(note));
+    const QString file = world.File("ANNE.INI");
+    ProfileFile::WriteString(file, "Notifications", "7,BOB (Bob Stone),a", "One");
+    ProfileFile::WriteString(file, "Notifications", "8,BOB (Bob Stone),a", "Two");
+    main.OnScanTick();
+    QVERIFY(main.m_pDlgNotify->isVisible());
+    QCOMPARE(main.m_bNotifyOn, 1);
+    QVERIFY(main.IsTimerActive(CMainWindow::TIMER__HIDE_NOTIFICATIONS));
+    QCOMPARE(main.m_pDlgNotify->Lines().size(), 2);
+    // Within the four seconds: added to the list that is shown, no new timer.
+    ProfileFile::WriteString(file, "Notifications", "9,BOB (Bob Stone),r", "Three");
+    main.OnScanTick();
+    QCOMPARE(main.m_pDlgNotify->Lines().size(), 3);
+    QListWidget* list = main.m_pDlgNotify->m_pList;
+    QCOMPARE(list->indexAt(QPoint(2, 2)).row() <= 2, true);
+    QTRY_VERIFY_WITH_TIMEOUT(!main.m_pDlgNotify->isVisible(), 8000);
+    QCOMPARE(main.m_bNotifyOn, 0);
+    QVERIFY(!main.IsTimerActive(CMainWindow::TIMER__HIDE_NOTIFICATIONS));
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(note));
+}
+
+void TestNoteExchange::rightPressTogglesTheList()
+{
+    CExchangeWorld world;
+    SAnne anne(world);
+    anne.kit.StoreRecord(10, Record(QRect(100, 100, 300, 200), "Toggle"));
+    QVERIFY(anne.Start());
+    CMainWindow& main = anne.Main();
+    QVERIFY(!main.m_pDlgNotify->isVisible());
+    CWndNote* note = NoteById(main, 10);
+    Click(note, kSendSlot, Qt::RightButton);
+    QVERIFY(main.m_pDlgNotify->isVisible());
+    QCOMPARE(main.m_bNotifyOn, 1);
+    Click(note, kSendSlot, Qt::RightButton);
+    QVERIFY(!main.m_pDlgNotify->isVisible());
+    QCOMPARE(main.m_bNotifyOn, 0);
+}
+
+void TestNoteExchange::notificationListClose()
+{
+    CExchangeWorld world;
+    SAnne anne(world);
+    {
+        CRegistry reg;
+        QVERIFY(reg.Open(anne.kit.m_env.RegistryPath()));
+        reg.SetDword(RegKeys::Root, "NotifyOn", 1);
+    }
+    QVERIFY(anne.Start());
+    CMainWindow& main = anne.Main();
+    CDlgNotify& list = *main.m_pDlgNotify;
+    // Shown at start as the setting says, unsorted, with its buttons.
+    QVERIFY(list.isVisible());
+    QCOMPARE(list.windowTitle(), QString("Notifications list"));
+    QCOMPARE(list.objectName(), QString("118"));
+    QVERIFY(!list.m_pList->isSortingEnabled());
+    QCOMPARE(list.m_pList->objectName(), QString("1049"));
+    QCOMPARE(Button(list, "1")->text(), QString("Close"));
+    QTest::mouseClick(Button(list, "1057"), Qt::LeftButton);
+    QCOMPARE(anne.kit.m_answerer.m_helpContexts, QList<int>{31});
+    list.AddLine("b line");
+    list.AddLine("a line");
+    QCOMPARE(list.Lines(), (QStringList{"b line", "a line"}));
+    QTest::mouseClick(Button(list, "1"), Qt::LeftButton);
+    QVERIFY(!list.isVisible());
+    QCOMPARE(main.m_bNotifyOn, 0);
+    main.OnClose();
+    uint32_t stored = 1;
+    QVERIFY(main.Registry().QueryDword(RegKeys::Root, "NotifyOn", &stored));
+    QCOMPARE(stored, 0u);
+}
+
+QTEST_MAIN(TestNoteExchange)
+#include "tst_noteexchange.moc"
