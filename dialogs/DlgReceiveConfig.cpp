@@ -1,9 +1,9 @@
 #include "DlgReceiveConfig.h"
 
-#include "DlgControls.h"
 #include "app/NotesApp.h"
 #include "app/Settings.h"
 #include "common/StringTable.h"
+#include "DlgControls.h"
 #include "exchange/UserDirectory.h"
 #include "platform/FileDialogs.h"
 #include "platform/HelpViewer.h"
@@ -168,7 +168,7 @@ QString CDlgReceiveConfig::ReadText(const QString& name, const QString& def) con
 {
     QString value;
     return m_settings.Registry().QueryString(RegKeys::Root, name, kReadBuffer, &value) ? value
-                                                                                     : def;
+                                                                                       : def;
 }
 
 void CDlgReceiveConfig::WriteText(const QString& name, const QString& value)

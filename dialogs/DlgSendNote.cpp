@@ -1,13 +1,13 @@
 #include "DlgSendNote.h"
 
-#include "DlgControls.h"
-#include "DlgReceiveConfig.h"
-#include "DlgUserParams.h"
-#include "GetConfidentialCode.h"
 #include "app/MainWindow.h"
 #include "app/Settings.h"
 #include "common/StringTable.h"
+#include "DlgControls.h"
+#include "DlgReceiveConfig.h"
+#include "DlgUserParams.h"
 #include "exchange/UserDirectory.h"
+#include "GetConfidentialCode.h"
 #include "platform/HelpViewer.h"
 #include "platform/Mail.h"
 #include "platform/MessageBox.h"
@@ -207,8 +207,8 @@ void CDlgSendNote::OnInitDialog()
 
 void CDlgSendNote::SetListEnabled(bool enabled)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{m_pList, m_pAdd, m_pDelete, m_pModify,
-                                                      m_pRescan})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_pList, m_pAdd, m_pDelete, m_pModify, m_pRescan})
         w->setEnabled(enabled);
 }
 
@@ -419,8 +419,9 @@ void CDlgSendNote::accept()
     }
     if (m_nDisplaySeconds != m_settings.m_nTmpTime) {
         m_settings.m_nTmpTime = m_nDisplaySeconds;
-        m_settings.Registry().SetDword(RegKeys::Root, QStringLiteral("TmpTime"),
-                                       static_cast<uint32_t>(static_cast<int32_t>(m_nDisplaySeconds)));
+        m_settings.Registry().SetDword(
+            RegKeys::Root, QStringLiteral("TmpTime"),
+            static_cast<uint32_t>(static_cast<int32_t>(m_nDisplaySeconds)));
     }
 
     // Every selected name, in list order: no recipient is dropped for want of room.

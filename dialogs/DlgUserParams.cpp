@@ -1,8 +1,8 @@
 #include "DlgUserParams.h"
 
-#include "DlgControls.h"
 #include "app/Settings.h"
 #include "common/StringTable.h"
+#include "DlgControls.h"
 #include "exchange/UserDirectory.h"
 #include "platform/HelpViewer.h"
 #include "platform/MessageBox.h"

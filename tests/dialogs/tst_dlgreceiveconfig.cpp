@@ -139,12 +139,18 @@ void TestDlgReceiveConfig::storedChoicesShown_data()
     QTest::addColumn<QString>("checked");
     QTest::addColumn<QString>("waveControls");
 
-    QTest::newRow("shared folder, low, wave") << "1" << "0" << 1 << "10001001" << "11111";
-    QTest::newRow("none, medium, beep") << "0" << "1" << 0 << "01010010" << "00000";
-    QTest::newRow("other mode, other rate, no sound")
-        << "7" << "x" << -1 << "00100100" << "00000";
-    QTest::newRow("any other alarm type counts as none")
-        << "1" << "2" << 5 << "10100100" << "00000";
+    QTest::newRow("shared folder, low, wave") << "1"
+                                              << "0" << 1 << "10001001"
+                                              << "11111";
+    QTest::newRow("none, medium, beep") << "0"
+                                        << "1" << 0 << "01010010"
+                                        << "00000";
+    QTest::newRow("other mode, other rate, no sound") << "7"
+                                                      << "x" << -1 << "00100100"
+                                                      << "00000";
+    QTest::newRow("any other alarm type counts as none") << "1"
+                                                         << "2" << 5 << "10100100"
+                                                         << "00000";
 }
 
 void TestDlgReceiveConfig::storedChoicesShown()
@@ -192,21 +198,62 @@ void TestDlgReceiveConfig::communicationWritten_data()
     QTest::addColumn<QString>("rate");
     QTest::addColumn<int>("memoryMode");
 
-    QTest::newRow("shared folder, medium") << "0" << "1009" << "1015" << "/srv/notes"
-                                           << "1" << "/srv/notes" << "1" << 1;
-    QTest::newRow("low") << "1" << "" << "1016" << "/srv/notes" << "1" << "/srv/notes" << "0"
-                         << 1;
-    QTest::newRow("a trailing slash goes") << "1" << "" << "" << "/srv/notes/" << "1"
-                                           << "/srv/notes" << "1" << 1;
-    QTest::newRow("two trailing slashes lose one")
-        << "1" << "" << "" << "/srv/notes//" << "1" << "/srv/notes/" << "1" << 1;
-    QTest::newRow("a trailing backslash goes")
-        << "1" << "" << "" << "notes\\" << "1" << "notes" << "1" << 1;
-    QTest::newRow("the root stays") << "1" << "" << "" << "/" << "1" << "/" << "1" << 1;
-    QTest::newRow("no communications keeps folder and rate")
-        << "1" << "1013" << "1016" << "/elsewhere" << "0" << "/old" << "1" << 0;
-    QTest::newRow("another stored mode writes none of the three")
-        << "5" << "" << "1016" << "/elsewhere" << "5" << "/old" << "1" << 1;
+    QTest::newRow("shared folder, medium") << "0"
+                                           << "1009"
+                                           << "1015"
+                                           << "/srv/notes"
+                                           << "1"
+                                           << "/srv/notes"
+                                           << "1" << 1;
+    QTest::newRow("low") << "1"
+                         << ""
+                         << "1016"
+                         << "/srv/notes"
+                         << "1"
+                         << "/srv/notes"
+                         << "0" << 1;
+    QTest::newRow("a trailing slash goes") << "1"
+                                           << ""
+                                           << ""
+                                           << "/srv/notes/"
+                                           << "1"
+                                           << "/srv/notes"
+                                           << "1" << 1;
+    QTest::newRow("two trailing slashes lose one") << "1"
+                                                   << ""
+                                                   << ""
+                                                   << "/srv/notes//"
+                                                   << "1"
+                                                   << "/srv/notes/"
+                                                   << "1" << 1;
+    QTest::newRow("a trailing backslash goes") << "1"
+                                               << ""
+                                               << ""
+                                               << "notes\\"
+                                               << "1"
+                                               << "notes"
+                                               << "1" << 1;
+    QTest::newRow("the root stays") << "1"
+                                    << ""
+                                    << ""
+                                    << "/"
+                                    << "1"
+                                    << "/"
+                                    << "1" << 1;
+    QTest::newRow("no communications keeps folder and rate") << "1"
+                                                             << "1013"
+                                                             << "1016"
+                                                             << "/elsewhere"
+                                                             << "0"
+                                                             << "/old"
+                                                             << "1" << 0;
+    QTest::newRow("another stored mode writes none of the three") << "5"
+                                                                  << ""
+                                                                  << "1016"
+                                                                  << "/elsewhere"
+                                                                  << "5"
+                                                                  << "/old"
+                                                                  << "1" << 1;
 }
 
 void TestDlgReceiveConfig::communicationWritten()
@@ -277,9 +324,15 @@ void TestDlgReceiveConfig::commaRefused_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("oldMarked"); // ALICE in USERS.INI afterwards
 
-    QTest::newRow("short name") << "1007" << "AL,B" << "Alice Bell";
-    QTest::newRow("real name, after the user list changed") << "1012" << "Bell, A" << "deleted";
-    QTest::newRow("code") << "1008" << "a,b" << "deleted";
+    QTest::newRow("short name") << "1007"
+                                << "AL,B"
+                                << "Alice Bell";
+    QTest::newRow("real name, after the user list changed") << "1012"
+                                                            << "Bell, A"
+                                                            << "deleted";
+    QTest::newRow("code") << "1008"
+                          << "a,b"
+                          << "deleted";
 }
 
 void TestDlgReceiveConfig::commaRefused()
@@ -318,13 +371,30 @@ void TestDlgReceiveConfig::personalCode_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("result"); // the code afterwards; empty: none
 
-    QTest::newRow("no code, untouched") << "" << "keep" << "" << "";
-    QTest::newRow("no code, one typed") << "" << "Abc" << "" << "Abc";
-    QTest::newRow("a code, untouched, is kept") << "Secret" << "keep" << "********" << "Secret";
-    QTest::newRow("a code, emptied, is removed") << "Secret" << "clear" << "********" << "";
-    QTest::newRow("a code, replaced") << "Secret" << "New1" << "********" << "New1";
-    QTest::newRow("typing after the mask keeps only what is typed")
-        << "Secret" << "append:x" << "********" << "x";
+    QTest::newRow("no code, untouched") << ""
+                                        << "keep"
+                                        << ""
+                                        << "";
+    QTest::newRow("no code, one typed") << ""
+                                        << "Abc"
+                                        << ""
+                                        << "Abc";
+    QTest::newRow("a code, untouched, is kept") << "Secret"
+                                                << "keep"
+                                                << "********"
+                                                << "Secret";
+    QTest::newRow("a code, emptied, is removed") << "Secret"
+                                                 << "clear"
+                                                 << "********"
+                                                 << "";
+    QTest::newRow("a code, replaced") << "Secret"
+                                      << "New1"
+                                      << "********"
+                                      << "New1";
+    QTest::newRow("typing after the mask keeps only what is typed") << "Secret"
+                                                                    << "append:x"
+                                                                    << "********"
+                                                                    << "x";
 }
 
 void TestDlgReceiveConfig::personalCode()
@@ -380,10 +450,14 @@ void TestDlgReceiveConfig::arrivalSound_data()
     QTest::addColumn<int>("written"); // -2: not written
     QTest::addColumn<QString>("waveControls");
 
-    QTest::newRow("none") << 0 << "1038" << "" << -1 << -1 << "00000";
-    QTest::newRow("beep") << -1 << "1033" << "" << 0 << 0 << "00000";
-    QTest::newRow("wave") << -1 << "1051" << "/x/a.wav" << 1 << 1 << "11111";
-    QTest::newRow("unchanged is not rewritten") << 0 << "1033" << "" << 0 << -2 << "00000";
+    QTest::newRow("none") << 0 << "1038"
+                          << "" << -1 << -1 << "00000";
+    QTest::newRow("beep") << -1 << "1033"
+                          << "" << 0 << 0 << "00000";
+    QTest::newRow("wave") << -1 << "1051"
+                          << "/x/a.wav" << 1 << 1 << "11111";
+    QTest::newRow("unchanged is not rewritten") << 0 << "1033"
+                                                << "" << 0 << -2 << "00000";
 }
 
 void TestDlgReceiveConfig::arrivalSound()

@@ -67,14 +67,19 @@ void TestDlgUserParams::adding_data()
     QTest::addColumn<QString>("result");
     QTest::addColumn<QStringList>("cache");
 
-    QTest::newRow("the real name left at ???") << QStringList() << "ANNE" << "keep" << "ANNE"
-                                              << QStringList{"ANNE=???"};
-    QTest::newRow("lower case is stored in capitals")
-        << QStringList() << "bob" << "Bob Stone" << "BOB" << QStringList{"BOB=Bob Stone"};
+    QTest::newRow("the real name left at ???") << QStringList() << "ANNE"
+                                               << "keep"
+                                               << "ANNE" << QStringList{"ANNE=???"};
+    QTest::newRow("lower case is stored in capitals") << QStringList() << "bob"
+                                                      << "Bob Stone"
+                                                      << "BOB" << QStringList{"BOB=Bob Stone"};
     QTest::newRow("a name cached without real name may be added")
-        << QStringList{"BOB="} << "BOB" << "Bob" << "BOB" << QStringList{"BOB=Bob"};
-    QTest::newRow("an empty name stores nothing")
-        << QStringList() << "" << "Nobody" << "" << QStringList();
+        << QStringList{"BOB="} << "BOB"
+        << "Bob"
+        << "BOB" << QStringList{"BOB=Bob"};
+    QTest::newRow("an empty name stores nothing") << QStringList() << ""
+                                                  << "Nobody"
+                                                  << "" << QStringList();
 }
 
 void TestDlgUserParams::adding()
@@ -119,21 +124,43 @@ void TestDlgUserParams::refusedFieldKeepsTheDialogOpen_data()
 
     const QString spaces = LoadString(IDS_NO_COMMAS_SPACES);
     const QString commas = LoadString(IDS_NO_COMMAS);
-    QTest::newRow("comma in the short name")
-        << 1 << "AB,C" << "x" << spaces << "Plumtak" << "1007" << "," << "AB,C";
-    QTest::newRow("space in the short name")
-        << 1 << "A B" << "x" << spaces << "Plumtak" << "1007" << " " << "A B";
-    QTest::newRow("tab in the short name")
-        << 1 << "A\tB" << "x" << spaces << "Plumtak" << "1007" << "\t" << "A\tB";
-    QTest::newRow("a slash cannot name a file")
-        << 1 << "A/B" << "x" << spaces << "Plumtak" << "1007" << "/" << "A/B";
-    QTest::newRow("comma in the real name")
-        << 1 << "JOHN" << "Smith, John" << commas << "Plumtak" << "1008" << "," << "JOHN";
-    QTest::newRow("comma in the real name when changing")
-        << 0 << "BOB" << "Stone, Bob" << commas << "Plumtak" << "1008" << "," << "BOB";
-    QTest::newRow("a user that exists already")
-        << 1 << "BOB" << "Robert" << "That user already exists !" << "Error adding user"
-        << "1007" << "" << "";
+    QTest::newRow("comma in the short name") << 1 << "AB,C"
+                                             << "x" << spaces << "Plumtak"
+                                             << "1007"
+                                             << ","
+                                             << "AB,C";
+    QTest::newRow("space in the short name") << 1 << "A B"
+                                             << "x" << spaces << "Plumtak"
+                                             << "1007"
+                                             << " "
+                                             << "A B";
+    QTest::newRow("tab in the short name") << 1 << "A\tB"
+                                           << "x" << spaces << "Plumtak"
+                                           << "1007"
+                                           << "\t"
+                                           << "A\tB";
+    QTest::newRow("a slash cannot name a file") << 1 << "A/B"
+                                                << "x" << spaces << "Plumtak"
+                                                << "1007"
+                                                << "/"
+                                                << "A/B";
+    QTest::newRow("comma in the real name") << 1 << "JOHN"
+                                            << "Smith, John" << commas << "Plumtak"
+                                            << "1008"
+                                            << ","
+                                            << "JOHN";
+    QTest::newRow("comma in the real name when changing") << 0 << "BOB"
+                                                          << "Stone, Bob" << commas << "Plumtak"
+                                                          << "1008"
+                                                          << ","
+                                                          << "BOB";
+    QTest::newRow("a user that exists already") << 1 << "BOB"
+                                                << "Robert"
+                                                << "That user already exists !"
+                                                << "Error adding user"
+                                                << "1007"
+                                                << ""
+                                                << "";
 }
 
 void TestDlgUserParams::refusedFieldKeepsTheDialogOpen()
@@ -182,13 +209,16 @@ void TestDlgUserParams::changing_data()
     QTest::addColumn<QStringList>("cache");
 
     QTest::newRow("the real name only")
-        << "Bob Stone" << "keep" << "Robert Stone"
-        << QStringList{"ANNE=Anne Martin", "BOB=Robert Stone"};
+        << "Bob Stone"
+        << "keep"
+        << "Robert Stone" << QStringList{"ANNE=Anne Martin", "BOB=Robert Stone"};
     QTest::newRow("BOB becomes ROBERT")
-        << "Bob Stone" << "ROBERT" << "keep"
-        << QStringList{"ANNE=Anne Martin", "ROBERT=Bob Stone"};
-    QTest::newRow("BOB becomes ANNE, who is there")
-        << "Bob Stone" << "ANNE" << "keep" << QStringList{"ANNE=Bob Stone"};
+        << "Bob Stone"
+        << "ROBERT"
+        << "keep" << QStringList{"ANNE=Anne Martin", "ROBERT=Bob Stone"};
+    QTest::newRow("BOB becomes ANNE, who is there") << "Bob Stone"
+                                                    << "ANNE"
+                                                    << "keep" << QStringList{"ANNE=Bob Stone"};
 }
 
 void TestDlgUserParams::changing()
