@@ -1,54 +1,132 @@
-// Idle cost of a running program with stored notes, offscreen: CPU time used by the
-// event loop (its timers included) over a period with no user action.
+// Idle cost of the running program with stored notes on a private X server: how often
+// its threads wake up and how much CPU they use over a period with no user action.
 //
-//   QT_QPA_PLATFORM=offscreen build/bench/bench_gui_idle [notes] [seconds]
+// The program starts for a user with n stored notes (its real start-up, the 3500 ms
+// start-up tick included) in a child process. Once the restore has settled, two periods
+// are measured: with no note focused for typing, and with the text of the last restored
+// note focused, its caret blinking.
+//
+//   build/bench/bench_gui_idle [notes] [seconds per period]     (default 100 20)
+//
+// Skipped, with a message and exit code 0, where Xvfb is missing. Not run by CTest.
+
+#include "GuiBench.h"
 
 #include "app/MainWindow.h"
-#include "tests/support/NoteTestKit.h"
+#include "app/NotesApp.h"
+#include "note/WndNote.h"
 
 #include <QApplication>
-#include <QTimer>
+#include <QGuiApplication>
+#include <QMap>
+#include <QTemporaryDir>
+#include <QTextEdit>
 
 #include <cstdio>
-#include <sys/resource.h>
+
+using namespace GuiBench;
 
 namespace {
 
-double CpuSeconds()
+/** Catches the start-up tick: the only timer of the main window before it. */
+class CTickWatch : public QObject
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+public:
+    std::function<void()> m_fnTick;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Timer && m_fnTick && qobject_cast<CMainWindow*>(watched)) {
+            auto tick = std::move(m_fnTick);
+            m_fnTick = nullptr;
+            tick();
+        }
+        return false;
+    }
+};
+
+/** Measures wake-ups and CPU over a period of the event loop, then calls done. */
+void MeasureIdle(int seconds, const char* label, std::function<void()> done)
+{
+    const long wakeUps = WakeUps();
+    const int64_t cpu = CpuNs();
+    const int64_t wall = NowNs();
+    QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, qApp, [=] {
+        const double s = (NowNs() - wall) / 1e9;
+        // The measuring timer itself wakes the loop once.
+        const double perSecond = (WakeUps() - wakeUps - 1) / s;
+        const double core = 100.0 * (CpuNs() - cpu) / 1e9 / s;
+        std::printf("%s: %.2f wake-ups per second, %.4f %% of a core\n", label, perSecond, core);
+        std::fflush(stdout);
+        done();
+    });
+}
+
+int Child(int argc, char** argv, int seconds)
+{
+    CNotesApp app(argc, argv);
+    CTickWatch tick;
+    int64_t armed = 0;
+    std::unique_ptr<CSettleWatch> settle;
+    tick.m_fnTick = [&] {
+        const int64_t t0 = NowNs();
+        std::printf("start-up tick %.1f ms after the start-up timer was set (at most)\n",
+                    (t0 - armed) / 1e6);
+        settle = std::make_unique<CSettleWatch>(t0, [&, t0](int64_t settled) {
+            std::printf("restore settled %.1f ms after the tick\n", (settled - t0) / 1e6);
+            // The restore leaves the last note active, its text focused: the user has not
+            // turned to any note yet. First the program with no note focused for typing.
+            QWidget* focused = QApplication::focusWidget();
+            if (focused)
+                focused->clearFocus();
+            MeasureIdle(seconds, "no note focused for typing", [&, focused] {
+                if (focused)
+                    focused->setFocus();
+                MeasureIdle(seconds, "a note's text focused, its caret blinking",
+                            [&] { app.Stop(); });
+            });
+        });
+    };
+    qApp->installEventFilter(&tick);
+    armed = NowNs();
+    if (!app.InitInstance())
+        return 1;
+    app.Run();
+    return app.ExitInstance();
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc >= 3 && qstrcmp(argv[1], "child") == 0)
+        return Child(argc, argv, atoi(argv[2]));
+
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     const int count = argc > 1 ? atoi(argv[1]) : 100;
-    const int seconds = argc > 2 ? atoi(argv[2]) : 60;
-
-    CNoteTestKit kit;
-    for (int i = 0; i < count; ++i)
-        kit.StoreRecord(10 + i, QString("%1,%2,%3,%4,%1,%2,0,0,1,12648447, ,Note %5,you !,-1,0,-1")
-                                    .arg(10 + i * 5)
-                                    .arg(10 + i * 3)
-                                    .arg(240 + i * 5)
-                                    .arg(160 + i * 3)
-                                    .arg(i));
-    if (!kit.Start())
+    const int seconds = argc > 2 ? atoi(argv[2]) : 20;
+    CServer server;
+    if (server.Name().isEmpty()) {
+        std::printf("skipped: Xvfb is missing or did not start\n");
+        return 0;
+    }
+    QTemporaryDir root;
+    if (!PrepareUser(root.path(), count)) {
+        std::printf("could not store the notes\n");
         return 1;
-    kit.StartUpTick();
-    QApplication::processEvents();
-
-    const double before = CpuSeconds();
-    QTimer::singleShot(seconds * 1000, &app, [] { QCoreApplication::exit(0); });
-    QApplication::exec();
-    const double used = CpuSeconds() - before;
-    std::printf("%d notes, %d s idle: %.3f s CPU (%.3f %% of one core)\n", count, seconds, used,
-                100.0 * used / seconds);
-    return 0;
+    }
+    QProcess child;
+    child.setProcessEnvironment(UserEnvironment(root.path(), server.Name()));
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {"child", QString::number(seconds)});
+    std::printf("%d notes, %d s per period\n", count, seconds);
+    std::fflush(stdout);
+    if (!child.waitForFinished((2 * seconds + 60) * 1000)) {
+        child.kill();
+        std::printf("the program did not finish\n");
+        return 1;
+    }
+    return child.exitCode();
 }

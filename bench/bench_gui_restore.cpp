@@ -10,6 +10,7 @@
 //
 //   build/bench/bench_gui_restore [notes...]        (default 100 500 2000)
 //   PLUMTAK_BENCH_RUNS=5                            (runs of each size and program)
+//   build/bench/bench_gui_restore prepare DIR n     (only the folders of a user with n notes)
 //
 // Skipped, with a message and exit code 0, where Xvfb (or libxcb at build time) is
 // missing. Not run by CTest.
@@ -18,6 +19,7 @@
 
 #include "app/MainWindow.h"
 #include "app/NotesApp.h"
+#include "dialogs/DlgMin.h"
 #include "note/WndNote.h"
 
 #include <QApplication>
@@ -63,6 +65,7 @@ class CNoteEvents : public QObject
 public:
     int m_nPaints = 0;
     int m_nActivations = 0;
+    int64_t m_nChainEnd = 0;
     std::function<void()> m_fnTick;
 
 protected:
@@ -73,6 +76,10 @@ protected:
             auto tick = std::move(m_fnTick);
             m_fnTick = nullptr;
             tick();
+        } else if (event->type() == QEvent::Show && !m_nChainEnd &&
+                   qobject_cast<CDlgMin*>(watched)) {
+            // The "Add Note" window comes when the restore chain has ended.
+            m_nChainEnd = NowNs();
         } else if (qobject_cast<CWndNote*>(watched)) {
             if (event->type() == QEvent::Paint)
                 ++m_nPaints;
@@ -97,6 +104,7 @@ int ChildProgram(int argc, char** argv)
         Report("RSS0", ResidentKb());
         settle = std::make_unique<CSettleWatch>(t0, [&](int64_t settled) {
             Report("SETTLED", settled);
+            Report("CHAIN", events.m_nChainEnd);
             Report("RSS1", ResidentKb());
             Report("PAINTS", events.m_nPaints);
             Report("ACTIVATIONS", events.m_nActivations);
@@ -132,6 +140,7 @@ int ChildBare(int argc, char** argv, int count)
             w->show();
             windows.append(w);
         }
+        Report("CHAIN", NowNs());
         settle = std::make_unique<CSettleWatch>(t0, [&](int64_t settled) {
             Report("SETTLED", settled);
             Report("RSS1", ResidentKb());
@@ -221,6 +230,7 @@ struct SResult
     double mapped = 0;  // ms per note
     double settled = 0; // ms per note
     double kb = 0;      // resident KB per note
+    double chain = 0;   // ms per note until the last window was made
     double paints = 0;  // paints per note
     double activations = 0;
     double tickAfterInit = 0;  // the start-up tick after the timer was set, at least
@@ -239,6 +249,10 @@ int main(int argc, char** argv)
 
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], "prepare") == 0) {
+        // A user's folders with stored notes, for a start by hand (strace, perf).
+        return PrepareUser(QString::fromLocal8Bit(argv[2]), atoi(argv[3])) ? 0 : 1;
+    }
     std::vector<int> sizes;
     for (int i = 1; i < argc; ++i)
         sizes.push_back(atoi(argv[i]));
@@ -298,6 +312,7 @@ int main(int argc, char** argv)
                 SResult one;
                 one.mapped = (last - t0) / 1e6 / size;
                 one.settled = (std::max(r.value("SETTLED"), last) - t0) / 1e6 / size;
+                one.chain = (r.value("CHAIN") - t0) / 1e6 / size;
                 one.kb = double(r.value("RSS1") - r.value("RSS0")) / size;
                 one.paints = double(r.value("PAINTS")) / size;
                 one.activations = double(r.value("ACTIVATIONS"));
@@ -306,8 +321,9 @@ int main(int argc, char** argv)
                     one.tickAfterStart = (t0 - r.value("START")) / 1e6;
                 }
                 results[which + " " + QString::number(size)].push_back(one);
-                std::fprintf(stderr, "run %d, %s, %d notes: mapped %.3f, settled %.3f ms/note\n",
-                             run + 1, qPrintable(which), size, one.mapped, one.settled);
+                std::fprintf(stderr,
+                             "run %d, %s, %d notes: made %.3f, mapped %.3f, settled %.3f ms/note\n",
+                             run + 1, qPrintable(which), size, one.chain, one.mapped, one.settled);
             }
         }
     }
@@ -320,18 +336,20 @@ int main(int argc, char** argv)
         return Median(values);
     };
     std::printf("\nmedians of %d runs, per note\n\n", runs);
-    std::printf("| notes | program | to last mapped | to settled | resident | paints |\n");
-    std::printf("|---:|---|---:|---:|---:|---:|\n");
+    std::printf("| notes | program | windows made | to last mapped | to settled | resident | "
+                "paints |\n");
+    std::printf("|---:|---|---:|---:|---:|---:|---:|\n");
     for (int size : sizes) {
         const QString p = "program " + QString::number(size);
         const QString b = "bare " + QString::number(size);
-        std::printf("| %d | Plumtak | %.2f ms | %.2f ms | %.0f KB | %.2f |\n", size,
-                    median(p, &SResult::mapped), median(p, &SResult::settled),
+        std::printf("| %d | Plumtak | %.2f ms | %.2f ms | %.2f ms | %.0f KB | %.2f |\n", size,
+                    median(p, &SResult::chain), median(p, &SResult::mapped), median(p, &SResult::settled),
                     median(p, &SResult::kb), median(p, &SResult::paints));
-        std::printf("| %d | bare Qt | %.2f ms | %.2f ms | %.0f KB | |\n", size,
-                    median(b, &SResult::mapped), median(b, &SResult::settled),
+        std::printf("| %d | bare Qt | %.2f ms | %.2f ms | %.2f ms | %.0f KB | |\n", size,
+                    median(b, &SResult::chain), median(b, &SResult::mapped), median(b, &SResult::settled),
                     median(b, &SResult::kb));
-        std::printf("| %d | ratio | %.2fx | %.2fx | %.2fx | |\n", size,
+        std::printf("| %d | ratio | %.2fx | %.2fx | %.2fx | %.2fx | |\n", size,
+                    median(p, &SResult::chain) / median(b, &SResult::chain),
                     median(p, &SResult::mapped) / median(b, &SResult::mapped),
                     median(p, &SResult::settled) / median(b, &SResult::settled),
                     median(p, &SResult::kb) / median(b, &SResult::kb));
