@@ -43,6 +43,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QIcon>
+#include <QIconEngine>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -144,8 +145,8 @@ CWndNote::CWndNote(CMainWindow* pMainWindow, int16_t nId, int32_t nOrigin)
         m_rcWork = m_bReduced ? m_rcReduced : m_rcNormal;
     }
     setWindowTitle(QStringLiteral("ANote"));
-    // Nothing shows the icon of a frameless tool window: the smallest one is enough,
-    // rather than every size of the program's icon sent with each window.
+    // Nothing shows the icon of a frameless tool window: none is sent with it, rather
+    // than every size of the program's icon with each window.
     setWindowIcon(NoteIcon());
     setAttribute(Qt::WA_DeleteOnClose, false);
     setMouseTracking(true);
@@ -215,10 +216,24 @@ CWndNote::~CWndNote()
     }
 }
 
+namespace {
+
+// An icon with no image at any size. It stands in for the program's own icon, which
+// every window without one of its own would carry.
+class CNoImageIconEngine : public QIconEngine
+{
+public:
+    void paint(QPainter*, const QRect&, QIcon::Mode, QIcon::State) override {}
+    QPixmap pixmap(const QSize&, QIcon::Mode, QIcon::State) override { return QPixmap(); }
+    QIconEngine* clone() const override { return new CNoImageIconEngine; }
+    bool isNull() override { return false; }
+};
+
+} // namespace
+
 const QIcon& CWndNote::NoteIcon()
 {
-    // Kept for the whole run and never destroyed: no pixmap may outlive the application.
-    static const QIcon* icon = new QIcon(QStringLiteral(":/res/icons/1-16.png"));
+    static const QIcon* icon = new QIcon(new CNoImageIconEngine);
     return *icon;
 }
 

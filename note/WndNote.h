@@ -219,7 +219,7 @@ public:
      */
     void ApplyFrameStyle();
 
-    /** The icon every note window carries: the program's icon at its smallest size. */
+    /** The icon of every note window: one without an image, so that none is sent. */
     static const QIcon& NoteIcon();
 
     /** The help cursor of context help (hot spot top-left); null when it did not load. */
