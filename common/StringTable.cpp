@@ -65,6 +65,7 @@ const QHash<int, QString>& Table()
         {60041, QStringLiteral("Double-click to create a new note")},
         {60042, QStringLiteral("Click on the button to continue...")},
         {60043, QStringLiteral("Message from a Plumtak user :\r\n\r\n")},
+        {60060, QStringLiteral("The text could not be printed: no printer could take it.")},
     };
     return table;
 }

@@ -36,4 +36,5 @@ enum : int {
     IDS_TRAY_TIP = 60041,
     IDS_CONTINUE = 60042,
     IDS_MAIL_HEADER = 60043,
+    IDS_PRINT_FAILED = 60060,
 };

@@ -844,12 +844,15 @@ QString CRtfEdit::ReaderName() const
 QList<int> CRtfEdit::PrintText(QWidget* owner)
 {
     QPrinter printer(QPrinter::HighResolution);
-    if (!Platform::RunPrintDialog(printer, owner,
-                                  PD_NOSELECTION | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE))
+    // Printing into a PDF file stays offered: a desktop without a printer has no other way.
+    if (!Platform::RunPrintDialog(printer, owner, PD_NOSELECTION | PD_NOPAGENUMS))
         return {};
     printer.setDocName(QStringLiteral("(Untitled)"));
     printer.setFullPage(false); // the painter's origin is the printable area's
-    return RenderPages(*document(), printer);
+    const QList<int> starts = RenderPages(*document(), printer);
+    if (starts.isEmpty())
+        Platform::MessageBox(owner ? owner : this, LoadString(IDS_PRINT_FAILED), MB_OK | MB_ICONEXCLAMATION);
+    return starts;
 }
 
 QList<int> CRtfEdit::RenderPages(const QTextDocument& source, QPagedPaintDevice& device)

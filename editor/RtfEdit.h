@@ -257,10 +257,11 @@ public:
     QString ReaderName() const;
 
     /**
-     * Asks for a printer (dialog owned by owner, without selection, page range or file
-     * output) and prints the text on pages of 7 by 10 inches from the printable area's
-     * origin. Returns the position of the first character of every printed page; empty
-     * when the dialog was cancelled.
+     * Asks for a printer (dialog owned by owner, without selection or page range; a PDF
+     * file is offered among the printers) and prints the text on pages of 7 by 10 inches
+     * from the printable area's origin. Returns the position of the first character of
+     * every printed page; empty when the dialog was cancelled or the printing could not
+     * begin, which is told to the user.
      */
     QList<int> PrintText(QWidget* owner);
 

@@ -46,6 +46,9 @@ void CWndOutline::resizeEvent(QResizeEvent* event)
 
 void CWndOutline::paintEvent(QPaintEvent*)
 {
+    // Black outside and white inside: one of the two shows on any background.
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
+    const int dark = kPen / 2;
+    painter.fillRect(rect().adjusted(dark, dark, -dark, -dark), Qt::white);
 }

@@ -6,8 +6,9 @@
 
 /**
  * The outline shown while a column of notes is dragged: a frame of the sizing-border width
- * around a rectangle of the screen, in a window of its own that takes no input and no
- * activation. Draw shows it (or moves it) at a rectangle, Erase takes it away.
+ * around a rectangle of the screen, black outside and white inside so that it shows on
+ * any background, in a window of its own that takes no input and no activation. Draw
+ * shows it (or moves it) at a rectangle, Erase takes it away.
  */
 class CWndOutline : public QWidget
 {

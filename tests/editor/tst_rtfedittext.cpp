@@ -12,6 +12,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QComboBox>
 #include <QDir>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -41,6 +42,8 @@ private slots:
     void printing_data();
     void printing();
     void cancelledPrintPrintsNothing();
+    void failedPrintIsTold();
+    void printDialogOffersAFile();
     void shippedNotesLoad_data();
     void shippedNotesLoad();
 };
@@ -495,7 +498,8 @@ void TestRtfEditText::printing()
 
     QCOMPARE(answer.calls.size(), 1);
     QCOMPARE(answer.calls[0].pParent, &w.owner);
-    QCOMPARE(answer.calls[0].nFlags, unsigned(PD_NOSELECTION | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE));
+    // Printing into a file stays offered: without a printer it is the only way.
+    QCOMPARE(answer.calls[0].nFlags, unsigned(PD_NOSELECTION | PD_NOPAGENUMS));
     QCOMPARE(PdfPages(ReadAll(answer.strPdf)), pages);
     QCOMPARE(starts.size(), pages);
     QCOMPARE(starts[0], 0);
@@ -523,6 +527,42 @@ void TestRtfEditText::cancelledPrintPrintsNothing()
     QVERIFY(edit.PrintText(&w.owner).isEmpty());
     QCOMPARE(answer.calls.size(), 1);
     QVERIFY(!QFile::exists(answer.strPdf));
+}
+
+void TestRtfEditText::failedPrintIsTold()
+{
+    SWorld w;
+    CRtfEdit edit(&w.owner, kRect, kId, w.registry);
+    edit.setPlainText("text");
+    SPrintAnswer answer;
+    // A printer that takes nothing: a file in a folder that does not exist.
+    answer.strPdf = w.File("missing/print.pdf");
+    QVERIFY(edit.PrintText(&w.owner).isEmpty());
+    QCOMPARE(w.answerer.BoxTexts(), QStringList{LoadString(IDS_PRINT_FAILED)});
+}
+
+void TestRtfEditText::printDialogOffersAFile()
+{
+    SWorld w;
+    CRtfEdit edit(&w.owner, kRect, kId, w.registry);
+    edit.setPlainText("text");
+    Platform::SetPrintDialogAnswerer({}); // the dialog itself
+    QStringList printers;
+    bool modalToOwner = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            return;
+        modalToOwner = dialog->windowModality() == Qt::WindowModal;
+        for (const QComboBox* combo : dialog->findChildren<QComboBox*>())
+            for (int i = 0; i < combo->count(); ++i)
+                printers << combo->itemText(i);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    QVERIFY(edit.PrintText(&w.owner).isEmpty());
+    QVERIFY(modalToOwner);
+    QVERIFY2(printers.filter("PDF").size() == 1, qPrintable(printers.join(", ")));
+    QVERIFY(w.answerer.BoxTexts().isEmpty()); // a cancelled print is no failure
 }
 
 void TestRtfEditText::shippedNotesLoad_data()
