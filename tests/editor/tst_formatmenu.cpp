@@ -15,8 +15,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QDialogButtonBox>
-#include <QFontDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -697,7 +697,7 @@ void TestFormatMenu::realFontDialog()
         QDialog* dialog = nullptr;
         for (QWidget* top : QApplication::topLevelWidgets())
             if (auto* d = qobject_cast<QDialog*>(top);
-                d && d->isVisible() && d->findChild<QFontDialog*>())
+                d && d->isVisible() && d->findChild<QComboBox*>("family"))
                 dialog = d;
         if (!dialog) {
             if (++tries > 500)
