@@ -1,0 +1,81 @@
+#include "app/Settings.h"
+#include "platform/ProfileFile.h"
+#include "platform/Registry.h"
+#include "tests/support/X11Program.h"
+#include "tests/support/XDisplay.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+// The send dialog and the dialogs it opens, driven with the real keyboard: a user added to
+// the list, the own configuration changed, and the send dialog closed without sending.
+class TestExchangeDialogsX11 : public QObject
+{
+    Q_OBJECT
+private slots:
+    void sendDialogWithItsDialogs();
+};
+
+void TestExchangeDialogsX11::sendDialogWithItsDialogs()
+{
+    CXDisplay display;
+    REQUIRE_X_DISPLAY(display);
+    // The keyboard goes back to the send dialog when the dialog it opened closes: that is
+    // the window manager's part.
+    if (!display.StartWindowManager())
+        QSKIP("no window manager to give the keyboard back to the send dialog");
+    QTemporaryDir shared;
+    QVERIFY(shared.isValid());
+    CX11Program anne(display, PLUMTAK_BINARY);
+    anne.SetString("SharedDir", shared.path());
+    anne.SetString("CommMode", "1");
+    const QRect place(40, 300, 230, 150);
+    anne.StoreNormal(10, place, "To send");
+    QVERIFY(anne.Start(1));
+    QVERIFY(display.WaitForNoWindow("^Plumtak$", 15000));
+    const QString note = anne.NoteAt(place.topLeft());
+    QVERIFY(!note.isEmpty());
+
+    display.Click(anne.SlotPoint(note, 2));
+    QVERIFY(!display.WaitForWindow("^Send this note to ...$").isEmpty());
+
+    // "&Add...": a user typed in lower case, with his real name.
+    display.Keys({"alt+a"});
+    QVERIFY(!display.WaitForWindow("^User parameters$").isEmpty());
+    display.Type("zed");
+    display.Keys({"Tab"});
+    display.Type("Zed Zorn");
+    display.Keys({"Return"});
+    QVERIFY(display.WaitForNoWindow("^User parameters$"));
+
+    // "&Your config...": no code is set, so it opens at once; the real name changes.
+    display.Keys({"alt+y"});
+    QVERIFY(!display.WaitForWindow("^Your configuration$").isEmpty());
+    display.Keys({"Tab"});
+    display.Type("Anne M.");
+    display.Keys({"Return"});
+    QVERIFY(display.WaitForNoWindow("^Your configuration$"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        ProfileFile::ReadString(shared.path() + "/USERS.INI", "Users", "ANNE", "", 256),
+        QString("Anne M."), 10000);
+
+    // "&Close" sends nothing; the note stays.
+    display.Keys({"alt+c"});
+    QVERIFY(display.WaitForNoWindow("^Send this note to ...$"));
+    QCOMPARE(anne.NoteAt(place.topLeft()), note);
+    QVERIFY(anne.Stop());
+
+    CRegistry reg;
+    QVERIFY(reg.Open(anne.Env().RegistryPath()));
+    QString cached;
+    QVERIFY(reg.QueryString(RegKeys::Users, "ZED", 1024, &cached));
+    QCOMPARE(cached, QString("Zed Zorn"));
+    QString realName;
+    QVERIFY(reg.QueryString(RegKeys::Root, "YourRealName", 1024, &realName));
+    QCOMPARE(realName, QString("Anne M."));
+    QVERIFY(!anne.Record(10).isEmpty());
+    QVERIFY(QDir(shared.path()).entryList({"NOTE*"}, QDir::Files).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestExchangeDialogsX11)
+#include "tst_exchangedialogsx11.moc"
