@@ -9,6 +9,8 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QIcon>
+#include <QWindow>
 #include <QMap>
 #include <QTest>
 #include <QTextDocument>
@@ -25,6 +27,7 @@ private slots:
     void restoreWritesChangedRecordsTogether();
     void defaultFontChangedElsewhereIsUsed();
     void startUpTickIsPrecise();
+    void noteWindowsCarryNoIconImage();
 };
 
 namespace {
@@ -202,6 +205,23 @@ void TestRestore::startUpTickIsPrecise()
     QCOMPARE(timers.size(), 1);
     QCOMPARE(timers[0].interval, 3500);
     QCOMPARE(timers[0].timerType, Qt::PreciseTimer);
+}
+
+void TestRestore::noteWindowsCarryNoIconImage()
+{
+    // A window without an icon of its own would carry the program's, every size of it.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/res/plumtak.svg")));
+    QVERIFY(!QApplication::windowIcon().pixmap(64).isNull());
+    CNoteTestKit kit;
+    kit.StoreRecord(10, kNormal);
+    QVERIFY(kit.Start());
+    kit.StartUpTick();
+    CWndNote* note = NoteById(*kit.m_pMain, 10);
+    QVERIFY(note && note->windowHandle());
+    const QIcon icon = note->windowHandle()->icon();
+    for (int size : {16, 32, 64, 128})
+        QVERIFY(icon.pixmap(size).isNull());
+    QApplication::setWindowIcon(QIcon());
 }
 
 QTEST_MAIN(TestRestore)
