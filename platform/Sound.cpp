@@ -98,6 +98,8 @@ public:
         Drop();
     }
 
+    int Pending() const { return int(m_queue.size()) + (m_pEffect ? 1 : 0); }
+
 private:
     struct SItem
     {
@@ -205,6 +207,12 @@ QString BeepWavePath()
 bool IsPlayableWave(const QString& path)
 {
     return WaveDurationMs(path) >= 0;
+}
+
+int PendingSounds()
+{
+    const CSoundQueue* queue = Queue();
+    return queue ? queue->Pending() : 0;
 }
 
 void StopSounds()

@@ -41,6 +41,9 @@ bool IsPlayableWave(const QString& path);
 /** The wave file that Beep plays (a compiled-in resource). */
 QString BeepWavePath();
 
+/** How many sounds are playing or waiting to play (each call of PlayWave or Beep counts one). */
+int PendingSounds();
+
 /** Stops the sound that plays and forgets those still waiting. */
 void StopSounds();
 

@@ -51,6 +51,8 @@ private slots:
     void playable();
     void shippedBeepIsShort();
     void recorderTakesCallsInOrder();
+    void queueMovesOnWithoutAnAudioDevice();
+    void unplayableFilesAreNotQueued();
 };
 
 void TestSound::playable_data()
@@ -121,6 +123,34 @@ void TestSound::recorderTakesCallsInOrder()
     QCOMPARE(calls[0].nTimes, 2);
     QCOMPARE(calls[1].nKind, SSoundCall::Beep);
     QCOMPARE(calls[1].nTimes, 5);
+}
+
+void TestSound::queueMovesOnWithoutAnAudioDevice()
+{
+    // Whether or not the machine can play them, sounds asked one after another are played
+    // (or given up) one after another, and the queue empties.
+    QTemporaryDir dir;
+    QFile file(dir.filePath("tick.wav"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(Wave(1, 16)); // 50 ms
+    file.close();
+    Platform::PlayWave(file.fileName(), 2);
+    Platform::Beep(1);
+    Platform::PlayWave(file.fileName(), 1);
+    QCOMPARE(Platform::PendingSounds(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(Platform::PendingSounds(), 0, 15000);
+    Platform::PlayWave(file.fileName(), 1);
+    Platform::Beep(5);
+    Platform::StopSounds();
+    QCOMPARE(Platform::PendingSounds(), 0);
+}
+
+void TestSound::unplayableFilesAreNotQueued()
+{
+    QTemporaryDir dir;
+    Platform::PlayWave(dir.filePath("missing.wav"), 2);
+    Platform::PlayWave(QString(), 1);
+    QCOMPARE(Platform::PendingSounds(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestSound)
