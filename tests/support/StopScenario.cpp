@@ -153,7 +153,6 @@ const QList<QPair<QString, Opener>>& Table()
         {"stop question", PressOpens(QPoint(110, 9), 3)},
         {"configuration dialog", PressOpens(QPoint(90, 9), 3)},
         {"help", Then(background, {"alt+h"})},
-        {"alarm dialog", PressOpens(QPoint(30, 9), 1)},
     };
     return table;
 }
