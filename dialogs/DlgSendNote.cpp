@@ -6,6 +6,7 @@
 #include "DlgControls.h"
 #include "DlgReceiveConfig.h"
 #include "DlgUserParams.h"
+#include "exchange/SharedFolder.h"
 #include "exchange/UserDirectory.h"
 #include "GetConfidentialCode.h"
 #include "platform/HelpViewer.h"
@@ -366,6 +367,10 @@ void CDlgSendNote::OnYourConfig()
     SetListEnabled(communicates);
     if (!communicates)
         return;
+    // A folder that cannot carry the exchange is told now, not at the first send.
+    const QString problem = CSharedFolder(m_settings.m_strSharedDir).CheckMessage();
+    if (!problem.isEmpty())
+        Platform::MessageBox(this, problem, MB_OK);
     CUserDirectory(m_settings).SyncUsers(false, false);
     FillList();
     SetSelectionButtons(false, false);

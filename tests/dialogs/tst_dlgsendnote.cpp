@@ -571,6 +571,7 @@ void TestDlgSendNote::yourConfigBehindTheCode()
     QTest::mouseClick(Button(d, "1012"), Qt::LeftButton);
     QCOMPARE(codeAsked, typed != "-");
     QCOMPARE(configOpened, opens);
+    QVERIFY(kit.m_answerer.m_boxes.isEmpty()); // the folder is fine
     // Reloaded: the scan runs at the new period.
     QCOMPARE(int(main.m_nRefreshPeriod), opens ? 32000 : 3000);
     QVERIFY(main.IsTimerActive(CMainWindow::TIMER__SCAN_IF_A_NOTE_ARRIVED_IN_THE_SHARED_DIR));
@@ -602,14 +603,20 @@ void TestDlgSendNote::yourConfigTurnsCommunicationOff()
     QVERIFY(!main.IsTimerActive(CMainWindow::TIMER__SCAN_IF_A_NOTE_ARRIVED_IN_THE_SHARED_DIR));
     QCOMPARE(EnabledStates(d, kUserButtons), QString("00000"));
 
-    // And on again: the scan starts once more.
-    const auto answer7 = CModalAnswer::Next<CDlgReceiveConfig>([](CDlgReceiveConfig* open7) {
-        CDlgReceiveConfig& config = *open7;
-        UserClick(Radio(config, "1009"));
-        QTest::mouseClick(Button(config, "1"), Qt::LeftButton);
-    });
+    // And on again, with a folder that is not there: that is told, and the scan starts.
+    const QString missing = kit.m_env.Root() + "/nowhere";
+    const auto answer7 =
+        CModalAnswer::Next<CDlgReceiveConfig>([missing](CDlgReceiveConfig* open7) {
+            CDlgReceiveConfig& config = *open7;
+            UserClick(Radio(config, "1009"));
+            UserType(Edit(config, "1010"), missing);
+            QTest::mouseClick(Button(config, "1"), Qt::LeftButton);
+        });
     QTest::mouseClick(Button(d, "1012"), Qt::LeftButton);
     QCOMPARE(int(main.m_nCommMode), 1);
+    QCOMPARE(main.m_strSharedDir, missing);
+    QCOMPARE(kit.m_answerer.m_boxes.size(), 1);
+    QVERIFY(kit.m_answerer.m_boxes[0].strText.contains(missing));
     QVERIFY(main.IsTimerActive(CMainWindow::TIMER__SCAN_IF_A_NOTE_ARRIVED_IN_THE_SHARED_DIR));
     QCOMPARE(EnabledStates(d, kUserButtons), QString("11001"));
     d.reject();
