@@ -317,6 +317,7 @@ void CMainWindow::OnEndNoteCreate(CWndNote* reporter)
     m_bCreatingNotes = 1;
     // Whatever records the restore writes go in one transaction.
     QList<QPointer<CWndNote>> restored;
+    const CWndNote::CIconlessScope iconless;
     m_ownRegistry.BeginBatch();
     while (m_bEndNoteCreatePending && !m_bRestoreDone) {
         m_bEndNoteCreatePending = false;

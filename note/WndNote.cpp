@@ -237,6 +237,30 @@ const QIcon& CWndNote::NoteIcon()
     return *icon;
 }
 
+namespace {
+QIcon* g_pProgramIcon = nullptr;
+} // namespace
+
+CWndNote::CIconlessScope::CIconlessScope()
+{
+    if (g_pProgramIcon)
+        return;
+    m_bOuter = true;
+    g_pProgramIcon = new QIcon(QApplication::windowIcon());
+    if (!g_pProgramIcon->isNull())
+        QApplication::setWindowIcon(QIcon());
+}
+
+CWndNote::CIconlessScope::~CIconlessScope()
+{
+    if (!m_bOuter)
+        return;
+    if (!g_pProgramIcon->isNull())
+        QApplication::setWindowIcon(*g_pProgramIcon);
+    delete g_pProgramIcon;
+    g_pProgramIcon = nullptr;
+}
+
 const QCursor& CWndNote::HelpCursor()
 {
     // Kept for the whole run and never destroyed: no pixmap may outlive the application.

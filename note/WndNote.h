@@ -222,6 +222,24 @@ public:
     /** The icon of every note window: one without an image, so that none is sent. */
     static const QIcon& NoteIcon();
 
+    /**
+     * While it lives the program offers no icon of its own: a window takes the program's
+     * icon when it is created, before its own, so each note window made meanwhile would
+     * first be sent every size of it. Windows without an icon of their own take the
+     * program's again at the end.
+     */
+    class CIconlessScope
+    {
+    public:
+        CIconlessScope();
+        ~CIconlessScope();
+        CIconlessScope(const CIconlessScope&) = delete;
+        CIconlessScope& operator=(const CIconlessScope&) = delete;
+
+    private:
+        bool m_bOuter = false;
+    };
+
     /** The help cursor of context help (hot spot top-left); null when it did not load. */
     static const QCursor& HelpCursor();
 

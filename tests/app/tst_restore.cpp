@@ -221,6 +221,8 @@ void TestRestore::noteWindowsCarryNoIconImage()
     const QIcon icon = note->windowHandle()->icon();
     for (int size : {16, 32, 64, 128})
         QVERIFY(icon.pixmap(size).isNull());
+    // The program's own icon is offered again once the notes are made.
+    QVERIFY(!QApplication::windowIcon().pixmap(64).isNull());
     QApplication::setWindowIcon(QIcon());
 }
 
