@@ -138,6 +138,17 @@ CDlgSendNote::CDlgSendNote(CSettings& settings, QWidget* parent)
     layout->addLayout(fields, 1);
     layout->addLayout(MakeButtonColumn({m_pSend, close, config, help}));
 
+    // The keyboard goes through the dialog as it reads: users, their buttons, the options,
+    // then the dialog's buttons.
+    QWidget* previous = m_pList;
+    for (QWidget* next : std::initializer_list<QWidget*>{
+             m_pAdd, m_pModify, m_pDelete, m_pRescan, mail, m_pNotifyReceived, m_pNotifyRead,
+             m_pKeepCopy, m_pConfidential, m_pDisplayOnly, m_pSeconds, m_pSend, close, config,
+             help}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
+
     connect(m_pList, &QListWidget::itemSelectionChanged, this, &CDlgSendNote::OnSelectionChanged);
     connect(m_pConfidential, &QCheckBox::clicked, this, [this] {
         m_bConfidential = m_pConfidential->isChecked() ? 1 : 0;

@@ -28,6 +28,7 @@ private slots:
     void cleanup();
 
     void controls();
+    void keyboardOrder();
     void withoutCommunicationTheListIsOff();
     void listFromTheUserDirectory();
     void optionsFromTheSettings_data();
@@ -150,6 +151,28 @@ void TestDlgSendNote::controls()
     QCOMPARE(answerer.m_helpContexts, QList<int>{15});
     QTest::mouseClick(Button(d, "2"), Qt::LeftButton);
     QCOMPARE(d.result(), int(QDialog::Rejected));
+}
+
+void TestDlgSendNote::keyboardOrder()
+{
+    SSettingsWorld world;
+    QVERIFY(world.m_bOpen);
+    WriteUsers(world);
+    CScriptedAnswerer answerer;
+    CDlgSendNote d(world.m_settings);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    ClickName(d, "BOB");
+    QStringList order;
+    for (int i = 0; i < 16; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        order << focus->objectName();
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    // Disabled controls are passed over ("Display only for" is off, so its field is open).
+    QCOMPARE(order, (QStringList{"1000", "1001", "1003", "1002", "1048", "1066", "1004", "1005",
+                                 "1008", "1010", "1011", "1063", "1", "2", "1012", "1057"}));
 }
 
 void TestDlgSendNote::withoutCommunicationTheListIsOff()
@@ -605,13 +628,12 @@ void TestDlgSendNote::yourConfigTurnsCommunicationOff()
 
     // And on again, with a folder that is not there: that is told, and the scan starts.
     const QString missing = kit.m_env.Root() + "/nowhere";
-    const auto answer7 =
-        CModalAnswer::Next<CDlgReceiveConfig>([missing](CDlgReceiveConfig* open7) {
-            CDlgReceiveConfig& config = *open7;
-            UserClick(Radio(config, "1009"));
-            UserType(Edit(config, "1010"), missing);
-            QTest::mouseClick(Button(config, "1"), Qt::LeftButton);
-        });
+    const auto answer7 = CModalAnswer::Next<CDlgReceiveConfig>([missing](CDlgReceiveConfig* open7) {
+        CDlgReceiveConfig& config = *open7;
+        UserClick(Radio(config, "1009"));
+        UserType(Edit(config, "1010"), missing);
+        QTest::mouseClick(Button(config, "1"), Qt::LeftButton);
+    });
     QTest::mouseClick(Button(d, "1012"), Qt::LeftButton);
     QCOMPARE(int(main.m_nCommMode), 1);
     QCOMPARE(main.m_strSharedDir, missing);
