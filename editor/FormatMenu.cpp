@@ -75,6 +75,8 @@ void CFormatMenu::Build()
 {
     m_pMenu = new QMenu;
     m_pMenu->setObjectName(QStringLiteral("FormatMenu"));
+    // The name the menu's window has on the display, for window lists and assistive tools.
+    m_pMenu->setWindowTitle(QStringLiteral("Formatting"));
     m_pColorMenu = new CColorMenu;
     m_pColorMenu->setObjectName(QStringLiteral("ColorMenu"));
 

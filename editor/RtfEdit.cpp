@@ -667,6 +667,17 @@ void CRtfEdit::mousePressEvent(QMouseEvent* event)
     QTextEdit::mousePressEvent(event);
 }
 
+void CRtfEdit::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // A quick second right press comes as a double click: it opens the menu as any right
+    // press does (the control would leave it unaccepted for the note under it).
+    if (event->button() == Qt::RightButton) {
+        mousePressEvent(event);
+        return;
+    }
+    QTextEdit::mouseDoubleClickEvent(event);
+}
+
 void CRtfEdit::contextMenuEvent(QContextMenuEvent* event)
 {
     // The control has no menu of its own: the formatting menu opens from the right press.

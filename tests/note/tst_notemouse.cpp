@@ -26,6 +26,7 @@ private slots:
 
     void captionPress_data();
     void captionPress();
+    void quickRightPressesInTheText();
     void pressedImageDuringAction_data();
     void pressedImageDuringAction();
     void drawButtonKeepsEachSlot();
@@ -244,6 +245,37 @@ void TestNoteMouse::captionPress()
         QCOMPARE(commands[0].slot, command);
         QCOMPARE(commands[0].right, right);
     }
+}
+
+void TestNoteMouse::quickRightPressesInTheText()
+{
+    CNoteTestKit kit;
+    kit.StoreRecord(10, Record(QRect(100, 100, 300, 200), QPoint(100, 100), 0, "Quick"));
+    QVERIFY(kit.Start());
+    kit.StartUpTick();
+    CWndNote* note = NoteById(*kit.m_pMain, 10);
+    QVERIFY(note);
+    QList<SCommand> commands;
+    note->m_fnButtonCommand = [&](int slot, bool rightButton, Qt::KeyboardModifiers) {
+        commands.append({slot, rightButton});
+    };
+    int menus = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            ++menus;
+            QTest::keyClick(popup, Qt::Key_Escape);
+        }
+    });
+    closer.start(0);
+    // Two right clicks in the text, the second soon enough to be a double click.
+    const QPoint at = Screen(note, QPoint(60, 50));
+    for (int i = 0; i < 2; ++i) {
+        Mouse(note, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, {}, at, 100);
+        Mouse(note, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, {}, at, 50);
+    }
+    QCOMPARE(menus, 2);
+    QCOMPARE(commands.size(), 0); // the background was not asked for
 }
 
 void TestNoteMouse::pressedImageDuringAction_data()

@@ -37,14 +37,14 @@ QPoint Screen(const CWndNote* note, const QPoint& client)
 }
 
 void Mouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons,
-           Qt::KeyboardModifiers keys, const QPoint& global)
+           Qt::KeyboardModifiers keys, const QPoint& global, int afterMs)
 {
     QWidget* top = w->window();
     top->winId(); // the native window that the window system delivers to
-    // Each event a second after the one before: the window system never makes a double
-    // click of two presses here (the notes tell their own from the program's clock).
+    // By default each event a second after the one before: the window system then makes
+    // no double click of two presses (the notes tell their own from the program's clock).
     static int timestamp = 0;
-    timestamp += 1000;
+    timestamp += afterMs;
     const QPointF local = QPointF(global - top->geometry().topLeft());
     qt_handleMouseEvent(top->windowHandle(), local, QPointF(global), buttons, button, type, keys,
                         timestamp);

@@ -25,10 +25,11 @@ QPoint Screen(const CWndNote* note, const QPoint& client);
  * the pointer (or to the widget that holds the mouse), passes on what a child ignores, and
  * drops it while a modal window blocks that window. The screen point is given exactly, as
  * a window that just moved may not yet have told its new place to the mapping that QTest
- * uses.
+ * uses. The event comes afterMs after the one before: a second press soon after the first
+ * at the same place is the window system's double click.
  */
 void Mouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons,
-           Qt::KeyboardModifiers keys, const QPoint& global);
+           Qt::KeyboardModifiers keys, const QPoint& global, int afterMs = 1000);
 
 /**
  * A right press in the note's text at a client point, and, once the formatting menu is up,
