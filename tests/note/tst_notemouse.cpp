@@ -139,6 +139,34 @@ struct SCommand
     bool right;
 };
 
+/** Closes every menu that opens with Escape while it lives, counting them. */
+class CMenuCloser
+{
+public:
+    CMenuCloser()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                ++m_nMenus;
+                QTest::keyClick(popup, Qt::Key_Escape);
+            }
+        });
+        m_timer.start(0);
+    }
+    int m_nMenus = 0;
+
+private:
+    QTimer m_timer;
+};
+
+/** Records the commands the note's presses run, instead of running them. */
+void RecordCommands(CWndNote* note, QList<SCommand>* commands)
+{
+    note->m_fnButtonCommand = [commands](int slot, bool rightButton, Qt::KeyboardModifiers) {
+        commands->append({slot, rightButton});
+    };
+}
+
 } // namespace
 
 void TestNoteMouse::init()
@@ -220,24 +248,14 @@ void TestNoteMouse::captionPress()
     CWndNote* note = NoteById(*kit.m_pMain, 10);
     QVERIFY(note);
     QList<SCommand> commands;
-    note->m_fnButtonCommand = [&](int slot, bool rightButton, Qt::KeyboardModifiers) {
-        commands.append({slot, rightButton});
-    };
-    bool menuShown = false;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (QWidget* popup = QApplication::activePopupWidget()) {
-            menuShown = true;
-            QTest::keyClick(popup, Qt::Key_Escape);
-        }
-    });
-    closer.start(0);
+    RecordCommands(note, &commands);
+    const CMenuCloser closer;
     const Qt::MouseButton button = right ? Qt::RightButton : Qt::LeftButton;
     Press(note, client, Qt::NoModifier, button);
     QCOMPARE(note->m_bDragging, drags ? 1 : 0);
     ReleaseAt(note, Screen(note, client), Qt::NoModifier, button);
     QCOMPARE(note->m_bDragging, 0);
-    QCOMPARE(menuShown, menu);
+    QCOMPARE(closer.m_nMenus > 0, menu);
     if (command == CCaptionHitTest::HIT_NONE) {
         QCOMPARE(commands.size(), 0);
     } else {
@@ -256,25 +274,15 @@ void TestNoteMouse::quickRightPressesInTheText()
     CWndNote* note = NoteById(*kit.m_pMain, 10);
     QVERIFY(note);
     QList<SCommand> commands;
-    note->m_fnButtonCommand = [&](int slot, bool rightButton, Qt::KeyboardModifiers) {
-        commands.append({slot, rightButton});
-    };
-    int menus = 0;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (QWidget* popup = QApplication::activePopupWidget()) {
-            ++menus;
-            QTest::keyClick(popup, Qt::Key_Escape);
-        }
-    });
-    closer.start(0);
+    RecordCommands(note, &commands);
+    const CMenuCloser closer;
     // Two right clicks in the text, the second soon enough to be a double click.
     const QPoint at = Screen(note, QPoint(60, 50));
     for (int i = 0; i < 2; ++i) {
         Mouse(note, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, {}, at, 100);
         Mouse(note, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, {}, at, 50);
     }
-    QCOMPARE(menus, 2);
+    QCOMPARE(closer.m_nMenus, 2);
     QCOMPARE(commands.size(), 0); // the background was not asked for
 }
 
@@ -692,9 +700,7 @@ void TestNoteMouse::dragEndsWithItsButton()
     CWndNote* note = NoteById(*kit.m_pMain, 10);
     QVERIFY(note);
     QList<SCommand> commands;
-    note->m_fnButtonCommand = [&](int slot, bool rightButton, Qt::KeyboardModifiers) {
-        commands.append({slot, rightButton});
-    };
+    RecordCommands(note, &commands);
 
     const QPoint from = Screen(note, QPoint(150, 5));
     Press(note, QPoint(150, 5));

@@ -77,6 +77,15 @@ bool TextMenu(const CXDisplay& display, const CX11Program& program, const QStrin
     return display.WaitForNoWindow(kMenu);
 }
 
+/** Starts the program with one normal note at the first place; its window, empty on failure. */
+QString StartWithOneNote(const CXDisplay& display, CX11Program& program, const QString& title)
+{
+    program.StoreNormal(10, Place(0), title);
+    if (!program.Start(1) || !display.WaitForNoWindow(kMessageBox))
+        return QString();
+    return program.NoteAt(Place(0).topLeft());
+}
+
 } // namespace
 
 void TestNoteX11::leftPressesOnTheSlots()
@@ -131,10 +140,7 @@ void TestNoteX11::rightPressesOnTheSlots()
     CXDisplay display;
     REQUIRE_X_DISPLAY(display);
     CX11Program program(display, PLUMTAK_BINARY);
-    program.StoreNormal(10, Place(0), QStringLiteral("Right presses"));
-    QVERIFY(program.Start(1));
-    QVERIFY(display.WaitForNoWindow(kMessageBox));
-    const QString note = program.NoteAt(Place(0).topLeft());
+    const QString note = StartWithOneNote(display, program, QStringLiteral("Right presses"));
     QVERIFY(!note.isEmpty());
     const QStringList before = program.Record(10);
 
@@ -341,10 +347,7 @@ void TestNoteX11::rightPressDuringADrag()
     CXDisplay display;
     REQUIRE_X_DISPLAY(display);
     CX11Program program(display, PLUMTAK_BINARY);
-    program.StoreNormal(10, Place(0), QStringLiteral("Dragged"));
-    QVERIFY(program.Start(1));
-    QVERIFY(display.WaitForNoWindow(kMessageBox));
-    const QString note = program.NoteAt(Place(0).topLeft());
+    const QString note = StartWithOneNote(display, program, QStringLiteral("Dragged"));
     QVERIFY(!note.isEmpty());
 
     // Held by the title, the note gets a right press on its title, then is let go.
