@@ -156,6 +156,6 @@ void BM_Arrival(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_IdleScanTick);
-BENCHMARK(BM_Send)->Arg(1)->Arg(50)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Arrival)->ArgName("one_rewrite")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Send)->Arg(1)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Arrival)->ArgName("one_rewrite")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK_MAIN();
