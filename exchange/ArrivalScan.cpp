@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QDateTime>
+#include <QDeadlineTimer>
 
 #include <optional>
 #include <vector>
@@ -22,6 +23,9 @@ constexpr int kNotificationValueBuffer = 79;
 constexpr qsizetype kMaxNotificationKey = 1024;
 // A file changed this recently may change again within the same coarse time stamp.
 constexpr qint64 kSettleNs = 2'000'000'000;
+// Temporary files of killed writers go once they are a day old, looked for hourly.
+constexpr qint64 kStaleSeconds = 24 * 3600;
+constexpr qint64 kCleanIntervalMs = 3600 * 1000;
 // The header's length field, the longest destination and its terminator.
 constexpr qint64 kMaxNoteFile = NoteTextFile::MaxTextBytes + 6 + NoteTextFile::MaxLengthValue;
 
@@ -91,6 +95,11 @@ const SArrivals& CArrivalScan::Scan(bool* parsed)
         m_arrivals = SArrivals();
         Invalidate();
         return m_arrivals;
+    }
+    const qint64 nowMs = QDeadlineTimer::current().deadline();
+    if (m_nLastCleanMs < 0 || nowMs - m_nLastCleanMs > kCleanIntervalMs) {
+        m_nLastCleanMs = nowMs;
+        SharedFiles::RemoveStaleTemporaries(m_settings.m_strSharedDir, kStaleSeconds);
     }
     const SharedFiles::SFileStamp stamp = SharedFiles::Stamp(path);
     if (m_bStampTrusted && path == m_strParsedPath && stamp == m_stamp)

@@ -53,6 +53,8 @@ struct SArrival
  * size, times) with the one of the last parse and then answers from memory, so an idle
  * tick costs a stat. A file changed within the last two seconds is parsed again at the
  * next scan too, since coarse time stamps (network shares) could hide a second change.
+ * About once an hour a scan also clears the folder of temporary files that writers killed
+ * in the middle of a write left behind a day or more ago.
  *
  * The order that never loses a note: Scan, ReadArrival, save the note as an own note,
  * then AcknowledgeArrival. A crash before the acknowledgement makes the note arrive again;
@@ -104,5 +106,7 @@ private:
     QString m_strParsedPath;
     SharedFiles::SFileStamp m_stamp;
     bool m_bStampTrusted = false;
+    /** Monotonic milliseconds of the last clearing of stale temporaries; -1 for never. */
+    qint64 m_nLastCleanMs = -1;
     SArrivals m_arrivals;
 };

@@ -6,6 +6,8 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -197,6 +199,33 @@ bool PlaceNewFile(const QString& dir, const QByteArray& data,
         ::fsync(folder.Get());
     *taken = attempt;
     return true;
+}
+
+int RemoveStaleTemporaries(const QString& dir, qint64 maxAge)
+{
+    const QByteArray native = Native(dir);
+    DIR* d = native.isEmpty() ? nullptr : ::opendir(native.constData());
+    if (!d)
+        return 0;
+    const qint64 now = qint64(::time(nullptr));
+    int removed = 0;
+    while (const struct dirent* entry = ::readdir(d)) {
+        const QByteArray name(entry->d_name);
+        // The names PlaceNewFile, CheckFolder and the profile-file writer give them.
+        const bool ours = name.startsWith('.') && name.endsWith(".tmp") &&
+                          (name.startsWith(".NOTE.") || name.startsWith(".plumtak-probe.") ||
+                           name.contains(".INI."));
+        if (!ours)
+            continue;
+        struct stat st = {};
+        if (::fstatat(::dirfd(d), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(st.st_mode) || now - qint64(st.st_mtim.tv_sec) <= maxAge)
+            continue;
+        if (::unlinkat(::dirfd(d), name.constData(), 0) == 0)
+            ++removed;
+    }
+    ::closedir(d);
+    return removed;
 }
 
 bool RemoveFile(const QString& path)

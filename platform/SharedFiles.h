@@ -60,6 +60,13 @@ bool PlaceNewFile(const QString& dir, const QByteArray& data,
                   const std::function<QString(int attempt)>& nameFor, int maxAttempts,
                   int* taken);
 
+/**
+ * Removes the hidden temporary files that writers killed in the middle of a write left in
+ * dir (note files, profile files and folder probes), once they are older than maxAge
+ * seconds: no live writer keeps one that long. Returns how many went.
+ */
+int RemoveStaleTemporaries(const QString& dir, qint64 maxAge);
+
 /** Removes the file (not a folder); true also when it was not there. */
 bool RemoveFile(const QString& path);
 

@@ -56,6 +56,7 @@ private slots:
     void writeNotification_data();
     void writeNotification();
     void roundTrip();
+    void staleTemporariesGo();
 };
 
 void tst_ArrivalScan::notesInFileOrder_data()
@@ -391,6 +392,33 @@ void tst_ArrivalScan::roundTrip()
              QString("BOB (Bob Stone)") + LoadString(IDS_HAS_RECEIVED) + "Meeting");
     QCOMPARE(arrivals.aNotifications[1].strLine,
              QString("BOB (Bob Stone)") + LoadString(IDS_HAS_READ) + "Meeting");
+}
+
+void tst_ArrivalScan::staleTemporariesGo()
+{
+    // What killed writers left: old ones go at the first scan, anything else stays.
+    CExchangeWorld world;
+    SWorldUser& bob = world.AddUser("BOB", "Bob Stone");
+    const QStringList old{".NOTE.1234.ab12.tmp", ".BOB.INI.1234.cd34.tmp",
+                          ".plumtak-probe.99.ef.tmp"};
+    const QStringList kept{".NOTE.55.fresh.tmp", ".other.tmp", "NOTE10", "USERS.INI"};
+    for (const QString& name : old + kept) {
+        if (!QFile::exists(world.File(name)))
+            QVERIFY(Put(world.File(name), "left over"));
+    }
+    QVERIFY(QFile::link(world.Root() + "/elsewhere", world.File(".NOTE.7.link.tmp")));
+    const qint64 twoDaysAgo = QDateTime::currentSecsSinceEpoch() - 2 * 24 * 3600;
+    struct utimbuf times = {twoDaysAgo, twoDaysAgo};
+    for (const QString& name : old + QStringList{".other.tmp", "NOTE10"})
+        QCOMPARE(::utime(QFile::encodeName(world.File(name)).constData(), &times), 0);
+
+    CArrivalScan scan(bob.Settings());
+    scan.Scan();
+    QStringList left = QDir(world.Shared()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    left.sort();
+    QStringList expected = kept + QStringList{".NOTE.7.link.tmp"};
+    expected.sort();
+    QCOMPARE(left, expected);
 }
 
 QTEST_MAIN(tst_ArrivalScan)
