@@ -198,9 +198,11 @@ bool CArrivalScan::AcknowledgeArrival(const SArrival& arrival)
 
 bool CArrivalScan::AcknowledgeArrivals(const QList<SArrival>& arrivals)
 {
+    if (arrivals.isEmpty())
+        return true;
     const QString path = UserIni();
-    if (path.isEmpty() || arrivals.isEmpty())
-        return !arrivals.isEmpty() ? false : true;
+    if (path.isEmpty())
+        return false;
     std::vector<ProfileFile::SUpdate> updates;
     for (const SArrival& a : arrivals) {
         updates.push_back({kNotesSection, QString::number(a.nNote),

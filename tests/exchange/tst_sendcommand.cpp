@@ -44,6 +44,8 @@ class tst_SendCommand : public QObject
 private slots:
     void sendsTextToEveryRecipient();
     void sendsRtfFile();
+    void rememberedOptions_data();
+    void rememberedOptions();
     void refuses_data();
     void refuses();
     void doesNotTouchRunningCopySocket();
@@ -107,6 +109,50 @@ void tst_SendCommand::sendsRtfFile()
     QVERIFY(cursor.charFormat().fontWeight() >= QFont::Bold);
     cursor.setPosition(3);
     QVERIFY(cursor.charFormat().fontWeight() < QFont::Bold);
+}
+
+void tst_SendCommand::rememberedOptions_data()
+{
+    QTest::addColumn<int>("notifyReceived");
+    QTest::addColumn<int>("notifyRead");
+    QTest::addColumn<int>("confidential");
+    QTest::addColumn<int>("tmpTime");
+    QTest::addColumn<QString>("fields");
+    QTest::addColumn<int>("state");
+
+    // The sending note has no number of its own: its notifications carry -1.
+    QTest::newRow("nothing remembered") << 0 << 0 << 0 << -1 << "0,0,0,-1" << 0;
+    QTest::newRow("notify when received") << 1 << 0 << 0 << -1 << "-1,0,0,-1" << 0;
+    QTest::newRow("shown for 25 seconds") << 0 << 0 << 0 << 25 << "0,0,0,25" << 0;
+    QTest::newRow("confidential is never temporary") << 0 << 0 << 1 << 25 << "0,0,0,-1" << 4096;
+    QTest::newRow("notify when read is never temporary") << 0 << 1 << 0 << 25 << "0,-1,0,-1" << 0;
+}
+
+void tst_SendCommand::rememberedOptions()
+{
+    QFETCH(int, notifyReceived);
+    QFETCH(int, notifyRead);
+    QFETCH(int, confidential);
+    QFETCH(int, tmpTime);
+    QFETCH(QString, fields);
+    QFETCH(int, state);
+
+    CExchangeWorld world;
+    SWorldUser& anne = world.AddUser("ANNE", "Anne Martin");
+    world.AddUser("BOB", "Bob Stone");
+    CRegistry& r = *anne.pRegistry;
+    r.SetDword(RegKeys::Root, "NotifyWhenDisplayed", uint32_t(notifyReceived));
+    r.SetDword(RegKeys::Root, "NotifyWhenRead", uint32_t(notifyRead));
+    r.SetDword(RegKeys::Root, "ConfidentialNote", uint32_t(confidential));
+    r.SetDword(RegKeys::Root, "TmpTime", uint32_t(tmpTime));
+
+    const SRun run = RunPlumtak(anne, {"--send", "BOB", "--title", "T", "--text", "x"});
+    QCOMPARE(run.exitCode, 0);
+    const QStringList record =
+        ProfileFile::ReadString(world.File("BOB.INI"), "Notes", "10", "", 256).split(',');
+    QCOMPARE(record.size(), 20);
+    QCOMPARE(record.mid(16).join(','), fields);
+    QCOMPARE(record[7].toInt() & 4096, state);
 }
 
 void tst_SendCommand::refuses_data()
