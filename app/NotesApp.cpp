@@ -2,6 +2,7 @@
 
 #include "MainWindow.h"
 #include "common/StringTable.h"
+#include "note/WndNote.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/ShellRegistration.h"
@@ -164,5 +165,7 @@ int CNotesApp::ExitInstance()
     }
     delete m_pMainWnd;
     m_pMainWnd = nullptr;
-    return 0;
+    // A note that could not save itself as the program closed was reported on the
+    // standard error output; the exit code says so too.
+    return CWndNote::s_nUnsavedAtClose > 0 ? 1 : 0;
 }

@@ -156,24 +156,26 @@ CWndNote::CWndNote(CMainWindow* pMainWindow, int16_t nId, int32_t nOrigin)
     m_fnSaveText = [this](const QString& path, QString* failure) {
         if (!m_pTextChild)
             return true;
+        // A text unchanged since it was loaded from or saved to this very file is already
+        // there: a note saves at every deactivation, and every note at start-up.
+        // A stored note without a text file reads as the empty default note and stays
+        // without one until its text changes; so does a note whose file could not be read.
+        QTextDocument* doc = m_pTextChild->document();
+        if (!doc->isModified() && path == m_strTextOnDisk &&
+            (m_bTextFileUnreadable ||
+             (PrivateFile::Examine(path) == PrivateFile::Done) != m_bNoTextFile))
+            return true;
         // A file that could not be read and could not be moved aside is never saved over.
         if (path == m_strKeptTextPath) {
             *failure = QStringLiteral("its text file could not be read and is kept as it is");
             return false;
         }
-        // A text unchanged since it was loaded from or saved to this very file is already
-        // there: a note saves at every deactivation, and every note at start-up.
-        // A stored note without a text file reads as the empty default note and stays
-        // without one until its text changes.
-        QTextDocument* doc = m_pTextChild->document();
-        if (!doc->isModified() && path == m_strTextOnDisk &&
-            (PrivateFile::Examine(path) == PrivateFile::Done) != m_bNoTextFile)
-            return true;
         if (!m_pTextChild->SaveText(path, QString(), CRtfEdit::NoteStorage, failure))
             return false;
         doc->setModified(false);
         m_strTextOnDisk = path;
         m_bNoTextFile = false;
+        m_bTextFileUnreadable = false;
         return true;
     };
     m_fnSaveOutcome = [this](const QString& failure) { ReportSaveOutcome(failure); };
@@ -580,6 +582,11 @@ void CWndNote::LoadNoteText()
         m_pTextChild->LoadText(m_strTextPath, CRtfEdit::NoteStorage, &result, keep)) {
         m_pTextChild->document()->setModified(false);
         m_strTextOnDisk = m_strTextPath;
+    } else if (result != CRtfEdit::LoadMissing) {
+        // The note starts empty, and nothing is written until the user changes it.
+        m_pTextChild->document()->setModified(false);
+        m_strTextOnDisk = m_strTextPath;
+        m_bTextFileUnreadable = true;
     }
 }
 
@@ -589,21 +596,22 @@ void CWndNote::ReportSaveOutcome(const QString& failure)
         m_bSaveFailureTold = false;
         return;
     }
-    // Told once; the note tries again at every save and is told again only after a save
-    // that worked.
-    if (m_bSaveFailureTold)
-        return;
-    m_bSaveFailureTold = true;
     const QString text =
         QStringLiteral("The note \"%1\" could not be saved: %2.\n\nWhat was saved before is "
                        "kept. Plumtak tries again at the next save.")
             .arg(m_strResume.trimmed(), failure);
     if (m_bClosing) {
-        // The note goes away with the program: no one would see a box any more.
+        // The note goes away with the program: what it could not save is lost now, and no
+        // one would see a box any more.
         ++s_nUnsavedAtClose;
         std::fprintf(stderr, "plumtak: %s\n", qPrintable(text.section(QLatin1Char('\n'), 0, 0)));
         return;
     }
+    // Told once; the note tries again at every save and is told again only after a save
+    // that worked.
+    if (m_bSaveFailureTold)
+        return;
+    m_bSaveFailureTold = true;
     QMetaObject::invokeMethod(
         this,
         [this, text] {

@@ -362,6 +362,8 @@ private:
     QString m_strTextOnDisk;
     /** m_strTextOnDisk does not exist: the note was stored without a text file. */
     bool m_bNoTextFile = false;
+    /** The text file could not be read: the note writes nothing until it is changed. */
+    bool m_bTextFileUnreadable = false;
     /** A text file that could not be read nor moved aside: never written over. */
     QString m_strKeptTextPath;
     /** The last save failure was told; cleared by a save that worked. */

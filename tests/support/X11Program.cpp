@@ -5,12 +5,16 @@
 #include "platform/Registry.h"
 #include "tests/support/XDisplay.h"
 
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTextDocument>
 
 #include <csignal>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -106,6 +110,26 @@ bool CX11Program::StoreText(int id, const QTextDocument& doc)
            NoteTextFile::Save(file, doc, QString(), NoteTextFile::NoteStorage);
 }
 
+bool CX11Program::RunAs(const QString& user)
+{
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    const passwd* account = ::getpwnam(user.toLocal8Bit().constData());
+    if (::geteuid() != 0 || setpriv.isEmpty() || !account)
+        return false;
+    const uid_t uid = account->pw_uid;
+    const gid_t gid = account->pw_gid;
+    QDirIterator it(m_env.Root(), QDir::AllEntries | QDir::Hidden | QDir::System |
+                                      QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    bool owned = ::chown(QFile::encodeName(m_env.Root()).constData(), uid, gid) == 0;
+    while (it.hasNext())
+        owned = ::lchown(QFile::encodeName(it.next()).constData(), uid, gid) == 0 && owned;
+    if (!owned)
+        return false;
+    m_strUser = user;
+    return true;
+}
+
 bool CX11Program::Start(int count)
 {
     return Launch() && WaitForNotes(count);
@@ -123,7 +147,16 @@ bool CX11Program::Launch()
     pe.remove("WAYLAND_DISPLAY");
     m_process.setProcessEnvironment(pe);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(m_strProgram, {});
+    if (m_strUser.isEmpty()) {
+        m_process.start(m_strProgram, {});
+    } else {
+        // setpriv runs the program in its own process, so signals reach it directly.
+        const passwd* account = ::getpwnam(m_strUser.toLocal8Bit().constData());
+        m_process.start(QStringLiteral("setpriv"),
+                        {QStringLiteral("--reuid=%1").arg(account->pw_uid),
+                         QStringLiteral("--regid=%1").arg(account->pw_gid),
+                         QStringLiteral("--clear-groups"), QStringLiteral("--"), m_strProgram});
+    }
     return m_process.waitForStarted(10000);
 }
 

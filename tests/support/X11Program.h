@@ -51,6 +51,13 @@ public:
     /** Stores the text of note id from a document, formats and all. */
     bool StoreText(int id, const QTextDocument& doc);
 
+    /**
+     * Runs the program as user (an ordinary account such as "nobody") from the next start
+     * on: the test's folders become that user's. False, and nothing changed, when this
+     * process cannot start programs as someone else (it is not root, or setpriv is missing).
+     */
+    bool RunAs(const QString& user);
+
     /** Starts the program and waits until it shows count notes. */
     bool Start(int count);
     /** Starts the program without waiting (several programs then start side by side). */
@@ -102,6 +109,7 @@ private:
     QString m_strProgram;
     CTestEnv m_env;
     QProcess m_process;
+    QString m_strUser;
 };
 
 /** Skips a test when there is no display to run the program on. */
