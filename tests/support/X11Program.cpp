@@ -234,6 +234,19 @@ QString CX11Program::Text(int id) const
     return ReadText(id, &doc) ? doc.toPlainText() : QString();
 }
 
+QStringList CX11Program::OpenWindows() const
+{
+    QStringList titles = m_display.VisibleTitles();
+    titles.removeAll(QStringLiteral("ANote"));
+    titles.removeAll(QStringLiteral("Create Note"));
+    return titles;
+}
+
+QRect CX11Program::GridPlace(int i)
+{
+    return QRect(20 + 250 * (i % 4), 40 + 190 * (i / 4), 230, 150);
+}
+
 QString CX11Program::NoteAt(const QPoint& at) const
 {
     return m_display.NoteAt(at);

@@ -94,6 +94,17 @@ public:
     /** The saved text of note id as plain text; empty when there is none. */
     QString Text(int id) const;
 
+    /**
+     * The titles of the program's windows open beside its notes and its "Create Note"
+     * window: its dialogs, message boxes and menus with a name.
+     */
+    QStringList OpenWindows() const;
+    /**
+     * Place i of a grid of notes of 230 x 150, four to a row, that leaves room between
+     * them: where the tests store their notes.
+     */
+    static QRect GridPlace(int i);
+
     /** The note window whose top-left corner is at; empty when none. */
     QString NoteAt(const QPoint& at) const;
     /**
