@@ -60,6 +60,19 @@ void TestNoteX11::leftPressesOnTheSlots()
     display.Click(program.SlotPoint(note[0], 0));
     QTRY_VERIFY_WITH_TIMEOUT(display.Geometry(note[0]).height() < 40, 10000);
 
+    // Slot 1 opens the alarm settings; Escape leaves the alarm as it was.
+    display.Click(program.SlotPoint(note[1], 1));
+    QVERIFY(!display.WaitForWindow("^Alarm settings$").isEmpty());
+    display.Keys({"Escape"});
+    QVERIFY(display.WaitForNoWindow("^Alarm settings$"));
+
+    // Slot 2 sends: without a shared folder it says so or asks; Escape keeps the note.
+    display.Click(program.SlotPoint(note[1], 2));
+    QTRY_VERIFY_WITH_TIMEOUT(!program.OpenWindows().isEmpty(), 10000);
+    display.Keys({"Escape"});
+    QTRY_COMPARE_WITH_TIMEOUT(program.OpenWindows(), QStringList(), 10000);
+    QCOMPARE(display.Notes().size(), 4);
+
     // Slot 3 strikes the title through.
     display.Click(program.SlotPoint(note[1], 3));
 
@@ -84,6 +97,7 @@ void TestNoteX11::leftPressesOnTheSlots()
     QCOMPARE(program.Record(10).value(7), QString("1"));
     QCOMPARE(program.Record(11).value(6), QString("1"));
     QCOMPARE(program.Record(11).value(7), QString("0"));
+    QCOMPARE(program.Record(11).value(14), QString("0")); // no alarm set
     QCOMPARE(program.Record(12).mid(6, 2), (QStringList{"0", "0"}));
     QVERIFY(program.Record(13).isEmpty());
     QVERIFY(!program.HasText(13));
