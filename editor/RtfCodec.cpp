@@ -39,6 +39,12 @@ int Twips(const QTextCharFormat& format)
         if (twips > 0 && (fromPoints == 0 || std::abs(points * 20 - twips) < 0.5))
             return twips;
     }
+    // Text sized in pixels (pasted HTML): 15 twips a pixel, as for every other length.
+    if (fromPoints == 0 && format.hasProperty(QTextFormat::FontPixelSize)) {
+        const int pixels = format.intProperty(QTextFormat::FontPixelSize);
+        if (pixels > 0 && pixels < 100000)
+            return pixels * 15;
+    }
     return fromPoints;
 }
 

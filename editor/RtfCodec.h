@@ -87,7 +87,8 @@ void SetTwips(QTextCharFormat& format, int twips);
 
 /**
  * The character height in twips: PropertyTwips when it agrees with fontPointSize(), else
- * the point size in twips, else 0 when the format gives no size.
+ * the point size in twips, else a pixel size at 15 twips a pixel, else 0 when the format
+ * gives no size.
  */
 int Twips(const QTextCharFormat& format);
 

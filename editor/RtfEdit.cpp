@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPagedPaintDevice>
@@ -24,6 +25,7 @@
 #include <QPrinter>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextList>
@@ -820,6 +822,65 @@ bool CRtfEdit::LoadText(const QString& path, EForm form, ELoad* outcome,
     QTextCursor start(document());
     setTextCursor(start);
     return finish(LoadDone);
+}
+
+namespace {
+
+const QString kRtfMimeType = QStringLiteral("text/rtf");
+
+/**
+ * The whole text of doc. A final paragraph mark is kept: the last block of a fragment takes
+ * the paragraph it lands in, so the last pasted list item keeps its own only this way.
+ */
+QTextDocumentFragment WholeText(QTextDocument& doc)
+{
+    QTextCursor c(&doc);
+    c.select(QTextCursor::Document);
+    return c.selection();
+}
+
+} // namespace
+
+QMimeData* CRtfEdit::createMimeDataFromSelection() const
+{
+    QMimeData* data = QTextEdit::createMimeDataFromSelection();
+    QTextDocument selection;
+    selection.setDefaultFont(document()->defaultFont());
+    QTextCursor(&selection).insertFragment(textCursor().selection());
+    data->setData(kRtfMimeType, RtfCodec::Write(selection));
+    return data;
+}
+
+bool CRtfEdit::canInsertFromMimeData(const QMimeData* source) const
+{
+    return source->hasFormat(kRtfMimeType) || QTextEdit::canInsertFromMimeData(source);
+}
+
+void CRtfEdit::insertFromMimeData(const QMimeData* source)
+{
+    if (isReadOnly() || !source)
+        return;
+    QTextDocument pasted;
+    pasted.setDefaultFont(document()->defaultFont());
+    bool rich = source->hasFormat(kRtfMimeType) &&
+                RtfCodec::Read(source->data(kRtfMimeType), &pasted);
+    if (!rich && source->hasHtml()) {
+        QTextDocument html;
+        html.setDefaultFont(document()->defaultFont());
+        html.setHtml(source->html());
+        rich = RtfCodec::Read(RtfCodec::Write(html), &pasted);
+    }
+    QTextCursor cursor = textCursor();
+    if (rich) {
+        cursor.insertFragment(WholeText(pasted));
+    } else if (source->hasText()) {
+        cursor.insertText(source->text());
+    } else {
+        QTextEdit::insertFromMimeData(source);
+        return;
+    }
+    setTextCursor(cursor);
+    ensureCursorVisible();
 }
 
 bool CRtfEdit::SaveDestin(QIODevice& file, const QString& destination)

@@ -10,6 +10,7 @@
 #include <functional>
 
 class CRegistry;
+class QMimeData;
 class QIODevice;
 class QPagedPaintDevice;
 class QTextCursor;
@@ -288,6 +289,16 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+
+    /** A copy carries the selection as RTF as well, faces and exact sizes included. */
+    QMimeData* createMimeDataFromSelection() const override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    /**
+     * Pasted or dropped rich text (RTF, else HTML) is taken in the form the note file
+     * keeps, so that the note shows after a restart what it shows after the paste; plain
+     * text takes the paragraph and the typing format it lands in.
+     */
+    void insertFromMimeData(const QMimeData* source) override;
 
 private:
     /** The cursor that a character format applies to: the selection or the word. */

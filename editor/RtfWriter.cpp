@@ -175,7 +175,9 @@ SFontKey CWriter::FontOf(const QTextCharFormat& format) const
     key.face = families.isEmpty() || families.first().isEmpty() ? m_defaultFace : families.first();
     if (format.hasProperty(PropertyPitchAndFamily)) {
         key.pitchAndFamily = format.intProperty(PropertyPitchAndFamily) & 0xFF;
-    } else {
+    } else if (format.hasProperty(QTextFormat::FontStyleHint)) {
+        // Without a hint the face alone says what it is (a pasted "Times New Roman" is no
+        // sans-serif face): "don't care" is written.
         int family = 0;
         switch (format.fontStyleHint()) {
         case QFont::Serif:
@@ -199,6 +201,8 @@ SFontKey CWriter::FontOf(const QTextCharFormat& format) const
             break;
         }
         key.pitchAndFamily = (family << 4) | (format.fontFixedPitch() ? 1 : 0);
+    } else {
+        key.pitchAndFamily = format.fontFixedPitch() ? 1 : 0;
     }
     return key;
 }
