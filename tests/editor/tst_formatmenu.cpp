@@ -10,6 +10,7 @@
 #include "platform/FontDialog.h"
 #include "platform/Registry.h"
 #include "tests/support/ScriptedAnswerer.h"
+#include "tests/support/EditWorld.h"
 #include "tests/support/TestEnv.h"
 
 #include <QApplication>
@@ -71,22 +72,7 @@ namespace {
 const QRect kRect(4, 23, 300, 180);
 constexpr int kId = 321;
 
-/** A private registry with the program's keys, and a shown note-like owner window. */
-struct SWorld
-{
-    CTestEnv env;
-    CRegistry registry;
-    QWidget owner;
-
-    SWorld()
-    {
-        registry.Open(env.RegistryPath());
-        registry.CreateKey(RegKeys::Root, QString());
-        registry.CreateKey(RegKeys::Font, QString());
-        owner.resize(320, 220);
-        owner.show();
-    }
-};
+using SWorld = SEditWorld;
 
 /** Answers the font dialog for the lifetime of the object and records every request. */
 struct SFontAnswers

@@ -4,6 +4,7 @@
 #include "editor/RtfCodec.h"
 #include "editor/TextProperties.h"
 #include "platform/Registry.h"
+#include "tests/support/EditWorld.h"
 #include "tests/support/TestEnv.h"
 
 #include <QApplication>
@@ -50,21 +51,9 @@ namespace {
 const QRect kRect(4, 23, 300, 180);
 constexpr int kId = 321;
 
-/** A private registry with an empty DefaultFont key, and a shown owner window. */
-struct SWorld
+/** The text children's world, with a way to store DefaultFont values. */
+struct SWorld : SEditWorld
 {
-    CTestEnv env;
-    CRegistry registry;
-    QWidget owner;
-
-    SWorld()
-    {
-        registry.Open(env.RegistryPath());
-        registry.CreateKey(RegKeys::Font, QString());
-        owner.resize(320, 220);
-        owner.show();
-    }
-
     /** Stores every value of values: texts as REG_SZ, numbers as REG_DWORD. */
     void Store(const ValueMap& values)
     {

@@ -4,6 +4,7 @@
 #include "editor/NoteTextFile.h"
 #include "editor/RtfCodec.h"
 #include "platform/Registry.h"
+#include "tests/support/EditWorld.h"
 #include "tests/support/TestEnv.h"
 
 #include <QApplication>
@@ -31,19 +32,7 @@ namespace {
 const QRect kRect(0, 0, 300, 200);
 constexpr int kId = 321;
 
-struct SWorld
-{
-    CTestEnv env;
-    CRegistry registry;
-    QWidget owner;
-
-    SWorld()
-    {
-        registry.Open(env.RegistryPath());
-        registry.CreateKey(RegKeys::Font, QStringLiteral("For RichText manipulation"));
-        owner.resize(320, 240);
-    }
-};
+using SWorld = SEditWorld;
 
 /** The face the text falls back to when it is missing: serif, sans-serif or whatever. */
 QString HintOf(const QTextCharFormat& f)
