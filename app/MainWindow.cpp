@@ -12,6 +12,7 @@
 #include "note/WndNote.h"
 #include "platform/PrivateFile.h"
 #include "platform/MessageBox.h"
+#include "platform/SignalWatcher.h"
 #include "platform/SingleInstance.h"
 #include "platform/TrayIcon.h"
 
@@ -320,6 +321,10 @@ void CMainWindow::OnEndNoteCreate(CWndNote* reporter)
     const CWndNote::CIconlessScope iconless;
     m_ownRegistry.BeginBatch();
     while (m_bEndNoteCreatePending && !m_bRestoreDone) {
+        // A signal ends the program at once, however many notes are still to come: their
+        // records stay as they are.
+        if (CSignalWatcher::Received())
+            break;
         m_bEndNoteCreatePending = false;
         if (m_pNextNote >= m_strNoteList.size()) {
             EndOfRestore();

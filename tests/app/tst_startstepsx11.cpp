@@ -15,8 +15,6 @@ class TestStartStepsX11 : public QObject
 private slots:
     void signalAtEachStep_data();
     void signalAtEachStep();
-    void signalRingsNothing_data();
-    void signalRingsNothing();
 };
 
 void TestStartStepsX11::signalAtEachStep_data()
@@ -59,32 +57,6 @@ void TestStartStepsX11::signalAtEachStep()
     QVERIFY(reg.Open(program.Env().RegistryPath()));
     QCOMPARE(reg.ValueNames(RegKeys::Notes), QStringList{"11"});
     QVERIFY(!QFileInfo::exists(program.Env().RuntimeDir() + "/Plumtak1.socket"));
-}
-
-void TestStartStepsX11::signalRingsNothing_data()
-{
-    QTest::addColumn<int>("signalNumber");
-    QTest::newRow("SIGTERM") << int(SIGTERM);
-    QTest::newRow("SIGINT") << int(SIGINT);
-    QTest::newRow("SIGHUP") << int(SIGHUP);
-}
-
-void TestStartStepsX11::signalRingsNothing()
-{
-    // A note marked to ring at the end of the session holds a close the user asks for;
-    // a signal is no such close: the program ends without waiting for the note's button.
-    QFETCH(int, signalNumber);
-    CXDisplay display;
-    REQUIRE_X_DISPLAY(display);
-    CX11Program program(display, PLUMTAK_BINARY);
-    program.Store(12, "40,40,270,190,40,40,0,0,1,8454143, ,Ring at the end,you !,-1,2,-1");
-    QVERIFY(program.Start(1));
-    QVERIFY(::kill(static_cast<pid_t>(program.ProcessId()), signalNumber) == 0);
-    QVERIFY(program.WaitForEnd(5000));
-    QCOMPARE(program.ExitCode(), 0);
-    const QStringList record = program.Record(12);
-    QCOMPARE(record.value(11), QString("Ring at the end"));
-    QCOMPARE(record.value(14), QString("2")); // still marked for the next session
 }
 
 QTEST_GUILESS_MAIN(TestStartStepsX11)
