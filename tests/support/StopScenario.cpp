@@ -198,7 +198,12 @@ void Run(const QString& kind, const QString& programFile)
     for (SRun& run : runs) {
         QVERIFY(run.program->WaitForNotes(1));
         QVERIFY(run.display->WaitForNoWindow("^Plumtak$")); // the splash has gone
-        run.note = run.program->NoteAt(kNote.topLeft());
+        // Mapped first, then put at its place.
+        QElapsedTimer t;
+        t.start();
+        while ((run.note = run.program->NoteAt(kNote.topLeft())).isEmpty() &&
+               t.elapsed() < 10000)
+            QThread::msleep(50);
         QVERIFY(!run.note.isEmpty());
     }
     for (SRun& run : runs) {

@@ -35,14 +35,25 @@ CXDisplay::CXDisplay()
     if (QStandardPaths::findExecutable("Xvfb").isEmpty() ||
         QStandardPaths::findExecutable("xdotool").isEmpty())
         return;
-    m_server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-    if (!m_server.waitForStarted(10000))
-        return;
-    while (!m_server.canReadLine() && m_server.waitForReadyRead(10000)) {
+    // Servers started side by side by several tests at once may race for a number; one
+    // that does not take connections on the number it gave is started anew.
+    for (int attempt = 0; attempt < 3 && m_display.isEmpty(); ++attempt) {
+        m_server.start("Xvfb",
+                       {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+        if (!m_server.waitForStarted(10000))
+            return;
+        while (!m_server.canReadLine() && m_server.waitForReadyRead(10000)) {
+        }
+        const QByteArray number = m_server.readLine().trimmed();
+        if (!number.isEmpty()) {
+            m_display = ":" + QString::fromLatin1(number);
+            if (!Tool({"getdisplaygeometry"}).trimmed().isEmpty())
+                return;
+        }
+        m_display.clear();
+        m_server.kill();
+        m_server.waitForFinished(5000);
     }
-    const QByteArray number = m_server.readLine().trimmed();
-    if (!number.isEmpty())
-        m_display = ":" + QString::fromLatin1(number);
 }
 
 CXDisplay::~CXDisplay()
