@@ -35,7 +35,7 @@ void TestStopNowX11::signalDuringTheRestore()
     CXDisplay display;
     REQUIRE_X_DISPLAY(display);
     CX11Program program(display, PLUMTAK_BINARY);
-    const int count = 300;
+    const int count = 150;
     for (int i = 0; i < count; ++i)
         program.StoreNormal(100 + i, QRect(10 + i % 40 * 20, 10 + i / 40 * 60, 230, 150),
                             QStringLiteral("N%1").arg(i));

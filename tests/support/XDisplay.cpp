@@ -1,8 +1,11 @@
 #include "XDisplay.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcessEnvironment>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -35,21 +38,32 @@ CXDisplay::CXDisplay()
     if (QStandardPaths::findExecutable("Xvfb").isEmpty() ||
         QStandardPaths::findExecutable("xdotool").isEmpty())
         return;
-    // Servers started side by side by several tests at once may race for a number; one
-    // that does not take connections on the number it gave is started anew.
-    for (int attempt = 0; attempt < 3 && m_display.isEmpty(); ++attempt) {
-        m_server.start("Xvfb",
-                       {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+    // Servers that choose their own number (-displayfd) all start from :0, and several
+    // started at once by parallel tests can end up sharing one, which later refuses
+    // connections. A number drawn far above is taken only when no server holds it, and
+    // the server is used once it takes connections.
+    for (int attempt = 0; attempt < 20 && m_display.isEmpty(); ++attempt) {
+        const int number = 200 + int(QRandomGenerator::global()->bounded(3800));
+        if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)) ||
+            QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
+            continue;
+        const QString name = QStringLiteral(":%1").arg(number);
+        m_server.start("Xvfb", {name, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
         if (!m_server.waitForStarted(10000))
             return;
-        while (!m_server.canReadLine() && m_server.waitForReadyRead(10000)) {
-        }
-        const QByteArray number = m_server.readLine().trimmed();
-        if (!number.isEmpty()) {
-            m_display = ":" + QString::fromLatin1(number);
-            if (!Tool({"getdisplaygeometry"}).trimmed().isEmpty())
+        m_display = name;
+        QElapsedTimer t;
+        t.start();
+        while (m_server.state() == QProcess::Running && t.elapsed() < 10000) {
+            // Answering, and ours: the lock of the number names this server.
+            QFile lock(QStringLiteral("/tmp/.X%1-lock").arg(number));
+            if (!Tool({"getdisplaygeometry"}).trimmed().isEmpty() &&
+                lock.open(QIODevice::ReadOnly) &&
+                lock.readAll().trimmed().toLongLong() == m_server.processId())
                 return;
+            QThread::msleep(kPollMs);
         }
+        // Taken meanwhile, or not answering: another number.
         m_display.clear();
         m_server.kill();
         m_server.waitForFinished(5000);
