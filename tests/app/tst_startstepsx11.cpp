@@ -42,8 +42,9 @@ void TestStartStepsX11::signalAtEachStep()
     QVERIFY(program.Launch());
     if (step == "first-run dialog")
         QVERIFY(!display.WaitForWindow("^Plumtak initialization...$", 20000).isEmpty());
-    else if (step == "before the start-up tick")
-        QVERIFY(!display.WaitForWindow("^Plumtak$", 20000).isEmpty()); // the splash
+    else if (step == "before the start-up tick") // the channel opens first thing
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QFileInfo::exists(program.Env().RuntimeDir() + "/Plumtak1.socket"), 20000);
     else
         QVERIFY(program.WaitForNotes(1));
 
