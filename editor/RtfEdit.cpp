@@ -839,6 +839,33 @@ QTextDocumentFragment WholeText(QTextDocument& doc)
     return c.selection();
 }
 
+/**
+ * Gives the pasted paragraphs from into their lists again where the insertion dropped
+ * them: Qt keeps the list of the first pasted item only when the text lands in a paragraph
+ * of the note's own. The pasted paragraphs stand one to one from target on.
+ */
+void KeepLists(const QTextDocument& from, QTextBlock target)
+{
+    const QTextList* source = nullptr;
+    QTextList* current = nullptr;
+    for (QTextBlock block = from.begin(); block.isValid() && target.isValid();
+         block = block.next(), target = target.next()) {
+        const QTextList* list = block.textList();
+        if (!list) {
+            source = nullptr;
+            current = nullptr;
+        } else if (target.textList()) {
+            source = list;
+            current = target.textList();
+        } else if (current && source == list) {
+            current->add(target);
+        } else {
+            source = list;
+            current = QTextCursor(target).createList(list->format());
+        }
+    }
+}
+
 } // namespace
 
 QMimeData* CRtfEdit::createMimeDataFromSelection() const
@@ -872,7 +899,9 @@ void CRtfEdit::insertFromMimeData(const QMimeData* source)
     }
     QTextCursor cursor = textCursor();
     if (rich) {
+        const int firstBlock = cursor.blockNumber();
         cursor.insertFragment(WholeText(pasted));
+        KeepLists(pasted, document()->findBlockByNumber(firstBlock));
     } else if (source->hasText()) {
         cursor.insertText(source->text());
     } else {

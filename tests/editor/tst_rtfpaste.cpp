@@ -133,8 +133,9 @@ void TestRtfPaste::pasteSurvivesRestart()
     const QStringList shown = Shown(edit);
     QVERIFY2(shown.join('\n').contains(expected), qPrintable(shown.join('\n')));
     QCOMPARE(AfterRestart(w, edit), shown);
-    if (html.contains("<ul>") || html.contains("<ol>")) // the first item is a list item
-        QVERIFY2(shown.value(0).contains(" list "), qPrintable(shown.join('\n')));
+    if (html.contains("<ul>") || html.contains("<ol>")) // every item is a list item
+        for (const QString& line : shown)
+            QVERIFY2(line.contains(" list "), qPrintable(shown.join('\n')));
     if (html.contains("30px"))
         QVERIFY2(shown.join('\n').contains("/450/"), qPrintable(shown.join('\n')));
     if (html.contains("Times"))
