@@ -68,7 +68,7 @@ public:
     {
         if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
             return;
-        m_server.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0",
+        m_server.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-noreset", "-screen", "0",
                                                 "1280x1024x24", "-nolisten", "tcp"});
         if (!m_server.waitForStarted(10000))
             return;
