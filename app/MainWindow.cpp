@@ -320,6 +320,10 @@ void CMainWindow::OnEndNoteCreate(CWndNote* reporter)
     QList<QPointer<CWndNote>> restored;
     const CWndNote::CIconlessScope iconless;
     m_ownRegistry.BeginBatch();
+    // Every note reads its record and the same settings: the records come in one query,
+    // and each setting is read once.
+    m_ownRegistry.BeginReadCache();
+    m_ownRegistry.PreloadKey(RegKeys::Notes);
     while (m_bEndNoteCreatePending && !m_bRestoreDone) {
         // A signal ends the program at once, however many notes are still to come: their
         // records stay as they are.
@@ -354,6 +358,7 @@ void CMainWindow::OnEndNoteCreate(CWndNote* reporter)
             m_bEndNoteCreatePending = true;
         }
     }
+    m_ownRegistry.EndReadCache();
     EndRecordBatch(restored);
     m_bInEndNoteCreate = false;
 }

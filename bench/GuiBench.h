@@ -143,6 +143,8 @@ inline bool PrepareUser(const QString& root, int count)
         if (!file.open(QIODevice::WriteOnly) ||
             !NoteTextFile::Save(file, text, QString(), NoteTextFile::NoteStorage))
             return false;
+        // As the program leaves its files: private, so a start has nothing to tighten.
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     }
     return true;
 }

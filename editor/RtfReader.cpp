@@ -13,6 +13,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextList>
 #include <QTextListFormat>
 
@@ -1500,19 +1501,36 @@ void CParser::EnsureRun()
     m_runs.push_back(SRun{static_cast<int>(m_text.size()), format});
 }
 
+/**
+ * The place of value in list, appended when new. A note has a few looks: they are
+ * looked through in turn, and only a text with many gets an index, made then.
+ */
+template <typename T>
+int IndexOf(QList<T>& list, QHash<T, int>& index, const T& value)
+{
+    constexpr qsizetype kLookThrough = 16;
+    if (list.size() <= kLookThrough) {
+        const qsizetype found = list.indexOf(value);
+        if (found >= 0)
+            return static_cast<int>(found);
+    } else {
+        if (index.isEmpty())
+            for (qsizetype i = 0; i < list.size(); ++i)
+                index.insert(list.at(i), static_cast<int>(i));
+        const auto it = index.constFind(value);
+        if (it != index.constEnd())
+            return *it;
+        index.insert(value, static_cast<int>(list.size()));
+    }
+    list.append(value);
+    return static_cast<int>(list.size() - 1);
+}
+
 int CParser::CharIndex(const SChar& c)
 {
     if (m_lastCharIndex >= 0 && c == m_lastChar)
         return m_lastCharIndex;
-    auto it = m_charIndex.constFind(c);
-    int index;
-    if (it != m_charIndex.constEnd()) {
-        index = *it;
-    } else {
-        index = static_cast<int>(m_chars.size());
-        m_chars.append(c);
-        m_charIndex.insert(c, index);
-    }
+    const int index = IndexOf(m_chars, m_charIndex, c);
     m_lastChar = c;
     m_lastCharIndex = index;
     return index;
@@ -1528,13 +1546,7 @@ int CParser::BlockIndex(const SPara& para, bool bullet)
     b.fi = para.fi;
     b.tabCount = para.tabCount;
     b.tabs = para.tabs;
-    auto it = m_blockIndex.constFind(b);
-    if (it != m_blockIndex.constEnd())
-        return *it;
-    const int index = static_cast<int>(m_blocks.size());
-    m_blocks.append(b);
-    m_blockIndex.insert(b, index);
-    return index;
+    return IndexOf(m_blocks, m_blockIndex, b);
 }
 
 bool CParser::IsBulleted(const SPara& para) const
@@ -1688,6 +1700,17 @@ private:
     std::vector<int> m_tree;
 };
 
+/**
+ * True for a document holding one empty paragraph and nothing else to undo, redo or
+ * clear: no list, table or frame.
+ */
+bool IsBlank(const QTextDocument& doc)
+{
+    return doc.characterCount() == 1 && doc.blockCount() == 1 && !doc.begin().textList() &&
+           doc.rootFrame()->childFrames().isEmpty() && !doc.isUndoAvailable() &&
+           !doc.isRedoAvailable();
+}
+
 void CParser::Build(QTextDocument* doc) const
 {
     QList<QTextCharFormat> chars;
@@ -1772,7 +1795,11 @@ void CParser::Build(QTextDocument* doc) const
 
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
-    doc->clear();
+    // A document with nothing in it yet (a note's text just made) is not cleared: that
+    // would make and lay out another empty one, and the first paragraph's formats are set
+    // whole below anyway.
+    if (m_paras.empty() || !IsBlank(*doc))
+        doc->clear();
     if (m_paras.empty()) {
         doc->setUndoRedoEnabled(undo);
         return;

@@ -300,10 +300,12 @@ void CNoteRecord::FormatRecord(QString* out, const QString& extra) const
     if (exporting && kind == 100)
         kind = m_settings.m_nStyle;
 
+    // Records are formatted at every save: the quick conversion does not read the zone
+    // rules again each time.
     int64_t moment = -1;
-    m_dtMoment.GetSeconds(&moment);
+    m_dtMoment.GetSecondsQuickly(&moment);
     int64_t alarm = -1;
-    m_dtAlarm.GetSeconds(&alarm);
+    m_dtAlarm.GetSecondsQuickly(&alarm);
 
     const int32_t state = Wrap32(int64_t(m_bReduced) + (m_bConfidential ? kConfidentialBit : 0));
     const int alarmBits =

@@ -308,8 +308,25 @@ void CWndNote::PlaceNormalRect()
 
 QSize CWndNote::MeasureTitle(const QString& title)
 {
-    const QFontMetrics metrics(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
-    return QSize(metrics.horizontalAdvance(title), metrics.height());
+    // Every note measures its title as it is made: the metrics are made again only when
+    // the desktop's font changes. They go with the application, before its fonts do.
+    struct SMetrics
+    {
+        QFont font;
+        QFontMetrics metrics;
+    };
+    static SMetrics* s_pMetrics = nullptr;
+    const QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    if (!s_pMetrics || font != s_pMetrics->font) {
+        if (!s_pMetrics)
+            qAddPostRoutine([] {
+                delete s_pMetrics;
+                s_pMetrics = nullptr;
+            });
+        delete s_pMetrics;
+        s_pMetrics = new SMetrics{font, QFontMetrics(font)};
+    }
+    return QSize(s_pMetrics->metrics.horizontalAdvance(title), s_pMetrics->metrics.height());
 }
 
 void CWndNote::EffectiveBackground(int* kind, uint32_t* color) const
@@ -574,12 +591,11 @@ void CWndNote::LoadNoteText()
         return QStringLiteral("The file was kept as %1; the note starts empty.")
             .arg(QDir::toNativeSeparators(aside));
     };
-    // A missing file is the empty note: nothing to write while it stays empty.
-    m_bNoTextFile =
-        m_nOrigin == OriginOwn && PrivateFile::Examine(m_strTextPath) == PrivateFile::Missing;
     CRtfEdit::ELoad result = CRtfEdit::LoadMissing;
-    if (m_bNoTextFile ||
-        m_pTextChild->LoadText(m_strTextPath, CRtfEdit::NoteStorage, &result, keep)) {
+    const bool loaded = m_pTextChild->LoadText(m_strTextPath, CRtfEdit::NoteStorage, &result, keep);
+    // A missing file is the empty note: nothing to write while it stays empty.
+    m_bNoTextFile = m_nOrigin == OriginOwn && result == CRtfEdit::LoadMissing;
+    if (loaded || m_bNoTextFile) {
         m_pTextChild->document()->setModified(false);
         m_strTextOnDisk = m_strTextPath;
     } else if (result != CRtfEdit::LoadMissing) {

@@ -86,8 +86,9 @@ SResult OpenForReading(const QString& path, QFile* file)
     const QByteArray native = QFile::encodeName(path);
     struct stat st;
     // A device or a FIFO is never opened at all: opening one can block or act on it.
+    // A path through something that is not a folder names no file, as for Examine.
     if (::lstat(native.constData(), &st) != 0)
-        return FromErrno(errno);
+        return errno == ENOTDIR ? Result(Missing) : FromErrno(errno);
     if (!S_ISREG(st.st_mode))
         return Result(NotRegular);
 
@@ -100,7 +101,7 @@ SResult OpenForReading(const QString& path, QFile* file)
         ::close(fd);
         return Result(NotRegular);
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // O_NONBLOCK stays: it changes nothing for a regular file.
     if (IsOwnAndShared(st))
         ::fchmod(fd, st.st_mode & 07777 & ~kOthersBits);
     if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {

@@ -43,6 +43,7 @@ enum EStatement
     StmtSetValue,
     StmtQueryValue,
     StmtValueNames,
+    StmtValuesOfKey,
     StmtDeleteValue,
     StmtDeleteKeyValues,
     StmtDeleteKey,
@@ -63,6 +64,7 @@ const char* const kStatements[StmtCount] = {
           ON CONFLICT (key, name) DO UPDATE SET type = excluded.type, data = excluded.data)sql",
     "SELECT type, data FROM value WHERE key = ?1 AND name = ?2",
     "SELECT name FROM value WHERE key = ?1 ORDER BY rowid",
+    "SELECT name, type, data FROM value WHERE key = ?1",
     "DELETE FROM value WHERE key = ?1 AND name = ?2",
     "DELETE FROM value WHERE key = ?1",
     "DELETE FROM key WHERE path = ?1",
@@ -243,6 +245,21 @@ bool HasZero(const QString& text)
     return text.contains(QChar(0));
 }
 
+/** A key path or value name as the store compares them: ASCII letters without case. */
+QString Folded(const QString& text)
+{
+    QString folded = text;
+    for (QChar& c : folded)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    return folded;
+}
+
+QString CacheKey(const QString& key, const QString& name)
+{
+    return Folded(key) + QChar(0) + Folded(name);
+}
+
 } // namespace
 
 struct CRegistry::SStatements
@@ -361,6 +378,9 @@ void CRegistry::Close()
     m_strEnumKey.clear();
     m_aEnumNames.clear();
     m_enumStamp = SStamp();
+    m_nReadCacheDepth = 0;
+    m_nReadCacheDataVersion = -1;
+    ForgetReadCache();
 }
 
 void CRegistry::BeginBatch()
@@ -388,9 +408,101 @@ bool CRegistry::EndBatch()
     if (sqlite3_get_autocommit(m_pDb) || !CQuery((*m_pStmts)[StmtCommit]).Run()) {
         if (!sqlite3_get_autocommit(m_pDb))
             CQuery((*m_pStmts)[StmtRollback]).Run();
+        ForgetReadCache();
         return false;
     }
     return true;
+}
+
+void CRegistry::BeginReadCache()
+{
+    if (m_nReadCacheDepth++ > 0)
+        return;
+    ForgetReadCache();
+    m_nReadCacheDataVersion = m_pDb ? DataVersion((*m_pStmts)[StmtDataVersion]) : -1;
+}
+
+void CRegistry::EndReadCache()
+{
+    if (m_nReadCacheDepth == 0 || --m_nReadCacheDepth > 0)
+        return;
+    m_nReadCacheDataVersion = -1;
+    ForgetReadCache();
+}
+
+bool CRegistry::PreloadKey(const QString& key)
+{
+    if (!m_pDb || m_nReadCacheDepth == 0)
+        return false;
+    CQuery q((*m_pStmts)[StmtValuesOfKey]);
+    q.Bind(1, key);
+    sqlite3_stmt* pStmt = q.Stmt();
+    int rc;
+    QHash<QString, SCachedValue> values;
+    while ((rc = q.Step()) == SQLITE_ROW) {
+        const int type = sqlite3_column_int(pStmt, 1);
+        QByteArray bytes;
+        if (type == REG_SZ) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(pStmt, 2));
+            bytes = ValueBytes(type, QByteArray(text, sqlite3_column_bytes(pStmt, 2)), 0);
+        } else if (type == REG_DWORD) {
+            bytes = ValueBytes(type, QByteArray(), uint32_t(sqlite3_column_int64(pStmt, 2)));
+        } else {
+            continue;
+        }
+        values.insert(CacheKey(key, ColumnText(pStmt, 0)), SCachedValue{type, bytes});
+    }
+    if (rc != SQLITE_DONE)
+        return false;
+    m_readCache.insert(values);
+    m_preloadedKeys.insert(Folded(key));
+    return true;
+}
+
+QByteArray CRegistry::ValueBytes(int type, const QByteArray& text, uint32_t number)
+{
+    QByteArray bytes;
+    if (type == REG_SZ) {
+        bytes = text;
+        const qsizetype zero = bytes.indexOf('\0'); // only put in by hand: it ends the text
+        if (zero >= 0)
+            bytes.truncate(zero);
+        bytes.append('\0');
+    } else if (type == REG_DWORD) {
+        for (int i = 0; i < 4; ++i)
+            bytes.append(char((number >> (8 * i)) & 0xFF));
+    }
+    return bytes;
+}
+
+const QByteArray* CRegistry::CachedValue(const QString& key, const QString& name, int* type) const
+{
+    if (m_nReadCacheDepth == 0)
+        return nullptr;
+    const auto found = m_readCache.constFind(CacheKey(key, name));
+    if (found != m_readCache.constEnd()) {
+        *type = found->nType;
+        return &found->bytes;
+    }
+    if (m_preloadedKeys.contains(Folded(key))) {
+        static const QByteArray s_none;
+        *type = 0;
+        return &s_none;
+    }
+    return nullptr;
+}
+
+void CRegistry::RememberValue(const QString& key, const QString& name, int type,
+                              const QByteArray& bytes) const
+{
+    if (m_nReadCacheDepth > 0)
+        m_readCache.insert(CacheKey(key, name), SCachedValue{type, bytes});
+}
+
+void CRegistry::ForgetReadCache() const
+{
+    m_readCache.clear();
+    m_preloadedKeys.clear();
 }
 
 CRegistry::SStamp CRegistry::Stamp() const
@@ -399,7 +511,11 @@ CRegistry::SStamp CRegistry::Stamp() const
         return {};
     // data_version changes with every commit of another connection, the change count with
     // every row this connection writes.
-    return {m_nOpen, sqlite3_total_changes64(m_pDb), DataVersion((*m_pStmts)[StmtDataVersion])};
+    // In a read-cache span other connections are not looked at.
+    const int64_t dataVersion = m_nReadCacheDepth > 0
+                                    ? m_nReadCacheDataVersion
+                                    : DataVersion((*m_pStmts)[StmtDataVersion]);
+    return {m_nOpen, sqlite3_total_changes64(m_pDb), dataVersion};
 }
 
 QString CRegistry::DefaultPath()
@@ -443,6 +559,7 @@ bool CRegistry::DeleteKey(const QString& key)
     const bool own = !m_bBatchOpen;
     if (own && !CQuery((*m_pStmts)[StmtBegin]).Run())
         return false;
+    ForgetReadCache();
     bool ok = CQuery((*m_pStmts)[StmtDeleteKeyValues]).Bind(1, key).Run() &&
               CQuery((*m_pStmts)[StmtDeleteKey]).Bind(1, key).Run() && sqlite3_changes(m_pDb) == 1;
     if (!own)
@@ -474,7 +591,12 @@ bool CRegistry::SetValue(const QString& key, const QString& name, int type, cons
         q.Bind(4, text);
     else
         q.Bind(4, int64_t(number));
-    return q.Run() && sqlite3_changes(m_pDb) == 1;
+    if (!q.Run() || sqlite3_changes(m_pDb) != 1) {
+        ForgetReadCache();
+        return false;
+    }
+    RememberValue(key, name, type, ValueBytes(type, text.toUtf8(), number));
+    return true;
 }
 
 bool CRegistry::QueryValue(const QString& key, const QString& name, int bufferSize, int* type,
@@ -482,25 +604,31 @@ bool CRegistry::QueryValue(const QString& key, const QString& name, int bufferSi
 {
     if (!m_pDb)
         return false;
-    CQuery q((*m_pStmts)[StmtQueryValue]);
-    if (q.Bind(1, key).Bind(2, name).Step() != SQLITE_ROW)
-        return false;
-    sqlite3_stmt* pStmt = q.Stmt();
-    const int storedType = sqlite3_column_int(pStmt, 0);
+    int storedType = 0;
     QByteArray bytes;
-    if (storedType == REG_SZ) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(pStmt, 1));
-        bytes = QByteArray(text, sqlite3_column_bytes(pStmt, 1));
-        const qsizetype zero = bytes.indexOf('\0'); // only put in by hand: it ends the text
-        if (zero >= 0)
-            bytes.truncate(zero);
-        bytes.append('\0');
-    } else if (storedType == REG_DWORD) {
-        const auto number = uint32_t(sqlite3_column_int64(pStmt, 1));
-        for (int i = 0; i < 4; ++i)
-            bytes.append(char((number >> (8 * i)) & 0xFF));
+    if (const QByteArray* cached = CachedValue(key, name, &storedType)) {
+        if (storedType == 0)
+            return false;
+        bytes = *cached;
     } else {
-        return false;
+        CQuery q((*m_pStmts)[StmtQueryValue]);
+        const int rc = q.Bind(1, key).Bind(2, name).Step();
+        if (rc == SQLITE_DONE)
+            RememberValue(key, name, 0, QByteArray());
+        if (rc != SQLITE_ROW)
+            return false;
+        sqlite3_stmt* pStmt = q.Stmt();
+        storedType = sqlite3_column_int(pStmt, 0);
+        if (storedType == REG_SZ) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(pStmt, 1));
+            bytes = ValueBytes(storedType, QByteArray(text, sqlite3_column_bytes(pStmt, 1)), 0);
+        } else if (storedType == REG_DWORD) {
+            bytes = ValueBytes(storedType, QByteArray(),
+                               uint32_t(sqlite3_column_int64(pStmt, 1)));
+        } else {
+            return false;
+        }
+        RememberValue(key, name, storedType, bytes);
     }
     if (bytes.size() > bufferSize)
         return false;
@@ -596,7 +724,12 @@ bool CRegistry::DeleteValue(const QString& key, const QString& name)
     if (!m_pDb || !EnterBatchWrite())
         return false;
     CQuery q((*m_pStmts)[StmtDeleteValue]);
-    return q.Bind(1, key).Bind(2, name).Run() && sqlite3_changes(m_pDb) == 1;
+    if (!q.Bind(1, key).Bind(2, name).Run() || sqlite3_changes(m_pDb) != 1) {
+        ForgetReadCache();
+        return false;
+    }
+    RememberValue(key, name, 0, QByteArray());
+    return true;
 }
 
 bool CRegistry::Flush(const QString& key)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -126,6 +128,20 @@ public:
         bool operator==(const SStamp&) const = default;
     };
     SStamp Stamp() const;
+    /**
+     * Starts a span over which the store is taken to change only through this object, as
+     * while the notes of a start are made, each reading the same settings: a value read
+     * once is answered from memory after that, a write of this object keeps the memory
+     * right, and a write that fails (or a batch that does not commit) forgets all of it.
+     * Changes of other connections are not seen until the span ends. Spans nest.
+     */
+    void BeginReadCache();
+    void EndReadCache();
+    /**
+     * In a read-cache span, reads every value of key in one query, so the reads of its
+     * values that follow cost no query each. False outside a span or when the read fails.
+     */
+    bool PreloadKey(const QString& key);
 
     /** Number of write transactions this object has committed since it was opened. */
     int64_t CommitCount() const { return m_nCommits; }
@@ -144,6 +160,14 @@ private:
     bool ReadNames(const QString& key, QStringList* names) const;
     /** Opens the batch's transaction before its first write; false when it cannot. */
     bool EnterBatchWrite();
+    /** Bytes of a value as QueryValue gives them: text with its zero, a number's 4 bytes. */
+    static QByteArray ValueBytes(int type, const QByteArray& text, uint32_t number);
+    /** What a read-cache span knows of key's value name; nullptr when it must be read. */
+    const QByteArray* CachedValue(const QString& key, const QString& name, int* type) const;
+    void RememberValue(const QString& key, const QString& name, int type,
+                       const QByteArray& bytes) const;
+    /** A write that may or may not have reached the store: nothing cached can be trusted. */
+    void ForgetReadCache() const;
     /** True when the names cached for EnumValue are those of key and still current. */
     bool EnumCacheIsCurrent(const QString& key) const;
 
@@ -161,4 +185,15 @@ private:
     mutable QString m_strEnumKey;
     mutable QStringList m_aEnumNames;
     mutable SStamp m_enumStamp;
+    // Values read or written in a read-cache span, by key and name as the store compares
+    // them; type 0 is a value known to be missing. Keys read whole are listed, folded.
+    struct SCachedValue
+    {
+        int nType = 0;
+        QByteArray bytes;
+    };
+    int m_nReadCacheDepth = 0;
+    int64_t m_nReadCacheDataVersion = -1;
+    mutable QHash<QString, SCachedValue> m_readCache;
+    mutable QSet<QString> m_preloadedKeys;
 };

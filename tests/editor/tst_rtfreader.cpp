@@ -4,6 +4,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QTextList>
 
 // The reader on what word processors and converters write, on damaged text, and on text
@@ -23,6 +25,8 @@ private slots:
     void limitsAccepted_data();
     void limitsAccepted();
     void replacesContentAndHistory();
+    void readsOverWhatADocumentHeld_data();
+    void readsOverWhatADocumentHeld();
     void damagedInput_data();
     void damagedInput();
 };
@@ -403,6 +407,83 @@ void TestRtfReader::replacesContentAndHistory()
     // Editing goes on with a working history.
     QTextCursor(&doc).insertText(QStringLiteral("x"));
     QVERIFY(doc.isUndoAvailable());
+}
+
+namespace {
+
+/** Each paragraph's look and text, its list and every run's format, as one text. */
+QString Shape(const QTextDocument& doc)
+{
+    QStringList out;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const QTextBlockFormat f = b.blockFormat();
+        out << QStringLiteral("[%1 a%2 l%3 i%4 list%5 mark%6]")
+                   .arg(b.text())
+                   .arg(int(f.alignment()))
+                   .arg(f.leftMargin())
+                   .arg(f.textIndent())
+                   .arg(b.textList() ? 1 : 0)
+                   .arg(b.charFormat().properties().size());
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat c = it.fragment().charFormat();
+            out << QStringLiteral("(%1 w%2 i%3 %4pt %5)")
+                       .arg(it.fragment().text())
+                       .arg(c.fontWeight())
+                       .arg(c.fontItalic())
+                       .arg(c.fontPointSize())
+                       .arg(c.fontFamilies().toStringList().join(QLatin1Char('/')));
+        }
+    }
+    out << QStringLiteral("frames %1").arg(doc.rootFrame()->childFrames().size());
+    return out.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+void TestRtfReader::readsOverWhatADocumentHeld_data()
+{
+    QTest::addColumn<QString>("held");
+    QTest::newRow("an empty paragraph with a look of its own") << "look";
+    QTest::newRow("text") << "text";
+    QTest::newRow("an empty list item") << "list";
+    QTest::newRow("an empty table") << "table";
+}
+
+// Whatever the document held before, the text read is what a new document reads.
+void TestRtfReader::readsOverWhatADocumentHeld()
+{
+    QFETCH(QString, held);
+    const QByteArray rtf = "{\\rtf1" + kFonts +
+                           "\\pard\\ql\\f1\\fs20 plain \\b bold\\b0\\par"
+                           "\\pard\\qr\\li300\\i right\\par}";
+    QTextDocument fresh;
+    QVERIFY(Read(rtf, &fresh));
+
+    QTextDocument doc;
+    doc.setUndoRedoEnabled(false);
+    QTextCursor c(&doc);
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    centred.setLeftMargin(40);
+    centred.setTextIndent(12);
+    QTextCharFormat big;
+    big.setFontPointSize(30);
+    big.setFontWeight(QFont::Bold);
+    big.setFontFamilies({QStringLiteral("DejaVu Serif")});
+    c.setBlockFormat(centred);
+    c.setBlockCharFormat(big);
+    c.setCharFormat(big);
+    if (held == "text")
+        c.insertText(QStringLiteral("old words"), big);
+    else if (held == "list")
+        c.createList(QTextListFormat::ListDisc);
+    else if (held == "table")
+        c.insertTable(1, 2);
+    doc.setUndoRedoEnabled(true);
+
+    QVERIFY(Read(rtf, &doc));
+    QCOMPARE(Shape(doc), Shape(fresh));
+    QCOMPARE(Write(doc), Write(fresh));
 }
 
 void TestRtfReader::damagedInput_data()

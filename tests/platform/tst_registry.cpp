@@ -122,6 +122,8 @@ private slots:
     void enumNameBuffer_data();
     void enumNameBuffer();
     void enumerationFollowsOtherConnection();
+    void readCacheSpan();
+    void readCacheKeepsOwnWrites();
     void caseInsensitive_data();
     void caseInsensitive();
     void missingKey();
@@ -398,6 +400,99 @@ void TestRegistry::enumerationFollowsOtherConnection()
     QVERIFY(reader.DeleteValue(kNotes, "12"));
     QCOMPARE(enumerate(), QStringList({"11", "13"}));
     QCOMPARE(reader.ValueCount(kNotes), 2);
+}
+
+void TestRegistry::readCacheSpan()
+{
+    CTestEnv env;
+    CRegistry other;
+    CRegistry reg;
+    QVERIFY(other.Open(env.RegistryPath()));
+    QVERIFY(other.CreateKey(kRoot, "Application Global Data"));
+    QVERIFY(other.CreateKey(kNotes, "Note List"));
+    QVERIFY(other.SetString(kRoot, "YourName", "ANNE"));
+    QVERIFY(other.SetString(kNotes, "10", "first"));
+    QVERIFY(other.SetDword(kNotes, "11", 7));
+    QVERIFY(reg.Open(env.RegistryPath()));
+
+    auto text = [&reg](const QString& key, const QString& name) {
+        QString value;
+        return reg.QueryString(key, name, 64, &value) ? value : QStringLiteral("(none)");
+    };
+    QVERIFY(!reg.PreloadKey(kNotes)); // outside a span
+
+    reg.BeginReadCache();
+    QVERIFY(reg.PreloadKey(kNotes));
+    QCOMPARE(text(kRoot, "YourName"), QStringLiteral("ANNE"));
+    const CRegistry::SStamp inSpan = reg.Stamp();
+    // Another program's changes are not looked at while the span lasts: the key read whole,
+    // in any spelling of its path and names, a missing value included, and a value read once.
+    QVERIFY(other.SetString(kNotes, "10", "second"));
+    QVERIFY(other.SetString(kNotes, "12", "new"));
+    QVERIFY(other.SetString(kRoot, "YourName", "BOB"));
+    QCOMPARE(text(kNotes, "10"), QStringLiteral("first"));
+    QCOMPARE(text(QStringLiteral("software\\PLUMTAK1\\localnotes"), "10"),
+             QStringLiteral("first"));
+    QCOMPARE(text(kNotes, "12"), QStringLiteral("(none)"));
+    QCOMPARE(text(kRoot, "yourname"), QStringLiteral("ANNE"));
+    uint32_t number = 0;
+    QVERIFY(reg.QueryDword(kNotes, "11", &number));
+    QCOMPARE(number, 7u);
+    // The buffer still counts: "first" and its zero need 6 bytes.
+    QString value;
+    QVERIFY(!reg.QueryString(kNotes, "10", 5, &value));
+    QVERIFY(value.isEmpty());
+    QCOMPARE(reg.Stamp(), inSpan);
+
+    // Spans nest: the inner end changes nothing.
+    reg.BeginReadCache();
+    reg.EndReadCache();
+    QCOMPARE(text(kNotes, "10"), QStringLiteral("first"));
+
+    reg.EndReadCache();
+    QVERIFY(!(reg.Stamp() == inSpan));
+    QCOMPARE(text(kNotes, "10"), QStringLiteral("second"));
+    QCOMPARE(text(kNotes, "12"), QStringLiteral("new"));
+    QCOMPARE(text(kRoot, "YourName"), QStringLiteral("BOB"));
+}
+
+void TestRegistry::readCacheKeepsOwnWrites()
+{
+    CTestEnv env;
+    CRegistry other;
+    CRegistry reg;
+    QVERIFY(other.Open(env.RegistryPath()));
+    QVERIFY(other.CreateKey(kNotes, "Note List"));
+    QVERIFY(other.SetString(kNotes, "10", "first"));
+    QVERIFY(other.SetString(kNotes, "11", "kept"));
+    QVERIFY(reg.Open(env.RegistryPath()));
+
+    auto text = [&reg](const QString& name) {
+        QString value;
+        return reg.QueryString(kNotes, name, 64, &value) ? value : QStringLiteral("(none)");
+    };
+    reg.BeginReadCache();
+    reg.BeginBatch();
+    QVERIFY(reg.PreloadKey(kNotes));
+    const CRegistry::SStamp before = reg.Stamp();
+    // What this object writes is read back at once, in the store and in memory alike.
+    QVERIFY(reg.SetString(kNotes, "10", "rewritten"));
+    QVERIFY(reg.SetDword(kNotes, "12", 0x31));
+    QVERIFY(reg.DeleteValue(kNotes, "11"));
+    QCOMPARE(text("10"), QStringLiteral("rewritten"));
+    QCOMPARE(text("12"), QStringLiteral("1")); // the number's bytes read as text
+    QCOMPARE(text("11"), QStringLiteral("(none)"));
+    QVERIFY(!(reg.Stamp() == before)); // own writes still change the stamp
+    QVERIFY(reg.EndBatch());
+    QCOMPARE(RawRows(env.RegistryPath(), "SELECT name, data FROM value ORDER BY rowid"),
+             QStringList({"10|rewritten", "12|49"}));
+
+    // A write that fails leaves nothing remembered, so another program's change is seen.
+    QVERIFY(other.SetString(kNotes, "10", "theirs"));
+    QCOMPARE(text("10"), QStringLiteral("rewritten"));
+    QVERIFY(!reg.SetString(QStringLiteral("Software\\NoSuchKey"), "x", "y"));
+    QCOMPARE(text("10"), QStringLiteral("theirs"));
+    reg.EndReadCache();
 }
 
 void TestRegistry::caseInsensitive_data()
