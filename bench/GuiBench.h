@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <functional>
 #include <sys/resource.h>
+#include <time.h>
 
 namespace GuiBench {
 
@@ -50,6 +51,14 @@ inline int64_t CpuNs()
     getrusage(RUSAGE_SELF, &usage);
     return (int64_t(usage.ru_utime.tv_sec) + usage.ru_stime.tv_sec) * 1000000000 +
            (int64_t(usage.ru_utime.tv_usec) + usage.ru_stime.tv_usec) * 1000;
+}
+
+/** CPU time of the calling thread, in nanoseconds. */
+inline int64_t ThreadCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
 /** Times the process's threads went to sleep and were woken again. */

@@ -5,7 +5,8 @@
 // for a user with n stored notes, and the bare program for n windows, in child processes,
 // interleaved. A separate connection to the server takes the time of every window's
 // mapping. Per note: time from the start-up tick (the bare program: from its start of
-// work) to the last window mapped and to settled (no work queued, CPU quiet), resident
+// work) to the last window made (with the main thread's CPU time until then), to the
+// last window mapped and to settled (no work queued, CPU quiet), resident
 // memory, and the ratio of the program to the bare windows. Medians over the runs.
 //
 //   build/bench/bench_gui_restore [notes...]        (default 100 500 2000)
@@ -66,6 +67,7 @@ public:
     int m_nPaints = 0;
     int m_nActivations = 0;
     int64_t m_nChainEnd = 0;
+    int64_t m_nChainCpu = 0;
     std::function<void()> m_fnTick;
 
 protected:
@@ -80,6 +82,7 @@ protected:
                    qobject_cast<CDlgMin*>(watched)) {
             // The "Add Note" window comes when the restore chain has ended.
             m_nChainEnd = NowNs();
+            m_nChainCpu = ThreadCpuNs();
         } else if (qobject_cast<CWndNote*>(watched)) {
             if (event->type() == QEvent::Paint)
                 ++m_nPaints;
@@ -101,10 +104,12 @@ int ChildProgram(int argc, char** argv)
         const int64_t t0 = NowNs();
         Report("START", start);
         Report("T0", t0);
+        Report("CPU0", ThreadCpuNs());
         Report("RSS0", ResidentKb());
         settle = std::make_unique<CSettleWatch>(t0, [&](int64_t settled) {
             Report("SETTLED", settled);
             Report("CHAIN", events.m_nChainEnd);
+            Report("CPU1", events.m_nChainCpu);
             Report("RSS1", ResidentKb());
             Report("PAINTS", events.m_nPaints);
             Report("ACTIVATIONS", events.m_nActivations);
@@ -129,6 +134,7 @@ int ChildBare(int argc, char** argv, int count)
     QTimer::singleShot(100, &app, [&] {
         const int64_t t0 = NowNs();
         Report("T0", t0);
+        Report("CPU0", ThreadCpuNs());
         Report("RSS0", ResidentKb());
         for (int i = 0; i < count; ++i) {
             auto* w = new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint);
@@ -141,6 +147,7 @@ int ChildBare(int argc, char** argv, int count)
             windows.append(w);
         }
         Report("CHAIN", NowNs());
+        Report("CPU1", ThreadCpuNs());
         settle = std::make_unique<CSettleWatch>(t0, [&](int64_t settled) {
             Report("SETTLED", settled);
             Report("RSS1", ResidentKb());
@@ -231,6 +238,7 @@ struct SResult
     double settled = 0; // ms per note
     double kb = 0;      // resident KB per note
     double chain = 0;   // ms per note until the last window was made
+    double chainCpu = 0; // ms of the main thread's CPU per note until then
     double paints = 0;  // paints per note
     double activations = 0;
     double tickAfterInit = 0;  // the start-up tick after the timer was set, at least
@@ -313,6 +321,7 @@ int main(int argc, char** argv)
                 one.mapped = (last - t0) / 1e6 / size;
                 one.settled = (std::max(r.value("SETTLED"), last) - t0) / 1e6 / size;
                 one.chain = (r.value("CHAIN") - t0) / 1e6 / size;
+                one.chainCpu = (r.value("CPU1") - r.value("CPU0")) / 1e6 / size;
                 one.kb = double(r.value("RSS1") - r.value("RSS0")) / size;
                 one.paints = double(r.value("PAINTS")) / size;
                 one.activations = double(r.value("ACTIVATIONS"));
@@ -322,8 +331,10 @@ int main(int argc, char** argv)
                 }
                 results[which + " " + QString::number(size)].push_back(one);
                 std::fprintf(stderr,
-                             "run %d, %s, %d notes: made %.3f, mapped %.3f, settled %.3f ms/note\n",
-                             run + 1, qPrintable(which), size, one.chain, one.mapped, one.settled);
+                             "run %d, %s, %d notes: made %.3f (CPU %.3f), mapped %.3f, settled %.3f "
+                             "ms/note\n",
+                             run + 1, qPrintable(which), size, one.chain, one.chainCpu, one.mapped,
+                             one.settled);
             }
         }
     }
@@ -336,20 +347,23 @@ int main(int argc, char** argv)
         return Median(values);
     };
     std::printf("\nmedians of %d runs, per note\n\n", runs);
-    std::printf("| notes | program | windows made | to last mapped | to settled | resident | "
-                "paints |\n");
-    std::printf("|---:|---|---:|---:|---:|---:|---:|\n");
+    std::printf("| notes | program | windows made | its CPU | to last mapped | to settled | "
+                "resident | paints |\n");
+    std::printf("|---:|---|---:|---:|---:|---:|---:|---:|\n");
     for (int size : sizes) {
         const QString p = "program " + QString::number(size);
         const QString b = "bare " + QString::number(size);
-        std::printf("| %d | Plumtak | %.2f ms | %.2f ms | %.2f ms | %.0f KB | %.2f |\n", size,
-                    median(p, &SResult::chain), median(p, &SResult::mapped), median(p, &SResult::settled),
+        std::printf("| %d | Plumtak | %.2f ms | %.2f ms | %.2f ms | %.2f ms | %.0f KB | %.2f |\n",
+                    size, median(p, &SResult::chain), median(p, &SResult::chainCpu),
+                    median(p, &SResult::mapped), median(p, &SResult::settled),
                     median(p, &SResult::kb), median(p, &SResult::paints));
-        std::printf("| %d | bare Qt | %.2f ms | %.2f ms | %.2f ms | %.0f KB | |\n", size,
-                    median(b, &SResult::chain), median(b, &SResult::mapped), median(b, &SResult::settled),
+        std::printf("| %d | bare Qt | %.2f ms | %.2f ms | %.2f ms | %.2f ms | %.0f KB | |\n", size,
+                    median(b, &SResult::chain), median(b, &SResult::chainCpu),
+                    median(b, &SResult::mapped), median(b, &SResult::settled),
                     median(b, &SResult::kb));
-        std::printf("| %d | ratio | %.2fx | %.2fx | %.2fx | %.2fx | |\n", size,
+        std::printf("| %d | ratio | %.2fx | %.2fx | %.2fx | %.2fx | %.2fx | |\n", size,
                     median(p, &SResult::chain) / median(b, &SResult::chain),
+                    median(p, &SResult::chainCpu) / median(b, &SResult::chainCpu),
                     median(p, &SResult::mapped) / median(b, &SResult::mapped),
                     median(p, &SResult::settled) / median(b, &SResult::settled),
                     median(p, &SResult::kb) / median(b, &SResult::kb));

@@ -300,7 +300,7 @@ QTextCharFormat ModifierOf(const SCharFormat& cf)
 
 } // namespace
 
-CRtfEdit::CRtfEdit(QWidget* owner, const QRect& rect, int id, CRegistry& registry)
+CRtfEdit::CRtfEdit(QWidget* owner, const QRect& rect, int id, CRegistry& registry, EStart start)
     : QTextEdit(owner), m_pOwner(owner), m_registry(registry)
 {
     setObjectName(QString::number(id));
@@ -320,14 +320,20 @@ CRtfEdit::CRtfEdit(QWidget* owner, const QRect& rect, int id, CRegistry& registr
     connect(this, &QTextEdit::selectionChanged, this, &CRtfEdit::SelChange);
     connect(this, &CRtfEdit::SelChange, this, &CRtfEdit::OnNotify);
 
+    // A text about to be loaded replaces whatever the default font would have done.
+    if (start != StartForText)
+        StartEmpty();
+    if (owner && start == StartShown)
+        show();
+}
+
+void CRtfEdit::StartEmpty()
+{
     ApplyDefaultFont();
     m_bParaDefaultsPending = 1;
     // The default font is where a new note starts, not an edit to undo.
     document()->clearUndoRedoStacks();
     document()->setModified(false);
-
-    if (owner)
-        show();
 }
 
 CRtfEdit::~CRtfEdit() = default;
@@ -744,7 +750,7 @@ bool CRtfEdit::SaveText(const QString& path, const QString& destination, EForm f
 }
 
 bool CRtfEdit::LoadText(const QString& path, EForm form, ELoad* outcome,
-                        const std::function<QString(ELoad)>& keep)
+                        const std::function<QString(ELoad)>& keep, QStringList* messagesOut)
 {
     auto finish = [outcome](ELoad result) {
         if (outcome)
@@ -771,10 +777,10 @@ bool CRtfEdit::LoadText(const QString& path, EForm form, ELoad* outcome,
                     messages.last() += QStringLiteral("\n\n") + kept;
             }
         }
-        for (const QString& text : std::as_const(messages)) {
-            const bool notAllowed = text.startsWith(LoadString(IDS_NOT_ALLOWED));
-            Platform::MessageBox(this, text, notAllowed ? MB_OK | MB_SYSTEMMODAL : MB_OK);
-        }
+        if (messagesOut)
+            *messagesOut << messages;
+        else
+            ShowLoadMessages(messages);
         return finish(result);
     };
 
@@ -930,6 +936,14 @@ bool CRtfEdit::VerifyDestin(QIODevice& file)
     if (!text.isEmpty())
         Platform::MessageBox(this, text, MB_OK);
     return false;
+}
+
+void CRtfEdit::ShowLoadMessages(const QStringList& messages)
+{
+    for (const QString& text : messages) {
+        const bool notAllowed = text.startsWith(LoadString(IDS_NOT_ALLOWED));
+        Platform::MessageBox(this, text, notAllowed ? MB_OK | MB_SYSTEMMODAL : MB_OK);
+    }
 }
 
 QString CRtfEdit::ReaderName() const

@@ -115,11 +115,25 @@ class CRtfEdit : public QTextEdit
 {
     Q_OBJECT
 public:
+    /** How a child starts. */
+    enum EStart
+    {
+        StartShown,     // shown at once, with an empty text in the default font
+        StartHidden,    // the same, not shown yet
+        StartForText,   // not shown, and left as it is for a text to be loaded: StartEmpty
+                        // makes it the empty default text when none comes
+    };
     /**
-     * Creates the child of owner at rect (owner's coordinates) named by id, and applies the
-     * default font of registry's DefaultFont key to it.
+     * Creates the child of owner at rect (owner's coordinates) named by id, and (but for
+     * StartForText) applies the default font of registry's DefaultFont key to it.
      */
-    CRtfEdit(QWidget* owner, const QRect& rect, int id, CRegistry& registry);
+    CRtfEdit(QWidget* owner, const QRect& rect, int id, CRegistry& registry,
+             EStart start = StartShown);
+    /**
+     * Makes the text the empty text of a new note: the default font, the paragraph
+     * defaults still to come, nothing to undo, unmodified.
+     */
+    void StartEmpty();
     ~CRtfEdit() override;
 
     /** The note that created the child. */
@@ -238,10 +252,13 @@ public:
      * (ReaderName), is reported and leaves the text as it was; keep, when given, is asked
      * first what to do with the file and returns a sentence for the last message. A text
      * loaded from a plain file counts as a change of the text (the document is modified);
-     * one from a note text file does not. True when the text was replaced.
+     * one from a note text file does not. True when the text was replaced. With messages
+     * given, what would be reported is added to it instead, for ShowLoadMessages later.
      */
     bool LoadText(const QString& path, EForm form, ELoad* outcome = nullptr,
-                  const std::function<QString(ELoad)>& keep = {});
+                  const std::function<QString(ELoad)>& keep = {}, QStringList* messages = nullptr);
+    /** Shows what a load reported, one box after the other. */
+    void ShowLoadMessages(const QStringList& messages);
 
     /** Why a text too large for a note file cannot be saved, as a message says it. */
     static QString TooLargeText();

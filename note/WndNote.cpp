@@ -372,8 +372,10 @@ void CWndNote::ComeToFront()
     if (g_bActivationQueued)
         return;
     g_bActivationQueued = true;
+    // Not queued for the application object: while it has an event waiting, Qt looks
+    // through every waiting event at each window shown.
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
+        m_pMainWindow,
         [] {
             g_bActivationQueued = false;
             const QPointer<CWndNote> note = g_pActivateLater;
@@ -387,6 +389,22 @@ void CWndNote::ComeToFront()
 bool CWndNote::OnCreate()
 {
     setCursor(Qt::ArrowCursor);
+    // A stored note of the user's makes and fills its text before its window shows: the
+    // text then comes up with the window, laid out once, and a window already on the
+    // screen is not told of a child appearing. A failed load is told once the note shows.
+    const bool textFirst = m_nId != -1 && !m_bReduced && m_nOrigin != OriginArrived;
+    bool textMade = false;
+    QStringList loadMessages;
+    if (textFirst) {
+        LayoutChildRect();
+        textMade = MakeTextChild(true);
+        if (textMade) {
+            LoadNoteText(&loadMessages);
+            ApplyTextBackground();
+            // Said either way: a child neither shown nor hidden shows with its window.
+            m_pTextChild->setVisible(!m_bConfidential);
+        }
+    }
     // In a batch the window system is not to activate each one as it appears either.
     setAttribute(Qt::WA_ShowWithoutActivating, m_pMainWindow->m_bCreatingNotes != 0);
     show();
@@ -402,7 +420,7 @@ bool CWndNote::OnCreate()
         m_bCreating = 0;
         AllocateId();
         LayoutChildRect();
-        if (!MakeTextChild())
+        if (!MakeTextChild(false))
             return true;
         ApplyTextBackground();
         m_pTextChild->show();
@@ -410,17 +428,18 @@ bool CWndNote::OnCreate()
         m_pTextChild->setFocus();
     } else if (m_bReduced) {
         m_bChildPending = 1;
+    } else if (textFirst) {
+        if (!textMade)
+            return true;
+        m_pTextChild->ShowLoadMessages(loadMessages);
     } else {
         LayoutChildRect();
-        if (!MakeTextChild())
+        if (!MakeTextChild(false))
             return true;
-        if (m_bConfidential)
-            m_pTextChild->hide();
-        if (m_nOrigin == OriginArrived)
-            LoadArrivedText();
-        else
-            LoadNoteText();
+        LoadArrivedText();
         ApplyTextBackground();
+        if (!m_bConfidential)
+            m_pTextChild->show();
     }
 
     if (m_nOrigin == OriginArrived)
@@ -448,12 +467,15 @@ bool CWndNote::OnCreate()
     return true;
 }
 
-bool CWndNote::MakeTextChild()
+bool CWndNote::MakeTextChild(bool forText)
 {
     const SRect& c = m_rcChild;
     const int frame = m_bReduced ? SM_CXBORDER : SM_CXFRAME;
+    // Shown once its text and colour are in: a text loaded into a child not yet shown is
+    // laid out once, when it is.
     m_pTextChild = new CRtfEdit(this, QRect(c.left + frame, c.top + frame, c.Width(), c.Height()),
-                                IDC_TEXT_CHILD, m_pMainWindow->Registry());
+                                IDC_TEXT_CHILD, m_pMainWindow->Registry(),
+                                forText ? CRtfEdit::StartForText : CRtfEdit::StartHidden);
     return m_pTextChild != nullptr;
 }
 
@@ -569,7 +591,7 @@ QString CWndNote::CannotKeepArrivalText()
                           "shared folder and arrives again at the next start.");
 }
 
-void CWndNote::LoadNoteText()
+void CWndNote::LoadNoteText(QStringList* messages)
 {
     // A text file that cannot be read is never saved over: it is moved aside, and the note
     // starts empty. Files in the shared directory are not the note's to move.
@@ -592,9 +614,17 @@ void CWndNote::LoadNoteText()
             .arg(QDir::toNativeSeparators(aside));
     };
     CRtfEdit::ELoad result = CRtfEdit::LoadMissing;
-    const bool loaded = m_pTextChild->LoadText(m_strTextPath, CRtfEdit::NoteStorage, &result, keep);
+    const bool loaded =
+        m_pTextChild->LoadText(m_strTextPath, CRtfEdit::NoteStorage, &result, keep, messages);
     // A missing file is the empty note: nothing to write while it stays empty.
     m_bNoTextFile = m_nOrigin == OriginOwn && result == CRtfEdit::LoadMissing;
+    if (!loaded) {
+        // The empty note; a file that was opened, even refused, drops the paragraph
+        // defaults still to come, as a load does.
+        m_pTextChild->StartEmpty();
+        if (result != CRtfEdit::LoadMissing)
+            m_pTextChild->ClearParagraphDefaultsPending();
+    }
     if (loaded || m_bNoTextFile) {
         m_pTextChild->document()->setModified(false);
         m_strTextOnDisk = m_strTextPath;
@@ -642,9 +672,8 @@ void CWndNote::ReportSaveOutcome(const QString& failure)
 bool CWndNote::CreateTextChild()
 {
     LayoutChildRect();
-    if (!MakeTextChild())
+    if (!MakeTextChild(true))
         return false;
-    m_pTextChild->hide();
     LoadNoteText();
     ApplyTextBackground();
     m_pTextChild->show();

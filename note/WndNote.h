@@ -148,8 +148,11 @@ public:
      * note's text and takes the note's background. False when it could not be created.
      */
     bool CreateTextChild();
-    /** Loads the text child's text from m_strTextPath. */
-    void LoadNoteText();
+    /**
+     * Loads the text child's text from m_strTextPath. What went wrong is shown at once, or
+     * added to messages when given (for CRtfEdit::ShowLoadMessages later).
+     */
+    void LoadNoteText(QStringList* messages = nullptr);
     /** Gives the text child the note's background (the system colour or m_crBg). */
     void ApplyTextBackground();
     /**
@@ -312,8 +315,11 @@ private:
     SArrival& Arrival();
     /** The text file of an arrived note without text child; true when nothing failed. */
     bool WriteArrivedTextFile();
-    /** Makes the text child at m_rcChild. */
-    bool MakeTextChild();
+    /**
+     * Makes the text child at m_rcChild, not shown yet: for a text to be loaded (forText),
+     * or with the empty text of a new note.
+     */
+    bool MakeTextChild(bool forText);
     /** Moves the text child to m_rcChild, laid out anew. */
     void PlaceTextChild();
     /** Deletes the object now or, inside a handler that runs a dialog, once it returns. */

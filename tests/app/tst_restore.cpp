@@ -26,6 +26,8 @@ private slots:
     void changesAreSavedAtOnce();
     void restoreWritesChangedRecordsTogether();
     void defaultFontChangedElsewhereIsUsed();
+    void restoredTextStarts_data();
+    void restoredTextStarts();
     void startUpTickIsPrecise();
     void noteWindowsCarryNoIconImage();
 };
@@ -193,6 +195,56 @@ void TestRestore::defaultFontChangedElsewhereIsUsed()
     CWndNote* second = kit.m_pMain->m_aNotes.value(1);
     QVERIFY(second && second->m_pTextChild);
     QCOMPARE(second->m_pTextChild->currentFont().pointSizeF(), 10.0);
+}
+
+void TestRestore::restoredTextStarts_data()
+{
+    QTest::addColumn<QByteArray>("file"); // "" for none
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("points");
+    QTest::addColumn<bool>("defaultsPending");
+    // A stored text keeps its own look; a note without one, or whose file cannot be
+    // read, is the empty default note, and only one whose file was never opened still
+    // waits for a new note's paragraph defaults.
+    QTest::newRow("text of its own") << QByteArray("own") << "Buy milk" << 9.0 << false;
+    QTest::newRow("no text file") << QByteArray() << "" << 16.0 << true;
+    QTest::newRow("damaged file") << QByteArray("\x01\x02garbage") << "" << 16.0 << false;
+}
+
+void TestRestore::restoredTextStarts()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, text);
+    QFETCH(double, points);
+    QFETCH(bool, defaultsPending);
+    CNoteTestKit kit;
+    kit.StoreRecord(10, kNormal);
+    const QString path = kit.m_env.NoteDir() + "/NOTE10";
+    if (file == "own") {
+        QTextDocument doc;
+        QTextCursor(&doc).insertText(QStringLiteral("Buy milk"), [] {
+            QTextCharFormat f;
+            f.setFontPointSize(9);
+            return f;
+        }());
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QVERIFY(NoteTextFile::Save(out, doc, QString(), NoteTextFile::NoteStorage));
+    } else if (!file.isEmpty()) {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QCOMPARE(out.write(file), file.size());
+    }
+    QVERIFY(kit.Start());
+    kit.StartUpTick();
+    CWndNote* note = NoteById(*kit.m_pMain, 10);
+    QVERIFY(note && note->m_pTextChild);
+    QVERIFY(note->m_pTextChild->isVisible());
+    QCOMPARE(note->m_pTextChild->toPlainText(), text);
+    QCOMPARE(note->m_pTextChild->currentFont().pointSizeF(), points);
+    QCOMPARE(note->m_pTextChild->IsParagraphDefaultsPending(), defaultsPending);
+    QVERIFY(!note->m_pTextChild->document()->isModified());
+    QVERIFY(!note->m_pTextChild->document()->isUndoAvailable());
 }
 
 void TestRestore::startUpTickIsPrecise()
