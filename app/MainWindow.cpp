@@ -324,6 +324,12 @@ void CMainWindow::OnEndNoteCreate(CWndNote* reporter)
     // and each setting is read once.
     m_ownRegistry.BeginReadCache();
     m_ownRegistry.PreloadKey(RegKeys::Notes);
+    // The numbers open: looked up for every stored note, so not by going through every
+    // note each time. Notes made meanwhile by other means take numbers not stored.
+    QSet<int16_t> open;
+    for (const CWndNote* note : std::as_const(m_aNotes))
+        if (note && !note->m_bClosed && !note->m_bDeleted)
+            open.insert(note->m_nId);
     while (m_bEndNoteCreatePending && !m_bRestoreDone) {
         // A signal ends the program at once, however many notes are still to come: their
         // records stay as they are.
@@ -340,12 +346,13 @@ void CMainWindow::OnEndNoteCreate(CWndNote* reporter)
         const auto id = static_cast<int16_t>(ok ? number : 0);
         // A name that gives no note, or names a note open already, does not end the
         // restore: the next one follows.
-        if (id <= 0 || IsNoteOpen(id)) {
+        if (id <= 0 || open.contains(id)) {
             m_bEndNoteCreatePending = true;
             continue;
         }
         auto* note = new CWndNote(this, id, OriginOwn);
         m_pAwaitedNote = note;
+        open.insert(id);
         const bool made = note->CreateNoteWindow();
         if (made) {
             m_aNotes.append(note);
