@@ -1150,7 +1150,7 @@ void TestNoteCommands::otherNotesStayUsable()
         } else if (action == "type") {
             // The dialog took the activation from whichever note had it; that has arrived
             // before the user turns to the second note.
-            QTest::qWaitFor([&] { return !free->isActiveWindow(); });
+            QVERIFY(QTest::qWaitFor([&] { return !free->isActiveWindow(); }));
             Click(free, QPoint(100, 60));
             // To the window the click gave the keyboard, as a window manager does.
             for (char c : QByteArray("typed"))
