@@ -249,8 +249,9 @@ void CMainWindow::InstallDeliveredNotes()
         return;
     m_ownRegistry.SetDword(RegKeys::Root, QStringLiteral("DeliveredNotes"), 1);
     QString stored;
+    const QSet<int16_t> open = OpenNoteIds();
     for (int16_t id : {int16_t(5), int16_t(6), int16_t(7)})
-        if (IsNoteOpen(id) ||
+        if (open.contains(id) ||
             m_ownRegistry.QueryString(RegKeys::Notes, QString::number(id), 1024, &stored))
             return;
 
@@ -294,12 +295,13 @@ void CMainWindow::BuildNoteList()
     OnEndNoteCreate();
 }
 
-bool CMainWindow::IsNoteOpen(int16_t id) const
+QSet<int16_t> CMainWindow::OpenNoteIds() const
 {
+    QSet<int16_t> ids;
     for (const CWndNote* note : m_aNotes)
-        if (note && note->m_nId == id && !note->m_bClosed && !note->m_bDeleted)
-            return true;
-    return false;
+        if (note && !note->m_bClosed && !note->m_bDeleted)
+            ids.insert(note->m_nId);
+    return ids;
 }
 
 void CMainWindow::OnEndNoteCreate(CWndNote* reporter)
@@ -326,10 +328,7 @@ void CMainWindow::OnEndNoteCreate(CWndNote* reporter)
     m_ownRegistry.PreloadKey(RegKeys::Notes);
     // The numbers open: looked up for every stored note, so not by going through every
     // note each time. Notes made meanwhile by other means take numbers not stored.
-    QSet<int16_t> open;
-    for (const CWndNote* note : std::as_const(m_aNotes))
-        if (note && !note->m_bClosed && !note->m_bDeleted)
-            open.insert(note->m_nId);
+    QSet<int16_t> open = OpenNoteIds();
     while (m_bEndNoteCreatePending && !m_bRestoreDone) {
         // A signal ends the program at once, however many notes are still to come: their
         // records stay as they are.

@@ -80,11 +80,11 @@ public:
      */
     void OnEndNoteCreate(CWndNote* reporter = nullptr);
     /**
-     * True when a note with this number is open in this run: a number is never open in
-     * two windows (a note made by a hand-over before the restore, a record name that
-     * converts to a number already restored).
+     * The numbers of the notes open in this run: a number is never open in two windows
+     * (a note made by a hand-over before the restore, a record name that converts to a
+     * number already restored).
      */
-    bool IsNoteOpen(int16_t id) const;
+    QSet<int16_t> OpenNoteIds() const;
     /** A note that held the close was dismissed: close it and go on with the close. */
     void OnEndWindowsNotify(CWndNote* note);
     /** Sends "LookForAlarm" to every open note. */

@@ -4,6 +4,7 @@
 // server, a user with stored notes, the program started for that user in a child
 // process, and what the child measures about itself.
 
+#include "app/MainWindow.h"
 #include "app/Settings.h"
 #include "editor/NoteTextFile.h"
 #include "platform/Registry.h"
@@ -24,6 +25,30 @@
 #include <time.h>
 
 namespace GuiBench {
+
+/** Catches the program's start-up tick: the only timer of the main window before it. */
+class CTickWatch : public QObject
+{
+public:
+    std::function<void()> m_fnTick;
+
+protected:
+    /** Calls m_fnTick once, at the tick; true when event was that tick. */
+    bool CatchTick(QObject* watched, QEvent* event)
+    {
+        if (event->type() != QEvent::Timer || !m_fnTick || !qobject_cast<CMainWindow*>(watched))
+            return false;
+        auto tick = std::move(m_fnTick);
+        m_fnTick = nullptr;
+        tick();
+        return true;
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        CatchTick(watched, event);
+        return false;
+    }
+};
 
 /** Monotonic time in nanoseconds, the same clock in every process of the machine. */
 inline int64_t NowNs()

@@ -28,24 +28,6 @@ using namespace GuiBench;
 
 namespace {
 
-/** Catches the start-up tick: the only timer of the main window before it. */
-class CTickWatch : public QObject
-{
-public:
-    std::function<void()> m_fnTick;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Timer && m_fnTick && qobject_cast<CMainWindow*>(watched)) {
-            auto tick = std::move(m_fnTick);
-            m_fnTick = nullptr;
-            tick();
-        }
-        return false;
-    }
-};
-
 /** Measures wake-ups and CPU over a period of the event loop, then calls done. */
 void MeasureIdle(int seconds, const char* label, std::function<void()> done)
 {

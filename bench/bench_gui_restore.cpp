@@ -60,26 +60,21 @@ void Report(const char* key, int64_t value)
     std::printf("%s %lld\n", key, static_cast<long long>(value));
 }
 
-/** Counts the paints and activations of note windows. */
-class CNoteEvents : public QObject
+/** Counts the paints and activations of note windows, and catches the start-up tick. */
+class CNoteEvents : public CTickWatch
 {
 public:
     int m_nPaints = 0;
     int m_nActivations = 0;
     int64_t m_nChainEnd = 0;
     int64_t m_nChainCpu = 0;
-    std::function<void()> m_fnTick;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Timer && m_fnTick && qobject_cast<CMainWindow*>(watched)) {
-            // The only timer of the main window before the start-up tick is that tick.
-            auto tick = std::move(m_fnTick);
-            m_fnTick = nullptr;
-            tick();
-        } else if (event->type() == QEvent::Show && !m_nChainEnd &&
-                   qobject_cast<CDlgMin*>(watched)) {
+        if (CatchTick(watched, event))
+            return false;
+        if (event->type() == QEvent::Show && !m_nChainEnd && qobject_cast<CDlgMin*>(watched)) {
             // The "Add Note" window comes when the restore chain has ended.
             m_nChainEnd = NowNs();
             m_nChainCpu = ThreadCpuNs();

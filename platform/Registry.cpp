@@ -440,23 +440,31 @@ bool CRegistry::PreloadKey(const QString& key)
     int rc;
     QHash<QString, SCachedValue> values;
     while ((rc = q.Step()) == SQLITE_ROW) {
-        const int type = sqlite3_column_int(pStmt, 1);
         QByteArray bytes;
-        if (type == REG_SZ) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(pStmt, 2));
-            bytes = ValueBytes(type, QByteArray(text, sqlite3_column_bytes(pStmt, 2)), 0);
-        } else if (type == REG_DWORD) {
-            bytes = ValueBytes(type, QByteArray(), uint32_t(sqlite3_column_int64(pStmt, 2)));
-        } else {
-            continue;
-        }
-        values.insert(CacheKey(key, ColumnText(pStmt, 0)), SCachedValue{type, bytes});
+        const int type = ColumnValue(pStmt, 1, &bytes);
+        if (type != 0)
+            values.insert(CacheKey(key, ColumnText(pStmt, 0)), SCachedValue{type, bytes});
     }
     if (rc != SQLITE_DONE)
         return false;
     m_readCache.insert(values);
     m_preloadedKeys.insert(Folded(key));
     return true;
+}
+
+int CRegistry::ColumnValue(sqlite3_stmt* pStmt, int typeColumn, QByteArray* bytes)
+{
+    const int type = sqlite3_column_int(pStmt, typeColumn);
+    const int data = typeColumn + 1;
+    if (type == REG_SZ) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(pStmt, data));
+        *bytes = ValueBytes(type, QByteArray(text, sqlite3_column_bytes(pStmt, data)), 0);
+    } else if (type == REG_DWORD) {
+        *bytes = ValueBytes(type, QByteArray(), uint32_t(sqlite3_column_int64(pStmt, data)));
+    } else {
+        return 0;
+    }
+    return type;
 }
 
 QByteArray CRegistry::ValueBytes(int type, const QByteArray& text, uint32_t number)
@@ -617,17 +625,9 @@ bool CRegistry::QueryValue(const QString& key, const QString& name, int bufferSi
             RememberValue(key, name, 0, QByteArray());
         if (rc != SQLITE_ROW)
             return false;
-        sqlite3_stmt* pStmt = q.Stmt();
-        storedType = sqlite3_column_int(pStmt, 0);
-        if (storedType == REG_SZ) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(pStmt, 1));
-            bytes = ValueBytes(storedType, QByteArray(text, sqlite3_column_bytes(pStmt, 1)), 0);
-        } else if (storedType == REG_DWORD) {
-            bytes = ValueBytes(storedType, QByteArray(),
-                               uint32_t(sqlite3_column_int64(pStmt, 1)));
-        } else {
+        storedType = ColumnValue(q.Stmt(), 0, &bytes);
+        if (storedType == 0)
             return false;
-        }
         RememberValue(key, name, storedType, bytes);
     }
     if (bytes.size() > bufferSize)

@@ -10,6 +10,7 @@
 #include <memory>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 /** Value types of the store, with the codes the database file keeps. */
 enum : int
@@ -162,6 +163,11 @@ private:
     bool EnterBatchWrite();
     /** Bytes of a value as QueryValue gives them: text with its zero, a number's 4 bytes. */
     static QByteArray ValueBytes(int type, const QByteArray& text, uint32_t number);
+    /**
+     * The value in a row, its type at typeColumn and its data in the next: the type, with
+     * its bytes as ValueBytes gives them; 0 for a type the store does not hold.
+     */
+    static int ColumnValue(sqlite3_stmt* pStmt, int typeColumn, QByteArray* bytes);
     /** What a read-cache span knows of key's value name; nullptr when it must be read. */
     const QByteArray* CachedValue(const QString& key, const QString& name, int* type) const;
     void RememberValue(const QString& key, const QString& name, int type,
