@@ -393,18 +393,8 @@ bool CWndNote::OnCreate()
     // text then comes up with the window, laid out once, and a window already on the
     // screen is not told of a child appearing. A failed load is told once the note shows.
     const bool textFirst = m_nId != -1 && !m_bReduced && m_nOrigin != OriginArrived;
-    bool textMade = false;
     QStringList loadMessages;
-    if (textFirst) {
-        LayoutChildRect();
-        textMade = MakeTextChild(true);
-        if (textMade) {
-            LoadNoteText(&loadMessages);
-            ApplyTextBackground();
-            // Said either way: a child neither shown nor hidden shows with its window.
-            m_pTextChild->setVisible(!m_bConfidential);
-        }
-    }
+    const bool textMade = textFirst && CreateTextChild(&loadMessages);
     // In a batch the window system is not to activate each one as it appears either.
     setAttribute(Qt::WA_ShowWithoutActivating, m_pMainWindow->m_bCreatingNotes != 0);
     show();
@@ -669,14 +659,15 @@ void CWndNote::ReportSaveOutcome(const QString& failure)
         Qt::QueuedConnection);
 }
 
-bool CWndNote::CreateTextChild()
+bool CWndNote::CreateTextChild(QStringList* messages)
 {
     LayoutChildRect();
     if (!MakeTextChild(true))
         return false;
-    LoadNoteText();
+    LoadNoteText(messages);
     ApplyTextBackground();
-    m_pTextChild->show();
+    // Said either way: a child neither shown nor hidden shows with its window.
+    m_pTextChild->setVisible(!m_bConfidential);
     return true;
 }
 

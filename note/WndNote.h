@@ -144,10 +144,12 @@ public:
      */
     void Unlock();
     /**
-     * Creates the text child late, for a note that was restored reduced: it loads the
-     * note's text and takes the note's background. False when it could not be created.
+     * Creates the text child of a note of the user's, as it is made or enlarged for the
+     * first time: it loads the note's text and takes the note's background, and is hidden
+     * while the note is confidential. What went wrong in the load is shown at once, or
+     * added to messages when given. False when it could not be created.
      */
-    bool CreateTextChild();
+    bool CreateTextChild(QStringList* messages = nullptr);
     /**
      * Loads the text child's text from m_strTextPath. What went wrong is shown at once, or
      * added to messages when given (for CRtfEdit::ShowLoadMessages later).

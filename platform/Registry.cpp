@@ -603,7 +603,8 @@ bool CRegistry::SetValue(const QString& key, const QString& name, int type, cons
         ForgetReadCache();
         return false;
     }
-    RememberValue(key, name, type, ValueBytes(type, text.toUtf8(), number));
+    if (m_nReadCacheDepth > 0)
+        RememberValue(key, name, type, ValueBytes(type, text.toUtf8(), number));
     return true;
 }
 
