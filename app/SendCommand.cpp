@@ -9,6 +9,7 @@
 #include "exchange/SharedFolder.h"
 #include "exchange/UserDirectory.h"
 #include "note/NoteRecord.h"
+#include "platform/ProfileFile.h"
 #include "platform/Registry.h"
 #include "platform/SharedFiles.h"
 
@@ -27,6 +28,7 @@ const QString kSend = QStringLiteral("--send");
 const QString kTitle = QStringLiteral("--title");
 const QString kText = QStringLiteral("--text");
 const QString kRtf = QStringLiteral("--rtf");
+constexpr int kSendLockWaitMs = 5000;
 
 void PrintError(const QString& text)
 {
@@ -131,10 +133,19 @@ int Send(const SendCommand::SRequest& request)
 
     int status = SendCommand::ExitSent;
     for (const SSendReport& report : SendNote(note, rtf, recipients, options)) {
-        if (report.status != SendDone) {
+        if (report.status == SendDone)
+            continue;
+        status = SendCommand::ExitFailed;
+        const QString exchangeFile = folder.ExchangeFile(report.strRecipient);
+        if (report.status == SendEntryFailed && !exchangeFile.isEmpty() &&
+            (ProfileFile::BusyPath() == exchangeFile || ProfileFile::IsLockedByOther(exchangeFile)))
+            PrintError(QStringLiteral("The file %1 stayed locked by another program for %2 "
+                                      "seconds, so the note was not sent to %3.")
+                           .arg(exchangeFile)
+                           .arg(ProfileFile::LockWait() / 1000)
+                           .arg(report.strRecipient));
+        else
             PrintError(SendErrorText(report, folder.Dir()));
-            status = SendCommand::ExitFailed;
-        }
     }
     return status;
 }
@@ -233,6 +244,9 @@ int Run(int argc, char** argv)
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     QApplication app(qtArgc, qtArgv);
+    // Nobody watches a window here, so a peer's lock is waited for longer than in the
+    // program, and still gives up: a script must not hang for ever.
+    ProfileFile::SetLockWait(kSendLockWaitMs);
     return Send(*request);
 }
 

@@ -126,6 +126,13 @@ const SArrivals& CArrivalScan::Scan(bool* parsed)
     m_stamp = stamp;
     const qint64 now = QDateTime::currentMSecsSinceEpoch() * 1'000'000;
     m_bStampTrusted = !stamp.exists || now - stamp.mtimeNs > kSettleNs;
+    // Taking these in would wait for the peer that holds the file's lock: a later tick
+    // reads the file again instead.
+    if ((!m_arrivals.aNotes.isEmpty() || !m_arrivals.aNotifications.isEmpty()) &&
+        ProfileFile::IsLockedByOther(path)) {
+        m_arrivals = SArrivals();
+        m_bStampTrusted = false;
+    }
     return m_arrivals;
 }
 

@@ -1,9 +1,11 @@
 #include "ProfileFile.h"
 
 #include "FileDescriptor.h"
+#include "SignalWatcher.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSet>
@@ -17,6 +19,7 @@
 #include <mutex>
 #include <optional>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -226,38 +229,71 @@ Profile Load(const QString& path)
     return data ? Parse(std::move(*data)) : Profile();
 }
 
-/** Takes the write lock on the whole file, waiting for other writers. */
-bool LockForWriting(int fd)
+std::atomic<int> g_nLockWaitMs{ProfileFile::DefaultLockWaitMs};
+thread_local QString t_strBusyPath;
+
+enum class ELock
+{
+    Taken,
+    Busy,  // another process held it for the whole wait
+    Failed
+};
+
+/** One try at a lock that does not wait; errno tells a conflict (EAGAIN, EACCES). */
+int TryLock(int fd, struct flock& fl)
+{
+#ifdef F_OFD_SETLK
+    // Open-file-description locks also hold between threads and are not dropped when
+    // another descriptor of the same file in this process is closed; they conflict with
+    // classic record locks, so both kinds of writer exclude each other.
+    static std::atomic<bool> s_bOfd{true};
+    if (s_bOfd.load()) {
+        fl.l_pid = 0;
+        const int result = ::fcntl(fd, F_OFD_SETLK, &fl);
+        if (result == 0 || errno != EINVAL)
+            return result;
+        s_bOfd = false;
+    }
+#endif
+    return ::fcntl(fd, F_SETLK, &fl);
+}
+
+/**
+ * Takes the write lock on the whole file. A lock held by another process is tried again
+ * and again until the wait runs out, and no longer once a stop signal came: a peer that
+ * keeps its lock must not hold this program with it.
+ */
+ELock LockForWriting(int fd)
 {
     struct flock fl = {};
     fl.l_type = F_WRLCK;
     fl.l_whence = SEEK_SET;
     fl.l_start = 0;
     fl.l_len = 0;
-#ifdef F_OFD_SETLKW
-    // Open-file-description locks also hold between threads and are not dropped when
-    // another descriptor of the same file in this process is closed; they conflict with
-    // classic record locks, so both kinds of writer exclude each other.
-    static std::atomic<bool> s_bOfd{true};
-    while (s_bOfd.load()) {
-        fl.l_pid = 0;
-        if (::fcntl(fd, F_OFD_SETLKW, &fl) == 0)
-            return true;
-        if (errno == EINTR)
-            continue;
-        if (errno != EINVAL)
-            return errno == ENOLCK;
-        s_bOfd = false;
-    }
-#endif
+    QElapsedTimer waited;
+    waited.start();
+    long pauseNs = 100 * 1000;
     for (;;) {
-        if (::fcntl(fd, F_SETLKW, &fl) == 0)
-            return true;
+        if (TryLock(fd, fl) == 0)
+            return ELock::Taken;
         if (errno == EINTR)
             continue;
         // A network mount without a lock service: each file is still replaced whole, so
         // writing unserialised beats not writing at all.
-        return errno == ENOLCK;
+        if (errno == ENOLCK)
+            return ELock::Taken;
+        if (errno != EAGAIN && errno != EACCES)
+            return ELock::Failed;
+        const qint64 left = g_nLockWaitMs.load() - waited.elapsed();
+        if (left <= 0 || CSignalWatcher::Received())
+            return ELock::Busy;
+        // Pauses of at most 2 ms: writers hold the lock for a moment, and a waiter that
+        // slept longer would leave it unused between them (several writers at once would
+        // crawl). A signal cuts a pause short and is seen at once.
+        const long pause = std::min<long>(pauseNs, long(left) * 1000 * 1000);
+        const struct timespec ts = {0, pause};
+        ::nanosleep(&ts, nullptr);
+        pauseNs = std::min<long>(pauseNs * 2, 2 * 1000 * 1000);
     }
 }
 
@@ -311,6 +347,7 @@ bool Rewrite(const QString& path, bool create,
     static std::mutex s_mutex;
     const std::lock_guard<std::mutex> guard(s_mutex);
 
+    t_strBusyPath.clear();
     const QByteArray native = QFile::encodeName(path);
     if (native.isEmpty())
         return false;
@@ -321,8 +358,12 @@ bool Rewrite(const QString& path, bool create,
             return !create && errno == ENOENT;
         struct stat locked = {};
         struct stat atPath = {};
-        if (::fstat(fd.Get(), &locked) != 0 || !S_ISREG(locked.st_mode) ||
-            !LockForWriting(fd.Get()))
+        if (::fstat(fd.Get(), &locked) != 0 || !S_ISREG(locked.st_mode))
+            return false;
+        const ELock lock = LockForWriting(fd.Get());
+        if (lock == ELock::Busy)
+            t_strBusyPath = path;
+        if (lock != ELock::Taken)
             return false;
         if (::lstat(native.constData(), &atPath) != 0) {
             if (errno == ENOENT)
@@ -475,6 +516,44 @@ std::optional<QByteArray> RemoveSection(const Profile& p, const QString& section
 } // namespace
 
 namespace ProfileFile {
+
+void SetLockWait(int milliseconds)
+{
+    g_nLockWaitMs = std::max(0, milliseconds);
+}
+
+int LockWait()
+{
+    return g_nLockWaitMs.load();
+}
+
+QString BusyPath()
+{
+    return t_strBusyPath;
+}
+
+bool IsLockedByOther(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    if (native.isEmpty())
+        return false;
+    const Fd fd(::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
+    if (!fd.IsValid())
+        return false;
+    struct flock fl = {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+#ifdef F_OFD_GETLK
+    // An open-file-description query also sees the locks of this process's own other
+    // descriptors, which a classic query would not report.
+    if (::fcntl(fd.Get(), F_OFD_GETLK, &fl) == 0)
+        return fl.l_type != F_UNLCK;
+    fl = {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+#endif
+    return ::fcntl(fd.Get(), F_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+}
 
 QString ReadString(const QString& path, const QString& section, const QString& key,
                    const QString& def, int bufferSize)

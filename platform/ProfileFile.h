@@ -24,7 +24,10 @@
  *
  * Every write is atomic and serialised across processes: the file is locked, read,
  * changed, written to a temporary file in the same folder, synced and renamed over the
- * old one, keeping its permission bits. Readers take no lock and always see a whole file.
+ * old one, keeping its permission bits. Readers take no lock and always see a whole file,
+ * so a read never waits for anyone. A write waits for another process's lock at most
+ * LockWait() milliseconds, and not at all once a stop signal came (CSignalWatcher): then
+ * it fails, changing nothing, and BusyPath() names the file.
  * A write creates the file when it is missing (never its folder); a write that changes
  * nothing leaves the file untouched.
  *
@@ -40,6 +43,26 @@
 namespace ProfileFile {
 
 constexpr qint64 MaxFileSize = 64 * 1024 * 1024;
+
+/** How long a write waits for a lock unless told otherwise: short enough for a window. */
+constexpr int DefaultLockWaitMs = 1500;
+
+/** Sets how long every later write (of any thread) waits for another process's lock. */
+void SetLockWait(int milliseconds);
+int LockWait();
+
+/**
+ * The file the last write of this thread gave up on because another process held its
+ * lock for the whole wait; empty when that write did not fail so.
+ */
+QString BusyPath();
+
+/**
+ * True when another process (or another open file of this one) holds a lock on the file
+ * at this moment; false also when the file is missing. It never waits: a caller that can
+ * come back later asks it first rather than wait in a write.
+ */
+bool IsLockedByOther(const QString& path);
 
 /**
  * The value of key in section, cut to bufferSize - 1 characters (the room a zero-terminated

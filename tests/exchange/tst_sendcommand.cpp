@@ -4,6 +4,7 @@
 #include "ExchangeWorld.h"
 #include "exchange/ArrivalScan.h"
 #include "note/NoteRecord.h"
+#include "tests/support/PeerLock.h"
 
 #include <QProcess>
 #include <QTest>
@@ -49,6 +50,8 @@ private slots:
     void refuses_data();
     void refuses();
     void doesNotTouchRunningCopySocket();
+    void peerLockOnSharedFile_data();
+    void peerLockOnSharedFile();
 };
 
 void tst_SendCommand::sendsTextToEveryRecipient()
@@ -261,3 +264,49 @@ void tst_SendCommand::doesNotTouchRunningCopySocket()
 
 QTEST_MAIN(tst_SendCommand)
 #include "tst_sendcommand.moc"
+
+void tst_SendCommand::peerLockOnSharedFile_data()
+{
+    QTest::addColumn<QString>("locked");
+    QTest::addColumn<int>("exitCode");
+
+    // The recipient's exchange file cannot be written while the peer keeps it: the send
+    // gives up, names the file and leaves nothing behind.
+    QTest::newRow("recipient's exchange file") << "BOB.INI" << 1;
+    // The user list is only read: the send goes through.
+    QTest::newRow("user list") << "USERS.INI" << 0;
+}
+
+void tst_SendCommand::peerLockOnSharedFile()
+{
+    QFETCH(QString, locked);
+    QFETCH(int, exitCode);
+
+    CExchangeWorld world;
+    SWorldUser& anne = world.AddUser("ANNE", "Anne Martin");
+    SWorldUser& bob = world.AddUser("BOB", "Bob Stone");
+    const QString lockedPath = world.File(locked);
+    CPeerLock peer(lockedPath);
+    QVERIFY(peer.Locked());
+    QFile before(lockedPath);
+    QVERIFY(before.open(QIODevice::ReadOnly));
+    const QByteArray content = before.readAll();
+
+    const SRun run = RunPlumtak(anne, {"--send", "BOB", "--title", "T", "--text", "x"});
+    QCOMPARE(run.exitCode, exitCode);
+    CArrivalScan scan(bob.Settings());
+    if (exitCode == 0) {
+        QCOMPARE(run.err, QString());
+        peer.Release();
+        QCOMPARE(scan.Scan().aNotes.size(), 1);
+        return;
+    }
+    QVERIFY2(run.err.contains(lockedPath) && run.err.contains("locked by another program"),
+             qPrintable(run.err));
+    QFile after(lockedPath);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), content);
+    QVERIFY(!QFile::exists(world.File("NOTE10")));
+    peer.Release();
+    QCOMPARE(scan.Scan().aNotes.size(), 0);
+}

@@ -7,6 +7,9 @@
 // go into the section "Shared" that every writer uses, odd keys into "Writer<WRITER>".
 // MODE "write" writes them all; MODE "writedelete" also deletes every even key again
 // right after writing the odd key that follows it.
+// MODE "hold" writes nothing: it takes a record lock on the whole file at PATH (created
+// when missing) as another program of the group could, says "locked" on standard output
+// and keeps the lock until a line or the end comes on standard input.
 // Exit code 0 when every operation succeeded, 1 when one failed, 2 on bad arguments.
 
 #include "platform/ProfileFile.h"
@@ -14,6 +17,8 @@
 #include <QString>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #include <iostream>
 #include <string>
 
@@ -29,6 +34,24 @@ QString KeyOf(int writer, int i)
     return QStringLiteral("W%1K%2").arg(writer).arg(i);
 }
 
+int HoldLock(const char* path)
+{
+    const int fd = ::open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0660);
+    struct flock fl = {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    if (fd < 0 || ::fcntl(fd, F_SETLK, &fl) != 0) {
+        std::perror("child_profilewriter: lock");
+        return 1;
+    }
+    std::printf("locked\n");
+    std::fflush(stdout);
+    std::string line;
+    std::getline(std::cin, line);
+    ::close(fd);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -41,6 +64,8 @@ int main(int argc, char** argv)
     const int writer = QString::fromLocal8Bit(argv[2]).toInt(&ok1);
     const int count = QString::fromLocal8Bit(argv[3]).toInt(&ok2);
     const std::string mode = argv[4];
+    if (mode == "hold")
+        return HoldLock(argv[1]);
     if (!ok1 || !ok2 || count < 0 || (mode != "write" && mode != "writedelete"))
         return 2;
 

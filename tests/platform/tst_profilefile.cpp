@@ -1,14 +1,19 @@
 #include "platform/ProfileFile.h"
+#include "tests/support/PeerLock.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
 #include <climits>
+#include <functional>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -42,7 +47,29 @@ QStringList Entries(const QString& dir)
 
 const QByteArray kNoFile; // a null content: the file does not exist
 
+using WriteOp = std::function<bool(const QString& path)>;
+
+/**
+ * Runs op on a thread; false in *returned when it did not come back within limitMs. The
+ * file that thread found busy goes to *busy.
+ */
+bool RunWithin(const WriteOp& op, const QString& path, int limitMs, bool* returned,
+               QString* busy, CPeerLock* peer)
+{
+    auto done = std::async(std::launch::async, [&] {
+        const bool result = op(path);
+        *busy = ProfileFile::BusyPath();
+        return result;
+    });
+    *returned = done.wait_for(std::chrono::milliseconds(limitMs)) == std::future_status::ready;
+    if (!*returned)
+        peer->Release(); // so that the hanging write can end and the test with it
+    return done.get();
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(WriteOp)
 
 class tst_ProfileFile : public QObject
 {
@@ -83,6 +110,10 @@ private slots:
 
     void concurrentWriters_data();
     void concurrentWriters();
+
+    void peerLockBoundsTheWait_data();
+    void peerLockBoundsTheWait();
+    void shortPeerLockIsWaitedFor();
 };
 
 // ---------------------------------------------------------------------------------------
@@ -908,6 +939,87 @@ void tst_ProfileFile::concurrentWriters()
     QCOMPARE(ProfileFile::KeyList(path, "Shared").size(), expectedShared);
     QCOMPARE(ProfileFile::SectionList(path).size(), writers + 1);
     QCOMPARE(Entries(dir.path()), QStringList{"BOB.INI"});
+}
+
+// ---------------------------------------------------------------------------------------
+// A peer's lock
+
+void tst_ProfileFile::peerLockBoundsTheWait_data()
+{
+    QTest::addColumn<WriteOp>("op");
+
+    QTest::newRow("WriteString") << WriteOp([](const QString& p) {
+        return ProfileFile::WriteString(p, "Notes", "7", "new");
+    });
+    QTest::newRow("Update") << WriteOp([](const QString& p) {
+        return ProfileFile::Update(
+            p, {{"Notes", "5", [](const std::optional<QString>&) { return std::nullopt; }}},
+            false);
+    });
+    QTest::newRow("DeleteKey") << WriteOp([](const QString& p) {
+        return ProfileFile::DeleteKey(p, "Notes", "5");
+    });
+    QTest::newRow("DeleteSection") << WriteOp([](const QString& p) {
+        return ProfileFile::DeleteSection(p, "Parameters");
+    });
+}
+
+void tst_ProfileFile::peerLockBoundsTheWait()
+{
+    QFETCH(WriteOp, op);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ANNE.INI");
+    const QByteArray before = "[Parameters]\nnNewId=6\n[Notes]\n5=a waiting note\n";
+    QVERIFY(Put(path, before));
+    QVERIFY(!ProfileFile::IsLockedByOther(path));
+
+    const int wait = ProfileFile::LockWait();
+    ProfileFile::SetLockWait(300);
+    CPeerLock peer(path);
+    QVERIFY(peer.Locked());
+    QVERIFY(ProfileFile::IsLockedByOther(path));
+    // Readers never wait: they see the whole file as it is.
+    QCOMPARE(ProfileFile::ReadString(path, "Notes", "5", "", 256), QString("a waiting note"));
+
+    bool returned = false;
+    QString busy;
+    QElapsedTimer waited;
+    waited.start();
+    const bool written = RunWithin(op, path, 20000, &returned, &busy, &peer);
+    const qint64 elapsed = waited.elapsed();
+    ProfileFile::SetLockWait(wait);
+    QVERIFY2(returned, "the write waited for the peer's lock without a limit");
+    QVERIFY(!written);
+    QCOMPARE(busy, path);
+    QVERIFY2(elapsed >= 300, "the write gave up without waiting for the lock");
+    QCOMPARE(Content(path), before);
+    QCOMPARE(Entries(dir.path()), QStringList{"ANNE.INI"});
+
+    // Once the lock is gone the same write goes through, and nothing is busy any more.
+    peer.Release();
+    QVERIFY(!ProfileFile::IsLockedByOther(path));
+    QVERIFY(op(path));
+    QVERIFY(ProfileFile::BusyPath().isEmpty());
+    QVERIFY(Content(path) != before);
+}
+
+void tst_ProfileFile::shortPeerLockIsWaitedFor()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("BOB.INI");
+    QVERIFY(Put(path, "[Notes]\n"));
+    CPeerLock peer(path);
+    QVERIFY(peer.Locked());
+    QCOMPARE(ProfileFile::LockWait(), ProfileFile::DefaultLockWaitMs);
+
+    // The write starts while the lock is held and the peer lets go soon after: the
+    // write waits for it rather than failing at the first refusal.
+    auto done = std::async(std::launch::async,
+                           [&] { return ProfileFile::WriteString(path, "Notes", "3", "late"); });
+    QVERIFY(ProfileFile::IsLockedByOther(path));
+    peer.Release();
+    QVERIFY(done.get());
+    QCOMPARE(ProfileFile::ReadString(path, "Notes", "3", "", 256), QString("late"));
 }
 
 QTEST_GUILESS_MAIN(tst_ProfileFile)
