@@ -14,3 +14,10 @@ bool IsValidShortName(const QString& name);
  * character, or it is "." or "..".
  */
 bool HasPathCharacters(const QString& name);
+
+/**
+ * What keeps name from naming a file in the shared folder, as a message for the user
+ * (empty when nothing does); *at gets the first character at fault, or -1 when the whole
+ * name is.
+ */
+QString ShortNamePathFault(const QString& name, int* at);

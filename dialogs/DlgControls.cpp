@@ -1,6 +1,8 @@
 #include "DlgControls.h"
 
+#include "common/ShortName.h"
 #include "common/StringTable.h"
+#include "platform/SharedFiles.h"
 #include "platform/MessageBox.h"
 
 #include <QLineEdit>
@@ -48,4 +50,35 @@ bool RefuseCharacters(QWidget* dialog, QLineEdit* edit, const QString& text, con
         return false;
     }
     return true;
+}
+
+bool RefuseShortNamePath(QWidget* dialog, QLineEdit* edit, const QString& name, unsigned flags)
+{
+    int at = -1;
+    const QString fault = ShortNamePathFault(name, &at);
+    if (fault.isEmpty())
+        return true;
+    Platform::MessageBox(dialog, fault, flags);
+    edit->setFocus();
+    if (at >= 0)
+        edit->setSelection(at, 1);
+    else
+        edit->selectAll();
+    return false;
+}
+
+bool KeepSharedFolder(QWidget* dialog, QLineEdit* edit, const QString& dir, unsigned flags)
+{
+    const SharedFiles::EFolderState state = SharedFiles::CheckFolder(dir);
+    if (state == SharedFiles::FolderUsable)
+        return true;
+    const QString text = SharedFiles::FolderMessage(state, dir) +
+                         QStringLiteral("\n\nNo note can be sent or received through it "
+                                        "until this is put right. Keep this shared directory "
+                                        "all the same ?");
+    if (Platform::MessageBox(dialog, text, flags | MB_YESNO) == IDYES)
+        return true;
+    edit->setFocus();
+    edit->selectAll();
+    return false;
 }

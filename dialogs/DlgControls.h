@@ -34,3 +34,19 @@ void MakeUpperCase(QLineEdit* edit);
  */
 bool RefuseCharacters(QWidget* dialog, QLineEdit* edit, const QString& text, const QString& chars,
                       int messageId);
+
+/**
+ * Refuses a short name that could not name the user's file in the shared folder: says
+ * what is wrong with it (a box with flags), puts the focus on the field with the fault
+ * selected. True when the name can name a file.
+ */
+bool RefuseShortNamePath(QWidget* dialog, QLineEdit* edit, const QString& name,
+                         unsigned flags);
+
+/**
+ * Checks that the shared folder dir, just chosen, can be read and written by this user.
+ * When it cannot, says what is wrong and asks whether to keep it all the same (for a
+ * folder still to be made or shared); false when the user wants to choose again, with
+ * the focus on the field.
+ */
+bool KeepSharedFolder(QWidget* dialog, QLineEdit* edit, const QString& dir, unsigned flags);

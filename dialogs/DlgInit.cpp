@@ -2,7 +2,6 @@
 
 #include "DlgControls.h"
 #include "app/NotesApp.h"
-#include "common/ShortName.h"
 #include "common/StringTable.h"
 #include "platform/FileDialogs.h"
 #include "platform/HelpViewer.h"
@@ -21,12 +20,6 @@
 namespace {
 
 constexpr int kHelpContext = 53;
-// Told, in the words of the program's other field refusals, when a short name could not
-// name the user's exchange file.
-constexpr char kNoPathInName[] =
-    "This version doesn't accept \"/\", \"\\\", control characters or the names \".\" "
-    "and \"..\" in that field.";
-
 QLineEdit* MakeEdit(const char* id, int maxLength)
 {
     auto* edit = new QLineEdit;
@@ -145,12 +138,8 @@ void CDlgInit::accept()
         return;
     }
     // The short name names the user's exchange file: it must be able to name a file.
-    if (HasPathCharacters(m_strName)) {
-        Platform::MessageBox(this, QString::fromLatin1(kNoPathInName), MB_OK | MB_SYSTEMMODAL);
-        m_pName->setFocus();
-        m_pName->selectAll();
+    if (!RefuseShortNamePath(this, m_pName, m_strName, MB_OK | MB_SYSTEMMODAL))
         return;
-    }
     m_strRealName = m_pRealName->text().left(50);
     if (m_strRealName.isEmpty()) {
         Platform::MessageBox(this, LoadString(IDS_ENTER_PARAMETER), MB_OK | MB_SYSTEMMODAL);
@@ -159,6 +148,11 @@ void CDlgInit::accept()
     }
     m_strSharedDir = m_pSharedDir->text().left(254);
     if (!m_strSharedDir.isEmpty()) {
+        // A folder typed or chosen here is checked at once; one given before was checked
+        // when it was given.
+        if (m_pSharedDir->isEnabled() &&
+            !KeepSharedFolder(this, m_pSharedDir, m_strSharedDir, MB_OK | MB_SYSTEMMODAL))
+            return;
         m_nNetConfigured = 1;
     } else {
         Platform::MessageBox(this, LoadString(IDS_NO_SHARED_DIR), MB_OK | MB_SYSTEMMODAL);

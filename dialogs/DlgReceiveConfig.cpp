@@ -12,6 +12,9 @@
 #include "platform/Sound.h"
 
 #include <QButtonGroup>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -22,6 +25,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -36,6 +42,39 @@ QLabel* Buddy(const QString& text, QWidget* buddy)
     auto* label = new QLabel(text);
     label->setBuddy(buddy);
     return label;
+}
+
+/** True for a key press that types into a line edit or deletes from it. */
+bool EditsText(const QKeyEvent& key)
+{
+    static const QKeySequence::StandardKey deletions[] = {
+        QKeySequence::Paste,           QKeySequence::Delete,
+        QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord,
+        QKeySequence::DeleteEndOfLine, QKeySequence::DeleteCompleteLine};
+    if (key.key() == Qt::Key_Backspace ||
+        std::any_of(std::begin(deletions), std::end(deletions),
+                    [&key](QKeySequence::StandardKey k) { return key.matches(k); }))
+        return true;
+    const QString text = key.text();
+    return !text.isEmpty() && text.front().isPrint() &&
+           !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+/**
+ * What a paste or drop by the mouse put into the mask: the clipboard's or the
+ * selection's text when it stands just before the cursor, else the characters that are
+ * not stars.
+ */
+QString InsertedOverMask(const QString& text, int cursor)
+{
+    for (const QClipboard::Mode mode : {QClipboard::Clipboard, QClipboard::Selection}) {
+        const QString clip = QGuiApplication::clipboard()->text(mode);
+        if (!clip.isEmpty() && cursor >= clip.size() &&
+            QStringView(text).mid(cursor - clip.size(), clip.size()) == clip)
+            return clip;
+    }
+    QString typed = text;
+    return typed.remove(QLatin1Char('*'));
 }
 
 // Stands for a stored code in the code field: the code itself is known only as a hash.
@@ -145,16 +184,16 @@ CDlgReceiveConfig::CDlgReceiveConfig(CSettings& settings, QWidget* parent)
             [this](int id) { m_nRefreshRate = static_cast<int16_t>(id); });
     connect(m_pAlarmGroup, &QButtonGroup::idClicked, this,
             [this](int id) { SetWaveControlsEnabled(id == 1); });
+    // Keys that would edit the mask clear it first, so that they act on an empty field;
+    // pastes and drops by the mouse come through textEdited.
+    m_pCode->installEventFilter(this);
     connect(m_pCode, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_bCodeEdited = true;
         if (!m_bCodeMasked)
             return;
-        // The first edit drops the mask and keeps only what the user typed.
-        m_bCodeMasked = false;
-        QString typed = text;
-        typed.remove(QLatin1Char('*'));
-        m_pCode->setMaxLength(kMaxCode);
-        m_pCode->setText(typed);
+        const QString inserted = InsertedOverMask(text, m_pCode->cursorPosition());
+        DropCodeMask();
+        m_pCode->setText(inserted.left(kMaxCode));
     });
     connect(m_pBrowseFolder, &QPushButton::clicked, this, &CDlgReceiveConfig::OnBrowseFolder);
     connect(m_pBrowseWave, &QPushButton::clicked, this, &CDlgReceiveConfig::OnBrowseWave);
@@ -199,8 +238,8 @@ void CDlgReceiveConfig::OnInitDialog()
     m_pConfidential->setChecked((confidential & 0xFFFFu) != 0);
 
     m_pName->setMaxLength(kMaxName);
-    // Room for one more character after the mask, so that typing there is seen.
-    m_pCode->setMaxLength(m_bCodeMasked ? kMaxCode + 1 : kMaxCode);
+    // Room after the mask for a whole code pasted by the mouse, which is then all kept.
+    m_pCode->setMaxLength(m_bCodeMasked ? 2 * kMaxCode : kMaxCode);
     m_pRealName->setMaxLength(kMaxRealName);
     m_pSharedDir->setMaxLength(kMaxPath);
     m_pWaveFile->setMaxLength(kMaxPath);
@@ -279,11 +318,44 @@ void CDlgReceiveConfig::OnTest()
         Platform::PlayWave(m_strReceiveWavePath);
 }
 
+bool CDlgReceiveConfig::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pCode && m_bCodeMasked && event->type() == QEvent::KeyPress &&
+        EditsText(*static_cast<QKeyEvent*>(event))) {
+        m_bCodeEdited = true;
+        DropCodeMask();
+    }
+    return CDlgSingle::eventFilter(watched, event);
+}
+
+void CDlgReceiveConfig::DropCodeMask()
+{
+    // As a whole: what the user types after it is the new code, stars and all.
+    m_bCodeMasked = false;
+    m_pCode->setMaxLength(kMaxCode);
+    m_pCode->clear();
+}
+
+QString CDlgReceiveConfig::SharedDirTyped() const
+{
+    QString dir = m_pSharedDir->text().left(kReadPath);
+    // One trailing separator goes; a lone "/" stays the root.
+    if (dir.size() > 1 && (dir.endsWith(QLatin1Char('\\')) || dir.endsWith(QLatin1Char('/'))))
+        dir.chop(1);
+    return dir;
+}
+
 void CDlgReceiveConfig::accept()
 {
     const QString comma = QStringLiteral(",");
     const QString name = m_pName->text().left(kMaxName);
-    if (!RefuseCharacters(this, m_pName, name, comma, IDS_NO_COMMAS))
+    if (!RefuseCharacters(this, m_pName, name, comma, IDS_NO_COMMAS) ||
+        !RefuseShortNamePath(this, m_pName, name, MB_OK))
+        return;
+    // A shared folder chosen now is checked before anything is written.
+    const QString chosenDir = SharedDirTyped();
+    if (m_nCommMode == 1 && chosenDir != ReadText(QStringLiteral("SharedDir"), QString()) &&
+        !KeepSharedFolder(this, m_pSharedDir, chosenDir, MB_OK))
         return;
     // The old name is marked gone in the user list the program uses now.
     if (!s_strPreviousName.isEmpty() && s_strPreviousName != name)
@@ -306,10 +378,7 @@ void CDlgReceiveConfig::accept()
 
     if (m_nCommMode == 1) {
         WriteText(QStringLiteral("CommMode"), QStringLiteral("1"));
-        QString dir = m_pSharedDir->text().left(kReadPath);
-        // One trailing separator goes; a lone "/" stays the root.
-        if (dir.size() > 1 && (dir.endsWith(QLatin1Char('\\')) || dir.endsWith(QLatin1Char('/'))))
-            dir.chop(1);
+        const QString dir = chosenDir;
         m_settings.m_strSharedDir = dir;
         WriteText(QStringLiteral("SharedDir"), dir);
         WriteText(QStringLiteral("RefreshRate"), m_nRefreshRate == 0   ? QStringLiteral("0")

@@ -63,6 +63,11 @@ private:
     void OnBrowseFolder();
     void OnBrowseWave();
     void OnTest();
+    /** The shared folder as the field gives it, as it would be stored. */
+    QString SharedDirTyped() const;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    /** Clears the code field's mask, leaving an empty field for the new code. */
+    void DropCodeMask();
     QString ReadText(const QString& name, const QString& def) const;
     void WriteText(const QString& name, const QString& value);
     void WriteDword(const QString& name, uint32_t value);

@@ -18,17 +18,9 @@ namespace {
 
 constexpr int kHelpContext = 56;
 
-// Characters a short name cannot hold: it is a key of comma-separated lists and the name
-// of a file in the shared folder.
-QString ForbiddenInShortName()
-{
-    QString chars = QStringLiteral(", \t/\\");
-    for (char16_t c = 0; c < 32; ++c)
-        if (c != u'\t')
-            chars += QChar(c);
-    chars += QChar(127);
-    return chars;
-}
+// Characters a short name cannot hold as a key of comma-separated lists; what it cannot
+// hold as the name of a file in the shared folder is told apart, with its reason.
+const QString kListSeparators = QStringLiteral(", \t");
 
 } // namespace
 
@@ -88,7 +80,8 @@ void CDlgUserParams::OnInitDialog()
 void CDlgUserParams::accept()
 {
     const QString name = m_pName->text().left(kMaxName);
-    if (!RefuseCharacters(this, m_pName, name, ForbiddenInShortName(), IDS_NO_COMMAS_SPACES))
+    if (!RefuseCharacters(this, m_pName, name, kListSeparators, IDS_NO_COMMAS_SPACES) ||
+        !RefuseShortNamePath(this, m_pName, name, MB_OK))
         return;
     const QString realName = m_pRealName->text().left(kMaxRealName);
     if (!RefuseCharacters(this, m_pRealName, realName, QStringLiteral(","), IDS_NO_COMMAS))

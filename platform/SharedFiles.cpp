@@ -63,8 +63,13 @@ EFolderState CheckFolder(const QString& dir)
     if (dir.isEmpty())
         return FolderMissing;
     struct stat st = {};
-    if (::stat(Native(dir).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+    if (::stat(Native(dir).constData(), &st) != 0)
+        return errno == EACCES ? FolderNotReadable : FolderMissing; // EACCES: a folder above
+    if (!S_ISDIR(st.st_mode))
         return FolderMissing;
+    // Listing and opening its files, with this process's own rights.
+    if (::faccessat(AT_FDCWD, Native(dir).constData(), R_OK | X_OK, AT_EACCESS) != 0)
+        return FolderNotReadable;
     if (st.st_mode & S_ISVTX)
         return FolderSticky;
     const QByteArray probe = TemporaryName(dir, "plumtak-probe");
@@ -92,6 +97,10 @@ QString FolderMessage(EFolderState state, const QString& dir)
     case FolderMissing:
         return dir.isEmpty() ? QStringLiteral("No shared folder is configured.")
                              : QStringLiteral("The shared folder %1 does not exist.").arg(dir);
+    case FolderNotReadable:
+        return QStringLiteral("The shared folder %1 cannot be read by you: its files cannot be "
+                              "listed or opened. Ask for its group to be yours.")
+            .arg(dir);
     case FolderNotWritable:
         return QStringLiteral("The shared folder %1 cannot be written: files cannot be "
                               "created there.")

@@ -25,6 +25,7 @@ enum EFolderState
 {
     FolderUsable,
     FolderMissing,     ///< no folder at the path (or no path at all)
+    FolderNotReadable, ///< this user cannot list the folder (not in its group, say)
     FolderNotWritable, ///< files cannot be created there by this user
     FolderSticky,      ///< the sticky bit stops users from replacing each other's files
     FolderNoLocks,     ///< the file system refuses record locks

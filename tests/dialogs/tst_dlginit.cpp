@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestDlgInit : public QObject
@@ -91,22 +93,48 @@ void TestDlgInit::refusals_data()
         << "" << QStringList{noDir} << true << "" << 0;
     QTest::newRow("all three") << "ANNE"
                                << "Anne Martin"
-                               << "/srv/share" << QStringList{} << true << "" << 1;
-    // A short name names the user's exchange file.
-    const QString noPath = QStringLiteral(
-        "This version doesn't accept \"/\", \"\\\", control characters or the names \".\" "
-        "and \"..\" in that field.");
-    for (const char* bad : {"../X", "A/B", "..", ".", "A\\B"})
-        QTest::addRow("short name %s refused", bad)
-            << bad << "Anne Martin"
-            << "/srv/share" << QStringList{noPath} << false << "1007" << 0;
+                               << "@shared" << QStringList{} << true << "" << 1;
+    // A short name names the user's exchange file; the message says what is wrong.
+    const QString slash = QStringLiteral(
+        "This version doesn't accept \"/\" in that field: your name is the name of your file "
+        "in the shared directory, and \"/\" would put that file into a folder.");
+    const QString dots = QStringLiteral(
+        "This version doesn't accept the names \".\" and \"..\" in that field: your name is "
+        "the name of your file in the shared directory, and these name folders.");
+    const QString backslash = QStringLiteral(
+        "This version doesn't accept \"\\\" or control characters in that field: your name "
+        "is the name of your file in the shared directory.");
+    const struct
+    {
+        const char* name;
+        QString message;
+        QString selected;
+    } badNames[] = {{"../X", slash, "/"}, {"A/B", slash, "/"}, {"..", dots, ".."},
+                    {".", dots, "."},     {"A\\B", backslash, "\\"}};
+    for (const auto& bad : badNames)
+        QTest::addRow("short name %s refused", bad.name)
+            << bad.name << "Anne Martin"
+            << "@shared" << QStringList{bad.message} << false << "1007:" + bad.selected << 0;
     QTest::newRow("a dot inside a name is fine") << "A.B"
                                                  << "Anne Martin"
-                                                 << "/srv/share" << QStringList{} << true << ""
+                                                 << "@shared" << QStringList{} << true << ""
                                                  << 1;
     QTest::newRow("commas are accepted here") << "A,B"
                                               << "Martin, Anne"
-                                              << "/srv/a,b" << QStringList{} << true << "" << 1;
+                                              << "@shared/a,b" << QStringList{} << true << "" << 1;
+    // A folder that cannot be used is told about; the user may keep it or choose again.
+    QTest::newRow("missing folder kept") << "ANNE"
+                                         << "Anne Martin"
+                                         << "@shared/later" << QStringList{"@nofolder:yes"} << true
+                                         << "" << 1;
+    QTest::newRow("missing folder chosen again")
+        << "ANNE"
+        << "Anne Martin"
+        << "@shared/later" << QStringList{"@nofolder:no"} << false << "1010:@shared/later" << 0;
+    QTest::newRow("folder that cannot be written") << "ANNE"
+                                                   << "Anne Martin"
+                                                   << "/proc" << QStringList{"@unwritable:no"}
+                                                   << false << "1010:/proc" << 0;
 }
 
 void TestDlgInit::refusals()
@@ -119,7 +147,19 @@ void TestDlgInit::refusals()
     QFETCH(QString, focus);
     QFETCH(int, net);
 
+    // "@shared" stands for a folder this user can use (made, but for ".../later");
+    // "@nofolder:yes" for the question about an unusable folder answered Yes.
+    QTemporaryDir shared;
+    QVERIFY(shared.isValid());
+    dir.replace("@shared", shared.path());
+    if (dir.startsWith(shared.path()) && !dir.endsWith("/later"))
+        QVERIFY(QDir().mkpath(dir));
+    focus.replace("@shared", shared.path());
     CScriptedAnswerer answerer;
+    for (const QString& m : messages) {
+        if (m.startsWith('@'))
+            answerer.AnswerNextBox(m.endsWith(":yes") ? IDYES : IDNO);
+    }
     CDlgInit d;
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
@@ -130,13 +170,30 @@ void TestDlgInit::refusals()
     QSignalSpy acceptedSpy(&d, &QDialog::accepted);
     QTest::mouseClick(Button(d, "1"), Qt::LeftButton);
 
-    QCOMPARE(answerer.BoxTexts(), messages);
-    for (const SMessageBoxCall& box : answerer.m_boxes)
+    QCOMPARE(answerer.m_boxes.size(), messages.size());
+    for (int i = 0; i < messages.size(); ++i) {
+        const SMessageBoxCall& box = answerer.m_boxes[i];
         QVERIFY(box.nFlags & MB_SYSTEMMODAL);
+        if (messages[i].startsWith("@nofolder") || messages[i].startsWith("@unwritable")) {
+            QVERIFY2(box.strText.contains(dir) &&
+                         box.strText.contains(messages[i].startsWith("@nofolder")
+                                                  ? "does not exist"
+                                                  : "cannot be written") &&
+                         box.strText.contains("Keep this shared directory all the same ?"),
+                     qPrintable(box.strText));
+            QCOMPARE(box.nFlags & 0xF, unsigned(MB_YESNO));
+        } else {
+            QCOMPARE(box.strText, messages[i]);
+        }
+    }
     QCOMPARE(acceptedSpy.count(), accepted ? 1 : 0);
     if (!accepted) {
         QVERIFY(d.isVisible());
-        QTRY_COMPARE(QApplication::focusWidget(), Edit(d, focus.toLatin1().constData()));
+        const QString field = focus.section(':', 0, 0);
+        QTRY_COMPARE(QApplication::focusWidget(), Edit(d, field.toLatin1().constData()));
+        // The fault is selected, so that typing replaces it.
+        if (focus.contains(':'))
+            QCOMPARE(Edit(d, field.toLatin1().constData())->selectedText(), focus.section(':', 1));
     } else {
         QCOMPARE(d.m_strName, name);
         QCOMPARE(d.m_strRealName, realName);

@@ -7,6 +7,8 @@
 #include "tests/support/SettingsWorld.h"
 #include "tests/support/SingleDialogChecks.h"
 
+#include <QClipboard>
+#include <QDir>
 #include <QGroupBox>
 #include <QTest>
 
@@ -28,6 +30,10 @@ private slots:
     void renamingMarksTheOldNameDeleted();
     void commaRefused_data();
     void commaRefused();
+    void shortNameThatCannotNameAFile_data();
+    void shortNameThatCannotNameAFile();
+    void sharedFolderCheckedWhenChosen_data();
+    void sharedFolderCheckedWhenChosen();
     void personalCode_data();
     void personalCode();
     void arrivalSound_data();
@@ -43,6 +49,12 @@ namespace {
 void PressOk(QWidget& d)
 {
     QTest::mouseClick(Button(d, "1"), Qt::LeftButton);
+}
+
+QByteArray Content(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 const QList<const char*> kWaveControls{"5000", "5001", "1035", "1036", "1037"};
@@ -364,6 +376,124 @@ void TestDlgReceiveConfig::commaRefused()
     d.reject();
 }
 
+void TestDlgReceiveConfig::shortNameThatCannotNameAFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("says");
+    QTest::addColumn<QString>("selected");
+
+    QTest::newRow("a slash") << "A/B" << "\"/\" would put that file into a folder" << "/";
+    QTest::newRow("leading dots and a slash") << "../X" << "\"/\" would put that file" << "/";
+    QTest::newRow("one dot") << "." << "the names \".\" and \"..\"" << ".";
+    QTest::newRow("two dots") << ".." << "the names \".\" and \"..\"" << "..";
+    QTest::newRow("a backslash") << "A\\B" << "\"\\\" or control characters" << "\\";
+}
+
+void TestDlgReceiveConfig::shortNameThatCannotNameAFile()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, says);
+    QFETCH(QString, selected);
+
+    SSettingsWorld world;
+    QVERIFY(world.m_bOpen);
+    world.m_registry.SetString(RegKeys::Root, "YourName", "ALICE");
+    world.m_registry.SetString(RegKeys::Root, "SharedDir", world.m_env.SharedDir());
+    const QString users = world.m_settings.m_strUsersIni;
+    QVERIFY(ProfileFile::WriteString(users, "Users", "ALICE", "Alice Bell"));
+    const QByteArray usersBefore = Content(users);
+    CScriptedAnswerer answerer;
+    CDlgReceiveConfig d(world.m_settings);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    UserType(Edit(d, "1007"), name);
+    PressOk(d);
+
+    // Refused where it is typed, with the reason; nothing stored, the old name not given up.
+    QVERIFY(d.isVisible());
+    QCOMPARE(answerer.m_boxes.size(), 1);
+    QVERIFY2(answerer.m_boxes[0].strText.startsWith("This version doesn't accept") &&
+                 answerer.m_boxes[0].strText.contains(says),
+             qPrintable(answerer.m_boxes[0].strText));
+    QCOMPARE(QApplication::focusWidget(), Edit(d, "1007"));
+    QCOMPARE(Edit(d, "1007")->selectedText(), selected);
+    QCOMPARE(world.Text("YourName"), QString("ALICE"));
+    QCOMPARE(Content(users), usersBefore);
+    d.reject();
+}
+
+void TestDlgReceiveConfig::sharedFolderCheckedWhenChosen_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("says"); // empty: no question
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("kept");
+
+    QTest::newRow("a usable folder") << "/old"
+                                     << "@shared" << "" << 0 << true;
+    QTest::newRow("a missing folder, kept for later") << "/old"
+                                                      << "@missing"
+                                                      << "does not exist" << int(IDYES) << true;
+    QTest::newRow("a missing folder, chosen again") << "/old"
+                                                    << "@missing"
+                                                    << "does not exist" << int(IDNO) << false;
+    QTest::newRow("a folder that cannot be written") << "/old"
+                                                     << "/proc"
+                                                     << "cannot be written" << int(IDNO) << false;
+    QTest::newRow("the folder given before is not asked about again") << "@missing"
+                                                                      << "@missing"
+                                                                      << "" << 0 << true;
+}
+
+void TestDlgReceiveConfig::sharedFolderCheckedWhenChosen()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    QFETCH(QString, says);
+    QFETCH(int, answer);
+    QFETCH(bool, kept);
+
+    SSettingsWorld world;
+    QVERIFY(world.m_bOpen);
+    const QString missing = world.m_env.Root() + "/not-yet";
+    for (QString* dir : {&stored, &typed})
+        dir->replace("@shared", world.m_env.SharedDir()).replace("@missing", missing);
+    QVERIFY(QDir().mkpath(world.m_env.SharedDir()));
+    CRegistry& reg = world.m_registry;
+    reg.SetString(RegKeys::Root, "YourName", "ANNE");
+    reg.SetString(RegKeys::Root, "YourRealName", "Anne Martin");
+    reg.SetString(RegKeys::Root, "CommMode", "1");
+    reg.SetString(RegKeys::Root, "SharedDir", stored);
+    CScriptedAnswerer answerer;
+    if (answer)
+        answerer.AnswerNextBox(answer);
+    CDlgReceiveConfig d(world.m_settings);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    UserType(Edit(d, "1010"), typed);
+    PressOk(d);
+
+    if (says.isEmpty()) {
+        QVERIFY(answerer.m_boxes.isEmpty());
+    } else {
+        QCOMPARE(answerer.m_boxes.size(), 1);
+        const SMessageBoxCall& box = answerer.m_boxes[0];
+        QVERIFY2(box.strText.contains(typed) && box.strText.contains(says) &&
+                     box.strText.contains("Keep this shared directory all the same ?"),
+                 qPrintable(box.strText));
+        QCOMPARE(box.nFlags & 0xF, unsigned(MB_YESNO));
+    }
+    QCOMPARE(d.result() == QDialog::Accepted, kept);
+    QCOMPARE(world.Text("SharedDir"), kept ? typed : stored);
+    if (!kept) {
+        QVERIFY(d.isVisible());
+        QCOMPARE(QApplication::focusWidget(), Edit(d, "1010"));
+        QCOMPARE(Edit(d, "1010")->selectedText(), typed);
+        d.reject();
+    }
+}
+
 void TestDlgReceiveConfig::personalCode_data()
 {
     QTest::addColumn<QString>("stored"); // empty: no code
@@ -395,6 +525,27 @@ void TestDlgReceiveConfig::personalCode_data()
                                                                     << "append:x"
                                                                     << "********"
                                                                     << "x";
+    // The mask goes as a whole at the first key: stars typed or pasted are the code's own.
+    QTest::newRow("stars typed over the mask are kept") << "Secret"
+                                                        << "*x*y"
+                                                        << "********"
+                                                        << "*x*y";
+    QTest::newRow("a star typed after the mask is kept") << "Secret"
+                                                         << "append:*z"
+                                                         << "********"
+                                                         << "*z";
+    QTest::newRow("a code pasted with the keys keeps its stars") << "Secret"
+                                                                 << "paste:*p*q"
+                                                                 << "********"
+                                                                 << "*p*q";
+    QTest::newRow("a code pasted from the menu keeps its stars") << "Secret"
+                                                                 << "menupaste:**m*"
+                                                                 << "********"
+                                                                 << "**m*";
+    QTest::newRow("backspace on the mask removes the code") << "Secret"
+                                                            << "backspace"
+                                                            << "********"
+                                                            << "";
 }
 
 void TestDlgReceiveConfig::personalCode()
@@ -421,6 +572,21 @@ void TestDlgReceiveConfig::personalCode()
         code->setFocus();
         QTest::keyClick(code, Qt::Key_End);
         QTest::keyClicks(code, edit.mid(7));
+    } else if (edit.startsWith("paste:")) {
+        QGuiApplication::clipboard()->setText(edit.mid(6));
+        code->setFocus();
+        QTest::keyClick(code, Qt::Key_End);
+        QTest::keySequence(code, QKeySequence::Paste);
+    } else if (edit.startsWith("menupaste:")) {
+        // What the field's context menu does: a paste at the cursor, after the mask.
+        QGuiApplication::clipboard()->setText(edit.mid(10));
+        code->setFocus();
+        code->end(false);
+        code->paste();
+    } else if (edit == "backspace") {
+        code->setFocus();
+        QTest::keyClick(code, Qt::Key_End);
+        QTest::keyClick(code, Qt::Key_Backspace);
     } else if (edit != "keep") {
         UserType(code, edit);
     }

@@ -637,8 +637,12 @@ void TestDlgSendNote::yourConfigTurnsCommunicationOff()
     QTest::mouseClick(Button(d, "1012"), Qt::LeftButton);
     QCOMPARE(int(main.m_nCommMode), 1);
     QCOMPARE(main.m_strSharedDir, missing);
-    QCOMPARE(kit.m_answerer.m_boxes.size(), 1);
-    QVERIFY(kit.m_answerer.m_boxes[0].strText.contains(missing));
+    // The configuration asks whether to keep the folder (the answerer keeps it); the send
+    // dialog then tells that it cannot be used.
+    QCOMPARE(kit.m_answerer.m_boxes.size(), 2);
+    QVERIFY(kit.m_answerer.m_boxes[0].nFlags & MB_YESNO);
+    for (const SMessageBoxCall& box : kit.m_answerer.m_boxes)
+        QVERIFY(box.strText.contains(missing));
     QVERIFY(main.IsTimerActive(CMainWindow::TIMER__SCAN_IF_A_NOTE_ARRIVED_IN_THE_SHARED_DIR));
     QCOMPARE(EnabledStates(d, kUserButtons), QString("11001"));
     d.reject();

@@ -139,11 +139,42 @@ void TestDlgUserParams::refusedFieldKeepsTheDialogOpen_data()
                                            << "1007"
                                            << "\t"
                                            << "A\tB";
+    // A short name is also the name of a file in the shared folder; the message says why
+    // these cannot be one.
+    const QString slash = QStringLiteral(
+        "This version doesn't accept \"/\" in that field: your name is the name of your file "
+        "in the shared directory, and \"/\" would put that file into a folder.");
+    const QString dots = QStringLiteral(
+        "This version doesn't accept the names \".\" and \"..\" in that field: your name is "
+        "the name of your file in the shared directory, and these name folders.");
+    const QString backslash = QStringLiteral(
+        "This version doesn't accept \"\\\" or control characters in that field: your name "
+        "is the name of your file in the shared directory.");
     QTest::newRow("a slash cannot name a file") << 1 << "A/B"
-                                                << "x" << spaces << "Plumtak"
+                                                << "x" << slash << "Plumtak"
                                                 << "1007"
                                                 << "/"
                                                 << "A/B";
+    QTest::newRow("a comma is told before a slash") << 1 << "A/B,C"
+                                                    << "x" << spaces << "Plumtak"
+                                                    << "1007"
+                                                    << ","
+                                                    << "A/B,C";
+    QTest::newRow("one dot") << 1 << "."
+                             << "x" << dots << "Plumtak"
+                             << "1007"
+                             << "."
+                             << ".";
+    QTest::newRow("two dots, when changing") << 0 << ".."
+                                             << "x" << dots << "Plumtak"
+                                             << "1007"
+                                             << ".."
+                                             << "..";
+    QTest::newRow("a backslash") << 1 << "A\\B"
+                                 << "x" << backslash << "Plumtak"
+                                 << "1007"
+                                 << "\\"
+                                 << "A\\B";
     QTest::newRow("comma in the real name") << 1 << "JOHN"
                                             << "Smith, John" << commas << "Plumtak"
                                             << "1008"
