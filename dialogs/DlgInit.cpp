@@ -138,8 +138,10 @@ void CDlgInit::accept()
         return;
     }
     // The short name names the user's exchange file: it must be able to name a file.
-    if (!RefuseShortNamePath(this, m_pName, m_strName, MB_OK | MB_SYSTEMMODAL))
+    if (!RefuseShortNamePath(this, m_pName, m_strName, MB_OK | MB_SYSTEMMODAL)) {
+        m_pName->selectAll(); // here the whole name is typed again
         return;
+    }
     m_strRealName = m_pRealName->text().left(50);
     if (m_strRealName.isEmpty()) {
         Platform::MessageBox(this, LoadString(IDS_ENTER_PARAMETER), MB_OK | MB_SYSTEMMODAL);

@@ -109,8 +109,8 @@ void TestDlgInit::refusals_data()
         const char* name;
         QString message;
         QString selected;
-    } badNames[] = {{"../X", slash, "/"}, {"A/B", slash, "/"}, {"..", dots, ".."},
-                    {".", dots, "."},     {"A\\B", backslash, "\\"}};
+    } badNames[] = {{"../X", slash, "../X"}, {"A/B", slash, "A/B"}, {"..", dots, ".."},
+                    {".", dots, "."},         {"A\\B", backslash, "A\\B"}};
     for (const auto& bad : badNames)
         QTest::addRow("short name %s refused", bad.name)
             << bad.name << "Anne Martin"
@@ -191,7 +191,8 @@ void TestDlgInit::refusals()
         QVERIFY(d.isVisible());
         const QString field = focus.section(':', 0, 0);
         QTRY_COMPARE(QApplication::focusWidget(), Edit(d, field.toLatin1().constData()));
-        // The fault is selected, so that typing replaces it.
+        // The name refused or the folder to choose again is selected, so that typing
+        // replaces it.
         if (focus.contains(':'))
             QCOMPARE(Edit(d, field.toLatin1().constData())->selectedText(), focus.section(':', 1));
     } else {
