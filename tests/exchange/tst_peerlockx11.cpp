@@ -114,8 +114,11 @@ void TestPeerLockX11::recipientRunsThroughPeerLock()
     peer.reset();
     peer = std::make_unique<CPeerLock>(world.File(locked));
     QVERIFY(peer->Locked());
+    QElapsedTimer stopping;
+    stopping.start();
     QCOMPARE(::kill(pid_t(bob.ProcessId()), SIGTERM), 0);
     QVERIFY2(bob.WaitForEnd(1000), "SIGTERM did not end the program within a second");
+    qInfo("ended %lld ms after SIGTERM", stopping.elapsed());
     QCOMPARE(bob.ExitCode(), 0);
     int arrived = 0;
     for (int id = 11; id < 40; ++id) {

@@ -10,9 +10,15 @@
 // MODE "hold" writes nothing: it takes a record lock on the whole file at PATH (created
 // when missing) as another program of the group could, says "locked" on standard output
 // and keeps the lock until a line or the end comes on standard input.
+// MODE "waitsignal" catches the stop signals as the program does, says "waiting" and
+// writes one key into PATH, waiting up to a minute for its lock; exit code 0 when that
+// write gave up naming PATH (a signal ended the wait), 1 when it did anything else.
 // Exit code 0 when every operation succeeded, 1 when one failed, 2 on bad arguments.
 
 #include "platform/ProfileFile.h"
+#include "platform/SignalWatcher.h"
+
+#include <QCoreApplication>
 
 #include <QString>
 
@@ -52,6 +58,20 @@ int HoldLock(const char* path)
     return 0;
 }
 
+int WriteUntilSignalled(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const CSignalWatcher watcher;
+    if (!watcher.IsActive())
+        return 2;
+    const QString path = QString::fromLocal8Bit(argv[1]);
+    ProfileFile::SetLockWait(60000);
+    std::printf("waiting\n");
+    std::fflush(stdout);
+    const bool written = ProfileFile::WriteString(path, "Notes", "1", "late");
+    return !written && ProfileFile::BusyPath() == path ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -66,6 +86,8 @@ int main(int argc, char** argv)
     const std::string mode = argv[4];
     if (mode == "hold")
         return HoldLock(argv[1]);
+    if (mode == "waitsignal")
+        return WriteUntilSignalled(argc, argv);
     if (!ok1 || !ok2 || count < 0 || (mode != "write" && mode != "writedelete"))
         return 2;
 

@@ -114,6 +114,7 @@ private slots:
     void peerLockBoundsTheWait_data();
     void peerLockBoundsTheWait();
     void shortPeerLockIsWaitedFor();
+    void stopSignalEndsTheWait();
 };
 
 // ---------------------------------------------------------------------------------------
@@ -1020,6 +1021,33 @@ void tst_ProfileFile::shortPeerLockIsWaitedFor()
     peer.Release();
     QVERIFY(done.get());
     QCOMPARE(ProfileFile::ReadString(path, "Notes", "3", "", 256), QString("late"));
+}
+
+void tst_ProfileFile::stopSignalEndsTheWait()
+{
+    // A writer that would wait a minute for the peer's lock: SIGTERM ends the wait at
+    // once, the write gives up and the process can end in order.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ANNE.INI");
+    QVERIFY(Put(path, "[Notes]\n"));
+    CPeerLock peer(path);
+    QVERIFY(peer.Locked());
+    QProcess writer;
+    writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    writer.start(QStringLiteral(PLUMTAK_TEST_BIN_DIR "/child_profilewriter"),
+                 {path, "0", "0", "waitsignal"});
+    QVERIFY(writer.waitForStarted());
+    while (!writer.canReadLine() && writer.waitForReadyRead(10000)) {
+    }
+    QCOMPARE(writer.readLine(), QByteArray("waiting\n"));
+    QElapsedTimer stopping;
+    stopping.start();
+    writer.terminate(); // SIGTERM
+    QVERIFY2(writer.waitForFinished(1000), "SIGTERM did not end the wait for the lock");
+    qInfo("ended %lld ms after SIGTERM", stopping.elapsed());
+    QCOMPARE(writer.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(writer.exitCode(), 0);
+    QCOMPARE(Content(path), QByteArray("[Notes]\n"));
 }
 
 QTEST_GUILESS_MAIN(tst_ProfileFile)
