@@ -2,12 +2,15 @@
 
 #include "app/NotesApp.h"
 #include "app/Settings.h"
+#include "common/ShortName.h"
 #include "common/StringTable.h"
 #include "DlgControls.h"
 #include "exchange/UserDirectory.h"
 #include "platform/FileDialogs.h"
 #include "platform/HelpViewer.h"
 #include "platform/MessageBox.h"
+#include "platform/ProfileFile.h"
+#include "platform/SharedFiles.h"
 #include "platform/Registry.h"
 #include "platform/Sound.h"
 
@@ -336,6 +339,25 @@ void CDlgReceiveConfig::DropCodeMask()
     m_pCode->clear();
 }
 
+void CDlgReceiveConfig::TellUnpublishedName(const QString& name, const QString& realName)
+{
+    // A folder that cannot be used has been told about already.
+    const QString& users = m_settings.m_strUsersIni;
+    if (m_settings.m_nCommMode != 1 || !IsValidShortName(name) ||
+        ProfileFile::ReadString(users, QStringLiteral("Users"), name, QString(), 256) == realName ||
+        SharedFiles::CheckFolder(m_settings.m_strSharedDir) != SharedFiles::FolderUsable)
+        return;
+    const QString why = ProfileFile::BusyPath() == users
+                            ? QStringLiteral(" (another program keeps it locked)")
+                            : QString();
+    Platform::MessageBox(this,
+                         QStringLiteral("Your name could not be entered in the user list %1%2: "
+                                        "nobody can send you notes until it is. Plumtak tries "
+                                        "again at its next start.")
+                             .arg(users, why),
+                         MB_OK);
+}
+
 QString CDlgReceiveConfig::SharedDirTyped() const
 {
     QString dir = m_pSharedDir->text().left(kReadPath);
@@ -393,6 +415,7 @@ void CDlgReceiveConfig::accept()
     // The own entry goes into the user list of the folder now configured.
     m_settings.m_strUsersIni = m_settings.m_strSharedDir + QStringLiteral("/USERS.INI");
     m_settings.PublishOwnUser();
+    TellUnpublishedName(name, realName);
 
     m_nReceiveAlarmType = m_pAlarmBeep->isChecked() ? 0 : m_pAlarmWave->isChecked() ? 1 : -1;
     if (m_nReceiveAlarmType != m_settings.m_nReceiveAlarmType) {

@@ -65,6 +65,8 @@ private:
     void OnTest();
     /** The shared folder as the field gives it, as it would be stored. */
     QString SharedDirTyped() const;
+    /** Tells the user when the user list does not hold the name just published. */
+    void TellUnpublishedName(const QString& name, const QString& realName);
     bool eventFilter(QObject* watched, QEvent* event) override;
     /** Clears the code field's mask, leaving an empty field for the new code. */
     void DropCodeMask();

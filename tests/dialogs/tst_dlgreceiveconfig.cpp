@@ -3,6 +3,7 @@
 #include "platform/PasswordHash.h"
 #include "platform/ProfileFile.h"
 #include "tests/support/DialogInput.h"
+#include "tests/support/PeerLock.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/SettingsWorld.h"
 #include "tests/support/SingleDialogChecks.h"
@@ -34,6 +35,7 @@ private slots:
     void shortNameThatCannotNameAFile();
     void sharedFolderCheckedWhenChosen_data();
     void sharedFolderCheckedWhenChosen();
+    void userListLockedByPeerIsTold();
     void personalCode_data();
     void personalCode();
     void arrivalSound_data();
@@ -492,6 +494,48 @@ void TestDlgReceiveConfig::sharedFolderCheckedWhenChosen()
         QCOMPARE(Edit(d, "1010")->selectedText(), typed);
         d.reject();
     }
+}
+
+void TestDlgReceiveConfig::userListLockedByPeerIsTold()
+{
+    // Another member of the group keeps USERS.INI locked: the new real name cannot be
+    // published, the dialog does not wait for it longer than a moment, and says so.
+    SSettingsWorld world;
+    QVERIFY(world.m_bOpen);
+    QVERIFY(QDir().mkpath(world.m_env.SharedDir()));
+    CRegistry& reg = world.m_registry;
+    reg.SetString(RegKeys::Root, "YourName", "ANNE");
+    reg.SetString(RegKeys::Root, "YourRealName", "Anne Martin");
+    reg.SetString(RegKeys::Root, "CommMode", "1");
+    reg.SetString(RegKeys::Root, "SharedDir", world.m_env.SharedDir());
+    const QString users = world.m_env.SharedDir() + "/USERS.INI";
+    QVERIFY(ProfileFile::WriteString(users, "Users", "ANNE", "Anne Martin"));
+    const int wait = ProfileFile::LockWait();
+    ProfileFile::SetLockWait(200);
+    CPeerLock peer(users);
+    QVERIFY(peer.Locked());
+    CScriptedAnswerer answerer;
+    CDlgReceiveConfig d(world.m_settings);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    UserType(Edit(d, "1012"), "Anne Stone");
+    PressOk(d);
+    ProfileFile::SetLockWait(wait);
+
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QCOMPARE(world.Text("YourRealName"), QString("Anne Stone"));
+    QCOMPARE(answerer.m_boxes.size(), 1);
+    QVERIFY2(answerer.m_boxes[0].strText.contains(users) &&
+                 answerer.m_boxes[0].strText.contains("another program keeps it locked"),
+             qPrintable(answerer.m_boxes[0].strText));
+    QCOMPARE(ProfileFile::ReadString(users, "Users", "ANNE", "", 256), QString("Anne Martin"));
+    // Once the lock is gone, the same confirmation publishes the name and tells nothing.
+    peer.Release();
+    CDlgReceiveConfig again(world.m_settings);
+    again.show();
+    PressOk(again);
+    QCOMPARE(answerer.m_boxes.size(), 1);
+    QCOMPARE(ProfileFile::ReadString(users, "Users", "ANNE", "", 256), QString("Anne Stone"));
 }
 
 void TestDlgReceiveConfig::personalCode_data()
