@@ -2,8 +2,8 @@
 
 #include "common/ShortName.h"
 #include "common/StringTable.h"
-#include "platform/SharedFiles.h"
 #include "platform/MessageBox.h"
+#include "platform/SharedFiles.h"
 
 #include <QLineEdit>
 #include <QPushButton>

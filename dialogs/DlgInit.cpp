@@ -20,6 +20,7 @@
 namespace {
 
 constexpr int kHelpContext = 53;
+
 QLineEdit* MakeEdit(const char* id, int maxLength)
 {
     auto* edit = new QLineEdit;

@@ -10,19 +10,19 @@
 #include "platform/HelpViewer.h"
 #include "platform/MessageBox.h"
 #include "platform/ProfileFile.h"
-#include "platform/SharedFiles.h"
 #include "platform/Registry.h"
+#include "platform/SharedFiles.h"
 #include "platform/Sound.h"
 
 #include <QButtonGroup>
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QKeyEvent>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -400,9 +400,8 @@ void CDlgReceiveConfig::accept()
 
     if (m_nCommMode == 1) {
         WriteText(QStringLiteral("CommMode"), QStringLiteral("1"));
-        const QString dir = chosenDir;
-        m_settings.m_strSharedDir = dir;
-        WriteText(QStringLiteral("SharedDir"), dir);
+        m_settings.m_strSharedDir = chosenDir;
+        WriteText(QStringLiteral("SharedDir"), chosenDir);
         WriteText(QStringLiteral("RefreshRate"), m_nRefreshRate == 0   ? QStringLiteral("0")
                                                  : m_nRefreshRate == 1 ? QStringLiteral("1")
                                                                        : QStringLiteral("2"));
