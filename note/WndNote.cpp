@@ -770,7 +770,8 @@ void CWndNote::RemoveNote()
 void CWndNote::StartNoteTimer(ETimer id, int ms)
 {
     m_nTimerMs[id] = ms;
-    m_timers[id].start(ms, this);
+    // A coarse timer may fire up to 5 % early, which would ring seconds before the moment.
+    m_timers[id].start(ms, id == TIMER_ALARM ? Qt::PreciseTimer : Qt::CoarseTimer, this);
 }
 
 void CWndNote::CheckAlarm()
@@ -804,6 +805,14 @@ void CWndNote::OnAlarmTick()
 {
     m_bAlarmArmed = 0;
     m_timers[TIMER_ALARM].stop();
+    // The timer counts from a whole second of the clock; should it still come before the
+    // moment, the check arms it again for what is left.
+    int64_t alarm = 0;
+    if (m_dtAlarm.IsValid() && m_dtAlarm.GetSecondsQuickly(&alarm) &&
+        Platform::Clock().Seconds() < alarm) {
+        CheckAlarm();
+        return;
+    }
     if (!m_bRepeatBlink)
         m_timers[TIMER_BLINK].stop();
     Ring();

@@ -94,6 +94,7 @@ private slots:
 
     void checkArmsTheLastMinute_data();
     void checkArmsTheLastMinute();
+    void tickBeforeTheMomentWaitsForIt();
     void pastAlarmRingsAtCreation_data();
     void pastAlarmRingsAtCreation();
     void restoreWaitsForTheRingingNote();
@@ -184,6 +185,30 @@ void TestNoteAlarm::checkArmsTheLastMinute()
     QCOMPARE(kit.m_answerer.m_sounds[0].nKind, SSoundCall::Beep);
     QCOMPARE(kit.m_answerer.m_sounds[0].nTimes, 5);
     QVERIFY(note->IsTimerActive(CWndNote::TIMER_TO_FRONT));
+}
+
+void TestNoteAlarm::tickBeforeTheMomentWaitsForIt()
+{
+    CNoteTestKit kit;
+    kit.StoreRecord(10, Record(kAlarmOn, Present() + 30));
+    QVERIFY(kit.Start());
+    kit.StartUpTick();
+    CWndNote* note = NoteById(*kit.m_pMain, 10);
+    QVERIFY(note);
+    QCOMPARE(note->TimerInterval(CWndNote::TIMER_ALARM), 30000);
+
+    // The timer comes a second early: nothing rings, and it is armed for the rest.
+    m_clock.SetSeconds(Present() + 29);
+    QVERIFY(Tick(note, CWndNote::TIMER_ALARM));
+    QVERIFY(kit.m_answerer.m_sounds.isEmpty());
+    QCOMPARE(note->m_bAlarmOn, 1);
+    QCOMPARE(note->m_bAlarmArmed, 1);
+    QCOMPARE(note->TimerInterval(CWndNote::TIMER_ALARM), 1000);
+
+    m_clock.SetSeconds(Present() + 30);
+    QVERIFY(Tick(note, CWndNote::TIMER_ALARM));
+    QCOMPARE(kit.m_answerer.m_sounds.size(), 1);
+    QCOMPARE(note->m_bAlarmOn, 0);
 }
 
 void TestNoteAlarm::pastAlarmRingsAtCreation_data()
