@@ -603,16 +603,8 @@ bool CRtfEdit::SetParaFormat(const SParaFormat& format)
             if (!bulleted && list) {
                 list->remove(block);
             } else if (bulleted && !list) {
-                QTextList* previous =
-                    block.previous().isValid() ? block.previous().textList() : nullptr;
-                if (previous && previous->format().style() == QTextListFormat::ListDisc) {
-                    previous->add(block);
-                } else {
-                    QTextListFormat lf;
-                    lf.setStyle(QTextListFormat::ListDisc);
-                    lf.setIndent(0);
-                    QTextCursor(block).createList(lf);
-                }
+                RtfCodec::AppendBullet(
+                    block, block.previous().isValid() ? block.previous().textList() : nullptr);
             }
         }
     }
@@ -863,14 +855,39 @@ void KeepLists(const QTextDocument& from, QTextBlock target)
         } else if (target.textList()) {
             source = list;
             current = target.textList();
-        } else if (current && source == list) {
-            current->add(target);
         } else {
+            current = RtfCodec::AppendBullet(target, source == list ? current : nullptr);
             source = list;
-            current = QTextCursor(target).createList(list->format());
         }
     }
 }
+
+/**
+ * A list that keeps no roll of its paragraphs: which list a paragraph is in stays in the
+ * paragraph's format, and that is all the RTF writer asks. Qt's own list goes through all
+ * its members at every paragraph that joins, so a long pasted list took minutes.
+ */
+class CUnrolledList : public QTextList
+{
+public:
+    using QTextList::QTextList;
+
+protected:
+    void blockInserted(const QTextBlock&) override {}
+    void blockRemoved(const QTextBlock&) override {}
+};
+
+/** A document that is only read through and written as RTF: its lists keep no rolls. */
+class CPassingDocument : public QTextDocument
+{
+protected:
+    QTextObject* createObject(const QTextFormat& format) override
+    {
+        if (format.isListFormat())
+            return new CUnrolledList(this);
+        return QTextDocument::createObject(format);
+    }
+};
 
 } // namespace
 
@@ -898,7 +915,7 @@ void CRtfEdit::insertFromMimeData(const QMimeData* source)
     bool rich = source->hasFormat(kRtfMimeType) &&
                 RtfCodec::Read(source->data(kRtfMimeType), &pasted);
     if (!rich && source->hasHtml()) {
-        QTextDocument html;
+        CPassingDocument html;
         html.setDefaultFont(document()->defaultFont());
         html.setHtml(source->html());
         rich = RtfCodec::Read(RtfCodec::Write(html), &pasted);
