@@ -201,12 +201,12 @@ namespace {
 constexpr int kLongList = 3000;
 
 /** Paragraph i's text is "item i"; empty when so, else the first that differs. */
-QString ItemTextFaults(const QTextDocument& doc, int first = 0)
+QString ItemTextFaults(const QTextDocument& doc)
 {
-    int i = first;
+    int i = 0;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next(), ++i)
         if (b.text() != QStringLiteral("item %1").arg(i))
-            return QStringLiteral("paragraph %1 reads \"%2\"").arg(i - first).arg(b.text());
+            return QStringLiteral("paragraph %1 reads \"%2\"").arg(i).arg(b.text());
     return QString();
 }
 
@@ -217,19 +217,25 @@ void TestRtfPaste::longListPaste_data()
     QTest::addColumn<QString>("format");
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QList<bool>>("bullets");
+    QTest::addColumn<QString>("over"); // the note's text, selected whole before the paste
 
     const QList<bool> all(kLongList, true);
     QTest::newRow("RTF list") << "text/rtf" << ItemsRtf(kLongList, [](int) { return true; })
-                              << all;
+                              << all << QString();
+    QTest::newRow("RTF list over the selected text")
+        << "text/rtf" << ItemsRtf(kLongList, [](int) { return true; }) << all
+        << QStringLiteral("replaced");
     QByteArray html = "<ul>";
     for (int i = 0; i < kLongList; ++i)
         html += "<li>item " + QByteArray::number(i) + "</li>";
-    QTest::newRow("HTML list") << "text/html" << html + "</ul>" << all;
+    QTest::newRow("HTML list") << "text/html" << html + "</ul>" << all << QString();
+    QTest::newRow("HTML list over the selected text")
+        << "text/html" << html + "</ul>" << all << QStringLiteral("replaced\nin two lines");
     QByteArray nested = "<ul>";
     for (int i = 0; i < kLongList; i += 2)
         nested += "<li>item " + QByteArray::number(i) + "<ul><li>item " +
                   QByteArray::number(i + 1) + "</li></ul></li>";
-    QTest::newRow("nested HTML lists") << "text/html" << nested + "</ul>" << all;
+    QTest::newRow("nested HTML lists") << "text/html" << nested + "</ul>" << all << QString();
     QByteArray parted = "<p>item 0</p><ul>";
     QList<bool> partedBullets{false};
     for (int i = 1; i < kLongList - 1; ++i) {
@@ -239,7 +245,8 @@ void TestRtfPaste::longListPaste_data()
     }
     parted += "</ul><p>item " + QByteArray::number(kLongList - 1) + "</p>";
     partedBullets << false;
-    QTest::newRow("HTML lists among paragraphs") << "text/html" << parted << partedBullets;
+    QTest::newRow("HTML lists among paragraphs")
+        << "text/html" << parted << partedBullets << QString();
 }
 
 // A pasted list of thousands of items keeps every item in a list of its own run, and the
@@ -249,11 +256,16 @@ void TestRtfPaste::longListPaste()
     QFETCH(QString, format);
     QFETCH(QByteArray, data);
     QFETCH(QList<bool>, bullets);
+    QFETCH(QString, over);
 
     SWorld w;
     CRtfEdit edit(&w.owner, kRect, kId, w.registry);
     w.owner.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w.owner));
+    if (!over.isEmpty()) {
+        edit.setPlainText(over);
+        edit.SetSel(0, -1);
+    }
     auto* mime = new QMimeData;
     if (format == "text/html")
         mime->setHtml(QString::fromUtf8(data));

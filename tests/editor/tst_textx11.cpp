@@ -1,5 +1,6 @@
 #include "editor/RtfCodec.h"
 #include "tests/support/X11Program.h"
+#include "tests/support/TextFormats.h"
 #include "tests/support/XDisplay.h"
 
 #include <QFile>
@@ -18,6 +19,7 @@ class TestTextX11 : public QObject
 private slots:
     void formattingMenu();
     void typingAfterReduce();
+    void longListTypeAndDelete();
 };
 
 namespace {
@@ -215,6 +217,47 @@ void TestTextX11::typingAfterReduce()
     QCOMPARE(program.Record(11).value(7), QString("4097")); // reduced and locked
 }
 
+// Notes holding lists of 20 000 items restore, take a new item typed at the end of one and
+// lose the whole text of another to the Delete key; each saves what was done to it.
+void TestTextX11::longListTypeAndDelete()
+{
+    CXDisplay display;
+    REQUIRE_X_DISPLAY(display);
+    CX11Program program(display, PLUMTAK_BINARY);
+    constexpr int kItems = 20000;
+    QTextDocument list;
+    QVERIFY(RtfCodec::Read(ItemsRtf(kItems, [](int) { return true; }), &list));
+    program.StoreNormal(10, Place(0), QStringLiteral("Typed into"));
+    QVERIFY(program.StoreText(10, list));
+    program.StoreNormal(11, Place(1), QStringLiteral("Deleted"));
+    QVERIFY(program.StoreText(11, list));
+    QVERIFY(program.Start(2));
+    QVERIFY(display.WaitForNoWindow(kMessageBox));
+    QStringList note;
+    for (int i = 0; i < 2; ++i)
+        note << program.NoteAt(Place(i).topLeft());
+    QVERIFY(!note.contains(QString()));
+
+    display.Click(program.ClientPoint(note[0], QPoint(110, 60)));
+    display.Keys({"ctrl+End", "Return"});
+    display.Type(QStringLiteral("item %1").arg(kItems));
+    display.Click(program.ClientPoint(note[1], QPoint(110, 60)));
+    display.Keys({"ctrl+a", "Delete"});
+    // Going back to the first note makes the one in use save itself.
+    display.Click(program.ClientPoint(note[0], QPoint(110, 60)));
+    QTRY_COMPARE_WITH_TIMEOUT(program.Text(11), QString(), 30000);
+
+    QVERIFY(program.Stop());
+    QTextDocument typed;
+    QVERIFY(program.ReadText(10, &typed));
+    QCOMPARE(ListFaults(typed, QList<bool>(kItems + 1, true)), QString());
+    QCOMPARE(typed.lastBlock().text(), QStringLiteral("item %1").arg(kItems));
+    QCOMPARE(typed.findBlockByNumber(kItems - 1).text(), QStringLiteral("item %1").arg(kItems - 1));
+    QTextDocument deleted;
+    QVERIFY(program.ReadText(11, &deleted));
+    QCOMPARE(deleted.blockCount(), 1);
+    QCOMPARE(deleted.toPlainText(), QString());
+}
 
 QTEST_GUILESS_MAIN(TestTextX11)
 #include "tst_textx11.moc"
