@@ -20,6 +20,11 @@ QByteArray Write(const QTextDocument& doc)
     return CRtfWriter(doc).Write();
 }
 
+QByteArray Write(const QTextDocument& doc, int from, int to)
+{
+    return CRtfWriter(doc).Write(from, to);
+}
+
 bool Read(const QByteArray& rtf, QTextDocument* doc, QString* error)
 {
     return CRtfReader().Read(rtf, doc, error);

@@ -77,6 +77,13 @@ constexpr int DefaultTwips = 240;
 QByteArray Write(const QTextDocument& doc);
 
 /**
+ * The characters of doc from position from to position to, as Write writes them; the
+ * paragraphs whose mark lies in the range keep their look and bullet, a last paragraph cut
+ * by the range's end is written as text alone, without \par.
+ */
+QByteArray Write(const QTextDocument& doc, int from, int to);
+
+/**
  * Replaces the content of doc with the RTF text. On refusal (not RTF, larger than
  * MaxInputBytes, groups deeper than MaxGroupDepth) returns false, puts the reason into
  * error when given and leaves doc as it was. Any other damage (unknown words, a missing

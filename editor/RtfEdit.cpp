@@ -863,6 +863,37 @@ void KeepLists(const QTextDocument& from, QTextBlock target)
 }
 
 /**
+ * What a copy puts on the clipboard: the note's RTF beside what Qt offers (plain text,
+ * HTML and the others, made when asked for). Qt's own data names only its own forms, so
+ * the RTF set on it was offered to no one, not even to a paste into another note.
+ */
+class CNoteMimeData : public QMimeData
+{
+public:
+    CNoteMimeData(QMimeData* qt, QByteArray rtf) : m_pQt(qt), m_rtf(std::move(rtf)) {}
+
+    QStringList formats() const override { return QStringList{kRtfMimeType} + m_pQt->formats(); }
+    bool hasFormat(const QString& mimeType) const override
+    {
+        return mimeType == kRtfMimeType || m_pQt->hasFormat(mimeType);
+    }
+
+protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType) const override
+    {
+        if (mimeType == kRtfMimeType)
+            return m_rtf;
+        if (mimeType == QLatin1String("text/plain"))
+            return m_pQt->text();
+        return m_pQt->data(mimeType);
+    }
+
+private:
+    std::unique_ptr<QMimeData> m_pQt;
+    QByteArray m_rtf;
+};
+
+/**
  * A list that keeps no roll of its paragraphs: which list a paragraph is in stays in the
  * paragraph's format, and that is all the RTF writer asks. Qt's own list goes through all
  * its members at every paragraph that joins, so a long pasted list took minutes.
@@ -893,12 +924,12 @@ protected:
 
 QMimeData* CRtfEdit::createMimeDataFromSelection() const
 {
-    QMimeData* data = QTextEdit::createMimeDataFromSelection();
-    QTextDocument selection;
-    selection.setDefaultFont(document()->defaultFont());
-    QTextCursor(&selection).insertFragment(textCursor().selection());
-    data->setData(kRtfMimeType, RtfCodec::Write(selection));
-    return data;
+    // Written from the note's own paragraphs: a copy into a document of its own would give
+    // its first paragraph the look of the one it lands in, and drop a first item's bullet.
+    const QTextCursor selection = textCursor();
+    return new CNoteMimeData(QTextEdit::createMimeDataFromSelection(),
+                             RtfCodec::Write(*document(), selection.selectionStart(),
+                                             selection.selectionEnd()));
 }
 
 bool CRtfEdit::canInsertFromMimeData(const QMimeData* source) const

@@ -184,6 +184,8 @@ void TestRtfPaste::copyBetweenNotesKeepsTheFace()
     cf.yHeight = 315;
     source.SetCharFormat(cf);
     source.Copy();
+    // The note's own form is offered with the others.
+    QVERIFY(QGuiApplication::clipboard()->mimeData()->formats().contains("text/rtf"));
 
     Paste(edit);
     const QStringList shown = Shown(edit);
@@ -201,12 +203,12 @@ namespace {
 constexpr int kLongList = 3000;
 
 /** Paragraph i's text is "item i"; empty when so, else the first that differs. */
-QString ItemTextFaults(const QTextDocument& doc)
+QString ItemTextFaults(const QTextDocument& doc, int first = 0)
 {
-    int i = 0;
+    int i = first;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next(), ++i)
         if (b.text() != QStringLiteral("item %1").arg(i))
-            return QStringLiteral("paragraph %1 reads \"%2\"").arg(i).arg(b.text());
+            return QStringLiteral("paragraph %1 reads \"%2\"").arg(i - first).arg(b.text());
     return QString();
 }
 
@@ -225,6 +227,11 @@ void TestRtfPaste::longListPaste_data()
     QTest::newRow("RTF list over the selected text")
         << "text/rtf" << ItemsRtf(kLongList, [](int) { return true; }) << all
         << QStringLiteral("replaced");
+    QTest::newRow("list copied from another note")
+        << "copy" << ItemsRtf(kLongList, [](int) { return true; }) << all
+        << QStringLiteral("replaced");
+    QTest::newRow("list copied from its second item on")
+        << "copy" << ItemsRtf(kLongList + 1, [](int) { return true; }) << all << QString();
     QByteArray html = "<ul>";
     for (int i = 0; i < kLongList; ++i)
         html += "<li>item " + QByteArray::number(i) + "</li>";
@@ -266,16 +273,29 @@ void TestRtfPaste::longListPaste()
         edit.setPlainText(over);
         edit.SetSel(0, -1);
     }
-    auto* mime = new QMimeData;
-    if (format == "text/html")
-        mime->setHtml(QString::fromUtf8(data));
-    else
-        mime->setData(format, data);
-    mime->setText(QStringLiteral("plain"));
-    QGuiApplication::clipboard()->setMimeData(mime);
+    QWidget otherOwner;
+    CRtfEdit source(&otherOwner, kRect, kId, w.registry);
+    int first = 0;
+    if (format == "copy") {
+        // The whole text, or from the start of item 1 on when it has one item more, of a
+        // note that holds the list as a restored one does.
+        source.ClearParagraphDefaultsPending();
+        QVERIFY(RtfCodec::Read(data, source.document()));
+        first = source.document()->blockCount() - int(bullets.size());
+        source.SetSel(source.document()->findBlockByNumber(first).position(), -1);
+        source.Copy();
+    } else {
+        auto* mime = new QMimeData;
+        if (format == "text/html")
+            mime->setHtml(QString::fromUtf8(data));
+        else
+            mime->setData(format, data);
+        mime->setText(QStringLiteral("plain"));
+        QGuiApplication::clipboard()->setMimeData(mime);
+    }
     Paste(edit);
 
-    QCOMPARE(ItemTextFaults(*edit.document()), QString());
+    QCOMPARE(ItemTextFaults(*edit.document(), first), QString());
     QCOMPARE(ListFaults(*edit.document(), bullets), QString());
     const QStringList shown = Shown(edit);
     QCOMPARE(AfterRestart(w, edit), shown);
