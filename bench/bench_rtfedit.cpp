@@ -1,6 +1,6 @@
 // What a user waits for when a long text goes into or out of a note's text: pasting it
-// (as RTF, or as HTML from a browser or office program) and deleting it with the Delete
-// key. Lists of 1 000 to 100 000 items beside the same paragraphs without bullets.
+// (as RTF, or as HTML from a browser or office program), copying it and deleting it with
+// the Delete key. Lists of 1 000 to 100 000 items beside the same paragraphs without bullets.
 
 #include "ListText.h"
 
@@ -10,6 +10,7 @@
 #include "platform/Registry.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -126,6 +127,24 @@ void BM_DeleteAll(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DeleteAll)->Apply(Rows);
+
+// The whole text selected and copied, as a user does before pasting it elsewhere.
+void BM_CopyAll(benchmark::State& state)
+{
+    const int items = static_cast<int>(state.range(0));
+    auto edit = std::make_unique<CBenchEdit>(&World().owner, kRect, 321, World().registry);
+    RtfCodec::Read(Clipboard(items, state.range(1) != 0, 0), edit->document());
+    edit->selectAll();
+    for (auto _ : state) {
+        edit->Copy();
+        state.PauseTiming();
+        if (!QGuiApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("text/rtf")))
+            state.SkipWithError("no RTF on the clipboard");
+        QGuiApplication::clipboard()->clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CopyAll)->Apply(Rows);
 
 } // namespace
 

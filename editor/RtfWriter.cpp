@@ -107,10 +107,20 @@ const char* FamilyWord(int pitchAndFamily)
 class CWriter
 {
 public:
-    CWriter(const QTextDocument& doc, int from, int to) : m_doc(doc), m_from(from), m_to(to) {}
+    CWriter(const QTextDocument& doc, int from, int to)
+        : m_doc(doc), m_from(from), m_to(to),
+          m_bWhole(from == 0 && to == std::numeric_limits<int>::max())
+    {
+    }
     QByteArray Run();
 
 private:
+    /** True when some of fragment lies in the written range. */
+    bool InRange(const QTextFragment& fragment) const
+    {
+        return m_bWhole ||
+               (fragment.position() < m_to && fragment.position() + fragment.length() > m_from);
+    }
     /** The part of fragment's text that lies in the written range. */
     QString TextOf(const QTextFragment& fragment) const;
     /** True when the written range holds block's paragraph mark, so its look goes along. */
@@ -137,6 +147,8 @@ private:
     const QTextDocument& m_doc;
     const int m_from;
     const int m_to;
+    // The whole text: no position is looked up (each lookup goes through Qt's trees).
+    const bool m_bWhole;
     QByteArray m_out;
     // Fragments and blocks of the same look share a format index: each is resolved once.
     QHash<int, SRunState> m_runStates;
@@ -168,8 +180,8 @@ QByteArray CWriter::Run()
     CollectTables();
     WriteHeader();
     bool first = true;
-    for (QTextBlock block = m_doc.findBlock(m_from); block.isValid() && block.position() < m_to;
-         block = block.next()) {
+    for (QTextBlock block = m_doc.findBlock(m_from);
+         block.isValid() && (m_bWhole || block.position() < m_to); block = block.next()) {
         WriteParagraph(block, first);
         first = false;
     }
@@ -179,6 +191,8 @@ QByteArray CWriter::Run()
 
 QString CWriter::TextOf(const QTextFragment& fragment) const
 {
+    if (m_bWhole)
+        return fragment.text();
     const int start = fragment.position();
     const int end = start + fragment.length();
     if (start >= m_from && end <= m_to)
@@ -190,6 +204,8 @@ QString CWriter::TextOf(const QTextFragment& fragment) const
 
 bool CWriter::Marked(const QTextBlock& block) const
 {
+    if (m_bWhole)
+        return true;
     // The last paragraph's mark is the end of the text: a range up to there holds it.
     const int end = block.position() + block.length() - 1;
     return block.next().isValid() ? m_to > end : m_to >= end;
@@ -325,8 +341,8 @@ void CWriter::CollectTables()
     bool bullets = false;
     QSet<int> seen;
     QSet<int> seenBlocks;
-    for (QTextBlock block = m_doc.findBlock(m_from); block.isValid() && block.position() < m_to;
-         block = block.next()) {
+    for (QTextBlock block = m_doc.findBlock(m_from);
+         block.isValid() && (m_bWhole || block.position() < m_to); block = block.next()) {
         if (Marked(block) && !seenBlocks.contains(block.blockFormatIndex())) {
             seenBlocks.insert(block.blockFormatIndex());
             bullets = bullets || block.textList() != nullptr;
@@ -334,7 +350,7 @@ void CWriter::CollectTables()
         bool any = false;
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            if (fragment.isValid() && !TextOf(fragment).isEmpty()) {
+            if (fragment.isValid() && InRange(fragment)) {
                 any = true;
                 if (!seen.contains(fragment.charFormatIndex())) {
                     seen.insert(fragment.charFormatIndex());
@@ -413,13 +429,10 @@ void CWriter::WriteParagraph(const QTextBlock& block, bool first)
     bool any = false;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
-        if (!fragment.isValid())
-            continue;
-        const QString text = TextOf(fragment);
-        if (text.isEmpty())
+        if (!fragment.isValid() || !InRange(fragment))
             continue;
         ChangeState(StateOf(fragment.charFormatIndex(), fragment.charFormat()));
-        WriteText(text);
+        WriteText(TextOf(fragment));
         any = true;
     }
     // An empty paragraph keeps the size and face of its mark.
