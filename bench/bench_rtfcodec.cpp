@@ -1,3 +1,5 @@
+#include "ListText.h"
+
 #include "editor/RtfCodec.h"
 
 #include <QGuiApplication>
@@ -96,9 +98,8 @@ const SSample& Sample(int64_t bytes)
     return samples.emplace(bytes, std::move(s)).first->second;
 }
 
-void BM_RtfWrite(benchmark::State& state)
+void TimeWrite(benchmark::State& state, const SSample& s)
 {
-    const SSample& s = Sample(state.range(0));
     for (auto _ : state) {
         QByteArray rtf = Write(*s.doc);
         benchmark::DoNotOptimize(rtf.data());
@@ -106,11 +107,16 @@ void BM_RtfWrite(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * s.rtf.size());
     state.counters["rtf_bytes"] = double(s.rtf.size());
 }
+
+void BM_RtfWrite(benchmark::State& state)
+{
+    TimeWrite(state, Sample(state.range(0)));
+}
 BENCHMARK(BM_RtfWrite)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
 
-void BM_RtfRead(benchmark::State& state)
+// Reads the sample into a new document at every iteration.
+void TimeRead(benchmark::State& state, const SSample& s)
 {
-    const SSample& s = Sample(state.range(0));
     for (auto _ : state) {
         auto doc = std::make_unique<QTextDocument>();
         if (!Read(s.rtf, doc.get()))
@@ -124,7 +130,50 @@ void BM_RtfRead(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * s.rtf.size());
     state.counters["rtf_bytes"] = double(s.rtf.size());
 }
+
+void BM_RtfRead(benchmark::State& state)
+{
+    TimeRead(state, Sample(state.range(0)));
+}
 BENCHMARK(BM_RtfRead)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
+
+// A list note of the given number of items (range 0), with bullets or without (range 1),
+// read once per size.
+const SSample& ListSample(const benchmark::State& state)
+{
+    static std::map<std::pair<int64_t, int64_t>, SSample> samples;
+    const auto key = std::make_pair(state.range(0), state.range(1));
+    auto it = samples.find(key);
+    if (it != samples.end())
+        return it->second;
+    SSample s;
+    s.rtf = ListText::Rtf(static_cast<int>(key.first), key.second != 0);
+    s.doc = std::make_unique<QTextDocument>();
+    s.doc->setUndoRedoEnabled(false);
+    Read(s.rtf, s.doc.get());
+    return samples.emplace(key, std::move(s)).first->second;
+}
+
+void ListRows(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"items", "bullets"});
+    for (int64_t items : {1000, 10000, 100000})
+        for (int64_t bullets : {0, 1})
+            b->Args({items, bullets});
+    b->Unit(benchmark::kMillisecond);
+}
+
+void BM_ListRead(benchmark::State& state)
+{
+    TimeRead(state, ListSample(state));
+}
+BENCHMARK(BM_ListRead)->Apply(ListRows);
+
+void BM_ListWrite(benchmark::State& state)
+{
+    TimeWrite(state, ListSample(state));
+}
+BENCHMARK(BM_ListWrite)->Apply(ListRows);
 
 } // namespace
 

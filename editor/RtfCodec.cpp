@@ -4,8 +4,12 @@
 #include "RtfWriter.h"
 
 #include <QString>
+#include <QTextBlock>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextList>
+#include <QTextListFormat>
 
 #include <cmath>
 
@@ -16,9 +20,27 @@ QByteArray Write(const QTextDocument& doc)
     return CRtfWriter(doc).Write();
 }
 
+QByteArray Write(const QTextDocument& doc, int from, int to)
+{
+    return CRtfWriter(doc).Write(from, to);
+}
+
 bool Read(const QByteArray& rtf, QTextDocument* doc, QString* error)
 {
     return CRtfReader().Read(rtf, doc, error);
+}
+
+QTextList* AppendBullet(const QTextBlock& block, QTextList* list)
+{
+    if (list && list->count() < MaxListItems &&
+        list->format().style() == QTextListFormat::ListDisc) {
+        list->add(block);
+        return list;
+    }
+    QTextListFormat format;
+    format.setStyle(QTextListFormat::ListDisc);
+    format.setIndent(0);
+    return QTextCursor(block).createList(format);
 }
 
 void SetTwips(QTextCharFormat& format, int twips)

@@ -4,9 +4,11 @@
 #include <QTextFormat>
 
 class QString;
+class QTextBlock;
 class QTextBlockFormat;
 class QTextCharFormat;
 class QTextDocument;
+class QTextList;
 
 /**
  * Conversion between a QTextDocument and Rich Text Format (RTF 1.x), in the form the
@@ -36,8 +38,8 @@ class QTextDocument;
  *   to the others), so the control's start indent is \li + \fi and its offset is -\fi;
  * - tabPositions(): the tab stops, left, right, centre or delimiter;
  * - bullets: the paragraph belongs to a QTextList of style QTextListFormat::ListDisc
- *   (consecutive bulleted paragraphs share one list; the writer takes any list as
- *   bullets). Qt draws the bullet to the left of the first line's text while the control
+ *   (consecutive bulleted paragraphs share lists of at most MaxListItems paragraphs, see
+ *   AppendBullet; the writer takes any list as bullets). Qt draws the bullet to the left of the first line's text while the control
  *   puts the text at \li after the bullet, so a bulleted paragraph keeps its \fi in
  *   PropertyBulletIndent and has a textIndent() of \fi only when \fi is positive.
  *
@@ -75,12 +77,35 @@ constexpr int DefaultTwips = 240;
 QByteArray Write(const QTextDocument& doc);
 
 /**
+ * The characters of doc from position from to position to, as Write writes them; the
+ * paragraphs whose mark lies in the range keep their look and bullet, a last paragraph cut
+ * by the range's end is written as text alone, without \par.
+ */
+QByteArray Write(const QTextDocument& doc, int from, int to);
+
+/**
  * Replaces the content of doc with the RTF text. On refusal (not RTF, larger than
  * MaxInputBytes, groups deeper than MaxGroupDepth) returns false, puts the reason into
  * error when given and leaves doc as it was. Any other damage (unknown words, a missing
  * final brace, bad numbers) is read past. The undo history of doc is cleared.
  */
 bool Read(const QByteArray& rtf, QTextDocument* doc, QString* error = nullptr);
+
+/**
+ * Most paragraphs a bullet list holds. Qt goes through every member of a list at each
+ * paragraph that joins or leaves it, so one list of n paragraphs costs n * n steps to
+ * make or to delete; lists of a bounded size keep both in proportion to n. A disc bullet
+ * has no number, so where one list ends and the next begins does not show.
+ */
+constexpr int MaxListItems = 64;
+
+/**
+ * Makes block a bulleted paragraph after list, the bullet list of the paragraph before it
+ * (null when that one has no bullet): block joins list unless list already holds
+ * MaxListItems paragraphs or is not a disc list, and otherwise starts a new disc list.
+ * Returns the list block now belongs to.
+ */
+QTextList* AppendBullet(const QTextBlock& block, QTextList* list);
 
 /** Sets the character height: fontPointSize() and PropertyTwips. */
 void SetTwips(QTextCharFormat& format, int twips);

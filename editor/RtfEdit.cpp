@@ -603,16 +603,8 @@ bool CRtfEdit::SetParaFormat(const SParaFormat& format)
             if (!bulleted && list) {
                 list->remove(block);
             } else if (bulleted && !list) {
-                QTextList* previous =
-                    block.previous().isValid() ? block.previous().textList() : nullptr;
-                if (previous && previous->format().style() == QTextListFormat::ListDisc) {
-                    previous->add(block);
-                } else {
-                    QTextListFormat lf;
-                    lf.setStyle(QTextListFormat::ListDisc);
-                    lf.setIndent(0);
-                    QTextCursor(block).createList(lf);
-                }
+                RtfCodec::AppendBullet(
+                    block, block.previous().isValid() ? block.previous().textList() : nullptr);
             }
         }
     }
@@ -863,25 +855,81 @@ void KeepLists(const QTextDocument& from, QTextBlock target)
         } else if (target.textList()) {
             source = list;
             current = target.textList();
-        } else if (current && source == list) {
-            current->add(target);
         } else {
+            current = RtfCodec::AppendBullet(target, source == list ? current : nullptr);
             source = list;
-            current = QTextCursor(target).createList(list->format());
         }
     }
 }
+
+/**
+ * What a copy puts on the clipboard: the note's RTF beside what Qt offers (plain text,
+ * HTML and the others, made when asked for). Qt's own data names only its own forms, so
+ * the RTF set on it was offered to no one, not even to a paste into another note.
+ */
+class CNoteMimeData : public QMimeData
+{
+public:
+    CNoteMimeData(QMimeData* qt, QByteArray rtf) : m_pQt(qt), m_rtf(std::move(rtf)) {}
+
+    QStringList formats() const override { return QStringList{kRtfMimeType} + m_pQt->formats(); }
+    bool hasFormat(const QString& mimeType) const override
+    {
+        return mimeType == kRtfMimeType || m_pQt->hasFormat(mimeType);
+    }
+
+protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType) const override
+    {
+        if (mimeType == kRtfMimeType)
+            return m_rtf;
+        if (mimeType == QLatin1String("text/plain"))
+            return m_pQt->text();
+        return m_pQt->data(mimeType);
+    }
+
+private:
+    std::unique_ptr<QMimeData> m_pQt;
+    QByteArray m_rtf;
+};
+
+/**
+ * A list that keeps no roll of its paragraphs: which list a paragraph is in stays in the
+ * paragraph's format, and that is all the RTF writer asks. Qt's own list goes through all
+ * its members at every paragraph that joins, so a long pasted list took minutes.
+ */
+class CUnrolledList : public QTextList
+{
+public:
+    using QTextList::QTextList;
+
+protected:
+    void blockInserted(const QTextBlock&) override {}
+    void blockRemoved(const QTextBlock&) override {}
+};
+
+/** A document that is only read through and written as RTF: its lists keep no rolls. */
+class CPassingDocument : public QTextDocument
+{
+protected:
+    QTextObject* createObject(const QTextFormat& format) override
+    {
+        if (format.isListFormat())
+            return new CUnrolledList(this);
+        return QTextDocument::createObject(format);
+    }
+};
 
 } // namespace
 
 QMimeData* CRtfEdit::createMimeDataFromSelection() const
 {
-    QMimeData* data = QTextEdit::createMimeDataFromSelection();
-    QTextDocument selection;
-    selection.setDefaultFont(document()->defaultFont());
-    QTextCursor(&selection).insertFragment(textCursor().selection());
-    data->setData(kRtfMimeType, RtfCodec::Write(selection));
-    return data;
+    // Written from the note's own paragraphs: a copy into a document of its own would give
+    // its first paragraph the look of the one it lands in, and drop a first item's bullet.
+    const QTextCursor selection = textCursor();
+    return new CNoteMimeData(QTextEdit::createMimeDataFromSelection(),
+                             RtfCodec::Write(*document(), selection.selectionStart(),
+                                             selection.selectionEnd()));
 }
 
 bool CRtfEdit::canInsertFromMimeData(const QMimeData* source) const
@@ -898,7 +946,7 @@ void CRtfEdit::insertFromMimeData(const QMimeData* source)
     bool rich = source->hasFormat(kRtfMimeType) &&
                 RtfCodec::Read(source->data(kRtfMimeType), &pasted);
     if (!rich && source->hasHtml()) {
-        QTextDocument html;
+        CPassingDocument html;
         html.setDefaultFont(document()->defaultFont());
         html.setHtml(source->html());
         rich = RtfCodec::Read(RtfCodec::Write(html), &pasted);

@@ -15,7 +15,6 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextList>
-#include <QTextListFormat>
 
 #include <algorithm>
 #include <array>
@@ -1846,22 +1845,10 @@ void CParser::Build(QTextDocument* doc) const
         cursor.setCharFormat(chars[span.format]);
     });
 
-    QTextListFormat listFormat;
-    listFormat.setStyle(QTextListFormat::ListDisc);
-    listFormat.setIndent(0);
     QTextList* list = nullptr;
     QTextBlock block = doc->begin();
     for (const SParagraph& p : m_paras) {
-        if (m_blocks[p.block].bullet) {
-            if (list) {
-                list->add(block);
-            } else {
-                cursor.setPosition(block.position());
-                list = cursor.createList(listFormat);
-            }
-        } else {
-            list = nullptr;
-        }
+        list = m_blocks[p.block].bullet ? AppendBullet(block, list) : nullptr;
         block = block.next();
     }
     cursor.endEditBlock();

@@ -12,6 +12,8 @@
 #include <QTextDocument>
 #include <QTextList>
 
+#include <limits>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -105,10 +107,24 @@ const char* FamilyWord(int pitchAndFamily)
 class CWriter
 {
 public:
-    explicit CWriter(const QTextDocument& doc) : m_doc(doc) {}
+    CWriter(const QTextDocument& doc, int from, int to)
+        : m_doc(doc), m_from(from), m_to(to),
+          m_bWhole(from == 0 && to == std::numeric_limits<int>::max())
+    {
+    }
     QByteArray Run();
 
 private:
+    /** True when some of fragment lies in the written range. */
+    bool InRange(const QTextFragment& fragment) const
+    {
+        return m_bWhole ||
+               (fragment.position() < m_to && fragment.position() + fragment.length() > m_from);
+    }
+    /** The part of fragment's text that lies in the written range. */
+    QString TextOf(const QTextFragment& fragment) const;
+    /** True when the written range holds block's paragraph mark, so its look goes along. */
+    bool Marked(const QTextBlock& block) const;
     SFontKey FontOf(const QTextCharFormat& format) const;
     SRunState StateOf(const QTextCharFormat& format);
     const SRunState& StateOf(int formatIndex, const QTextCharFormat& format);
@@ -129,6 +145,10 @@ private:
     void Hex(int byte);
 
     const QTextDocument& m_doc;
+    const int m_from;
+    const int m_to;
+    // The whole text: no position is looked up (each lookup goes through Qt's trees).
+    const bool m_bWhole;
     QByteArray m_out;
     // Fragments and blocks of the same look share a format index: each is resolved once.
     QHash<int, SRunState> m_runStates;
@@ -160,12 +180,35 @@ QByteArray CWriter::Run()
     CollectTables();
     WriteHeader();
     bool first = true;
-    for (QTextBlock block = m_doc.begin(); block.isValid(); block = block.next()) {
+    for (QTextBlock block = m_doc.findBlock(m_from);
+         block.isValid() && (m_bWhole || block.position() < m_to); block = block.next()) {
         WriteParagraph(block, first);
         first = false;
     }
     m_out += "}\r\n";
     return m_out;
+}
+
+QString CWriter::TextOf(const QTextFragment& fragment) const
+{
+    if (m_bWhole)
+        return fragment.text();
+    const int start = fragment.position();
+    const int end = start + fragment.length();
+    if (start >= m_from && end <= m_to)
+        return fragment.text();
+    const int from = std::max(start, m_from);
+    const int to = std::min(end, m_to);
+    return to > from ? fragment.text().mid(from - start, to - from) : QString();
+}
+
+bool CWriter::Marked(const QTextBlock& block) const
+{
+    if (m_bWhole)
+        return true;
+    // The last paragraph's mark is the end of the text: a range up to there holds it.
+    const int end = block.position() + block.length() - 1;
+    return block.next().isValid() ? m_to > end : m_to >= end;
 }
 
 SFontKey CWriter::FontOf(const QTextCharFormat& format) const
@@ -298,15 +341,16 @@ void CWriter::CollectTables()
     bool bullets = false;
     QSet<int> seen;
     QSet<int> seenBlocks;
-    for (QTextBlock block = m_doc.begin(); block.isValid(); block = block.next()) {
-        if (!seenBlocks.contains(block.blockFormatIndex())) {
+    for (QTextBlock block = m_doc.findBlock(m_from);
+         block.isValid() && (m_bWhole || block.position() < m_to); block = block.next()) {
+        if (Marked(block) && !seenBlocks.contains(block.blockFormatIndex())) {
             seenBlocks.insert(block.blockFormatIndex());
             bullets = bullets || block.textList() != nullptr;
         }
         bool any = false;
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            if (fragment.isValid()) {
+            if (fragment.isValid() && InRange(fragment)) {
                 any = true;
                 if (!seen.contains(fragment.charFormatIndex())) {
                     seen.insert(fragment.charFormatIndex());
@@ -365,7 +409,11 @@ void CWriter::WriteHeader()
 
 void CWriter::WriteParagraph(const QTextBlock& block, bool first)
 {
-    const SParaState& para = ParaOf(block, block.blockFormatIndex());
+    // A paragraph whose mark is not written is text alone: it takes the look of the
+    // paragraph it lands in.
+    static const SParaState kBare;
+    const bool marked = Marked(block);
+    const SParaState& para = marked ? ParaOf(block, block.blockFormatIndex()) : kBare;
     if (first || !(para == m_para)) {
         m_para = para;
         Word("\\pard");
@@ -381,15 +429,17 @@ void CWriter::WriteParagraph(const QTextBlock& block, bool first)
     bool any = false;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
-        if (!fragment.isValid())
+        if (!fragment.isValid() || !InRange(fragment))
             continue;
         ChangeState(StateOf(fragment.charFormatIndex(), fragment.charFormat()));
-        WriteText(fragment.text());
+        WriteText(TextOf(fragment));
         any = true;
     }
     // An empty paragraph keeps the size and face of its mark.
     if (!any)
         ChangeState(StateOf(block.charFormatIndex(), block.charFormat()));
+    if (!marked)
+        return;
     Word("\\par");
     m_out += "\r\n";
     m_delimit = false;
@@ -628,5 +678,10 @@ void CWriter::Hex(int byte)
 
 QByteArray CRtfWriter::Write() const
 {
-    return CWriter(m_doc).Run();
+    return CWriter(m_doc, 0, std::numeric_limits<int>::max()).Run();
+}
+
+QByteArray CRtfWriter::Write(int from, int to) const
+{
+    return CWriter(m_doc, std::max(from, 0), std::max(from, to)).Run();
 }

@@ -17,6 +17,12 @@ public:
 
     /** The whole document as 7-bit RTF text, ending with "}\r\n". */
     QByteArray Write() const;
+    /**
+     * The characters from position from to position to, as a copy of them carries them:
+     * each paragraph whose mark lies in the range with its look and bullet, a paragraph
+     * whose mark does not (the range ends in it) as text alone.
+     */
+    QByteArray Write(int from, int to) const;
 
 private:
     const QTextDocument& m_doc;

@@ -12,6 +12,7 @@
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/EditWorld.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/TextFormats.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -56,6 +57,7 @@ private slots:
     void centred();
     void bullet_data();
     void bullet();
+    void bulletOnManyParagraphs();
     void clipboard_data();
     void clipboard();
     void colors_data();
@@ -891,6 +893,30 @@ void TestFormatMenu::bullet()
     QCOMPARE(edit.document()->begin().textList() != nullptr, expectedNumbering == 1);
     QCOMPARE(edit.GetSel().cpMin, 2);
     QCOMPARE(edit.toPlainText(), QString("line 0"));
+}
+
+// Bullets on thousands of selected paragraphs put them in lists of a bounded size, and off
+// again take every one out; both reach the saved text.
+void TestFormatMenu::bulletOnManyParagraphs()
+{
+    SWorld w;
+    CRtfEdit edit(&w.owner, kRect, kId, w.registry);
+    QStringList lines;
+    for (int i = 0; i < 2000; ++i)
+        lines << QStringLiteral("line %1").arg(i);
+    edit.setPlainText(lines.join(QLatin1Char('\n')));
+    edit.SetSel(0, -1);
+
+    QVERIFY(Menu().Exec(edit, w.registry, CFormatMenu::ID_BULLET));
+    QCOMPARE(ListFaults(*edit.document(), QList<bool>(2000, true)), QString());
+    QTextDocument saved;
+    QVERIFY(RtfCodec::Read(RtfCodec::Write(*edit.document()), &saved));
+    QCOMPARE(ListFaults(saved, QList<bool>(2000, true)), QString());
+    QCOMPARE(saved.toPlainText(), edit.toPlainText());
+
+    QVERIFY(Menu().Exec(edit, w.registry, CFormatMenu::ID_BULLET));
+    QCOMPARE(ListFaults(*edit.document(), QList<bool>(2000, false)), QString());
+    QVERIFY(!RtfCodec::Write(*edit.document()).contains("\\pntext"));
 }
 
 void TestFormatMenu::clipboard_data()

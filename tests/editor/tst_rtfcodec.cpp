@@ -25,6 +25,8 @@ private slots:
     void longDocumentRoundTrip_data();
     void longDocumentRoundTrip();
     void writerForm();
+    void writerRange_data();
+    void writerRange();
     void writerEscapes_data();
     void writerEscapes();
     void writerIsSevenBit();
@@ -589,6 +591,51 @@ void TestRtfCodec::writerForm()
         "{\\pntext\\f1\\'B7\\tab}\\u937?\\par\r\n"
         "}\r\n";
     QCOMPARE(Write(doc), expected);
+}
+
+void TestRtfCodec::writerRange_data()
+{
+    // Positions as paragraph and offset in it; a paragraph of -1 is the end of the text.
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<QString>("texts");
+    QTest::addColumn<QList<bool>>("bullets");
+    QTest::newRow("the whole text") << QPoint(0, 0) << QPoint(-1, 0)
+                                    << "item 0|item 1|item 2|item 3|item 4"
+                                    << QList<bool>{true, true, false, true, true};
+    QTest::newRow("words inside an item are text alone")
+        << QPoint(1, 2) << QPoint(1, 5) << "em " << QList<bool>{false};
+    QTest::newRow("the end of an item with its mark keeps the bullet")
+        << QPoint(0, 2) << QPoint(1, 0) << "em 0" << QList<bool>{true};
+    QTest::newRow("an item and the start of a plain paragraph")
+        << QPoint(1, 0) << QPoint(2, 3) << "item 1|ite" << QList<bool>{true, false};
+    QTest::newRow("the last item to the end of the text")
+        << QPoint(4, 0) << QPoint(-1, 0) << "item 4" << QList<bool>{true};
+}
+
+// A part of the text is written as a copy carries it: each paragraph whose mark comes along
+// with its bullet, a paragraph cut by the end as text alone.
+void TestRtfCodec::writerRange()
+{
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+    QFETCH(QString, texts);
+    QFETCH(QList<bool>, bullets);
+    QTextDocument doc;
+    QVERIFY(Read(ItemsRtf(5, [](int i) { return i != 2; }), &doc));
+    auto position = [&](QPoint p) {
+        return p.x() < 0 ? doc.characterCount() - 1 : doc.findBlockByNumber(p.x()).position() + p.y();
+    };
+    const QByteArray part = Write(doc, position(from), position(to));
+    QTextDocument back;
+    QVERIFY(Read(part, &back));
+    QStringList read;
+    for (QTextBlock b = back.begin(); b.isValid(); b = b.next())
+        read << b.text();
+    QCOMPARE(read.join(QLatin1Char('|')), texts);
+    QCOMPARE(ListFaults(back, bullets), QString());
+    if (from == QPoint(0, 0) && to.x() < 0)
+        QCOMPARE(part, Write(doc));
 }
 
 void TestRtfCodec::writerEscapes_data()

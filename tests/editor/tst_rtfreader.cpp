@@ -1,5 +1,7 @@
 #include "editor/RtfCodec.h"
+#include "tests/support/TextFormats.h"
 
+#include <QSet>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -29,6 +31,8 @@ private slots:
     void readsOverWhatADocumentHeld();
     void damagedInput_data();
     void damagedInput();
+    void longLists_data();
+    void longLists();
 };
 
 namespace {
@@ -528,6 +532,72 @@ void TestRtfReader::damagedInput()
     QVERIFY(Read(again, &back));
     QCOMPARE(BlockTexts(back), text);
     QCOMPARE(Write(back), again);
+}
+
+void TestRtfReader::longLists_data()
+{
+    // Lengths of runs of paragraphs, bulleted and plain by turns, the first run bulleted.
+    QTest::addColumn<QList<int>>("runs");
+    QTest::newRow("one item") << QList<int>{1};
+    QTest::newRow("a full list") << QList<int>{MaxListItems};
+    QTest::newRow("one item more than a list holds") << QList<int>{MaxListItems + 1};
+    QTest::newRow("5000 items") << QList<int>{5000};
+    QTest::newRow("lists parted by one plain paragraph") << QList<int>{200, 1, 300};
+    QTest::newRow("plain text first, then lists of every length")
+        << QList<int>{0, 3, 129, 2, 1, 1, 64, 7, 63};
+}
+
+// A long list reads in lists of a bounded size, each paragraph with its own text and indent
+// in the right one, and writes the same bytes as one list of them all does.
+void TestRtfReader::longLists()
+{
+    QFETCH(QList<int>, runs);
+    QList<bool> bullets;
+    int expectedLists = 0;
+    for (int r = 0; r < runs.size(); ++r) {
+        bullets << QList<bool>(runs[r], r % 2 == 0);
+        if (r % 2 == 0)
+            expectedLists += (runs[r] + MaxListItems - 1) / MaxListItems;
+    }
+    const QByteArray rtf = ItemsRtf(int(bullets.size()), [&](int i) { return bullets[i]; });
+    QTextDocument doc;
+    QVERIFY(Read(rtf, &doc));
+    QCOMPARE(ListFaults(doc, bullets), QString());
+
+    QSet<const QTextList*> lists;
+    int i = 0;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next(), ++i) {
+        QCOMPARE(b.text(), QStringLiteral("item %1").arg(i));
+        if (b.textList()) {
+            lists.insert(b.textList());
+            QCOMPARE(PixelsToTwips(b.blockFormat().leftMargin()), 250 + 360 * (i % 3));
+            QCOMPARE(b.blockFormat().intProperty(PropertyBulletIndent), -250);
+        }
+    }
+    // No run takes more lists than the bound makes it.
+    QCOMPARE(int(lists.size()), expectedLists);
+
+    // One list for each run, as a user's editing may leave it, writes the same text.
+    QTextDocument joined;
+    QVERIFY(Read(rtf, &joined));
+    QTextList* run = nullptr;
+    for (QTextBlock b = joined.begin(); b.isValid(); b = b.next()) {
+        QTextList* list = b.textList();
+        if (!list)
+            run = nullptr;
+        else if (!run)
+            run = list;
+        else if (list != run)
+            run->add(b);
+    }
+    const QByteArray written = Write(doc);
+    QCOMPARE(Write(joined), written);
+
+    // What is written reads back the same.
+    QTextDocument back;
+    QVERIFY(Read(written, &back));
+    QCOMPARE(ListFaults(back, bullets), QString());
+    QCOMPARE(Write(back), written);
 }
 
 QTEST_MAIN(TestRtfReader)

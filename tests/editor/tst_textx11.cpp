@@ -1,5 +1,6 @@
 #include "editor/RtfCodec.h"
 #include "tests/support/X11Program.h"
+#include "tests/support/TextFormats.h"
 #include "tests/support/XDisplay.h"
 
 #include <QFile>
@@ -18,6 +19,7 @@ class TestTextX11 : public QObject
 private slots:
     void formattingMenu();
     void typingAfterReduce();
+    void longListCopyTypeDelete();
 };
 
 namespace {
@@ -215,6 +217,68 @@ void TestTextX11::typingAfterReduce()
     QCOMPARE(program.Record(11).value(7), QString("4097")); // reduced and locked
 }
 
+// Notes holding lists of 20 000 items restore; one is copied whole into a third note and
+// takes a new item typed at its end, another loses its whole text to the Delete key; each
+// saves what was done to it.
+void TestTextX11::longListCopyTypeDelete()
+{
+    CXDisplay display;
+    REQUIRE_X_DISPLAY(display);
+    CX11Program program(display, PLUMTAK_BINARY);
+    constexpr int kItems = 20000;
+    QTextDocument list;
+    QVERIFY(RtfCodec::Read(ItemsRtf(kItems, [](int) { return true; }), &list));
+    program.StoreNormal(10, Place(0), QStringLiteral("Typed into"));
+    QVERIFY(program.StoreText(10, list));
+    program.StoreNormal(11, Place(1), QStringLiteral("Deleted"));
+    QVERIFY(program.StoreText(11, list));
+    program.StoreNormal(12, Place(2), QStringLiteral("Pasted into"));
+    QVERIFY(program.StoreText(12, QStringLiteral("replaced")));
+    QVERIFY(program.Start(3));
+    QVERIFY(display.WaitForNoWindow(kMessageBox));
+    QStringList note;
+    for (int i = 0; i < 3; ++i)
+        note << program.NoteAt(Place(i).topLeft());
+    QVERIFY(!note.contains(QString()));
+
+    // Keys go where the program has put the focus, which it does once it is done with
+    // what came before: each click waits for it.
+    auto clickText = [&](int i) {
+        display.Click(program.ClientPoint(note[i], QPoint(110, 60)));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            QString::fromLatin1(display.Tool({"getwindowfocus"})).trimmed(), note[i], 30000);
+    };
+    clickText(0);
+    display.Keys({"ctrl+a", "ctrl+c"});
+    clickText(2);
+    display.Keys({"ctrl+a", "ctrl+v"});
+    clickText(0);
+    // The note pasted into saved itself as it lost the focus.
+    QTRY_VERIFY_WITH_TIMEOUT(program.Text(12).endsWith(QStringLiteral("item %1").arg(kItems - 1)),
+                             30000);
+    display.Keys({"ctrl+End", "Return"});
+    display.Type(QStringLiteral("item %1").arg(kItems));
+    clickText(1);
+    display.Keys({"ctrl+a", "Delete"});
+    // Going back to the first note makes the one in use save itself.
+    clickText(0);
+    QTRY_COMPARE_WITH_TIMEOUT(program.Text(11), QString(), 30000);
+
+    QVERIFY(program.Stop());
+    QTextDocument typed;
+    QVERIFY(program.ReadText(10, &typed));
+    QCOMPARE(ListFaults(typed, QList<bool>(kItems + 1, true)), QString());
+    QCOMPARE(typed.lastBlock().text(), QStringLiteral("item %1").arg(kItems));
+    QCOMPARE(typed.findBlockByNumber(kItems - 1).text(), QStringLiteral("item %1").arg(kItems - 1));
+    QTextDocument pasted;
+    QVERIFY(program.ReadText(12, &pasted));
+    QCOMPARE(ListFaults(pasted, QList<bool>(kItems, true)), QString());
+    QCOMPARE(pasted.toPlainText(), list.toPlainText());
+    QTextDocument deleted;
+    QVERIFY(program.ReadText(11, &deleted));
+    QCOMPARE(deleted.blockCount(), 1);
+    QCOMPARE(deleted.toPlainText(), QString());
+}
 
 QTEST_GUILESS_MAIN(TestTextX11)
 #include "tst_textx11.moc"
