@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QFileInfo>
+#include <QThread>
 
 #include <vector>
 
@@ -70,6 +71,48 @@ bool FreeNumber(const CSharedFolder& folder, int16_t first, int16_t* n)
         }
     }
     return false;
+}
+
+/**
+ * Reads the entry n of the exchange file back and, while it is missing or not the record
+ * that was written, writes it again, a bounded number of times. True once it reads back
+ * whole, or when it is gone together with its note file: the recipient took it in.
+ * Where locks stay on this machine, another machine's rewrite of the file can land a
+ * moment after ours, so each read waits for a short settling time first.
+ */
+std::function<void(const QString&, int16_t, int)>& EntryWrittenHook()
+{
+    static std::function<void(const QString&, int16_t, int)> hook;
+    return hook;
+}
+
+bool EntryStands(const CSharedFolder& folder, const QString& exchangeFile, int16_t n,
+                 const QString& record, bool hasNoteFile)
+{
+    constexpr int kRewrites = 5;
+    const int settleMs = folder.LocalLockFileSystem().isEmpty() ? 0 : 50;
+    const QString key = QString::number(n);
+    // One character more than the record, so that a longer value cannot pass as whole.
+    const int buffer = int(record.size()) + 2;
+    for (int round = 0;; ++round) {
+        if (EntryWrittenHook())
+            EntryWrittenHook()(exchangeFile, n, round);
+        if (settleMs > 0)
+            QThread::msleep(settleMs);
+        const QString read = ProfileFile::ReadString(exchangeFile, kNotesSection, key,
+                                                     QString(), buffer);
+        if (read == record)
+            return true;
+        if (read.isEmpty() && hasNoteFile && !QFileInfo::exists(folder.NoteFile(n)))
+            return true;
+        if (round == kRewrites)
+            return false;
+        std::vector<ProfileFile::SUpdate> entry;
+        entry.push_back({kNotesSection, key,
+                         [&](const std::optional<QString>&) { return std::optional(record); }});
+        if (!ProfileFile::Update(exchangeFile, entry, true))
+            return false;
+    }
 }
 
 } // namespace
@@ -146,7 +189,11 @@ QList<SSendReport> SendNote(CNoteRecord& note, const std::optional<QByteArray>& 
                                return std::optional(QString::number(next));
                            }});
         if (!SharedFiles::EnsureFile(exchangeFile) ||
-            !ProfileFile::Update(exchangeFile, updates, true)) {
+            !ProfileFile::Update(exchangeFile, updates, true) ||
+            !EntryStands(folder, exchangeFile, n, record, rtf.has_value())) {
+            // Whatever is left of the entry goes with the file, so that no note without
+            // its text arrives for a send reported as failed.
+            ProfileFile::DeleteKey(exchangeFile, kNotesSection, QString::number(n));
             if (rtf)
                 SharedFiles::RemoveFile(folder.NoteFile(n));
             report.status = SendEntryFailed;
@@ -157,6 +204,11 @@ QList<SSendReport> SendNote(CNoteRecord& note, const std::optional<QByteArray>& 
         reports.append(report);
     }
     return reports;
+}
+
+void SetEntryWrittenHookForTests(std::function<void(const QString&, int16_t, int)> hook)
+{
+    EntryWrittenHook() = std::move(hook);
 }
 
 QString SendErrorText(const SSendReport& report, const QString& sharedDir)

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class CNoteRecord;
@@ -56,3 +57,10 @@ QList<SSendReport> SendNote(CNoteRecord& note, const std::optional<QByteArray>& 
 
 /** A message for the user about a report that is not SendDone; empty for SendDone. */
 QString SendErrorText(const SSendReport& report, const QString& sharedDir);
+
+/**
+ * For tests: hook is called after each write of an entry, before it is read back, with the
+ * exchange file, the entry's number and the write's round (0 for the first): it stands in
+ * for another machine whose rewrite of the file lands at that moment. Empty to remove it.
+ */
+void SetEntryWrittenHookForTests(std::function<void(const QString& exchangeFile, int16_t n, int round)> hook);
