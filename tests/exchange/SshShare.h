@@ -177,3 +177,19 @@ inline QString ServeAndMount(CExchangeWorld& world, CSshShare& share, const QSet
     return reason;
 }
 
+
+/** PLUMTAK_ACCEPT_SHARE_RISK=1 for this process and the programs it starts, while it lives. */
+class CAcceptedRisk
+{
+public:
+    explicit CAcceptedRisk(bool accept = true)
+    {
+        if (accept)
+            qputenv("PLUMTAK_ACCEPT_SHARE_RISK", "1");
+        else
+            qunsetenv("PLUMTAK_ACCEPT_SHARE_RISK");
+    }
+    ~CAcceptedRisk() { qunsetenv("PLUMTAK_ACCEPT_SHARE_RISK"); }
+    CAcceptedRisk(const CAcceptedRisk&) = delete;
+    CAcceptedRisk& operator=(const CAcceptedRisk&) = delete;
+};

@@ -35,9 +35,7 @@ void tst_RefusedShareStart::startOnTheShare()
     const QString reason = ServeAndMount(world, share, {mount});
     if (!reason.isEmpty())
         QSKIP(qPrintable(reason));
-    if (acceptRisk)
-        qputenv("PLUMTAK_ACCEPT_SHARE_RISK", "1");
-    const auto restore = qScopeGuard([] { qunsetenv("PLUMTAK_ACCEPT_SHARE_RISK"); });
+    const CAcceptedRisk risk(acceptRisk); // the programs started inherit it
 
     CTestEnv env;
     {

@@ -7,7 +7,6 @@
 #include "tests/support/X11Program.h"
 #include "tests/support/XDisplay.h"
 
-#include <QScopeGuard>
 #include <QTest>
 
 class TestRefusedShareX11 : public QObject
@@ -39,9 +38,7 @@ void TestRefusedShareX11::chooseTheMountedFolder()
     const QString reason = ServeAndMount(world, share, {mount});
     if (!reason.isEmpty())
         QSKIP(qPrintable(reason));
-    if (acceptRisk)
-        qputenv("PLUMTAK_ACCEPT_SHARE_RISK", "1"); // the program inherits it
-    const auto restore = qScopeGuard([] { qunsetenv("PLUMTAK_ACCEPT_SHARE_RISK"); });
+    const CAcceptedRisk risk(acceptRisk); // the programs started inherit it
 
     // ANNE starts on a folder of this machine, then names the mounted one, where BOB is.
     QVERIFY(CSharedFolder::WriteEntry(world.File("USERS.INI"), "Users", "BOB", "Bob Stone"));

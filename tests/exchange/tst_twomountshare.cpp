@@ -16,7 +16,6 @@
 
 #include <QMap>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QSet>
 #include <QTest>
 
@@ -242,8 +241,7 @@ void tst_TwoMountShare::readBackThroughTheMount()
     const QString reason = ServeAndMount(world, share, {mount});
     if (!reason.isEmpty())
         QSKIP(qPrintable(reason));
-    qputenv("PLUMTAK_ACCEPT_SHARE_RISK", "1");
-    const auto restore = qScopeGuard([] { qunsetenv("PLUMTAK_ACCEPT_SHARE_RISK"); });
+    const CAcceptedRisk risk;
 
     SWorldUser& bob = world.AddUser("BOB", "Bob Stone");
     world.AddUser("CARL", "Carl Weiss");
