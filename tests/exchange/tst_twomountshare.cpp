@@ -60,6 +60,7 @@ private slots:
     void sendersOnTwoMounts();
     void readBackThroughTheMount_data();
     void readBackThroughTheMount();
+    void sendFromANoteIsRefused();
 };
 
 void tst_TwoMountShare::sendersOnTwoMounts_data()
@@ -247,6 +248,33 @@ void tst_TwoMountShare::readBackThroughTheMount()
     world.AddUser("CARL", "Carl Weiss");
     bob.Settings().m_strSharedDir = mount;
     SendThroughInterference(bob, world.Shared(), withText, rounds, done, writes, entryLeft);
+}
+
+void tst_TwoMountShare::sendFromANoteIsRefused()
+{
+    // The send of a note (the send dialog's path) checks the folder as --send does.
+    CExchangeWorld world;
+    CSshShare share(world.Root());
+    const QString mount = world.Root() + "/machine2";
+    const QString reason = ServeAndMount(world, share, {mount});
+    if (!reason.isEmpty())
+        QSKIP(qPrintable(reason));
+    const CAcceptedRisk risk(false);
+
+    SWorldUser& bob = world.AddUser("BOB", "Bob Stone");
+    world.AddUser("CARL", "Carl Weiss");
+    bob.Settings().m_strSharedDir = mount;
+    QCOMPARE(int(CSharedFolder(mount).Check()), int(SharedFiles::FolderLocksStayLocal));
+    CNoteRecord note(bob.Settings(), QRect(0, 0, 1024, 768), -1, OriginOwn);
+    const QList<SSendReport> reports = SendNote(note, RtfOf("refused"), {"CARL"}, {});
+    QCOMPARE(reports.size(), 1);
+    QCOMPARE(reports[0].status, SendFolderUnusable);
+    const QString message = SendErrorText(reports[0], mount);
+    QVERIFY2(message.contains("fuse.sshfs") && message.contains(mount) &&
+                 message.contains("NFS with locking"),
+             qPrintable(message));
+    QVERIFY(!QFile::exists(world.File("CARL.INI")));
+    QCOMPARE(QDir(world.Shared()).entryList({"NOTE*"}, QDir::Files), QStringList());
 }
 
 QTEST_GUILESS_MAIN(tst_TwoMountShare)
