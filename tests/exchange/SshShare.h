@@ -193,3 +193,11 @@ public:
     CAcceptedRisk(const CAcceptedRisk&) = delete;
     CAcceptedRisk& operator=(const CAcceptedRisk&) = delete;
 };
+
+/** Serves world's shared folder and mounts it at the points, or skips the test saying why. */
+#define REQUIRE_SSHFS_MOUNTS(world, share, ...)                                                    \
+    do {                                                                                           \
+        const QString notMounted_ = ServeAndMount(world, share, __VA_ARGS__);                      \
+        if (!notMounted_.isEmpty())                                                                \
+            QSKIP(qPrintable(notMounted_));                                                        \
+    } while (false)

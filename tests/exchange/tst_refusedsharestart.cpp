@@ -32,9 +32,7 @@ void tst_RefusedShareStart::startOnTheShare()
     CExchangeWorld world;
     CSshShare share(world.Root());
     const QString mount = world.Root() + "/machine1";
-    const QString reason = ServeAndMount(world, share, {mount});
-    if (!reason.isEmpty())
-        QSKIP(qPrintable(reason));
+    REQUIRE_SSHFS_MOUNTS(world, share, {mount});
     const CAcceptedRisk risk(acceptRisk); // the programs started inherit it
 
     CTestEnv env;

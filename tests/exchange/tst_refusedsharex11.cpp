@@ -35,9 +35,7 @@ void TestRefusedShareX11::chooseTheMountedFolder()
     CExchangeWorld world;
     CSshShare share(world.Root());
     const QString mount = world.Root() + "/machine1";
-    const QString reason = ServeAndMount(world, share, {mount});
-    if (!reason.isEmpty())
-        QSKIP(qPrintable(reason));
+    REQUIRE_SSHFS_MOUNTS(world, share, {mount});
     const CAcceptedRisk risk(acceptRisk); // the programs started inherit it
 
     // ANNE starts on a folder of this machine, then names the mounted one, where BOB is.

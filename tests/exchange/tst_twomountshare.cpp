@@ -87,9 +87,7 @@ void tst_TwoMountShare::sendersOnTwoMounts()
     // The first machine, and the second one (the same mount when there is only one).
     const QString first = world.Root() + "/machine1";
     const QString second = mounts == 2 ? world.Root() + "/machine2" : first;
-    const QString reason = ServeAndMount(world, share, {first, second});
-    if (!reason.isEmpty())
-        QSKIP(qPrintable(reason));
+    REQUIRE_SSHFS_MOUNTS(world, share, {first, second});
 
     // ANNE and CARL on the first machine, BOB on the second.
     SWorldUser& anne = world.AddUser("ANNE", "Anne Martin");
@@ -239,9 +237,7 @@ void tst_TwoMountShare::readBackThroughTheMount()
     CExchangeWorld world;
     CSshShare share(world.Root());
     const QString mount = world.Root() + "/machine2";
-    const QString reason = ServeAndMount(world, share, {mount});
-    if (!reason.isEmpty())
-        QSKIP(qPrintable(reason));
+    REQUIRE_SSHFS_MOUNTS(world, share, {mount});
     const CAcceptedRisk risk;
 
     SWorldUser& bob = world.AddUser("BOB", "Bob Stone");
@@ -256,9 +252,7 @@ void tst_TwoMountShare::sendFromANoteIsRefused()
     CExchangeWorld world;
     CSshShare share(world.Root());
     const QString mount = world.Root() + "/machine2";
-    const QString reason = ServeAndMount(world, share, {mount});
-    if (!reason.isEmpty())
-        QSKIP(qPrintable(reason));
+    REQUIRE_SSHFS_MOUNTS(world, share, {mount});
     const CAcceptedRisk risk(false);
 
     SWorldUser& bob = world.AddUser("BOB", "Bob Stone");
