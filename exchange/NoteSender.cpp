@@ -7,6 +7,7 @@
 #include "platform/ProfileFile.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
 
@@ -101,13 +102,16 @@ std::function<void(const QString&, int16_t, int)>& EntryWrittenHook()
  * of the file from an older copy can drop it too, landing a moment after ours; so each read
  * waits for a settling time first, and a missing entry counts as taken in only when its
  * note file goes within a second (the recipient removes it right after the entry) and is
- * written again otherwise.
+ * written again otherwise. All the waits of one entry stay under about two seconds.
  */
 bool EntryStands(const CSharedFolder& folder, const QString& exchangeFile, int16_t n,
                  const QString& record, bool hasNoteFile)
 {
     constexpr int kRewrites = 5;
     constexpr int kFileWaits = 20;
+    constexpr qint64 kFileWaitBudgetMs = 1500;
+    QElapsedTimer waited;
+    waited.start();
     const bool locksStayLocal = !folder.LocalLockFileSystem().isEmpty();
     const unsigned long settleMs = locksStayLocal ? 50 : 0;
     const QString key = QString::number(n);
@@ -126,9 +130,13 @@ bool EntryStands(const CSharedFolder& folder, const QString& exchangeFile, int16
                 return true;
             // A recipient between removing the entry and removing the file is given a
             // while to finish: on a busy share its removal can wait behind other traffic.
-            for (int wait = 0; hasNoteFile && wait <= kFileWaits; ++wait) {
+            // The waits of all rounds together stay within a bound, since a send from a
+            // note waits on the GUI thread.
+            for (int wait = 0; hasNoteFile; ++wait) {
                 if (!NoteFileIsThere(folder.NoteFile(n)))
                     return true;
+                if (wait == kFileWaits || waited.elapsed() >= kFileWaitBudgetMs)
+                    break;
                 QThread::msleep(settleMs);
             }
         }
