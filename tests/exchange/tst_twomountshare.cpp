@@ -196,9 +196,9 @@ void tst_TwoMountShare::sendersOnTwoMounts()
     if (mounts == 1) {
         // The processes of one mount share its locks: every send reported done arrives,
         // whole. (A rewrite of the exchange file through sshfs fails now and then, so a send
-        // can fail, with its message;
-        // and a note whose acknowledgement failed is taken in again: the recipient does not
-        // yet tell a second entry of one note file from a new note. Both are counted above.)
+        // can fail, with its message; and a note whose acknowledgement failed is taken in
+        // again: the recipient does not yet tell a second entry of one note file from a new
+        // note. Both are counted above.)
         QCOMPARE(reportedArrived, int(reported.size()));
         QCOMPARE(blank, 0);
         QCOMPARE(entriesLeft + filesLeft, 0);
