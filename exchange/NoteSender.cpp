@@ -22,7 +22,8 @@ constexpr int16_t kFirstNumber = 10;
 // Every 16-bit number once.
 constexpr int kNumberCount = 65536;
 // Larger than any note file a sender writes.
-constexpr qint64 kMaxNoteFileBytes = qint64(NoteTextFile::MaxTextBytes) + 4096 + NoteTextFile::MaxLengthValue;
+constexpr qint64 kMaxNoteFileBytes =
+    qint64(NoteTextFile::MaxTextBytes) + 4096 + NoteTextFile::MaxLengthValue;
 
 int16_t Low16(int64_t v)
 {

@@ -91,7 +91,8 @@ SMount FindMount(const QByteArray& mountinfo, const QString& dev, const QString&
     SMount best;
     bool bestOnDevice = false;
     for (const QByteArray& line : mountinfo.split('\n')) {
-        // id parent major:minor root mount-point options [optional fields...] - type source super-options
+        // id parent major:minor root mount-point options [optional fields...] - type source
+        // super-options
         const QList<QByteArray> fields = line.split(' ');
         const qsizetype separator = fields.indexOf(QByteArray("-"));
         if (fields.size() < 6 || separator < 6 || separator + 2 >= fields.size())
@@ -112,7 +113,8 @@ SMount FindMount(const QByteArray& mountinfo, const QString& dev, const QString&
         m.strSource = Unescape(fields[separator + 2]);
         m.aOptions = Unescape(fields[5]).split(QLatin1Char(','), Qt::SkipEmptyParts);
         if (separator + 3 < fields.size())
-            m.aOptions += Unescape(fields[separator + 3]).split(QLatin1Char(','), Qt::SkipEmptyParts);
+            m.aOptions +=
+                Unescape(fields[separator + 3]).split(QLatin1Char(','), Qt::SkipEmptyParts);
         best = m;
         bestOnDevice = onDevice;
     }

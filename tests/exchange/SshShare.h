@@ -22,8 +22,8 @@ inline bool RunQuietly(const QString& program, const QStringList& args, QString*
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(program, args);
-    const bool ok = p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit &&
-                    p.exitCode() == 0;
+    const bool ok =
+        p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     if (p.state() != QProcess::NotRunning) {
         p.kill();
         p.waitForFinished();
@@ -86,7 +86,8 @@ public:
         QFile::setPermissions(key, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         for (const char* name : {"host_key", "user_key"}) {
             QString out;
-            if (!RunQuietly("ssh-keygen", {"-q", "-t", "ed25519", "-N", "", "-f", key + "/" + name}, &out))
+            if (!RunQuietly("ssh-keygen", {"-q", "-t", "ed25519", "-N", "", "-f", key + "/" + name},
+                            &out))
                 return "ssh-keygen failed: " + out;
         }
         QFile::remove(key + "/authorized_keys");
@@ -143,11 +144,12 @@ public:
         QDir().mkpath(mountPoint);
         QString out;
         const QString key = m_strRoot + "/ssh/user_key";
-        if (!RunQuietly("sshfs", {"-p", QString::number(m_nPort), "-o",
-                                  "IdentityFile=" + key +
-                                      ",StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null,"
-                                      "BatchMode=yes,ConnectTimeout=10",
-                                  m_strUser + "@127.0.0.1:" + served, mountPoint},
+        if (!RunQuietly("sshfs",
+                        {"-p", QString::number(m_nPort), "-o",
+                         "IdentityFile=" + key +
+                             ",StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null,"
+                             "BatchMode=yes,ConnectTimeout=10",
+                         m_strUser + "@127.0.0.1:" + served, mountPoint},
                         &out))
             return "sshfs cannot mount here: " + out + QString::fromLocal8Bit(m_sshd.readAll());
         m_aMounts.append(mountPoint);
@@ -176,7 +178,6 @@ inline QString ServeAndMount(CExchangeWorld& world, CSshShare& share, const QSet
     }
     return reason;
 }
-
 
 /** PLUMTAK_ACCEPT_SHARE_RISK=1 for this process and the programs it starts, while it lives. */
 class CAcceptedRisk

@@ -63,7 +63,8 @@ void TestRefusedShareX11::chooseTheMountedFolder()
     QVERIFY(display.WaitForNoWindow("^Your configuration$"));
     if (!acceptRisk) {
         // Told at once, before anything is sent.
-        QVERIFY2(!display.WaitForWindow("^Plumtak$").isEmpty(), qPrintable(display.VisibleTitles().join(", ")));
+        QVERIFY2(!display.WaitForWindow("^Plumtak$").isEmpty(),
+                 qPrintable(display.VisibleTitles().join(", ")));
         display.Keys({"Return"});
         QVERIFY(display.WaitForNoWindow("^Plumtak$"));
         display.Keys({"alt+c"});
@@ -79,7 +80,8 @@ void TestRefusedShareX11::chooseTheMountedFolder()
         QVERIFY(!display.WaitForWindow("^Send this note to ...$").isEmpty());
         display.Keys({"ctrl+a", "alt+s"});
     }
-    QVERIFY2(display.WaitForNoWindow("^Send this note to ...$"), qPrintable(display.VisibleTitles().join(", ")));
+    QVERIFY2(display.WaitForNoWindow("^Send this note to ...$"),
+             qPrintable(display.VisibleTitles().join(", ")));
     QVERIFY(anne.Stop());
     CRegistry reg;
     QVERIFY(reg.Open(anne.Env().RegistryPath()));
@@ -94,7 +96,8 @@ void TestRefusedShareX11::chooseTheMountedFolder()
 
     // The next start says it again.
     QVERIFY(anne.Start(1));
-    QVERIFY2(!display.WaitForWindow("^Plumtak$").isEmpty(), qPrintable(display.VisibleTitles().join(", ")));
+    QVERIFY2(!display.WaitForWindow("^Plumtak$").isEmpty(),
+                 qPrintable(display.VisibleTitles().join(", ")));
     display.Keys({"Return"});
     QVERIFY(display.WaitForNoWindow("^Plumtak$"));
     QVERIFY(anne.Stop());

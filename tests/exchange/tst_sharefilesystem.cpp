@@ -42,7 +42,8 @@ void tst_ShareFileSystem::findMount_data()
     QTest::addColumn<QString>("mountPoint");
     QTest::addColumn<QString>("source");
 
-    QTest::newRow("folder on the root disk") << "8:1" << "/home/anne/notes" << "ext4" << "/" << "/dev/sda1";
+    QTest::newRow("folder on the root disk")
+        << "8:1" << "/home/anne/notes" << "ext4" << "/" << "/dev/sda1";
     QTest::newRow("folder inside a share") << "0:40" << "/mnt/share/team" << "fuse.sshfs"
                                            << "/mnt/share" << "anne@host:/srv/notes";
     QTest::newRow("the mount point itself") << "0:40" << "/mnt/share" << "fuse.sshfs"
@@ -96,7 +97,8 @@ void tst_ShareFileSystem::localLocks_data()
     QTest::newRow("SMB with byte-range locks") << "cifs" << "rw,vers=3.1.1" << "";
     QTest::newRow("SMB without byte-range locks")
         << "cifs" << "rw,nobrl,vers=3.1.1" << "cifs (mounted with nobrl)";
-    QTest::newRow("smb3 without byte-range locks") << "smb3" << "rw,nobrl" << "smb3 (mounted with nobrl)";
+    QTest::newRow("smb3 without byte-range locks")
+        << "smb3" << "rw,nobrl" << "smb3 (mounted with nobrl)";
     QTest::newRow("AFS") << "afs" << "rw" << "afs";
     QTest::newRow("VirtualBox shared folder") << "vboxsf" << "rw" << "vboxsf";
 }

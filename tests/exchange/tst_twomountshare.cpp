@@ -42,7 +42,8 @@ std::unique_ptr<QProcess> StartLane(const SWorldUser& user, bool acceptRisk, con
     p->setProcessEnvironment(env);
     p->setStandardOutputFile(logFile);
     p->setStandardErrorFile(logFile + ".err");
-    p->start("/bin/sh", {"-c", lane, "lane", QStringLiteral(PLUMTAK_BINARY), QString::number(count), tag});
+    p->start("/bin/sh",
+             {"-c", lane, "lane", QStringLiteral(PLUMTAK_BINARY), QString::number(count), tag});
     return p;
 }
 
@@ -169,7 +170,8 @@ void tst_TwoMountShare::sendersOnTwoMounts()
 
     QMap<QString, int> messages;
     for (const QString& log : logs) {
-        for (const QString& line : QString::fromLocal8Bit(Content(log + ".err")).split('\n', Qt::SkipEmptyParts))
+        const QString err = QString::fromLocal8Bit(Content(log + ".err"));
+        for (const QString& line : err.split('\n', Qt::SkipEmptyParts))
             ++messages[line.section(" in ", 0, 0)];
     }
     for (auto it = messages.cbegin(); it != messages.cend(); ++it)
