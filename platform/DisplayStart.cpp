@@ -8,8 +8,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -48,7 +48,8 @@ void PassOn(QtMsgType type, const char* category, const QString& text)
     if (g_pPrevious)
         g_pPrevious(type, context, text);
     else
-        std::fprintf(stderr, "%s\n", qFormatLogMessage(type, context, text).toLocal8Bit().constData());
+        std::fprintf(stderr, "%s\n",
+                     qFormatLogMessage(type, context, text).toLocal8Bit().constData());
 }
 
 void Watch(QtMsgType type, const QMessageLogContext& context, const QString& text)
@@ -89,8 +90,8 @@ QString CDisplayStart::MissingDisplayText(const QStringList& args, const Getenv&
 {
     const QString platform =
         QtOption(args, QStringLiteral("platform")).value_or(getenv("QT_QPA_PLATFORM")).trimmed();
-    const bool x11 = QtOption(args, QStringLiteral("display")).has_value() ||
-                     !getenv("DISPLAY").isEmpty();
+    const bool x11 =
+        QtOption(args, QStringLiteral("display")).has_value() || !getenv("DISPLAY").isEmpty();
     const bool wayland = !getenv("WAYLAND_DISPLAY").isEmpty();
     // A list of platforms to try in turn ("wayland;xcb") needs a display for the first
     // one only if none of the others does without.
@@ -117,8 +118,7 @@ QString CDisplayStart::MissingDisplayText(const QStringList& args, const Getenv&
     return {};
 }
 
-std::optional<QString> CDisplayStart::X11DisplayToUse(const QStringList& args,
-                                                     const Getenv& getenv)
+std::optional<QString> CDisplayStart::X11DisplayToUse(const QStringList& args, const Getenv& getenv)
 {
     const QString platform =
         QtOption(args, QStringLiteral("platform")).value_or(getenv("QT_QPA_PLATFORM")).trimmed();
@@ -142,7 +142,8 @@ bool CDisplayStart::X11DisplayAnswers(const QString& display, QString* why)
         ::dup2(::fileno(caught), STDERR_FILENO);
 
     const QByteArray name = display.toLocal8Bit();
-    xcb_connection_t* connection = xcb_connect(name.isEmpty() ? nullptr : name.constData(), nullptr);
+    xcb_connection_t* connection =
+        xcb_connect(name.isEmpty() ? nullptr : name.constData(), nullptr);
     const bool answers = xcb_connection_has_error(connection) == 0;
     xcb_disconnect(connection);
 

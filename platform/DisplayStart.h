@@ -15,8 +15,8 @@
  *
  * An X server is asked for a connection before Qt is started. While an object of this
  * class lives, it also watches the messages Qt gives as it connects to the window system
- * (a Wayland server, a server gone since). Construct it just before the application object and destroy it
- * just after: when that construction fails for want of a display, the object prints
+ * (a Wayland server, a server gone since). Construct it just before the application object and
+ * destroy it just after: when that construction fails for want of a display, the object prints
  * DisplayRefusedText() to the standard error output and ends the process with exit
  * code 1; other messages are passed on unchanged when the object goes.
  */

@@ -338,11 +338,16 @@ void TestPackage::hardening_data()
     QTest::addColumn<QString>("what");
     // Read off the packaged program by readelf -d -l -W --dyn-syms.
     QTest::newRow("relocations bound at load")
-        << "\\(FLAGS(_1)?\\) +(Flags: )?.*\\b(BIND_NOW|NOW)\\b" << "bindnow";
-    QTest::newRow("read-only after relocation") << "\\bGNU_RELRO\\b" << "relro";
-    QTest::newRow("position independent") << "Type: +DYN|\\(FLAGS_1\\).*\\bPIE\\b" << "pie";
-    QTest::newRow("fortified functions") << "\\b__\\w+_chk\\b" << "fortify";
-    QTest::newRow("stack protector") << "\\b__stack_chk_fail\\b" << "stackprotector";
+        << "\\(FLAGS(_1)?\\) +(Flags: )?.*\\b(BIND_NOW|NOW)\\b"
+        << "bindnow";
+    QTest::newRow("read-only after relocation") << "\\bGNU_RELRO\\b"
+                                                << "relro";
+    QTest::newRow("position independent") << "Type: +DYN|\\(FLAGS_1\\).*\\bPIE\\b"
+                                          << "pie";
+    QTest::newRow("fortified functions") << "\\b__\\w+_chk\\b"
+                                         << "fortify";
+    QTest::newRow("stack protector") << "\\b__stack_chk_fail\\b"
+                                     << "stackprotector";
 }
 
 // The flags of dpkg-buildflags reached the program that the package ships.
@@ -374,8 +379,8 @@ void TestPackage::licence_data()
     QTest::newRow("copyright: the text's place")
         << copyright << "\nLicense: GPL-3\\+\n(.+\n)*.*/usr/share/common-licenses/GPL-3";
     QTest::newRow("metainfo")
-        << QString::fromUtf8(ReadAll(
-               QStringLiteral("%1/usr/share/metainfo/%2.metainfo.xml").arg(m_root, kAppId)))
+        << QString::fromUtf8(
+               ReadAll(QStringLiteral("%1/usr/share/metainfo/%2.metainfo.xml").arg(m_root, kAppId)))
         << "<project_license>GPL-3\\.0-or-later</project_license>";
     QTest::newRow("--version") << CommandLine::VersionText()
                                << "\nLicense GPL-3\\.0-or-later: GNU GPL version 3 or later";
