@@ -212,6 +212,7 @@ void TestNoDisplay::startWithoutDisplay_data()
 
     const QString neither = "plumtak: cannot start without a display: neither DISPLAY nor "
                             "WAYLAND_DISPLAY is set.\n";
+    const QString noX = "plumtak: cannot start without a display: DISPLAY is not set.\n";
     // The session of a console or of ssh without forwarding.
     QTest::newRow("no DISPLAY, no WAYLAND_DISPLAY")
         << QStringList{} << QStringList{"-DISPLAY", "-WAYLAND_DISPLAY", "QT_QPA_PLATFORM="}
@@ -224,8 +225,18 @@ void TestNoDisplay::startWithoutDisplay_data()
         << QStringList{"-DISPLAY", "-WAYLAND_DISPLAY", "QT_QPA_PLATFORM="} << neither;
     QTest::newRow("-platform xcb with Wayland only")
         << QStringList{"-platform", "xcb"}
-        << QStringList{"-DISPLAY", "WAYLAND_DISPLAY=wayland-0", "-QT_QPA_PLATFORM"}
-        << "plumtak: cannot start without a display: DISPLAY is not set.\n";
+        << QStringList{"-DISPLAY", "WAYLAND_DISPLAY=wayland-0", "-QT_QPA_PLATFORM"} << noX;
+    // Qt is left to try: no X server beside a Wayland compositor (the program needs one),
+    // in a session that does or does not say it is Wayland's.
+    QTest::newRow("Wayland only") << QStringList{}
+                                  << QStringList{"-DISPLAY", "WAYLAND_DISPLAY=plumtak-none",
+                                                 "-QT_QPA_PLATFORM", "-XDG_SESSION_TYPE"}
+                                  << noX;
+    QTest::newRow("Wayland session only")
+        << QStringList{}
+        << QStringList{"-DISPLAY", "WAYLAND_DISPLAY=plumtak-none", "-QT_QPA_PLATFORM",
+                       "XDG_SESSION_TYPE=wayland"}
+        << noX;
     // A display whose server has gone (or never ran).
     const QString gone = QStringLiteral(":%1").arg(FreeDisplayNumber());
     QTest::newRow("DISPLAY names no server")
@@ -266,8 +277,10 @@ void TestNoDisplay::serverRefuses()
     QVERIFY(WriteAuthority(withoutCookie, number, QByteArray(16, 'x')));
 
     QProcess server;
-    server.start("Xvfb",
-                 {display, "-auth", withCookie, "-nolisten", "tcp", "-screen", "0", "640x480x24"});
+    // -noreset: otherwise the server starts afresh whenever its last client leaves, and
+    // drops connections without a reason while it does.
+    server.start("Xvfb", {display, "-auth", withCookie, "-noreset", "-nolisten", "tcp", "-screen",
+                          "0", "640x480x24"});
     QVERIFY(server.waitForStarted(10000));
     auto cleanup = qScopeGuard([&server] {
         server.terminate();
@@ -287,12 +300,13 @@ void TestNoDisplay::serverRefuses()
         QCOMPARE(lockFile.readAll().trimmed().toLongLong(), server.processId());
     }
 
-    // The probe itself: with the cookie the server answers, with a wrong one it refuses.
+    // The probe itself: with the cookie the server answers (once it has read its
+    // authority file), with a wrong one it refuses.
     const QByteArray savedAuthority = qgetenv("XAUTHORITY");
     auto restore = qScopeGuard([&savedAuthority] { qputenv("XAUTHORITY", savedAuthority); });
     qputenv("XAUTHORITY", withCookie.toLocal8Bit());
     QString why;
-    QVERIFY(CDisplayStart::X11DisplayAnswers(display, &why));
+    QTRY_VERIFY_WITH_TIMEOUT(CDisplayStart::X11DisplayAnswers(display, &why), 10000);
     qputenv("XAUTHORITY", withoutCookie.toLocal8Bit());
     QVERIFY(!CDisplayStart::X11DisplayAnswers(display, &why));
     QVERIFY(!why.isEmpty());
