@@ -42,14 +42,16 @@ QList<SHeldMessage>* g_pHeld = nullptr;
 bool g_bRefused = false;
 QString* g_pRefusedDisplay = nullptr;
 
-void PassOn(QtMsgType type, const char* category, const QString& text)
+// Gives the held messages to the handler there was before, in their order; that handler
+// is put back first.
+void PassOnHeld()
 {
-    const QMessageLogContext context(nullptr, 0, nullptr, category);
-    if (g_pPrevious)
-        g_pPrevious(type, context, text);
-    else
-        std::fprintf(stderr, "%s\n",
-                     qFormatLogMessage(type, context, text).toLocal8Bit().constData());
+    qInstallMessageHandler(g_pPrevious);
+    for (const SHeldMessage& held : *g_pHeld)
+        qt_message_output(held.type,
+                          QMessageLogContext(nullptr, 0, nullptr, held.category.constData()),
+                          held.text);
+    g_pHeld->clear();
 }
 
 void Watch(QtMsgType type, const QMessageLogContext& context, const QString& text)
@@ -75,10 +77,8 @@ void Watch(QtMsgType type, const QMessageLogContext& context, const QString& tex
     }
     if (type == QtFatalMsg) {
         // Another failure: everything goes out as it came, and Qt ends the program.
-        for (const SHeldMessage& held : *g_pHeld)
-            PassOn(held.type, held.category.constData(), held.text);
-        g_pHeld->clear();
-        PassOn(type, category.constData(), text);
+        PassOnHeld();
+        qt_message_output(type, context, text);
         return;
     }
     g_pHeld->append({type, category, text});
@@ -204,9 +204,7 @@ CDisplayStart::CDisplayStart()
 
 CDisplayStart::~CDisplayStart()
 {
-    qInstallMessageHandler(g_pPrevious);
-    for (const SHeldMessage& held : *g_pHeld)
-        PassOn(held.type, held.category.constData(), held.text);
+    PassOnHeld();
     delete g_pHeld;
     delete g_pRefusedDisplay;
     g_pHeld = nullptr;

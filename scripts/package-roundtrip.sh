@@ -34,7 +34,7 @@ export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get install -y -qq "$deb" >/dev/null
 
 status=0
-version="$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM /usr/bin/plumtak --version | head -n 1)"
+version="$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM /usr/bin/plumtak --version | sed -n 1p)"
 echo "installed: $version"
 [ "$version" = "plumtak $(dpkg-deb --field "$deb" Version)" ] || { echo "wrong version" >&2; status=1; }
 desktop-file-validate /usr/share/applications/plumtak.desktop || status=1

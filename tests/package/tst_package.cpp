@@ -330,6 +330,24 @@ void TestPackage::lintian()
     QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
     // Whatever is left unsaid by an override is a finding.
     QVERIFY2(r.out.trimmed().isEmpty(), qPrintable(r.out));
+
+    // Only informations are overridden, each with its reason on the lines above it.
+    const QStringList lines =
+        QString::fromUtf8(ReadAll(m_root + "/usr/share/lintian/overrides/plumtak")).split('\n');
+    int overrides = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        if (line.trimmed().isEmpty() || line.startsWith('#'))
+            continue;
+        ++overrides;
+        QVERIFY2(i > 0 && lines[i - 1].startsWith("# "), qPrintable("no reason for " + line));
+        const QString tag = line.section(' ', 1, 1);
+        const Result explained = Run("lintian-explain-tags", {tag});
+        QVERIFY2(explained.exitCode == 0, qPrintable(explained.err));
+        QVERIFY2(explained.out.contains(QRegularExpression("Visibility: (info|pedantic)\\b")),
+                 qPrintable(tag + " is not an information:\n" + explained.out));
+    }
+    QVERIFY(overrides > 0);
 }
 
 void TestPackage::hardening_data()
