@@ -29,8 +29,12 @@ fi
 echo "lintian: no error, no warning"
 
 snapshot() { find /usr /etc /opt /var/lib/dpkg/info -xdev 2>/dev/null | sort; }
-snapshot >"$work/before"
 export DEBIAN_FRONTEND=noninteractive
+# A first installation brings what the package depends on and recommends, which stays
+# when the package goes; what is compared below is then the package's own doing.
+$SUDO apt-get install -y -qq "$deb" >/dev/null
+$SUDO dpkg --remove plumtak >/dev/null
+snapshot >"$work/before"
 $SUDO apt-get install -y -qq "$deb" >/dev/null
 
 status=0
