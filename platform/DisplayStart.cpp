@@ -93,8 +93,8 @@ QString CDisplayStart::MissingDisplayText(const QStringList& args, const Getenv&
     const bool x11 =
         QtOption(args, QStringLiteral("display")).has_value() || !getenv("DISPLAY").isEmpty();
     const bool wayland = !getenv("WAYLAND_DISPLAY").isEmpty();
-    // A list of platforms to try in turn ("wayland;xcb") needs a display for the first
-    // one only if none of the others does without.
+    // A list of platforms that Qt tries in turn ("wayland;xcb") needs a display only
+    // when each of them does.
     bool needsDisplay = true;
     bool namesX11 = platform.isEmpty();
     bool namesWayland = platform.isEmpty();
@@ -123,10 +123,12 @@ std::optional<QString> CDisplayStart::X11DisplayToUse(const QStringList& args, c
     const QString platform =
         QtOption(args, QStringLiteral("platform")).value_or(getenv("QT_QPA_PLATFORM")).trimmed();
     const QString display = QtOption(args, QStringLiteral("display")).value_or(getenv("DISPLAY"));
-    const QString first = platform.section(QLatin1Char(';'), 0, 0).section(QLatin1Char(':'), 0, 0);
     // Unless told otherwise, the program runs on X whenever there is an X display, even
-    // beside Wayland (see CNotesApp).
-    if (first.trimmed() == QLatin1String("xcb") || (platform.isEmpty() && !display.isEmpty()))
+    // beside Wayland (see CNotesApp). With other platforms to fall back on, Qt may do
+    // without the X server.
+    const bool onlyXcb = !platform.contains(QLatin1Char(';')) &&
+                         platform.section(QLatin1Char(':'), 0, 0).trimmed() == QLatin1String("xcb");
+    if (onlyXcb || (platform.isEmpty() && !display.isEmpty()))
         return display;
     return std::nullopt;
 }

@@ -186,6 +186,10 @@ void TestNoDisplay::x11DisplayToUse_data()
         << QStringList{"-display", ":7"} << QStringList{"DISPLAY=:5"} << ":7";
     QTest::newRow("xcb asked for")
         << QStringList{} << QStringList{"QT_QPA_PLATFORM=xcb:foo=1", "DISPLAY=:5"} << ":5";
+    // Qt falls back on offscreen when the X server does not answer.
+    QTest::newRow("xcb with a fallback")
+        << QStringList{} << QStringList{"QT_QPA_PLATFORM=xcb:foo=1;offscreen", "DISPLAY=:5"}
+        << "none";
     QTest::newRow("Wayland only") << QStringList{} << QStringList{"WAYLAND_DISPLAY=wayland-0"}
                                   << "none";
     QTest::newRow("offscreen") << QStringList{}
