@@ -77,6 +77,7 @@ set(CPACK_PACKAGE_HOMEPAGE_URL "https://github.com/plumtak/plumtak")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "sticky notes on the desktop, shared with colleagues")
 # Lines of at most 80 columns, paragraphs apart: the control file keeps them as they are.
 file(READ ${DEBIAN_DIR}/description CPACK_DEBIAN_PACKAGE_DESCRIPTION)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${DEBIAN_DIR}/description)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
