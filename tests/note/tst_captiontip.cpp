@@ -19,19 +19,6 @@ namespace {
 
 using namespace NoteInput;
 
-QString Record(const QRect& normal, const QPoint& reduced, int state, const QString& title)
-{
-    return QStringLiteral("%1,%2,%3,%4,%5,%6,0,%7,1,1122867, ,%8,you !,-1,0,-1")
-        .arg(normal.left())
-        .arg(normal.top())
-        .arg(normal.left() + normal.width())
-        .arg(normal.top() + normal.height())
-        .arg(reduced.x())
-        .arg(reduced.y())
-        .arg(state)
-        .arg(title);
-}
-
 const QString kLong = QStringLiteral("Call the garage about the car");
 
 } // namespace
@@ -61,7 +48,8 @@ void TestCaptionTip::wholeTitle()
 
     CNoteTestKit kit;
     // A note too narrow for its title: the strip shows only its start.
-    kit.StoreRecord(10, Record(QRect(100, 100, 190, 150), QPoint(100, 100), state, title));
+    kit.StoreRecord(
+        10, CNoteTestKit::NoteRecord(QRect(100, 100, 190, 150), QPoint(100, 100), state, title));
     QVERIFY(kit.Start());
     kit.StartUpTick();
     CWndNote* note = NoteById(*kit.m_pMain, 10);
