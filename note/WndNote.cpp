@@ -1848,8 +1848,10 @@ bool CWndNote::event(QEvent* event)
         event->ignore();
         return true;
     }
-    const QRect strip(frame, frame, width() - 2 * frame, STRIP_HEIGHT);
-    QToolTip::showText(help->globalPos(), title, this, strip);
+    // The tip stays while the pointer is on the title area, not on the buttons.
+    const int titleLeft = BUTTON_WIDTH * (m_bReduced ? 1 : int(CCaptionHitTest::SLOT_COUNT));
+    const QRect area(frame + titleLeft, frame, width() - 2 * frame - titleLeft, STRIP_HEIGHT);
+    QToolTip::showText(help->globalPos(), title, this, area);
     return true;
 }
 

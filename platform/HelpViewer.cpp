@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 520;
+constexpr int kMinWidth = 400; // narrower than this, the pages are hard to read
 
 std::function<void(int)>& Recorder()
 {
@@ -88,6 +89,14 @@ void ShowHelp(int context, QWidget* caller)
         // with the frame it is likely to get, then right when the real one is known.
         const QRect callerFrame = caller ? caller->frameGeometry() : QRect();
         const QMargins margins = Screens::FrameMargins(nullptr);
+        if (caller) {
+            // Narrower rather than over the caller, when that makes room beside it.
+            const QSize frame = Screens::NarrowToGoBeside(Screens::AvailableAreaOf(callerFrame),
+                                                          callerFrame,
+                                                          window->size().grownBy(margins),
+                                                          kMinWidth);
+            window->resize(frame.shrunkBy(margins));
+        }
         window->move(Place(callerFrame, window->size().grownBy(margins)));
         window->winId();
         Screens::PlaceWhenFramed(window->windowHandle(), [callerFrame](const QSize& frame) {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -139,28 +140,50 @@ QPoint FitInside(const QRect& area, const QPoint& wanted, const QSize& frame)
     return r.topLeft();
 }
 
-QPoint PlaceBeside(const QRect& area, const QRect& caller, const QSize& frame)
+namespace {
+
+constexpr int kGap = 8; // between a window and the one it is put beside
+
+// The first side of the caller with room for the frame, lined up with the caller (slid
+// along that side as far as the area asks); none when no side has room.
+std::optional<QPoint> SideWithRoom(const QRect& area, const QRect& caller, const QSize& frame)
 {
-    constexpr int kGap = 8;
-    const int w = frame.width();
-    const int h = frame.height();
     const QPoint sides[] = {
         {caller.right() + 1 + kGap, caller.top()},
-        {caller.left() - kGap - w, caller.top()},
+        {caller.left() - kGap - frame.width(), caller.top()},
         {caller.left(), caller.bottom() + 1 + kGap},
-        {caller.left(), caller.top() - kGap - h},
+        {caller.left(), caller.top() - kGap - frame.height()},
     };
     for (const QPoint& side : sides) {
-        // Lined up with the caller, slid along its side as far as the area asks.
-        const QPoint fitted = FitInside(area, side, frame);
+        const QPoint fitted = Screens::FitInside(area, side, frame);
         const bool horizontal = side.y() == caller.top();
         const QRect placed(fitted, frame);
         if (area.contains(placed) && !placed.intersects(caller) &&
             (horizontal ? fitted.x() == side.x() : fitted.y() == side.y()))
             return fitted;
     }
-    return FitInside(area, QPoint(caller.center().x() - w / 2, caller.center().y() - h / 2),
+    return std::nullopt;
+}
+
+} // namespace
+
+QPoint PlaceBeside(const QRect& area, const QRect& caller, const QSize& frame)
+{
+    if (const std::optional<QPoint> side = SideWithRoom(area, caller, frame))
+        return *side;
+    return FitInside(area,
+                     QPoint(caller.center().x() - frame.width() / 2,
+                            caller.center().y() - frame.height() / 2),
                      frame);
+}
+
+QSize NarrowToGoBeside(const QRect& area, const QRect& caller, const QSize& frame, int minWidth)
+{
+    if (SideWithRoom(area, caller, frame) || frame.height() > area.height())
+        return frame;
+    const int room = std::max(area.right() - caller.right() - kGap,
+                              caller.left() - area.left() - kGap);
+    return room >= minWidth && room < frame.width() ? QSize(room, frame.height()) : frame;
 }
 
 QMargins FrameMargins(const QWindow* window)

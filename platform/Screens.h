@@ -49,6 +49,12 @@ QPoint FitInside(const QRect& area, const QPoint& wanted, const QSize& frame);
 QPoint PlaceBeside(const QRect& area, const QRect& caller, const QSize& frame);
 
 /**
+ * The frame's size, narrowed (to no less than minWidth) so that it goes beside the caller
+ * on its left or right when it would go on no side as it is; unchanged otherwise.
+ */
+QSize NarrowToGoBeside(const QRect& area, const QRect& caller, const QSize& frame, int minWidth);
+
+/**
  * The frame the window manager puts around window: its own once it is framed; before
  * that, the last one seen around a window of the program, or a usual title bar and
  * border when none has been framed yet.

@@ -64,7 +64,9 @@ void TestHelpViewer::opensBesideItsCaller_data()
     QTest::newRow("at the other monitor's right edge")
         << QRect(2060, 400, 230, 150) << kRight << "left";
     QTest::newRow("no room on any side: over it, on its monitor")
-        << QRect(300, 300, 230, 150) << kPrimary << "over";
+        << QRect(300, 250, 400, 200) << kPrimary << "over";
+    QTest::newRow("a wide caller at the top left: narrower, on its right")
+        << QRect(0, 0, 475, 305) << kPrimary << "right";
 }
 
 void TestHelpViewer::opensBesideItsCaller()

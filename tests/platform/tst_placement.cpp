@@ -12,6 +12,8 @@ private slots:
     void fitInside();
     void beside_data();
     void beside();
+    void narrowedToGoBeside_data();
+    void narrowedToGoBeside();
 };
 
 namespace {
@@ -93,6 +95,39 @@ void TestPlacement::beside()
     const QPoint got = Screens::PlaceBeside(area, caller, frame);
     QCOMPARE(got, placed);
     QVERIFY(area.contains(QRect(got, frame)));
+}
+
+void TestPlacement::narrowedToGoBeside_data()
+{
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QRect>("caller");
+    QTest::addColumn<QSize>("narrowed");
+    const QSize help(642, 545);
+    const QRect vga(0, 0, 1024, 768);
+    QTest::newRow("room as it is: unchanged") << kScreen << QRect(40, 60, 230, 150) << help;
+    QTest::newRow("a dialog at the top left: narrowed to the room on its right")
+        << vga << QRect(0, 0, 475, 305) << QSize(1024 - 475 - 8, 545);
+    QTest::newRow("a dialog at the bottom right: narrowed to the room on its left")
+        << vga << QRect(549, 448, 475, 305) << QSize(549 - 8, 545);
+    QTest::newRow("too little room on either side: unchanged")
+        << vga << QRect(277, 195, 475, 305) << help;
+    QTest::newRow("taller than the area: unchanged")
+        << QRect(0, 0, 1024, 500) << QRect(0, 0, 475, 305) << help;
+}
+
+void TestPlacement::narrowedToGoBeside()
+{
+    QFETCH(QRect, area);
+    QFETCH(QRect, caller);
+    QFETCH(QSize, narrowed);
+    const QSize help(642, 545);
+    const QSize got = Screens::NarrowToGoBeside(area, caller, help, 400);
+    QCOMPARE(got, narrowed);
+    if (got != help) {
+        const QRect placed(Screens::PlaceBeside(area, caller, got), got);
+        QVERIFY(area.contains(placed));
+        QVERIFY(!placed.intersects(caller));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPlacement)
