@@ -81,7 +81,8 @@ void CDlgMin::OnInitDialog(int32_t bOnTop, int nLeft, int nTop)
     // The window manager's frame is known only once it has framed the window: placed with
     // the frame it is likely to get, the window is put right as soon as it shows.
     const QMargins frame = Screens::FrameMargins(nullptr);
-    move(Place(QSize(kWidth + frame.left() + frame.right(), kHeight + frame.top() + frame.bottom())));
+    move(Place(
+        QSize(kWidth + frame.left() + frame.right(), kHeight + frame.top() + frame.bottom())));
     winId();
     Screens::PlaceWhenFramed(windowHandle(), [this](const QSize& size) { return Place(size); });
     show();

@@ -1842,8 +1842,8 @@ bool CWndNote::event(QEvent* event)
     const int frame = Frame();
     const QPoint client = help->pos() - QPoint(frame, frame);
     const QString title = m_strResume.trimmed();
-    if (title.isEmpty() ||
-        CCaptionHitTest::LeftButton(client.x(), client.y(), m_bReduced) != CCaptionHitTest::HIT_TITLE) {
+    if (title.isEmpty() || CCaptionHitTest::LeftButton(client.x(), client.y(), m_bReduced) !=
+                               CCaptionHitTest::HIT_TITLE) {
         QToolTip::hideText();
         event->ignore();
         return true;

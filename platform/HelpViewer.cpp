@@ -52,10 +52,10 @@ QPoint Place(const QRect& caller, const QSize& frame)
 {
     if (caller.isEmpty()) {
         const QRect area = Screens::PointerArea();
-        return Screens::FitInside(area,
-                                  QPoint(area.center().x() - frame.width() / 2,
-                                         area.center().y() - frame.height() / 2),
-                                  frame);
+        return Screens::FitInside(
+            area,
+            QPoint(area.center().x() - frame.width() / 2, area.center().y() - frame.height() / 2),
+            frame);
     }
     return Screens::PlaceBeside(Screens::AvailableAreaOf(caller), caller, frame);
 }
@@ -91,10 +91,9 @@ void ShowHelp(int context, QWidget* caller)
         const QMargins margins = Screens::FrameMargins(nullptr);
         if (caller) {
             // Narrower rather than over the caller, when that makes room beside it.
-            const QSize frame = Screens::NarrowToGoBeside(Screens::AvailableAreaOf(callerFrame),
-                                                          callerFrame,
-                                                          window->size().grownBy(margins),
-                                                          kMinWidth);
+            const QSize frame =
+                Screens::NarrowToGoBeside(Screens::AvailableAreaOf(callerFrame), callerFrame,
+                                          window->size().grownBy(margins), kMinWidth);
             window->resize(frame.shrunkBy(margins));
         }
         window->move(Place(callerFrame, window->size().grownBy(margins)));

@@ -171,18 +171,18 @@ QPoint PlaceBeside(const QRect& area, const QRect& caller, const QSize& frame)
 {
     if (const std::optional<QPoint> side = SideWithRoom(area, caller, frame))
         return *side;
-    return FitInside(area,
-                     QPoint(caller.center().x() - frame.width() / 2,
-                            caller.center().y() - frame.height() / 2),
-                     frame);
+    return FitInside(
+        area,
+        QPoint(caller.center().x() - frame.width() / 2, caller.center().y() - frame.height() / 2),
+        frame);
 }
 
 QSize NarrowToGoBeside(const QRect& area, const QRect& caller, const QSize& frame, int minWidth)
 {
     if (SideWithRoom(area, caller, frame) || frame.height() > area.height())
         return frame;
-    const int room = std::max(area.right() - caller.right() - kGap,
-                              caller.left() - area.left() - kGap);
+    const int room =
+        std::max(area.right() - caller.right() - kGap, caller.left() - area.left() - kGap);
     return room >= minWidth && room < frame.width() ? QSize(room, frame.height()) : frame;
 }
 

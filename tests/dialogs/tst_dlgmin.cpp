@@ -291,8 +291,7 @@ void TestDlgMin::stepsUnderACoveringNote()
     const QRect own = d.frameGeometry();
     note.move(own.right() - 100, own.top() + 10);
     QCOMPARE(d.GivesWay(), givesWay);
-    QCOMPARE(d.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint),
-             onTop != 0 && !givesWay);
+    QCOMPARE(d.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint), onTop != 0 && !givesWay);
     // The setting the user chose is kept, and the window stays where it is.
     QCOMPARE(d.windowFlags().testFlag(Qt::WindowStaysOnTopHint), onTop != 0);
     QCOMPARE(d.frameGeometry(), own);

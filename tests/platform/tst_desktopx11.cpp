@@ -47,8 +47,7 @@ bool WaitFramedOnScreen(const CXDisplay& display, const QString& window, QRect* 
     return QTest::qWaitFor(
         [&] {
             *frame = display.FrameGeometry(window);
-            return frame->height() > display.Geometry(window).height() &&
-                   kScreen.contains(*frame);
+            return frame->height() > display.Geometry(window).height() && kScreen.contains(*frame);
         },
         10000);
 }
@@ -134,12 +133,11 @@ void TestDesktopX11::helpWindowBesideItsCaller()
 
 void TestDesktopX11::createNoteWindowInsideTheScreen_data()
 {
-    QTest::addColumn<QPoint>("saved"); // (-100, -100): nothing saved
+    QTest::addColumn<QPoint>("saved");  // (-100, -100): nothing saved
     QTest::addColumn<QString>("edges"); // which screen edges its frame must touch
     QTest::newRow("nothing saved: the bottom right corner") << QPoint(-100, -100) << "";
     QTest::newRow("saved over the bottom right corner") << QPoint(1000, 740) << "right bottom";
-    QTest::newRow("saved with its frame just over the bottom") << QPoint(300, 768 - 80)
-                                                               << "bottom";
+    QTest::newRow("saved with its frame just over the bottom") << QPoint(300, 768 - 80) << "bottom";
     QTest::newRow("saved inside") << QPoint(300, 200) << "";
 }
 
@@ -199,9 +197,8 @@ void TestDesktopX11::reducedNoteNotHiddenInTheCorner()
     const QPoint grip = r.topLeft() + QPoint(1 + 40, 1 + 5);
     display.Drag(grip, {QPoint(700, 600), QPoint(1023, 767)});
     QRect landed;
-    QTRY_VERIFY_WITH_TIMEOUT((landed = display.Geometry(note)).bottomRight() ==
-                                 kScreen.bottomRight(),
-                             10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (landed = display.Geometry(note)).bottomRight() == kScreen.bottomRight(), 10000);
     QVERIFY(landed.intersects(display.FrameGeometry(icon)));
 
     // The note is seen above it: the window steps out of the top layer and under the note.

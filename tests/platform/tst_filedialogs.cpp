@@ -45,7 +45,7 @@ mode_t Mode(const QString& path)
 {
     struct stat st;
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777)
-                                                                    : mode_t(-1);
+                                                                  : mode_t(-1);
 }
 
 } // namespace
@@ -58,8 +58,7 @@ void TestFileDialogs::startFolder_data()
     QTest::addColumn<bool>("documents");
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QStringList>("opens");
-    QTest::newRow("first time: Documents")
-        << true << QStringList{"open::"} << QStringList{"docs"};
+    QTest::newRow("first time: Documents") << true << QStringList{"open::"} << QStringList{"docs"};
     QTest::newRow("first time without Documents: home")
         << false << QStringList{"save::", "folder::"} << QStringList{"", ""};
     QTest::newRow("then the folder of the file chosen")
@@ -126,15 +125,28 @@ void TestFileDialogs::savedNameTakesSuffix_data()
     QTest::addColumn<QString>("defaultSuffix");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("saved");
-    QTest::newRow("no suffix: .rtf") << kRtf << "" << "letter" << "letter.rtf";
-    QTest::newRow("its own .rtf kept") << kRtf << "" << "letter.rtf" << "letter.rtf";
-    QTest::newRow("another suffix kept") << kRtf << "" << "letter.txt" << "letter.txt";
-    QTest::newRow("dots in the folder name only") << kRtf << "" << "v1.2/letter"
+    QTest::newRow("no suffix: .rtf") << kRtf << ""
+                                     << "letter"
+                                     << "letter.rtf";
+    QTest::newRow("its own .rtf kept") << kRtf << ""
+                                       << "letter.rtf"
+                                       << "letter.rtf";
+    QTest::newRow("another suffix kept") << kRtf << ""
+                                         << "letter.txt"
+                                         << "letter.txt";
+    QTest::newRow("dots in the folder name only") << kRtf << ""
+                                                  << "v1.2/letter"
                                                   << "v1.2/letter.rtf";
-    QTest::newRow("the filter's first pattern")
-        << "Text (*.txt;*.rtf)|*.txt;*.rtf||" << "" << "notes" << "notes.txt";
-    QTest::newRow("a default asked for wins") << kRtf << "doc" << "letter" << "letter.doc";
-    QTest::newRow("any file: nothing added") << "All files (*.*)|*.*||" << "" << "letter"
+    QTest::newRow("the filter's first pattern") << "Text (*.txt;*.rtf)|*.txt;*.rtf||"
+                                                << ""
+                                                << "notes"
+                                                << "notes.txt";
+    QTest::newRow("a default asked for wins") << kRtf << "doc"
+                                              << "letter"
+                                              << "letter.doc";
+    QTest::newRow("any file: nothing added") << "All files (*.*)|*.*||"
+                                             << ""
+                                             << "letter"
                                              << "letter";
 }
 
@@ -194,8 +206,8 @@ void TestFileDialogs::savedRtfTakesUmask()
     QVERIFY(file.readAll().startsWith("{\\rtf1"));
 
     // Saved again over a file the user has given other rights, those rights stay.
-    QVERIFY(QFile::setPermissions(typed + ".rtf", QFile::ReadOwner | QFile::WriteOwner |
-                                                      QFile::ReadOther));
+    QVERIFY(QFile::setPermissions(typed + ".rtf",
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
     answerer.AnswerNextFileDialog(typed + ".rtf");
     QVERIFY(edit.SaveText(QString(), QString(), CRtfEdit::Plain));
     QCOMPARE(Mode(typed + ".rtf"), mode_t(0604));

@@ -57,8 +57,8 @@ void TestHelpViewer::opensBesideItsCaller_data()
     QTest::addColumn<QRect>("screen");
     QTest::addColumn<QString>("side");
     QTest::newRow("room on the right") << QRect(40, 60, 230, 150) << kPrimary << "right";
-    QTest::newRow("at the right edge: on the left") << QRect(780, 60, 230, 150) << kPrimary
-                                                    << "left";
+    QTest::newRow("at the right edge: on the left")
+        << QRect(780, 60, 230, 150) << kPrimary << "left";
     QTest::newRow("at the top left corner") << QRect(0, 0, 230, 150) << kPrimary << "right";
     QTest::newRow("on the other monitor") << QRect(1100, 40, 230, 150) << kRight << "right";
     QTest::newRow("at the other monitor's right edge")

@@ -32,8 +32,8 @@ void TestPlacement::fitInside_data()
     QTest::addColumn<QPoint>("placed");
     const QSize help(642, 541);
     QTest::newRow("inside already") << kScreen << QPoint(100, 100) << help << QPoint(100, 100);
-    QTest::newRow("frame corner above the screen") << kScreen << QPoint(-1, -20) << help
-                                                   << QPoint(0, 0);
+    QTest::newRow("frame corner above the screen")
+        << kScreen << QPoint(-1, -20) << help << QPoint(0, 0);
     QTest::newRow("under the top panel") << kPanelled << QPoint(10, 0) << help << QPoint(10, 24);
     QTest::newRow("frame over the bottom panel")
         << kPanelled << QPoint(1172, 700) << QSize(98, 93) << QPoint(1172, 776 - 93);
@@ -73,8 +73,7 @@ void TestPlacement::beside_data()
     QTest::newRow("no room on the right: on the left")
         << kScreen << QRect(700, 100, 400, 300) << help << QPoint(700 - 8 - 642, 100);
     QTest::newRow("no room on either side: below")
-        << QRect(0, 0, 1000, 1200) << QRect(300, 50, 400, 300) << help
-        << QPoint(300, 358);
+        << QRect(0, 0, 1000, 1200) << QRect(300, 50, 400, 300) << help << QPoint(300, 358);
     QTest::newRow("no room on the sides nor below: above")
         << QRect(0, 0, 1000, 1200) << QRect(300, 800, 400, 300) << help
         << QPoint(300, 800 - 8 - 541);

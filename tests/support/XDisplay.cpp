@@ -200,9 +200,8 @@ QRect CXDisplay::FrameGeometry(const QString& window) const
             values[QString::fromLatin1(line.left(colon).trimmed())] =
                 line.mid(colon + 1).trimmed().toInt();
     }
-    const QRect inside(values.value("Absolute upper-left X"),
-                       values.value("Absolute upper-left Y"), values.value("Width"),
-                       values.value("Height"));
+    const QRect inside(values.value("Absolute upper-left X"), values.value("Absolute upper-left Y"),
+                       values.value("Width"), values.value("Height"));
     // The frame's left, right, top and bottom widths, as the window manager announces them.
     const QString extents = Property(window, "_NET_FRAME_EXTENTS");
     const qsizetype equals = extents.indexOf('=');
