@@ -51,6 +51,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextDocument>
+#include <QToolTip>
 #include <QWindow>
 
 #include <cstdio>
@@ -1840,6 +1841,27 @@ void CWndNote::PaintStripBackground(QPainter& painter)
         painter.fillRect(rect, palette().color(QPalette::Base));
     else if (kind == 1)
         painter.fillRect(rect, FromColorRef(color));
+}
+
+bool CWndNote::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const int frame = Frame();
+    const QPoint client = help->pos() - QPoint(frame, frame);
+    const QString title = m_strResume.trimmed();
+    if (title.isEmpty() || CCaptionHitTest::LeftButton(client.x(), client.y(), m_bReduced) !=
+                               CCaptionHitTest::HIT_TITLE) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    // The tip stays while the pointer is on the title area, not on the buttons.
+    const int titleLeft = BUTTON_WIDTH * (m_bReduced ? 1 : int(CCaptionHitTest::SLOT_COUNT));
+    const QRect area(frame + titleLeft, frame, width() - 2 * frame - titleLeft, STRIP_HEIGHT);
+    QToolTip::showText(help->globalPos(), title, this, area);
+    return true;
 }
 
 void CWndNote::paintEvent(QPaintEvent*)

@@ -272,6 +272,8 @@ public:
     static bool s_bToFrontSwitch;
 
 protected:
+    /** Shows the whole title as the tool tip of the title area, where a long one is cut. */
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
