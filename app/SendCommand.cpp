@@ -201,7 +201,9 @@ std::optional<SRequest> Parse(const QStringList& args, QString* error)
             *error = QStringLiteral("An empty user name in --send.");
             return std::nullopt;
         }
-        request.aRecipients.append(trimmed);
+        // A name given twice (in any case) is one recipient: one note each.
+        if (!request.aRecipients.contains(trimmed))
+            request.aRecipients.append(trimmed);
     }
     // The limits of the title dialog.
     if (title->size() > CDlgResume::kMaxResume) {
