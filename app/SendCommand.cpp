@@ -9,6 +9,7 @@
 #include "exchange/SharedFolder.h"
 #include "exchange/UserDirectory.h"
 #include "note/NoteRecord.h"
+#include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "platform/SharedFiles.h"
 
@@ -60,6 +61,11 @@ std::optional<QByteArray> NoteText(const SendCommand::SRequest& request, CRegist
 
 int Send(const SendCommand::SRequest& request)
 {
+    const QString noHome = Paths::MissingHomeReason();
+    if (!noHome.isEmpty()) {
+        PrintError(noHome);
+        return SendCommand::ExitFailed;
+    }
     const QString registryPath = CRegistry::DefaultPath();
     if (!QFileInfo::exists(registryPath)) {
         PrintError(QStringLiteral("Plumtak has not been set up for this user yet: start it "
