@@ -183,18 +183,27 @@ EClaim Claim(QString* error)
     return claim == EClaim::NoLocks ? EClaim::Failed : claim;
 }
 
+// The folder of the registry, and the lock beside it.
+QString UserLockFolder()
+{
+    return Paths::ConfigHome() + QStringLiteral("/Plumtak1");
+}
+
+QString UserLockPath()
+{
+    return UserLockFolder() + QLatin1Char('/') + QLatin1String(kLockName);
+}
+
 // Takes the lock beside the registry, without waiting. A file system that keeps no locks
 // (a home folder on NFS without its lock service) leaves the channel's lock alone to
 // decide, as it would if the configuration folder had none.
 EClaim ClaimUser(QString* error)
 {
-    const QString folder = Paths::ConfigHome() + QStringLiteral("/Plumtak1");
-    if (!PrivateFile::MakeFolder(folder)) {
-        *error = folder + QStringLiteral(": ") + ErrnoText();
+    if (!PrivateFile::MakeFolder(UserLockFolder())) {
+        *error = UserLockFolder() + QStringLiteral(": ") + ErrnoText();
         return EClaim::Failed;
     }
-    const EClaim claim =
-        TakeLock(folder + QLatin1Char('/') + QLatin1String(kLockName), &g_userLock, error);
+    const EClaim claim = TakeLock(UserLockPath(), &g_userLock, error);
     return claim == EClaim::NoLocks ? EClaim::Claimed : claim;
 }
 
@@ -305,6 +314,7 @@ CSingleInstance::EStart CSingleInstance::Start(int wParam, int* result, QString*
     QString why;
     QElapsedTimer clock;
     clock.start();
+    bool userLockBusy = false;
     for (;;) {
         const bool heldBefore = g_channelLock.fd >= 0;
         switch (Claim(&why)) {
@@ -325,6 +335,7 @@ CSingleInstance::EStart CSingleInstance::Start(int wParam, int* result, QString*
                 // again at its next tick: hand over to it then, never run beside it.
                 if (!heldBefore)
                     ReleaseLock(&g_channelLock);
+                userLockBusy = true;
                 break;
             }
             break;
@@ -352,7 +363,10 @@ CSingleInstance::EStart CSingleInstance::Start(int wParam, int* result, QString*
         if (interrupted && interrupted())
             return EStart::Interrupted;
         if (clock.elapsed() >= answerTimeoutMs) {
-            if (error)
+            if (error && userLockBusy)
+                *error = QStringLiteral("a copy holds %1, but none answers at %2")
+                             .arg(UserLockPath(), SocketPath());
+            else if (error)
                 *error = QStringLiteral("the running copy did not answer");
             return EStart::NoAnswer;
         }

@@ -511,6 +511,10 @@ void TestSingleCopy::runtimeFolderGoesUnderRunningCopy()
         // It cannot reach the running copy, and says so rather than run.
         const QByteArray said = WaitForSaying(second, "running already");
         QVERIFY2(said.contains("running already but does not answer"), said.constData());
+        // It names the lock that told it, and where it looked for the running copy.
+        QVERIFY2(said.contains(QFile::encodeName(env.ConfigHome() + "/Plumtak1/Plumtak1.lock")) &&
+                     said.contains(QFile::encodeName(place + "/Plumtak1.socket")),
+                 said.constData());
         QCOMPARE(ListenerPid(place + "/Plumtak1.socket"), 0);
         if (second.state() == QProcess::Running)
             QVERIFY(Signal(second, SIGTERM));
