@@ -41,6 +41,7 @@ private slots:
     void fallbackNotTakenByOthers();
     void runtimeFolderGoesUnderRunningCopy_data();
     void runtimeFolderGoesUnderRunningCopy();
+    void settingsLockMadeAgain();
 };
 
 namespace {
@@ -552,6 +553,36 @@ void TestSingleCopy::runtimeFolderGoesUnderRunningCopy()
         QVERIFY(reg.QueryString(RegKeys::Notes, "10", 1024, &record));
         QVERIFY2(record.contains(",Groceries,"), qPrintable(record));
     }
+}
+
+// The lock beside the registry is held for the whole run; removed, it is made and held
+// again at the running copy's next look.
+void TestSingleCopy::settingsLockMadeAgain()
+{
+    CTestEnv env;
+    QVERIFY(env.SeedUser());
+    QProcess copy;
+    copy.setProcessEnvironment(CopyEnv(env, env.ConfigHome()));
+    copy.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    copy.start(PLUMTAK_BINARY, {});
+    QVERIFY(copy.waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(ListenerPid(env.RuntimeDir() + "/Plumtak1.socket") ==
+                                 copy.processId(),
+                             15000);
+    const QString lock = env.ConfigHome() + "/Plumtak1/Plumtak1.lock";
+    for (int round = 0; round < 2; ++round) {
+        {
+            CLockHolder other(QFileInfo(lock).path());
+            QVERIFY(!other.IsLocked());
+        }
+        QVERIFY(QFile::remove(lock));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(lock), 10000);
+        // Made by the copy (a lock file this test made would not be held).
+        QTRY_VERIFY_WITH_TIMEOUT(!CLockHolder(QFileInfo(lock).path()).IsLocked(), 10000);
+    }
+    QVERIFY(Signal(copy, SIGTERM));
+    QVERIFY(copy.waitForFinished(20000));
+    QCOMPARE(copy.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestSingleCopy)
