@@ -92,6 +92,12 @@ bool CNotesApp::InitInstance()
     // The command line is never read: any start while a copy runs asks it for a note.
     // Exactly one copy runs: the one that takes the channel's lock; every other start
     // hands over to it, and a start that cannot tell says so rather than run beside it.
+    // Without the user's folders the settings and notes would go to the root folder.
+    const QString noHome = Paths::MissingHomeReason();
+    if (!noHome.isEmpty()) {
+        Report(noHome + QStringLiteral(" Plumtak stop !"));
+        return false;
+    }
     QString error;
     switch (CSingleInstance::Start(0, nullptr, &error, &CSignalWatcher::Received)) {
     case CSingleInstance::EStart::HandedOver:

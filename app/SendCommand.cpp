@@ -9,6 +9,7 @@
 #include "exchange/SharedFolder.h"
 #include "exchange/UserDirectory.h"
 #include "note/NoteRecord.h"
+#include "platform/Paths.h"
 #include "platform/ProfileFile.h"
 #include "platform/Registry.h"
 #include "platform/SharedFiles.h"
@@ -62,6 +63,11 @@ std::optional<QByteArray> NoteText(const SendCommand::SRequest& request, CRegist
 
 int Send(const SendCommand::SRequest& request)
 {
+    const QString noHome = Paths::MissingHomeReason();
+    if (!noHome.isEmpty()) {
+        PrintError(noHome);
+        return SendCommand::ExitFailed;
+    }
     const QString registryPath = CRegistry::DefaultPath();
     if (!QFileInfo::exists(registryPath)) {
         PrintError(QStringLiteral("Plumtak has not been set up for this user yet: start it "
@@ -212,7 +218,9 @@ std::optional<SRequest> Parse(const QStringList& args, QString* error)
             *error = QStringLiteral("An empty user name in --send.");
             return std::nullopt;
         }
-        request.aRecipients.append(trimmed);
+        // A name given twice (in any case) is one recipient: one note each.
+        if (!request.aRecipients.contains(trimmed))
+            request.aRecipients.append(trimmed);
     }
     // The limits of the title dialog.
     if (title->size() > CDlgResume::kMaxResume) {

@@ -52,6 +52,8 @@ private slots:
     void doesNotTouchRunningCopySocket();
     void peerLockOnSharedFile_data();
     void peerLockOnSharedFile();
+    void repeatedNamesSendOnce_data();
+    void repeatedNamesSendOnce();
 };
 
 void tst_SendCommand::sendsTextToEveryRecipient()
@@ -262,8 +264,42 @@ void tst_SendCommand::doesNotTouchRunningCopySocket()
     QCOMPARE(scan.Scan().aNotes.size(), 1);
 }
 
-QTEST_MAIN(tst_SendCommand)
-#include "tst_sendcommand.moc"
+void tst_SendCommand::repeatedNamesSendOnce_data()
+{
+    QTest::addColumn<QString>("names");
+    QTest::addColumn<int>("toBob");
+    QTest::addColumn<int>("toCarl");
+    QTest::newRow("twice the same") << "BOB,BOB" << 1 << 0;
+    QTest::newRow("in other cases and spaces") << "bob, BOB ,Bob" << 1 << 0;
+    QTest::newRow("between other names") << "BOB,CARL,bob,CARL" << 1 << 1;
+    QStringList many;
+    for (int i = 0; i < 5000; ++i)
+        many << "BOB";
+    QTest::newRow("five thousand times") << many.join(',') << 1 << 0;
+}
+
+// A recipient named more than once gets one note, as the send dialog, where each user is
+// chosen or not, would send.
+void tst_SendCommand::repeatedNamesSendOnce()
+{
+    QFETCH(QString, names);
+    QFETCH(int, toBob);
+    QFETCH(int, toCarl);
+    CExchangeWorld world;
+    SWorldUser& anne = world.AddUser("ANNE", "Anne Martin");
+    SWorldUser& bob = world.AddUser("BOB", "Bob Stone");
+    SWorldUser& carl = world.AddUser("CARL", "Carl Weiss");
+
+    const SRun run = RunPlumtak(anne, {"--send", names, "--title", "T", "--text", "once"});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(ProfileFile::KeyList(world.File("BOB.INI"), "Notes").size(), toBob);
+    QCOMPARE(ProfileFile::KeyList(world.File("CARL.INI"), "Notes").size(), toCarl);
+    QCOMPARE(CArrivalScan(bob.Settings()).Scan().aNotes.size(), qsizetype(toBob));
+    QCOMPARE(CArrivalScan(carl.Settings()).Scan().aNotes.size(), qsizetype(toCarl));
+    // No note file beyond those the recipients were given.
+    QVERIFY(!QFile::exists(world.File(QStringLiteral("NOTE%1").arg(10 + toBob + toCarl))));
+}
 
 void tst_SendCommand::peerLockOnSharedFile_data()
 {
@@ -310,3 +346,6 @@ void tst_SendCommand::peerLockOnSharedFile()
     peer.Release();
     QCOMPARE(scan.Scan().aNotes.size(), 0);
 }
+
+QTEST_MAIN(tst_SendCommand)
+#include "tst_sendcommand.moc"
