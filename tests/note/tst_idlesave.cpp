@@ -1,0 +1,158 @@
+#include "app/MainWindow.h"
+#include "editor/NoteTextFile.h"
+#include "editor/RtfEdit.h"
+#include "note/WndNote.h"
+#include "platform/Registry.h"
+#include "tests/support/NoteInput.h"
+#include "tests/support/NoteTestKit.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QTextDocument>
+
+#include <sys/stat.h>
+
+// A note whose text changes saves itself once the typing pauses, while it keeps the
+// activation: nothing typed is lost to a kill or a lost display for longer than the pause,
+// and a long text is not written at every key.
+class TestIdleSave : public QObject
+{
+    Q_OBJECT
+private slots:
+    void typingSavedAfterPause_data();
+    void typingSavedAfterPause();
+    void unchangedNoteWritesNothing();
+    void closingNoteEndsTheWait();
+};
+
+namespace {
+
+using namespace NoteInput;
+
+const char kRecord[] = "10,10,240,160,10,10,0,0,1,255, ,Ten,you !,-1,0,-1";
+
+QString TextOf(const QString& path)
+{
+    QFile file(path);
+    QTextDocument doc;
+    if (!file.open(QIODevice::ReadOnly) ||
+        !NoteTextFile::Load(file, "ANNE", NoteTextFile::NoteStorage, &doc))
+        return QStringLiteral("<unreadable>");
+    return doc.toPlainText();
+}
+
+/** The file's identity: each save replaces the file, so a new one means a new save. */
+QString Stamp(const QString& path)
+{
+    struct stat st{};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return QStringLiteral("missing");
+    return QStringLiteral("%1:%2").arg(st.st_ino).arg(st.st_mtim.tv_nsec);
+}
+
+/** Stores note 10 with text, starts the kit and gives the note the keyboard. */
+CWndNote* StartTyping(CNoteTestKit& kit, const QString& text)
+{
+    kit.StoreRecord(10, kRecord);
+    QDir().mkpath(kit.m_env.NoteDir());
+    QTextDocument doc;
+    doc.setPlainText(text);
+    QFile file(kit.m_env.NoteDir() + "/NOTE10");
+    if (!file.open(QIODevice::WriteOnly) ||
+        !NoteTextFile::Save(file, doc, QString(), NoteTextFile::NoteStorage))
+        return nullptr;
+    file.close();
+    if (!kit.Start())
+        return nullptr;
+    kit.StartUpTick();
+    CWndNote* note = NoteById(*kit.m_pMain, 10);
+    if (!note || !note->m_pTextChild)
+        return nullptr;
+    note->activateWindow();
+    if (!QTest::qWaitFor([note] { return QApplication::activeWindow() == note; }))
+        return nullptr;
+    note->m_pTextChild->setFocus();
+    QTextCursor end = note->m_pTextChild->textCursor();
+    end.movePosition(QTextCursor::End);
+    note->m_pTextChild->setTextCursor(end);
+    return note;
+}
+
+} // namespace
+
+void TestIdleSave::typingSavedAfterPause_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("a word") << " milk";
+    QTest::newRow("a long text, key by key") << QString(" and then some more words").repeated(8);
+}
+
+void TestIdleSave::typingSavedAfterPause()
+{
+    QFETCH(QString, typed);
+    CNoteTestKit kit;
+    CWndNote* note = StartTyping(kit, "Shopping:");
+    QVERIFY(note);
+    const QString path = kit.m_env.NoteDir() + "/NOTE10";
+    const QString before = Stamp(path);
+
+    for (const QChar c : typed)
+        QTest::keyClick(note->windowHandle(), c.toLatin1());
+    // Typed without a pause: nothing written yet, one save waiting.
+    QCOMPARE(note->m_pTextChild->toPlainText(), "Shopping:" + typed);
+    QCOMPARE(Stamp(path), before);
+    QVERIFY(note->IsIdleSavePending());
+
+    // The note keeps the activation all along, and its text reaches the file.
+    QTRY_COMPARE_WITH_TIMEOUT(TextOf(path), "Shopping:" + typed, 5000);
+    QCOMPARE(QApplication::activeWindow(), note);
+    QVERIFY(!note->IsIdleSavePending());
+    const QString saved = Stamp(path);
+    QVERIFY(saved != before);
+    QCOMPARE(kit.StoredRecord(10).section(',', 11, 11), QString("Ten"));
+
+    // Once saved, nothing more is written until the text changes again.
+    QCoreApplication::processEvents();
+    QCOMPARE(Stamp(path), saved);
+    QTest::keyClick(note->windowHandle(), '!');
+    QTRY_COMPARE_WITH_TIMEOUT(TextOf(path), "Shopping:" + typed + "!", 5000);
+}
+
+void TestIdleSave::unchangedNoteWritesNothing()
+{
+    // Moving the caret and selecting change nothing: no save waits, the file stays.
+    CNoteTestKit kit;
+    CWndNote* note = StartTyping(kit, "Nothing to change");
+    QVERIFY(note);
+    const QString path = kit.m_env.NoteDir() + "/NOTE10";
+    const QString before = Stamp(path);
+    QTest::keyClick(note->windowHandle(), Qt::Key_Home);
+    QTest::keyClick(note->windowHandle(), Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClick(note->windowHandle(), Qt::Key_Left);
+    QVERIFY(!note->IsIdleSavePending());
+    QCOMPARE(Stamp(path), before);
+}
+
+void TestIdleSave::closingNoteEndsTheWait()
+{
+    // The close saves at once; the save that waited has nothing left to do and never comes.
+    CNoteTestKit kit;
+    CWndNote* note = StartTyping(kit, "Closing");
+    QVERIFY(note);
+    const QString path = kit.m_env.NoteDir() + "/NOTE10";
+    QTest::keyClick(note->windowHandle(), '.');
+    QVERIFY(note->IsIdleSavePending());
+    QPointer<CWndNote> watched(note);
+    kit.m_pMain->OnClose();
+    QCOMPARE(TextOf(path), QString("Closing."));
+    const QString closed = Stamp(path);
+    QTRY_VERIFY(!watched);
+    QCoreApplication::processEvents();
+    QCOMPARE(Stamp(path), closed);
+}
+
+QTEST_MAIN(TestIdleSave)
+#include "tst_idlesave.moc"
