@@ -9,6 +9,8 @@
 #include "platform/SignalWatcher.h"
 #include "platform/SingleInstance.h"
 
+#include <QThread>
+
 #include <cstdio>
 
 int16_t g_nWinVersion = OSV_NT4;
@@ -25,7 +27,10 @@ QtMessageHandler g_pPreviousHandler = nullptr;
 void WatchForLostDisplay(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     static bool s_bSaving = false;
-    if (!s_bSaving && g_pApp && text.startsWith(QLatin1String("The X11 connection broke"))) {
+    // Only the user-interface thread may touch the notes.
+    if (!s_bSaving && g_pApp && text.startsWith(QLatin1String("The X11 connection broke")) &&
+        QCoreApplication::instance() &&
+        QThread::currentThread() == QCoreApplication::instance()->thread()) {
         s_bSaving = true;
         g_pApp->SaveBeforeLostDisplay();
         s_bSaving = false;
