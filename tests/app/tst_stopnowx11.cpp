@@ -40,7 +40,10 @@ void TestStopNowX11::signalDuringTheRestore()
         program.StoreNormal(100 + i, QRect(10 + i % 40 * 20, 10 + i / 40 * 60, 230, 150),
                             QStringLiteral("N%1").arg(i));
     QVERIFY(program.Launch());
-    QTRY_VERIFY_WITH_TIMEOUT(!display.Notes().isEmpty(), 30000);
+    // Waits for the first look that finds a note. While windows come and go by the dozen, a
+    // search of the display can fail (a window it meets is already gone) and find nothing:
+    // the check must not look again once it has seen them.
+    QVERIFY(QTest::qWaitFor([&display] { return !display.Notes().isEmpty(); }, 30000));
     QVERIFY(::kill(static_cast<pid_t>(program.ProcessId()), signalNumber) == 0);
     QVERIFY(program.WaitForEnd(5000));
     QCOMPARE(program.ExitCode(), 0);
