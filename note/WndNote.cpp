@@ -483,11 +483,15 @@ void CWndNote::OnTextEdited()
         return;
     // The save waits for a pause in the typing, so a long text is not written at every key;
     // typing that never pauses is still saved now and then.
+    const uint32_t now = Platform::Clock().TickCount();
     if (!m_idleSaveTimer.isActive())
-        m_firstUnsaved.start();
-    const qint64 waited = m_firstUnsaved.elapsed();
-    const qint64 delay = std::min<qint64>(IDLE_SAVE_PAUSE_MS, IDLE_SAVE_LONGEST_MS - waited);
-    m_idleSaveTimer.start(int(std::max<qint64>(delay, 0)), Qt::CoarseTimer, this);
+        m_dwFirstUnsavedTick = now;
+    const uint32_t waited = now - m_dwFirstUnsavedTick; // the tick count wraps
+    m_nIdleSaveDelayMs =
+        waited >= uint32_t(IDLE_SAVE_LONGEST_MS)
+            ? 0
+            : std::min(IDLE_SAVE_PAUSE_MS, IDLE_SAVE_LONGEST_MS - int(waited));
+    m_idleSaveTimer.start(m_nIdleSaveDelayMs, Qt::CoarseTimer, this);
 }
 
 bool CWndNote::SaveBeforeExit()

@@ -3,7 +3,6 @@
 #include "NoteRecord.h"
 
 #include <QBasicTimer>
-#include <QElapsedTimer>
 #include <QWidget>
 
 #include <QByteArray>
@@ -211,6 +210,8 @@ public:
     static constexpr int IDLE_SAVE_LONGEST_MS = 10000;
     /** True while a changed text waits for its idle save. */
     bool IsIdleSavePending() const { return m_idleSaveTimer.isActive(); }
+    /** How long the idle save waits after the last change, in milliseconds. */
+    int IdleSaveDelay() const { return m_nIdleSaveDelayMs; }
     /**
      * Saves the note as the program ends without its orderly close (the display is gone):
      * a failure is told on the standard error output, as for a note closing with the program.
@@ -391,8 +392,9 @@ private:
     QString m_strKeptTextPath;
     /** Runs from the first unsaved change of the text until its idle save. */
     QBasicTimer m_idleSaveTimer;
-    /** Started at the first change not saved yet. */
-    QElapsedTimer m_firstUnsaved;
+    /** The tick count of the first change not saved yet, and the wait after the last one. */
+    uint32_t m_dwFirstUnsavedTick = 0;
+    int m_nIdleSaveDelayMs = 0;
     /** The last save failure was told; cleared by a save that worked. */
     bool m_bSaveFailureTold = false;
     /** The note is saving for the last time before it closes. */

@@ -2,6 +2,7 @@
 #include "editor/NoteTextFile.h"
 #include "editor/RtfEdit.h"
 #include "note/WndNote.h"
+#include "platform/Clock.h"
 #include "platform/Registry.h"
 #include "tests/support/NoteInput.h"
 #include "tests/support/NoteTestKit.h"
@@ -12,6 +13,8 @@
 #include <QFile>
 #include <QTest>
 #include <QTextDocument>
+
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -24,6 +27,7 @@ class TestIdleSave : public QObject
 private slots:
     void typingSavedAfterPause_data();
     void typingSavedAfterPause();
+    void typingThatNeverPausesIsSaved();
     void unchangedNoteWritesNothing();
     void closingNoteEndsTheWait();
 };
@@ -119,6 +123,46 @@ void TestIdleSave::typingSavedAfterPause()
     QCOMPARE(Stamp(path), saved);
     QTest::keyClick(note->windowHandle(), '!');
     QTRY_COMPARE_WITH_TIMEOUT(TextOf(path), "Shopping:" + typed + "!", 5000);
+}
+
+void TestIdleSave::typingThatNeverPausesIsSaved()
+{
+    // Each key comes before the pause is over, for longer than a save may wait: the save
+    // then comes at once, without the pause.
+    CTestClock clock;
+    clock.SetTickCount(0xFFFFF000u); // the tick count wraps on the way
+    Platform::SetClock(&clock);
+    // The system clock comes back however the test ends.
+    const std::unique_ptr<CTestClock, void (*)(CTestClock*)> restore(
+        &clock, [](CTestClock*) { Platform::SetClock(nullptr); });
+    CNoteTestKit kit;
+    CWndNote* note = StartTyping(kit, "Minutes");
+    QVERIFY(note);
+    const QString path = kit.m_env.NoteDir() + "/NOTE10";
+
+    QTest::keyClick(note->windowHandle(), ':');
+    QCOMPARE(note->IdleSaveDelay(), int(CWndNote::IDLE_SAVE_PAUSE_MS));
+    const int step = CWndNote::IDLE_SAVE_PAUSE_MS - 100;
+    int typed = 0;
+    for (; (typed + 1) * step <= CWndNote::IDLE_SAVE_LONGEST_MS - CWndNote::IDLE_SAVE_PAUSE_MS;
+         ++typed) {
+        clock.AdvanceMs(uint32_t(step));
+        QTest::keyClick(note->windowHandle(), 'x');
+        QCOMPARE(note->IdleSaveDelay(), int(CWndNote::IDLE_SAVE_PAUSE_MS));
+    }
+    // The last waits shrink to what is left of the longest wait, down to none.
+    clock.AdvanceMs(uint32_t(CWndNote::IDLE_SAVE_LONGEST_MS - typed * step - 500));
+    QTest::keyClick(note->windowHandle(), 'y');
+    QCOMPARE(note->IdleSaveDelay(), 500);
+    clock.AdvanceMs(600);
+    QTest::keyClick(note->windowHandle(), 'z');
+    QCOMPARE(note->IdleSaveDelay(), 0);
+    const QString expected = "Minutes:" + QString(typed, 'x') + "yz";
+    QTRY_COMPARE(TextOf(path), expected);
+    // The next change starts a new wait with the whole pause.
+    QTest::keyClick(note->windowHandle(), '.');
+    QCOMPARE(note->IdleSaveDelay(), int(CWndNote::IDLE_SAVE_PAUSE_MS));
+    kit.m_pMain->OnClose();
 }
 
 void TestIdleSave::unchangedNoteWritesNothing()
