@@ -803,7 +803,8 @@ void CWndNote::RemoveNote()
 void CWndNote::StartNoteTimer(ETimer id, int ms)
 {
     m_nTimerMs[id] = ms;
-    m_timers[id].start(ms, this);
+    // A coarse timer may fire up to 5 % early: an alarm would ring before its second.
+    m_timers[id].start(ms, id == TIMER_ALARM ? Qt::PreciseTimer : Qt::CoarseTimer, this);
 }
 
 void CWndNote::CheckAlarm()
