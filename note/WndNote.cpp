@@ -477,9 +477,9 @@ bool CWndNote::MakeTextChild(bool forText)
 void CWndNote::OnTextEdited()
 {
     // Loading a text changes it too, but leaves nothing to save; a note closing or not yet
-    // made saves at its own moment.
+    // made saves at its own moment, and so does an arrival until it is taken in.
     if (!m_bWindowMade || m_bCreating || m_bDestroying || m_bClosing || !m_pTextChild ||
-        !m_pTextChild->document()->isModified() || m_nOrigin != OriginOwn)
+        !m_pTextChild->document()->isModified() || m_nOrigin == OriginArrived)
         return;
     // The save waits for a pause in the typing, so a long text is not written at every key;
     // typing that never pauses is still saved now and then.

@@ -28,6 +28,7 @@ private slots:
     void typingSavedAfterPause_data();
     void typingSavedAfterPause();
     void typingThatNeverPausesIsSaved();
+    void welcomeNoteSavedAfterPause();
     void unchangedNoteWritesNothing();
     void closingNoteEndsTheWait();
 };
@@ -163,6 +164,27 @@ void TestIdleSave::typingThatNeverPausesIsSaved()
     QTest::keyClick(note->windowHandle(), '.');
     QCOMPARE(note->IdleSaveDelay(), int(CWndNote::IDLE_SAVE_PAUSE_MS));
     kit.m_pMain->OnClose();
+}
+
+void TestIdleSave::welcomeNoteSavedAfterPause()
+{
+    // The notes delivered with the program, at the first run, save their typing the same way.
+    CNoteTestKit kit;
+    QVERIFY(kit.Start());
+    kit.m_pMain->m_bFirstRun = 1;
+    kit.StartUpTick();
+    CWndNote* note = NoteById(*kit.m_pMain, 5);
+    QVERIFY(note && note->m_pTextChild);
+    note->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), note);
+    note->m_pTextChild->setFocus();
+    QTextCursor start(note->m_pTextChild->document());
+    note->m_pTextChild->setTextCursor(start);
+    for (const char c : QByteArray("Read me! "))
+        QTest::keyClick(note->windowHandle(), c);
+    QVERIFY(note->IsIdleSavePending());
+    QTRY_VERIFY_WITH_TIMEOUT(TextOf(kit.m_env.NoteDir() + "/NOTE5").startsWith("Read me! "), 5000);
+    QCOMPARE(QApplication::activeWindow(), note);
 }
 
 void TestIdleSave::unchangedNoteWritesNothing()
