@@ -1,11 +1,11 @@
 #include "NoteRecovery.h"
 
-#include "Settings.h"
 #include "editor/NoteTextFile.h"
 #include "editor/RtfCodec.h"
 #include "note/NoteRecord.h"
 #include "platform/PrivateFile.h"
 #include "platform/Registry.h"
+#include "Settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,7 +27,8 @@ constexpr int kCascadeCount = 10;
 
 QString CNoteRecovery::TitleOf(const QString& plainText)
 {
-    for (const QString& line : plainText.split(QRegularExpression(QStringLiteral("[\\n\\r\\x{2029}\\x{2028}]")))) {
+    for (const QString& line :
+         plainText.split(QRegularExpression(QStringLiteral("[\\n\\r\\x{2029}\\x{2028}]")))) {
         QString title = line.simplified();
         title.replace(QLatin1Char(','), QLatin1Char(' '));
         title = title.simplified().left(kTitleLength).trimmed();
@@ -78,8 +79,9 @@ CNoteRecovery::SReport CNoteRecovery::Recover(CSettings& settings, const QString
 
         CNoteRecord record(settings, screen, -1, OriginOwn);
         const int offset = (report.nRecovered % kCascadeCount) * kCascadeStep;
-        record.m_rcNormal = SRect{record.m_rcNormal.left + offset, record.m_rcNormal.top + offset,
-                                  record.m_rcNormal.right + offset, record.m_rcNormal.bottom + offset};
+        record.m_rcNormal =
+            SRect{record.m_rcNormal.left + offset, record.m_rcNormal.top + offset,
+                  record.m_rcNormal.right + offset, record.m_rcNormal.bottom + offset};
         record.m_rcReduced = record.m_rcNormal;
         record.m_rcWork = record.m_rcNormal;
         record.m_strResume = title;

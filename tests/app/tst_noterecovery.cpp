@@ -55,16 +55,24 @@ void TestNoteRecovery::titleOfText_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("title");
-    QTest::newRow("first line") << "Dentist\nMonday 9:00" << "Dentist";
-    QTest::newRow("blank lines before") << "\n  \n\tCall Bob\nabout it" << "Call Bob";
-    QTest::newRow("commas become spaces") << ",Milk, bread,eggs," << "Milk bread eggs";
-    QTest::newRow("cut to the title's length")
-        << "A first line much longer than any title may be" << "A first line much longer than";
-    QTest::newRow("inner spaces kept single") << "two    words" << "two words";
-    QTest::newRow("no text") << "" << " ";
-    QTest::newRow("only commas and spaces") << " , ,\n,," << " ";
-    QTest::newRow("paragraph separator") << QString("Top") + QChar(0x2029) + "rest" << "Top";
-    QTest::newRow("letters beyond ASCII") << "Überweisung prüfen" << "Überweisung prüfen";
+    QTest::newRow("first line") << "Dentist\nMonday 9:00"
+                                << "Dentist";
+    QTest::newRow("blank lines before") << "\n  \n\tCall Bob\nabout it"
+                                        << "Call Bob";
+    QTest::newRow("commas become spaces") << ",Milk, bread,eggs,"
+                                          << "Milk bread eggs";
+    QTest::newRow("cut to the title's length") << "A first line much longer than any title may be"
+                                               << "A first line much longer than";
+    QTest::newRow("inner spaces kept single") << "two    words"
+                                              << "two words";
+    QTest::newRow("no text") << ""
+                             << " ";
+    QTest::newRow("only commas and spaces") << " , ,\n,,"
+                                            << " ";
+    QTest::newRow("paragraph separator") << QString("Top") + QChar(0x2029) + "rest"
+                                         << "Top";
+    QTest::newRow("letters beyond ASCII") << "Überweisung prüfen"
+                                          << "Überweisung prüfen";
 }
 
 void TestNoteRecovery::titleOfText()
@@ -139,8 +147,10 @@ void TestNoteRecovery::counterMovesPastTheNotes_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("expected");
     QTest::newRow("no counter yet") << QString() << "31";
-    QTest::newRow("counter below the notes") << "12" << "31";
-    QTest::newRow("counter above the notes") << "500" << "500";
+    QTest::newRow("counter below the notes") << "12"
+                                             << "31";
+    QTest::newRow("counter above the notes") << "500"
+                                             << "500";
 }
 
 void TestNoteRecovery::counterMovesPastTheNotes()

@@ -178,8 +178,8 @@ void TestRegistryStart::damagedStoreRecoversTheNotes()
 
     const QString aside = path + ".damaged";
     QVERIFY2(err.contains(QStringLiteral("It is kept as %1").arg(aside)), qPrintable(err));
-    QVERIFY2(err.contains(QStringLiteral("2 notes were recovered from their text files in %1")
-                              .arg(noteDir)),
+    QVERIFY2(err.contains(
+                 QStringLiteral("2 notes were recovered from their text files in %1").arg(noteDir)),
              qPrintable(err));
     QCOMPARE(ReadAll(aside), damaged);
 
@@ -207,9 +207,10 @@ void TestRegistryStart::folderInTheWayIsTold()
     program.start(PLUMTAK_BINARY, {});
     QVERIFY(program.waitForStarted());
     const QString err = StderrUntil(program, "Plumtak stop !");
-    QVERIFY2(err.contains(QStringLiteral("Open registry failed. Plumtak stop ! (%1: it is a folder)")
-                              .arg(path)),
-             qPrintable(err));
+    QVERIFY2(
+        err.contains(
+            QStringLiteral("Open registry failed. Plumtak stop ! (%1: it is a folder)").arg(path)),
+        qPrintable(err));
     QVERIFY(QFileInfo(path).isDir());
     QVERIFY(!QFileInfo::exists(path + ".damaged"));
 }

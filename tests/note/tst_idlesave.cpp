@@ -52,7 +52,9 @@ QString TextOf(const QString& path)
 /** The file's identity: each save replaces the file, so a new one means a new save. */
 QString Stamp(const QString& path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return QStringLiteral("missing");
     return QStringLiteral("%1:%2").arg(st.st_ino).arg(st.st_mtim.tv_nsec);
