@@ -53,8 +53,7 @@ CMainWindow::CMainWindow(const QString& registryPath, CSingleInstance* channel)
     const QString path = registryPath.isEmpty() ? CRegistry::DefaultPath() : registryPath;
     m_ownRegistry.m_fnDamaged = [this] { OnRegistryDamaged(); };
     QString recovered;
-    if (!m_ownRegistry.Open(path) &&
-        m_ownRegistry.Failure() == CRegistry::EFailure::Damaged)
+    if (!m_ownRegistry.Open(path) && m_ownRegistry.Failure() == CRegistry::EFailure::Damaged)
         recovered = RecoverDamagedRegistry(path);
     if (!m_ownRegistry.IsOpen() || !OpenKeys()) {
         FailOpenRegistry(path);
@@ -138,9 +137,8 @@ void CMainWindow::FailOpenRegistry(const QString& path)
     if (m_ownRegistry.Failure() == CRegistry::EFailure::Busy) {
         // Not damaged: another program keeps it, and a later start may well work.
         const QStringList holders = CRegistry::Holders(path);
-        const QString who = holders.isEmpty()
-                                ? QStringLiteral("another program")
-                                : holders.join(QStringLiteral(", "));
+        const QString who = holders.isEmpty() ? QStringLiteral("another program")
+                                              : holders.join(QStringLiteral(", "));
         Fail(QStringLiteral("The settings store %1 is busy: %2 holds it and did not let go "
                             "within a few seconds. Close it, then start Plumtak again. "
                             "Plumtak stop !")
@@ -148,8 +146,9 @@ void CMainWindow::FailOpenRegistry(const QString& path)
              why);
         return;
     }
-    Fail(QStringLiteral("Open registry failed. Plumtak stop !"),
-         QStringLiteral("%1: %2").arg(file, why.isEmpty() ? QStringLiteral("unknown reason") : why));
+    Fail(
+        QStringLiteral("Open registry failed. Plumtak stop !"),
+        QStringLiteral("%1: %2").arg(file, why.isEmpty() ? QStringLiteral("unknown reason") : why));
 }
 
 QString CMainWindow::RecoverDamagedRegistry(const QString& path)

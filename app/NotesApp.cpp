@@ -109,8 +109,9 @@ void CNotesApp::SaveBeforeLostDisplay()
         if (note && !note->SaveBeforeExit())
             ++failed;
     std::fprintf(stderr, "plumtak: the connection to the display is lost; %s\n",
-                 failed == 0 ? "every note was saved"
-                             : qPrintable(QStringLiteral("%1 notes could not be saved").arg(failed)));
+                 failed == 0
+                     ? "every note was saved"
+                     : qPrintable(QStringLiteral("%1 notes could not be saved").arg(failed)));
 }
 
 void CNotesApp::Report(const QString& message)

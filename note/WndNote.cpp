@@ -487,10 +487,9 @@ void CWndNote::OnTextEdited()
     if (!m_idleSaveTimer.isActive())
         m_dwFirstUnsavedTick = now;
     const uint32_t waited = now - m_dwFirstUnsavedTick; // the tick count wraps
-    m_nIdleSaveDelayMs =
-        waited >= uint32_t(IDLE_SAVE_LONGEST_MS)
-            ? 0
-            : std::min(IDLE_SAVE_PAUSE_MS, IDLE_SAVE_LONGEST_MS - int(waited));
+    m_nIdleSaveDelayMs = waited >= uint32_t(IDLE_SAVE_LONGEST_MS)
+                             ? 0
+                             : std::min(IDLE_SAVE_PAUSE_MS, IDLE_SAVE_LONGEST_MS - int(waited));
     m_idleSaveTimer.start(m_nIdleSaveDelayMs, Qt::CoarseTimer, this);
 }
 

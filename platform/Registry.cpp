@@ -2,9 +2,9 @@
 #include "PrivateFile.h"
 
 #include <QDir>
-#include <QSet>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <sqlite3.h>
 
@@ -220,8 +220,7 @@ bool CreateStoreFile(const QString& path)
 
 int64_t DataVersion(sqlite3_stmt* pStmt)
 {
-    const int64_t version =
-        sqlite3_step(pStmt) == SQLITE_ROW ? sqlite3_column_int64(pStmt, 0) : -1;
+    const int64_t version = sqlite3_step(pStmt) == SQLITE_ROW ? sqlite3_column_int64(pStmt, 0) : -1;
     sqlite3_reset(pStmt);
     return version;
 }
@@ -330,8 +329,9 @@ bool CRegistry::Open(const QString& path)
                           QStringLiteral("it cannot be created (%1)")
                               .arg(QString::fromLocal8Bit(std::strerror(errno))));
     } else if (!info.isFile()) {
-        return refuse(EFailure::NotAFile, info.isDir() ? QStringLiteral("it is a folder")
-                                                       : QStringLiteral("it is not a regular file"));
+        return refuse(EFailure::NotAFile, info.isDir()
+                                              ? QStringLiteral("it is a folder")
+                                              : QStringLiteral("it is not a regular file"));
     }
 
     // The file is opened as it is (never created by SQLite) and must not be written before
@@ -433,8 +433,9 @@ void CRegistry::NoteFailure(int rc) const
 {
     m_nLastFailure = rc;
     m_strFailure = QString::fromUtf8(sqlite3_errstr(rc));
-    m_eFailure = IsBusyCode(rc) ? EFailure::Busy : IsDamageCode(rc) ? EFailure::Damaged
-                                                                    : EFailure::CannotOpen;
+    m_eFailure = IsBusyCode(rc)     ? EFailure::Busy
+                 : IsDamageCode(rc) ? EFailure::Damaged
+                                    : EFailure::CannotOpen;
     if (m_eFailure == EFailure::Damaged && !m_bDamageTold) {
         m_bDamageTold = true;
         if (m_fnDamaged)
@@ -477,8 +478,8 @@ QStringList CRegistry::Holders(const QString& path)
 QString CRegistry::SetAside(const QString& path)
 {
     for (int n = 1; n < 1000; ++n) {
-        const QString aside = path + QStringLiteral(".damaged") +
-                              (n == 1 ? QString() : QStringLiteral("-%1").arg(n));
+        const QString aside =
+            path + QStringLiteral(".damaged") + (n == 1 ? QString() : QStringLiteral("-%1").arg(n));
         if (::renameat2(AT_FDCWD, QFile::encodeName(path).constData(), AT_FDCWD,
                         QFile::encodeName(aside).constData(), RENAME_NOREPLACE) != 0) {
             if (errno == EEXIST)
@@ -712,7 +713,8 @@ bool CRegistry::DeleteKey(const QString& key)
         return false;
     ForgetReadCache();
     bool ok = CQuery(*this, (*m_pStmts)[StmtDeleteKeyValues]).Bind(1, key).Run() &&
-              CQuery(*this, (*m_pStmts)[StmtDeleteKey]).Bind(1, key).Run() && sqlite3_changes(m_pDb) == 1;
+              CQuery(*this, (*m_pStmts)[StmtDeleteKey]).Bind(1, key).Run() &&
+              sqlite3_changes(m_pDb) == 1;
     if (!own)
         return ok;
     if (ok && CQuery(*this, (*m_pStmts)[StmtCommit]).Run())

@@ -11,11 +11,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTextDocument>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <sqlite3.h>
@@ -146,10 +146,12 @@ void TestMainWindow::unusableRegistryStopsTheStart_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("told");
-    QTest::newRow("a folder") << "folder" << "Open registry failed. Plumtak stop !";
-    QTest::newRow("another program's database")
-        << "foreign" << "Open registry failed. Plumtak stop !";
-    QTest::newRow("busy") << "busy" << "The settings store %1 is busy: another program holds it";
+    QTest::newRow("a folder") << "folder"
+                              << "Open registry failed. Plumtak stop !";
+    QTest::newRow("another program's database") << "foreign"
+                                                << "Open registry failed. Plumtak stop !";
+    QTest::newRow("busy") << "busy"
+                          << "The settings store %1 is busy: another program holds it";
 }
 
 void TestMainWindow::unusableRegistryStopsTheStart()

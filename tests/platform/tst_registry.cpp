@@ -807,8 +807,8 @@ void TestRegistry::refusedFiles_data()
     QTest::newRow("database header and zeros") << "header" << damaged;
     QTest::newRow("truncated registry") << "truncated" << damaged;
     QTest::newRow("registry with a damaged page") << "damaged" << damaged;
-    QTest::newRow("damaged registry with a journal not yet copied in") << "damaged with journal"
-                                                                       << damaged;
+    QTest::newRow("damaged registry with a journal not yet copied in")
+        << "damaged with journal" << damaged;
     QTest::newRow("another program's database") << "foreign" << foreign;
     QTest::newRow("registry with a table of another program") << "extra table" << foreign;
     QTest::newRow("unreadable registry") << "unreadable" << cannotOpen;
@@ -964,10 +964,9 @@ void TestRegistry::busyStoreIsNotDamaged()
     if (child == 0) {
         sqlite3* db = nullptr;
         sqlite3_open(QFile::encodeName(path).constData(), &db);
-        const bool held = sqlite3_exec(db, holder.toUtf8().constData(), nullptr, nullptr,
-                                       nullptr) == SQLITE_OK &&
-                          sqlite3_exec(db, "SELECT count(*) FROM value", nullptr, nullptr,
-                                       nullptr) == SQLITE_OK;
+        const bool held =
+            sqlite3_exec(db, holder.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK &&
+            sqlite3_exec(db, "SELECT count(*) FROM value", nullptr, nullptr, nullptr) == SQLITE_OK;
         // Told through a file: the parent waits for it, then for this process to be killed.
         WriteAll(path + ".held", held ? "1" : "0");
         for (;;)
