@@ -24,8 +24,8 @@ class TestMainWindow : public QObject
 {
     Q_OBJECT
 private slots:
-    void damagedRegistryStopsTheStart_data();
-    void damagedRegistryStopsTheStart();
+    void damagedRegistrySetAsideWithItsNotes_data();
+    void damagedRegistrySetAsideWithItsNotes();
     void unusableRegistryStopsTheStart_data();
     void unusableRegistryStopsTheStart();
     void damageWhileRunningToldOnce();
@@ -82,7 +82,7 @@ void AnswerFirstRun(const CTestEnv& env)
 
 } // namespace
 
-void TestMainWindow::damagedRegistryStopsTheStart_data()
+void TestMainWindow::damagedRegistrySetAsideWithItsNotes_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::newRow("garbage") << QByteArray("this is not a database at all\n").repeated(50);
@@ -90,7 +90,7 @@ void TestMainWindow::damagedRegistryStopsTheStart_data()
     QTest::newRow("truncated database") << header + QByteArray(84, '\x01');
 }
 
-void TestMainWindow::damagedRegistryStopsTheStart()
+void TestMainWindow::damagedRegistrySetAsideWithItsNotes()
 {
     // A damaged store no longer stops the start: it is kept aside, a new one is made, and
     // every note text file of the note folder comes back as a note.
