@@ -22,6 +22,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPointer>
@@ -158,7 +159,13 @@ QString CMainWindow::RecoverDamagedRegistry(const QString& path)
     if (aside.isEmpty() || !m_ownRegistry.Open(path) || !OpenKeys())
         return QString();
     const QScreen* screen = QGuiApplication::primaryScreen();
-    const QString noteDir = Paths::DefaultNotePath();
+    // The notes are where the damaged store kept them, when it still says so.
+    QString noteDir = Paths::DefaultNotePath();
+    const QString kept =
+        CRegistry::SalvageString(aside, RegKeys::Root, QStringLiteral("NotePath"));
+    if (!kept.isEmpty() && !QDir::isRelativePath(kept) && QFileInfo(kept).isDir() &&
+        m_ownRegistry.SetString(RegKeys::Root, QStringLiteral("NotePath"), kept))
+        noteDir = kept;
     const CNoteRecovery::SReport report = CNoteRecovery::Recover(
         *this, noteDir, screen ? screen->geometry() : QRect(0, 0, 1024, 768));
     return QStringLiteral("The settings store was damaged (%1) and could not be used. It is "

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -499,6 +500,44 @@ QString CRegistry::SetAside(const QString& path)
         return aside;
     }
     return QString();
+}
+
+QString CRegistry::SalvageString(const QString& path, const QString& key, const QString& name)
+{
+    // Opened as unchangeable: nothing is written, not even a journal or its index.
+    QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    url.setScheme(QStringLiteral("file"));
+    url.setQuery(QStringLiteral("immutable=1"));
+    sqlite3* db = nullptr;
+    QString value;
+    if (sqlite3_open_v2(url.toEncoded().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                        nullptr) == SQLITE_OK) {
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+        // Through the index first; when that is what is damaged, through the rows.
+        for (const char* sql :
+             {"SELECT data FROM value WHERE key = ?1 AND name = ?2 AND type = 1",
+              "SELECT data FROM value NOT INDEXED WHERE key = ?1 AND name = ?2 AND type = 1"}) {
+            sqlite3_stmt* pStmt = nullptr;
+            bool found = false;
+            if (sqlite3_prepare_v2(db, sql, -1, &pStmt, nullptr) == SQLITE_OK) {
+                const QByteArray k = key.toUtf8();
+                const QByteArray n = name.toUtf8();
+                sqlite3_bind_text(pStmt, 1, k.constData(), int(k.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(pStmt, 2, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+                if (sqlite3_step(pStmt) == SQLITE_ROW &&
+                    sqlite3_column_type(pStmt, 0) == SQLITE_TEXT) {
+                    value = ColumnText(pStmt, 0);
+                    found = true;
+                }
+            }
+            sqlite3_finalize(pStmt);
+            if (found)
+                break;
+        }
+    }
+    sqlite3_close_v2(db);
+    return value;
 }
 
 void CRegistry::Close()

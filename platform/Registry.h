@@ -82,6 +82,12 @@ public:
      * Nothing is replaced. The new path of the file; empty when it could not be moved.
      */
     static QString SetAside(const QString& path);
+    /**
+     * What can still be read of a text value in a store that cannot be opened (a damaged
+     * one set aside), reading only, never writing the file or its journal. Empty when the
+     * value cannot be read.
+     */
+    static QString SalvageString(const QString& path, const QString& key, const QString& name);
     bool IsOpen() const { return m_pDb != nullptr; }
     QString Path() const { return m_strPath; }
 

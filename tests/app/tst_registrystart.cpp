@@ -133,16 +133,20 @@ void TestRegistryStart::busyStoreIsToldAsBusy()
 void TestRegistryStart::damagedStoreRecoversTheNotes_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("not a database") << "garbage";
-    QTest::newRow("pages overwritten") << "pages";
+    QTest::addColumn<bool>("chosenFolder");
+    QTest::newRow("not a database") << "garbage" << false;
+    QTest::newRow("pages overwritten") << "pages" << false;
+    // The notes are in a folder the user chose, which the damaged store still names.
+    QTest::newRow("later pages overwritten, notes in a chosen folder") << "tail" << true;
 }
 
 void TestRegistryStart::damagedStoreRecoversTheNotes()
 {
     QFETCH(QString, kind);
+    QFETCH(bool, chosenFolder);
     CTestEnv env;
     const QString path = env.RegistryPath();
-    const QString noteDir = env.DataHome() + "/Plumtak1";
+    const QString noteDir = chosenFolder ? env.NoteDir() : env.DataHome() + "/Plumtak1";
     QVERIFY(QDir().mkpath(noteDir));
     QVERIFY(QDir().mkpath(QFileInfo(path).path()));
     if (kind == "garbage") {
@@ -153,14 +157,19 @@ void TestRegistryStart::damagedStoreRecoversTheNotes()
         {
             CRegistry reg;
             QVERIFY(reg.Open(path));
+            if (chosenFolder)
+                QVERIFY(reg.SetString(RegKeys::Root, "NotePath", noteDir));
             QVERIFY(reg.CreateKey(RegKeys::Notes, "Note List"));
             for (int i = 10; i < 400; ++i)
                 QVERIFY(reg.SetString(RegKeys::Notes, QString::number(i), QString(300, 'r')));
             QVERIFY(reg.Flush(RegKeys::Notes));
         }
+        QFile::remove(path + "-wal");
+        QFile::remove(path + "-shm");
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadWrite));
-        for (qint64 at = 8192; at < file.size(); at += 8192) {
+        const qint64 from = kind == "tail" ? (file.size() / 2) & ~qint64(4095) : 8192;
+        for (qint64 at = from; at < file.size(); at += kind == "tail" ? 4096 : 8192) {
             file.seek(at);
             file.write(QByteArray(4096, '\xA5'));
         }
@@ -191,9 +200,13 @@ void TestRegistryStart::damagedStoreRecoversTheNotes()
     QCOMPARE(record.section(',', 11, 11), QString("Dentist on Monday"));
     QVERIFY(reg.QueryString(RegKeys::Notes, "25", 1024, &record));
     QCOMPARE(record.section(',', 11, 11), QString("Books to return"));
-    // The next start asks for the user again, and finds the notes.
+    // The next start asks for the user again, and finds the notes where they are.
     QString name;
     QVERIFY(!reg.QueryString(RegKeys::Root, "YourName", 1024, &name));
+    QString notePath;
+    QCOMPARE(reg.QueryString(RegKeys::Root, "NotePath", 1024, &notePath), chosenFolder);
+    if (chosenFolder)
+        QCOMPARE(notePath, noteDir);
 }
 
 void TestRegistryStart::folderInTheWayIsTold()

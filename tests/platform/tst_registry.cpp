@@ -153,6 +153,8 @@ private slots:
     void damageNoticedOnce();
     void setAsideKeepsFileAndJournal();
     void holdersNameTheProgram();
+    void salvageFromDamagedStore_data();
+    void salvageFromDamagedStore();
 };
 
 void TestRegistry::queryValue_data()
@@ -1100,6 +1102,61 @@ void TestRegistry::holdersNameTheProgram()
     holder.kill();
     holder.waitForFinished();
     QTRY_VERIFY(CRegistry::Holders(path).isEmpty());
+}
+
+void TestRegistry::salvageFromDamagedStore_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("later pages overwritten") << "tail" << "/home/anne/Notes";
+    QTest::newRow("index pages overwritten") << "index" << "/home/anne/Notes";
+    QTest::newRow("not a database") << "garbage" << "";
+}
+
+void TestRegistry::salvageFromDamagedStore()
+{
+    // What a damaged store still holds is read without writing anything to it.
+    QFETCH(QString, damage);
+    QFETCH(QString, expected);
+    CTestEnv env;
+    const QString path = env.RegistryPath();
+    {
+        CRegistry reg;
+        QVERIFY(reg.Open(path));
+        QVERIFY(reg.CreateKey(kRoot, "Application Global Data"));
+        QVERIFY(reg.SetString(kRoot, "NotePath", "/home/anne/Notes"));
+        QVERIFY(reg.CreateKey(kNotes, "Note List"));
+        for (int i = 10; i < 1010; ++i)
+            QVERIFY(reg.SetString(kNotes, QString::number(i), QString(300, 'n')));
+        QVERIFY(reg.Flush(kNotes));
+    }
+    QFile::remove(path + "-wal");
+    QFile::remove(path + "-shm");
+    QByteArray bytes = ReadAll(path);
+    if (damage == "tail") {
+        const qsizetype from = (bytes.size() / 2) & ~qsizetype(4095);
+        bytes.replace(from, bytes.size() - from, QByteArray(bytes.size() - from, '\xA5'));
+    } else if (damage == "index") {
+        // Every page of the index on key and name.
+        const QStringList pages =
+            RawRows(path, "SELECT pageno FROM dbstat WHERE name = 'sqlite_autoindex_value_1'");
+        if (pages.isEmpty())
+            QSKIP("this SQLite has no dbstat table to find the index pages with");
+        for (const QString& page : pages)
+            bytes.replace((page.toLongLong() - 1) * 4096, 4096, QByteArray(4096, '\xA5'));
+    } else {
+        bytes = QByteArray("not a database\n").repeated(1000);
+    }
+    QVERIFY(WriteAll(path, bytes));
+    const QStringList listing = Listing(QFileInfo(path).path());
+
+    CRegistry reg;
+    QVERIFY(!reg.Open(path));
+    QCOMPARE(reg.Failure(), CRegistry::EFailure::Damaged);
+    QCOMPARE(CRegistry::SalvageString(path, kRoot, "NotePath"), expected);
+    QCOMPARE(CRegistry::SalvageString(path, kRoot, "Missing"), QString());
+    QCOMPARE(ReadAll(path), bytes);
+    QCOMPARE(Listing(QFileInfo(path).path()), listing);
 }
 
 QTEST_GUILESS_MAIN(TestRegistry)
