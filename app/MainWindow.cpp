@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "NotesApp.h"
+#include "NoteRecovery.h"
 #include "common/StringTable.h"
 #include "dialogs/DlgBoot.h"
 #include "dialogs/DlgInit.h"
@@ -11,6 +12,7 @@
 #include "editor/FormatMenu.h"
 #include "note/Attraction.h"
 #include "note/WndNote.h"
+#include "platform/Paths.h"
 #include "platform/PrivateFile.h"
 #include "platform/MessageBox.h"
 #include "platform/SignalWatcher.h"
@@ -21,11 +23,15 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPointer>
+#include <QScreen>
 #include <QSessionManager>
 #include <QTimerEvent>
+
+#include <cstdio>
 
 CMainWindow::CMainWindow(const QString& registryPath, CSingleInstance* channel)
     : QWidget(nullptr), CSettings(m_ownRegistry)
@@ -46,10 +52,19 @@ CMainWindow::CMainWindow(const QString& registryPath, CSingleInstance* channel)
     m_fnShowNotifyList = [this](bool shown) { ShowNotifyList(shown); };
     m_fnWriteReadNotification = [](CWndNote& note) { WriteNotification(note, true); };
 
-    if (!m_ownRegistry.Open(registryPath.isEmpty() ? CRegistry::DefaultPath() : registryPath) ||
-        !OpenKeys()) {
-        Fail(QStringLiteral("Open registry failed. Plumtak stop !"));
+    const QString path = registryPath.isEmpty() ? CRegistry::DefaultPath() : registryPath;
+    m_ownRegistry.m_fnDamaged = [this] { OnRegistryDamaged(); };
+    QString recovered;
+    if (!m_ownRegistry.Open(path) && m_ownRegistry.Failure() == CRegistry::EFailure::Damaged)
+        recovered = RecoverDamagedRegistry(path);
+    if (!m_ownRegistry.IsOpen() || !OpenKeys()) {
+        FailOpenRegistry(path);
         return;
+    }
+    if (!recovered.isEmpty()) {
+        // Before the first-run dialog, which comes again with the new store.
+        std::fprintf(stderr, "plumtak: %s\n", qPrintable(QString(recovered).replace('\n', ' ')));
+        ShowMessage(recovered, MB_OK | MB_ICONEXCLAMATION);
     }
 
     LoadSettings();
@@ -105,11 +120,77 @@ CMainWindow::~CMainWindow()
     m_ownRegistry.Close();
 }
 
-void CMainWindow::Fail(const QString& message)
+void CMainWindow::Fail(const QString& message, const QString& detail)
 {
+    // Told on the terminal too: a start from a script or at login has no one at the box.
+    if (detail.isEmpty())
+        std::fprintf(stderr, "plumtak: %s\n", qPrintable(message));
+    else
+        std::fprintf(stderr, "plumtak: %s (%s)\n", qPrintable(message), qPrintable(detail));
     ShowMessage(message, MB_OK);
     delete m_pSingleInstance;
     m_pSingleInstance = nullptr;
+}
+
+void CMainWindow::FailOpenRegistry(const QString& path)
+{
+    const QString file = QDir::toNativeSeparators(path);
+    const QString why = m_ownRegistry.FailureText();
+    if (m_ownRegistry.Failure() == CRegistry::EFailure::Busy) {
+        // Not damaged: another program keeps it, and a later start may well work.
+        const QStringList holders = CRegistry::Holders(path);
+        const QString who = holders.isEmpty() ? QStringLiteral("another program")
+                                              : holders.join(QStringLiteral(", "));
+        Fail(QStringLiteral("The settings store %1 is busy: %2 holds it and did not let go "
+                            "within a few seconds. Close it, then start Plumtak again. "
+                            "Plumtak stop !")
+                 .arg(file, who),
+             why);
+        return;
+    }
+    Fail(
+        QStringLiteral("Open registry failed. Plumtak stop !"),
+        QStringLiteral("%1: %2").arg(file, why.isEmpty() ? QStringLiteral("unknown reason") : why));
+}
+
+QString CMainWindow::RecoverDamagedRegistry(const QString& path)
+{
+    const QString why = m_ownRegistry.FailureText();
+    const QString aside = CRegistry::SetAside(path);
+    if (aside.isEmpty() || !m_ownRegistry.Open(path) || !OpenKeys())
+        return QString();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    // The notes are where the damaged store kept them, when it still says so.
+    QString noteDir = Paths::DefaultNotePath();
+    const QString kept =
+        CRegistry::SalvageString(aside, RegKeys::Root, QStringLiteral("NotePath"));
+    if (!kept.isEmpty() && !QDir::isRelativePath(kept) && QFileInfo(kept).isDir() &&
+        m_ownRegistry.SetString(RegKeys::Root, QStringLiteral("NotePath"), kept))
+        noteDir = kept;
+    const CNoteRecovery::SReport report = CNoteRecovery::Recover(
+        *this, noteDir, screen ? screen->geometry() : QRect(0, 0, 1024, 768));
+    return QStringLiteral("The settings store was damaged (%1) and could not be used. It is "
+                          "kept as %2, and a new one was made.\n\n%3 notes were recovered "
+                          "from their text files in %4, at the default place and with the "
+                          "default background; your name, your settings and the notes' "
+                          "alarms have to be given again.")
+        .arg(why, QDir::toNativeSeparators(aside), QString::number(report.nRecovered),
+             QDir::toNativeSeparators(noteDir));
+}
+
+void CMainWindow::OnRegistryDamaged()
+{
+    const QString text =
+        QStringLiteral("The settings store %1 is damaged (%2). The notes' texts are still "
+                       "saved in their files, but their places and settings may not be. At "
+                       "the next start Plumtak keeps the damaged file aside and recovers the "
+                       "notes from their texts.")
+            .arg(QDir::toNativeSeparators(m_ownRegistry.Path()), m_ownRegistry.FailureText());
+    std::fprintf(stderr, "plumtak: %s\n", qPrintable(text));
+    // Not from inside the read or write that found it: the box has a loop of its own.
+    QMetaObject::invokeMethod(
+        this, [this, text] { ShowMessage(text, MB_OK | MB_ICONEXCLAMATION); },
+        Qt::QueuedConnection);
 }
 
 void CMainWindow::setVisible(bool)

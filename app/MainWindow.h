@@ -224,7 +224,20 @@ private:
     void SetTrayCount(int count);
     /** Writes what the close saves besides the notes. */
     void SaveCloseSettings();
-    void Fail(const QString& message);
+    /**
+     * A start that cannot go on: message in a box, and on the standard error output with
+     * detail (which file, and why).
+     */
+    void Fail(const QString& message, const QString& detail = QString());
+    /** Why the settings store at path could not be opened, for the start's failure. */
+    void FailOpenRegistry(const QString& path);
+    /**
+     * The store at path is damaged: it is set aside, a new one is made and the notes are
+     * recovered from their text files. What to tell the user; empty when it failed.
+     */
+    QString RecoverDamagedRegistry(const QString& path);
+    /** A read or write found the open store damaged: told once, the run goes on. */
+    void OnRegistryDamaged();
     void ApplyNotifyOn() override;
     void ShowNotifyList(bool shown);
 

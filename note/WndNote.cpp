@@ -54,6 +54,7 @@
 #include <QToolTip>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
 
 bool CWndNote::s_bToFrontSwitch = true;
@@ -155,6 +156,8 @@ CWndNote::CWndNote(CMainWindow* pMainWindow, int16_t nId, int32_t nOrigin)
     m_fnHasBottomButton = [this] { return m_pNotifyButton || m_pContinueButton; };
     m_fnRemoveFromList = [this] { m_pMainWindow->m_aNotes.removeAll(this); };
     m_fnSaveText = [this](const QString& path, QString* failure) {
+        // Whatever saves the note saves its text: an idle save still to come has no more to do.
+        m_idleSaveTimer.stop();
         if (!m_pTextChild)
             return true;
         // A text unchanged since it was loaded from or saved to this very file is already
@@ -467,7 +470,36 @@ bool CWndNote::MakeTextChild(bool forText)
     m_pTextChild = new CRtfEdit(this, QRect(c.left + frame, c.top + frame, c.Width(), c.Height()),
                                 IDC_TEXT_CHILD, m_pMainWindow->Registry(),
                                 forText ? CRtfEdit::StartForText : CRtfEdit::StartHidden);
+    connect(m_pTextChild->document(), &QTextDocument::contentsChanged, this,
+            &CWndNote::OnTextEdited);
     return m_pTextChild != nullptr;
+}
+
+void CWndNote::OnTextEdited()
+{
+    // Loading a text changes it too, but leaves nothing to save; a note closing or not yet
+    // made saves at its own moment, and so does an arrival until it is taken in.
+    if (!m_bWindowMade || m_bCreating || m_bDestroying || m_bClosing || !m_pTextChild ||
+        !m_pTextChild->document()->isModified() || m_nOrigin == OriginArrived)
+        return;
+    // The save waits for a pause in the typing, so a long text is not written at every key;
+    // typing that never pauses is still saved now and then.
+    const uint32_t now = Platform::Clock().TickCount();
+    if (!m_idleSaveTimer.isActive())
+        m_dwFirstUnsavedTick = now;
+    const uint32_t waited = now - m_dwFirstUnsavedTick; // the tick count wraps
+    m_nIdleSaveDelayMs = waited >= uint32_t(IDLE_SAVE_LONGEST_MS)
+                             ? 0
+                             : std::min(IDLE_SAVE_PAUSE_MS, IDLE_SAVE_LONGEST_MS - int(waited));
+    m_idleSaveTimer.start(m_nIdleSaveDelayMs, Qt::CoarseTimer, this);
+}
+
+bool CWndNote::SaveBeforeExit()
+{
+    if (m_bClosed || m_bDestroying)
+        return true;
+    m_bClosing = true;
+    return Save();
 }
 
 SArrival& CWndNote::Arrival()
@@ -972,7 +1004,11 @@ void CWndNote::OnLoseActivation()
 void CWndNote::timerEvent(QTimerEvent* event)
 {
     const int id = event->timerId();
-    if (id == m_timers[TIMER_TEMPORARY].timerId()) {
+    if (id == m_idleSaveTimer.timerId()) {
+        m_idleSaveTimer.stop();
+        if (m_pTextChild && m_pTextChild->document()->isModified() && !m_bDestroying)
+            Save();
+    } else if (id == m_timers[TIMER_TEMPORARY].timerId()) {
         m_timers[TIMER_TEMPORARY].stop();
         RemoveNote();
     } else if (id == m_timers[TIMER_TO_FRONT].timerId()) {

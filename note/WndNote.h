@@ -204,6 +204,20 @@ public:
     /** Notes whose last save, as they closed with the program, failed. */
     static int s_nUnsavedAtClose;
 
+    /** A changed text is saved once typing has paused this long (milliseconds). */
+    static constexpr int IDLE_SAVE_PAUSE_MS = 1500;
+    /** Typing that never pauses still has its text saved this often (milliseconds). */
+    static constexpr int IDLE_SAVE_LONGEST_MS = 10000;
+    /** True while a changed text waits for its idle save. */
+    bool IsIdleSavePending() const { return m_idleSaveTimer.isActive(); }
+    /** How long the idle save waits after the last change, in milliseconds. */
+    int IdleSaveDelay() const { return m_nIdleSaveDelayMs; }
+    /**
+     * Saves the note as the program ends without its orderly close (the display is gone):
+     * a failure is told on the standard error output, as for a note closing with the program.
+     */
+    bool SaveBeforeExit();
+
     /**
      * After a save: a failure is told once, in a message box of the note (on the standard
      * error output when the note is closing with the program); a save that worked makes
@@ -342,6 +356,8 @@ private:
     void Rename();
     void ChooseBackground();
     void OnLoseActivation();
+    /** The text changed: its save waits for a pause in the typing. */
+    void OnTextEdited();
     /** Lets the text child take the keyboard only while its text is shown and unlocked. */
     void UpdateTextFocus();
     void OnToFrontTick();
@@ -376,6 +392,11 @@ private:
     bool m_bTextFileUnreadable = false;
     /** A text file that could not be read nor moved aside: never written over. */
     QString m_strKeptTextPath;
+    /** Runs from the first unsaved change of the text until its idle save. */
+    QBasicTimer m_idleSaveTimer;
+    /** The tick count of the first change not saved yet, and the wait after the last one. */
+    uint32_t m_dwFirstUnsavedTick = 0;
+    int m_nIdleSaveDelayMs = 0;
     /** The last save failure was told; cleared by a save that worked. */
     bool m_bSaveFailureTold = false;
     /** The note is saving for the last time before it closes. */

@@ -58,6 +58,14 @@ public:
      */
     bool RunAs(const QString& user);
 
+    /**
+     * From the next start on, the program's standard error output is kept for ErrorOutput
+     * instead of going to the test's own.
+     */
+    void KeepErrorOutput();
+    /** What the program wrote on its standard error output (with KeepErrorOutput). */
+    QString ErrorOutput() const;
+
     /** Starts the program and waits until it shows count notes. */
     bool Start(int count);
     /** Starts the program without waiting (several programs then start side by side). */
@@ -121,6 +129,7 @@ private:
     CTestEnv m_env;
     QProcess m_process;
     QString m_strUser;
+    QString m_strErrorFile;
 };
 
 /** Skips a test when there is no display to run the program on. */

@@ -83,6 +83,14 @@ CXDisplay::~CXDisplay()
     m_server.waitForFinished(5000);
 }
 
+bool CXDisplay::KillServer()
+{
+    if (m_server.state() == QProcess::NotRunning)
+        return false;
+    m_server.kill();
+    return m_server.waitForFinished(10000);
+}
+
 bool CXDisplay::StartWindowManager()
 {
     if (m_display.isEmpty() || QStandardPaths::findExecutable("openbox").isEmpty() ||

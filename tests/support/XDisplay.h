@@ -29,6 +29,9 @@ public:
     bool StartWindowManager();
     bool HasWindowManager() const { return m_wm.state() == QProcess::Running; }
 
+    /** Kills the server at once (SIGKILL), as a crash of the display does; true when it ended. */
+    bool KillServer();
+
     /** Runs xdotool with args on this display; its output. */
     QByteArray Tool(const QStringList& args, int timeoutMs = 20000) const;
 
