@@ -44,9 +44,19 @@ QString* g_pRefusedDisplay = nullptr;
 
 // Gives the held messages to the handler there was before, in their order; that handler
 // is put back first.
+void Watch(QtMsgType type, const QMessageLogContext& context, const QString& text);
+
+// Set once the held messages were given on: from then on every message goes straight on.
+bool g_bPassing = false;
+
 void PassOnHeld()
 {
-    qInstallMessageHandler(g_pPrevious);
+    // A handler installed after this one (the application's own) calls this one in turn:
+    // it stays in place, and this one only passes messages on from now on.
+    const QtMessageHandler current = qInstallMessageHandler(g_pPrevious);
+    if (current != Watch)
+        qInstallMessageHandler(current);
+    g_bPassing = true;
     for (const SHeldMessage& held : *g_pHeld)
         qt_message_output(held.type,
                           QMessageLogContext(nullptr, 0, nullptr, held.category.constData()),
@@ -56,6 +66,13 @@ void PassOnHeld()
 
 void Watch(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
+    if (g_bPassing || !g_pHeld) {
+        if (g_pPrevious)
+            g_pPrevious(type, context, text);
+        else
+            std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        return;
+    }
     const QByteArray category(context.category ? context.category : "default");
     // The xcb and Wayland plug-ins say so when the server cannot be reached.
     static const QLatin1String xcbRefused("could not connect to display");
@@ -201,6 +218,7 @@ CDisplayStart::CDisplayStart()
     g_pHeld = new QList<SHeldMessage>;
     g_pRefusedDisplay = new QString;
     g_bRefused = false;
+    g_bPassing = false;
     g_pPrevious = qInstallMessageHandler(Watch);
 }
 

@@ -2,6 +2,7 @@
 #include "tests/support/X11Program.h"
 #include "tests/support/XDisplay.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
@@ -42,9 +43,21 @@ QString StartAndFocus(const CXDisplay& display, CX11Program& program)
     return note;
 }
 
-/** CPU time the process has used so far, in clock ticks; -1 once it is gone. */
-long long CpuTicks(qint64 pid)
+/**
+ * The CPU time a process has used so far, in clock ticks, and whether every one of its
+ * threads sleeps; -1 once it is gone. A process that waits for a CPU on a loaded machine
+ * uses none either, but it does not sleep.
+ */
+long long CpuTicksAsleep(qint64 pid, bool* asleep)
 {
+    *asleep = true;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(tasks.filePath(task + QStringLiteral("/stat")));
+        if (stat.open(QIODevice::ReadOnly) &&
+            stat.readAll().split(')').value(1).trimmed().startsWith('S') == false)
+            *asleep = false;
+    }
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
     if (!stat.open(QIODevice::ReadOnly))
         return -1;
@@ -53,22 +66,27 @@ long long CpuTicks(qint64 pid)
 }
 
 /**
- * Waits until the program has handled what it was sent: its CPU time stands still for a
- * few looks in a row. False when it never settles.
+ * Waits until the program and the X server have handled what they were sent: both sleep
+ * and their CPU time stands still for a few looks in a row. False when they never settle.
  */
-bool WaitUntilQuiet(qint64 pid)
+bool WaitUntilQuiet(const QList<qint64>& pids)
 {
     QElapsedTimer t;
     t.start();
-    long long last = CpuTicks(pid);
+    QList<long long> last(pids.size(), -2);
     int still = 0;
-    while (t.elapsed() < 10000 && still < 3) {
-        QThread::msleep(30);
-        const long long now = CpuTicks(pid);
-        still = now == last ? still + 1 : 0;
-        last = now;
+    while (t.elapsed() < 10000 && still < 4) {
+        QThread::msleep(25);
+        bool quiet = true;
+        for (qsizetype i = 0; i < pids.size(); ++i) {
+            bool asleep = false;
+            const long long now = CpuTicksAsleep(pids[i], &asleep);
+            quiet = quiet && asleep && now >= 0 && now == last[i];
+            last[i] = now;
+        }
+        still = quiet ? still + 1 : 0;
     }
-    return still >= 3;
+    return still >= 4;
 }
 
 } // namespace
@@ -101,7 +119,7 @@ void TestIdleSaveX11::typedTextSurvivesLostDisplay()
     QVERIFY(!note.isEmpty());
 
     display.Type(" then the server died");
-    QVERIFY(WaitUntilQuiet(program.ProcessId()));
+    QVERIFY(WaitUntilQuiet({program.ProcessId(), display.ServerProcessId()}));
     // The display goes before the pause is over: the program saves as it learns of it.
     if (program.Text(10) != QLatin1String("kept"))
         QSKIP("the idle save came before the display could be killed: too slow a machine "

@@ -31,6 +31,8 @@ public:
 
     /** Kills the server at once (SIGKILL), as a crash of the display does; true when it ended. */
     bool KillServer();
+    /** The server's process id; 0 when none runs. */
+    qint64 ServerProcessId() const { return m_server.processId(); }
 
     /** Runs xdotool with args on this display; its output. */
     QByteArray Tool(const QStringList& args, int timeoutMs = 20000) const;
