@@ -185,20 +185,33 @@ void CMainWindow::ShowNotifyList(bool shown)
 
 void CMainWindow::OnScanTick()
 {
+    // A message box of an arrival lets other timers run; a scan never runs inside itself.
+    if (m_bScanning)
+        return;
+    m_bScanning = true;
     QWidget* const activeBefore = QApplication::activeWindow();
-    // A copy: a question asked while a note arrives lets the next tick scan again.
+    // A copy: the notes made below change the file, and with it the scan's answer.
     const SArrivals arrivals = m_arrivalScan.Scan();
 
-    m_bCreatingNotes = 1;
+    QList<int16_t> batch;
+    bool more = false;
     for (const int16_t number : arrivals.aNotes) {
         if (m_aHeldArrivals.contains(number))
             continue;
-        // Taken in meanwhile by a tick that ran during a question of an earlier note.
-        const SArrival arrival = m_arrivalScan.ReadArrival(number);
+        if (batch.size() == kArrivalBatch) {
+            more = true;
+            break;
+        }
+        batch.append(number);
+    }
+
+    m_bCreatingNotes = 1;
+    const QList<SArrival> read = m_arrivalScan.ReadArrivals(batch);
+    for (const SArrival& arrival : read) {
+        // Gone meanwhile (another copy of the same user, or the sender took it back).
         if (arrival.strRecord.isEmpty())
             continue;
-        auto* note = new CWndNote(this, number, OriginArrived);
-        note->SetArrival(arrival);
+        auto* note = new CWndNote(this, arrival.nNote, OriginArrived, &arrival);
         if (note->CreateNoteWindow())
             m_aNotes.append(note);
         else
@@ -206,6 +219,12 @@ void CMainWindow::OnScanTick()
     }
     // Back to the restore's state: a restore waiting for a ringing note is still on.
     m_bCreatingNotes = m_bRestoring ? 1 : 0;
+    AcknowledgeKeptArrivals();
+    m_bScanning = false;
+
+    if (IsTimerActive(TIMER__SCAN_IF_A_NOTE_ARRIVED_IN_THE_SHARED_DIR))
+        StartTimer(TIMER__SCAN_IF_A_NOTE_ARRIVED_IN_THE_SHARED_DIR,
+                   more ? kNextBatchMs : m_nRefreshPeriod);
 
     for (const SNotification& notification : arrivals.aNotifications) {
         if (m_pDlgNotify) {
@@ -221,6 +240,50 @@ void CMainWindow::OnScanTick()
         }
         m_arrivalScan.DeleteNotification(notification.strKey);
     }
+}
+
+void CMainWindow::ArrivalKept(const SArrival& arrival)
+{
+    m_aKeptArrivals.append(arrival);
+    if (!m_bScanning)
+        AcknowledgeKeptArrivals();
+}
+
+void CMainWindow::HoldArrival(int16_t n)
+{
+    m_aHeldArrivals.insert(n);
+}
+
+bool CMainWindow::FirstQuestionAbout(const QString& sender)
+{
+    if (m_aAskedSenders.contains(sender))
+        return false;
+    m_aAskedSenders.insert(sender);
+    return true;
+}
+
+QString CMainWindow::CannotAcknowledgeText(const QString& file)
+{
+    return QStringLiteral("The exchange file %1 cannot be written. The notes that arrived "
+                          "are kept among your notes, but their entries stay in that file: "
+                          "they are not taken in again while Plumtak runs, and may arrive "
+                          "once more at the next start.")
+        .arg(file);
+}
+
+void CMainWindow::AcknowledgeKeptArrivals()
+{
+    if (m_aKeptArrivals.isEmpty())
+        return;
+    const QList<SArrival> kept = std::exchange(m_aKeptArrivals, {});
+    if (m_arrivalScan.AcknowledgeArrivals(kept))
+        return;
+    for (const SArrival& arrival : kept)
+        m_aHeldArrivals.insert(arrival.nNote);
+    if (m_bAckFailureTold)
+        return;
+    m_bAckFailureTold = true;
+    ShowMessage(CannotAcknowledgeText(m_arrivalScan.ExchangeFile()), MB_OK);
 }
 
 void CMainWindow::OnHideNotificationsTick()

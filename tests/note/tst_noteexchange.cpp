@@ -14,7 +14,9 @@
 #include "tests/support/NoteInput.h"
 #include "tests/support/NoteTestKit.h"
 
+#include <QBuffer>
 #include <QListWidget>
+#include <QMap>
 #include <QTest>
 #include <QTextDocument>
 
@@ -34,6 +36,8 @@ private slots:
     void arrival_data();
     void arrival();
     void arrivalsInFileOrder();
+    void arrivalsLeaveOwnNotesAlone_data();
+    void arrivalsLeaveOwnNotesAlone();
     void unknownSender_data();
     void unknownSender();
     void noteForSomebodyElse();
@@ -377,6 +381,152 @@ void TestNoteExchange::arrivalsInFileOrder()
     QCOMPARE(TextOf(anne.NoteTitled("Second")), QString("Second"));
 }
 
+namespace {
+
+/** An own note's text file as the program writes it. */
+QByteArray OwnTextFile(const QString& text)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    NoteTextFile::SaveDestin(buffer, QString::fromLatin1(NoteTextFile::LocalDestination));
+    NoteTextFile::WriteStream(buffer, RtfOf(text), NoteTextFile::NoteStorage);
+    return bytes;
+}
+
+/** Every stored note record, by number. */
+QMap<int, QString> StoredRecords(CRegistry& registry)
+{
+    QMap<int, QString> records;
+    for (const QString& name : registry.ValueNames(RegKeys::Notes)) {
+        QString record;
+        if (registry.QueryString(RegKeys::Notes, name, 1024, &record))
+            records.insert(name.toInt(), record);
+    }
+    return records;
+}
+
+/** The title field of a record. */
+QString TitleOf(const QString& record)
+{
+    return record.split(',').value(11);
+}
+
+} // namespace
+
+void TestNoteExchange::arrivalsLeaveOwnNotesAlone_data()
+{
+    QTest::addColumn<QString>("counter");  // ANNE.INI's shared counter; empty: none
+    QTest::addColumn<QStringList>("sends"); // titles BOB sends, in order
+    QTest::addColumn<int>("craftedKey");    // an entry put in by hand (0: none)
+    QTest::addColumn<bool>("running");      // ANNE runs while they come (else they wait)
+
+    QTest::newRow("two notes waiting for a stopped recipient")
+        << QString() << QStringList{"One", "Two"} << 0 << false;
+    QTest::newRow("several notes in one scan")
+        << QString() << QStringList{"One", "Two", "Three", "Four"} << 0 << true;
+    QTest::newRow("the shared counter points at own notes")
+        << "10" << QStringList{"One", "Two"} << 0 << true;
+    QTest::newRow("the shared counter wrapped below the first number")
+        << "5" << QStringList{"One", "Two"} << 0 << false;
+    QTest::newRow("an entry numbered like an own note")
+        << QString() << QStringList{} << 10 << true;
+    QTest::newRow("an entry numbered like an own note, among sent ones")
+        << "11" << QStringList{"One"} << 10 << false;
+}
+
+void TestNoteExchange::arrivalsLeaveOwnNotesAlone()
+{
+    QFETCH(QString, counter);
+    QFETCH(QStringList, sends);
+    QFETCH(int, craftedKey);
+    QFETCH(bool, running);
+
+    CExchangeWorld world;
+    SWorldUser& bob = world.AddUser("BOB", "Bob Stone");
+    SAnne anne(world);
+    // Her own notes 10 and 11, each with its text file, and the installed ones below.
+    QMap<int, QByteArray> ownFiles;
+    QMap<int, QString> ownRecords;
+    for (int id : {5, 6, 10, 11}) {
+        const QString title = QString("Own %1").arg(id);
+        ownRecords[id] = Record(QRect(40 * id, 50, 200, 120), title);
+        anne.kit.StoreRecord(id, ownRecords[id]);
+        ownFiles[id] = OwnTextFile(QString("Private text %1").arg(id));
+        QVERIFY(QDir().mkpath(anne.kit.m_env.NoteDir()));
+        QVERIFY(Put(anne.kit.m_env.NoteDir() + "/NOTE" + QString::number(id), ownFiles[id]));
+    }
+    {
+        CRegistry reg;
+        QVERIFY(reg.Open(anne.kit.m_env.RegistryPath()));
+        reg.SetString(RegKeys::Root, "nNewId", "10");
+        reg.SetDword(RegKeys::Root, "DeliveredNotes", 1);
+        reg.SetString(RegKeys::Users, "BOB", "Bob Stone");
+    }
+    const QString anneIni = world.File("ANNE.INI");
+    if (!counter.isEmpty())
+        QVERIFY(CSharedFolder::WriteEntry(anneIni, "Parameters", "nNewId", counter));
+
+    auto send = [&] {
+        for (const QString& title : sends)
+            QCOMPARE(SendFrom(bob.Settings(), {"ANNE"}, title, "Text of " + title).value(0).status,
+                     SendDone);
+        if (craftedKey != 0) {
+            // A group member's entry under a number of her own notes, with its own file.
+            QVERIFY(CSharedFolder::WriteEntry(
+                anneIni, "Notes", QString::number(craftedKey),
+                Record(QRect(10, 10, 200, 120), "Crafted") + ",0,0,0,-1"));
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            NoteTextFile::SaveDestin(buffer, "ANNE");
+            NoteTextFile::WriteStream(buffer, RtfOf("Text of Crafted"), NoteTextFile::NoteStorage);
+            QVERIFY(Put(world.File("NOTE" + QString::number(craftedKey)), bytes));
+        }
+    };
+    if (!running)
+        send();
+    QVERIFY(anne.Start());
+    if (running)
+        send();
+    QStringList expected = sends;
+    if (craftedKey != 0)
+        expected << "Crafted";
+    for (int tick = 0; tick < 4; ++tick)
+        anne.Main().OnScanTick();
+    QVERIFY(ProfileFile::KeyList(anneIni, "Notes").isEmpty());
+    // Every note saves itself as it would when the program stops.
+    for (CWndNote* note : anne.Main().m_aNotes)
+        if (note)
+            note->Save();
+
+    const QMap<int, QString> stored = StoredRecords(anne.Main().Registry());
+    for (auto it = ownRecords.cbegin(); it != ownRecords.cend(); ++it) {
+        QCOMPARE(stored.value(it.key()), it.value());
+        QCOMPARE(Content(anne.kit.m_env.NoteDir() + "/NOTE" + QString::number(it.key())),
+                 ownFiles[it.key()]);
+    }
+    QCOMPARE(stored.size(), ownRecords.size() + expected.size());
+    QStringList arrived;
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+        if (ownRecords.contains(it.key()))
+            continue;
+        QVERIFY2(it.key() >= CNoteRecord::FirstId, qPrintable(QString::number(it.key())));
+        const QString title = TitleOf(it.value());
+        arrived << title;
+        // Its text went with it into a file of its own number.
+        const QString path = anne.kit.m_env.NoteDir() + "/NOTE" + QString::number(it.key());
+        QVERIFY2(QFile::exists(path), qPrintable(title));
+        CWndNote* note = anne.NoteTitled(title);
+        QVERIFY(note);
+        QCOMPARE(note->m_nId, int16_t(it.key()));
+        QCOMPARE(TextOf(note), "Text of " + title);
+    }
+    arrived.sort();
+    expected.sort();
+    QCOMPARE(arrived, expected);
+}
+
 void TestNoteExchange::unknownSender_data()
 {
     QTest::addColumn<int>("answer");
@@ -406,7 +556,8 @@ void TestNoteExchange::unknownSender()
     QCOMPARE(SendFrom(bob.Settings(), {"ANNE"}, "Hello", "Hi").value(0).status, SendDone);
     anne.kit.m_answerer.AnswerNextBox(answer);
     anne.Main().OnScanTick();
-    QCOMPARE(anne.kit.m_answerer.BoxTexts(), boxes);
+    // Asked once the scan is over.
+    QTRY_COMPARE(anne.kit.m_answerer.BoxTexts(), boxes);
     QCOMPARE(anne.kit.m_answerer.m_boxes[0].nFlags & 0x0Fu, unsigned(MB_YESNO));
     QVERIFY(anne.NoteTitled("Hello"));
     QCOMPARE(anne.Main().Registry().ValueNames(RegKeys::Users).contains("BOB"), cached);
