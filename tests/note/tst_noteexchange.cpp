@@ -5,6 +5,7 @@
 #include "editor/NoteTextFile.h"
 #include "editor/RtfEdit.h"
 #include "exchange/NoteSender.h"
+#include "exchange/SharedFolder.h"
 #include "note/NoteRecord.h"
 #include "note/WndNote.h"
 #include "platform/ProfileFile.h"
@@ -15,10 +16,18 @@
 #include "tests/support/NoteTestKit.h"
 
 #include <QBuffer>
+#include <QDeadlineTimer>
+#include <QDirIterator>
+#include <QGuiApplication>
 #include <QListWidget>
+#include <QScreen>
 #include <QMap>
 #include <QTest>
 #include <QTextDocument>
+
+#include <functional>
+
+#include <unistd.h>
 
 using namespace NoteInput;
 
@@ -38,6 +47,11 @@ private slots:
     void arrivalsInFileOrder();
     void arrivalsLeaveOwnNotesAlone_data();
     void arrivalsLeaveOwnNotesAlone();
+    void floodComesInBatches();
+    void entriesThatCannotBeRemovedAreHeld();
+    void scanGoesOnWhileAQuestionIsOpen();
+    void hostileRectangleComesOnScreen_data();
+    void hostileRectangleComesOnScreen();
     void unknownSender_data();
     void unknownSender();
     void noteForSomebodyElse();
@@ -525,6 +539,188 @@ void TestNoteExchange::arrivalsLeaveOwnNotesAlone()
     arrived.sort();
     expected.sort();
     QCOMPARE(arrived, expected);
+}
+
+void TestNoteExchange::floodComesInBatches()
+{
+    CExchangeWorld world;
+    SWorldUser& bob = world.AddUser("BOB", "Bob Stone");
+    SAnne anne(world);
+    QVERIFY(anne.Start());
+    anne.Main().Registry().SetString(RegKeys::Users, "BOB", "Bob Stone");
+    const int count = 2 * CMainWindow::kArrivalBatch + 10;
+    QStringList sent;
+    for (int i = 0; i < count; ++i) {
+        sent << QString("Flood %1").arg(i);
+        QCOMPARE(SendFrom(bob.Settings(), {"ANNE"}, sent.back(), "x").value(0).status, SendDone);
+    }
+    const QString anneIni = world.File("ANNE.INI");
+    // One tick takes one batch, the first ones in file order, and removes their entries.
+    anne.Main().OnScanTick();
+    QCOMPARE(anne.Titles(), sent.mid(0, CMainWindow::kArrivalBatch));
+    QCOMPARE(ProfileFile::KeyList(anneIni, "Notes").size(), count - CMainWindow::kArrivalBatch);
+    QCOMPARE(StoredRecords(anne.Main().Registry()).size(), CMainWindow::kArrivalBatch);
+    // The rest follows soon, not a whole period later: the scan timer runs at its slowest.
+    anne.Main().m_nRefreshPeriod = 32000;
+    anne.Main().StartTimer(CMainWindow::TIMER__SCAN_IF_A_NOTE_ARRIVED_IN_THE_SHARED_DIR, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(anne.Titles().size(), count, 10000);
+    QCOMPARE(anne.Titles(), sent);
+    QVERIFY(ProfileFile::KeyList(anneIni, "Notes").isEmpty());
+    QCOMPARE(StoredRecords(anne.Main().Registry()).size(), count);
+}
+
+namespace {
+
+/**
+ * Runs fn with the file rights of an ordinary user, so that a file's mode counts: as
+ * root, the worlds' folders are given to that user for the time. False when that cannot
+ * be arranged.
+ */
+bool AsOrdinaryUser(const QStringList& trees, const std::function<void()>& fn)
+{
+    if (::geteuid() != 0) {
+        fn();
+        return true;
+    }
+    constexpr uid_t kUid = 65534;
+    constexpr gid_t kGid = 65534;
+    for (const QString& tree : trees) {
+        QDirIterator it(tree, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        if (::chown(QFile::encodeName(tree).constData(), kUid, kGid) != 0)
+            return false;
+        while (it.hasNext())
+            if (::lchown(QFile::encodeName(it.next()).constData(), kUid, kGid) != 0)
+                return false;
+    }
+    if (::setegid(kGid) != 0 || ::seteuid(kUid) != 0)
+        return false;
+    fn();
+    return ::seteuid(0) == 0 && ::setegid(0) == 0;
+}
+
+} // namespace
+
+void TestNoteExchange::entriesThatCannotBeRemovedAreHeld()
+{
+    CExchangeWorld world;
+    SWorldUser& bob = world.AddUser("BOB", "Bob Stone");
+    SAnne anne(world);
+    QVERIFY(anne.Start());
+    anne.Main().Registry().SetString(RegKeys::Users, "BOB", "Bob Stone");
+    for (const char* title : {"First", "Second", "Third"})
+        QCOMPARE(SendFrom(bob.Settings(), {"ANNE"}, title, title).value(0).status, SendDone);
+    // A peer's file in her name that she may read but not write.
+    const QString anneIni = world.File("ANNE.INI");
+    const QStringList entries = ProfileFile::KeyList(anneIni, "Notes");
+    const QString envRoot = QFileInfo(anne.kit.m_env.NoteDir()).path();
+    bool ran = AsOrdinaryUser({world.Root(), envRoot}, [&] {});
+    if (!ran)
+        QSKIP("the files cannot be given to an ordinary user here");
+    if (::geteuid() == 0)
+        QCOMPARE(::chown(QFile::encodeName(anneIni).constData(), 0, 0), 0);
+    QVERIFY(QFile::setPermissions(anneIni, QFile::ReadOwner | QFile::WriteOwner |
+                                               QFile::ReadGroup | QFile::ReadOther));
+    if (::geteuid() != 0)
+        QVERIFY(QFile::setPermissions(anneIni, QFile::ReadOwner | QFile::ReadGroup |
+                                                   QFile::ReadOther));
+    QVERIFY(AsOrdinaryUser({}, [&] {
+        for (int tick = 0; tick < 4; ++tick)
+            anne.Main().OnScanTick();
+    }));
+    // Each note taken in once, kept among her notes, its entry still in the file.
+    QCOMPARE(anne.Titles(), (QStringList{"First", "Second", "Third"}));
+    QCOMPARE(StoredRecords(anne.Main().Registry()).size(), 3);
+    QCOMPARE(ProfileFile::KeyList(anneIni, "Notes"), entries);
+    // Told once, naming the file.
+    QCOMPARE(anne.kit.m_answerer.BoxTexts(),
+             QStringList{CMainWindow::CannotAcknowledgeText(anneIni)});
+    QVERIFY(anne.kit.m_answerer.BoxTexts().front().contains(anneIni));
+}
+
+void TestNoteExchange::scanGoesOnWhileAQuestionIsOpen()
+{
+    CExchangeWorld world;
+    SWorldUser& bob = world.AddUser("BOB", "Bob Stone", false);
+    SWorldUser& carl = world.AddUser("CARL", "Carl Berg");
+    SAnne anne(world);
+    QVERIFY(anne.Start());
+    CMainWindow& main = anne.Main();
+    main.Registry().SetString(RegKeys::Users, "CARL", "Carl Berg");
+    QCOMPARE(SendFrom(bob.Settings(), {"ANNE"}, "Unknown one", "?").value(0).status, SendDone);
+
+    // The question stays open until notes sent meanwhile have come in.
+    QStringList asked;
+    bool cameMeanwhile = false;
+    Platform::SetMessageBoxAnswerer([&](const SMessageBoxCall& call) {
+        asked << call.strText;
+        if (asked.size() == 1) {
+            SendFrom(carl.Settings(), {"ANNE"}, "From Carl", "c");
+            SendFrom(bob.Settings(), {"ANNE"}, "Unknown two", "?");
+            QDeadlineTimer deadline(10000);
+            while (!deadline.hasExpired() &&
+                   !(anne.NoteTitled("From Carl") && anne.NoteTitled("Unknown two")))
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            cameMeanwhile = anne.NoteTitled("From Carl") && anne.NoteTitled("Unknown two");
+        }
+        return int(IDNO);
+    });
+    main.m_nRefreshPeriod = 20;
+    main.StartTimer(CMainWindow::TIMER__SCAN_IF_A_NOTE_ARRIVED_IN_THE_SHARED_DIR, 20);
+    QTRY_VERIFY(!asked.isEmpty());
+    QTRY_VERIFY(anne.NoteTitled("Unknown two"));
+    Platform::SetMessageBoxAnswerer({});
+    QVERIFY(cameMeanwhile);
+    // One question for the one unknown sender.
+    QCOMPARE(asked, QStringList{LoadString(IDS_UNKNOWN_USER)});
+    QCOMPARE(anne.Titles().count("Unknown one"), 1);
+    QCOMPARE(anne.Titles().count("Unknown two"), 1);
+    QCOMPARE(anne.Titles().count("From Carl"), 1);
+}
+
+void TestNoteExchange::hostileRectangleComesOnScreen_data()
+{
+    QTest::addColumn<QString>("place"); // the first six fields of the record
+    QTest::addColumn<int>("state");
+
+    QTest::newRow("far out, huge") << "-99999,-99999,99999,99999,-99999,-99999" << 0;
+    QTest::newRow("far right and down") << "99999,99999,100229,100149,99999,99999" << 0;
+    QTest::newRow("far left and up") << "-99999,-99999,-99769,-99849,-99999,-99999" << 0;
+    QTest::newRow("reduced, far out") << "0,0,230,150,99999,99999" << 1;
+    QTest::newRow("reduced, far up") << "0,0,230,150,-99999,-99999" << 1;
+}
+
+void TestNoteExchange::hostileRectangleComesOnScreen()
+{
+    QFETCH(QString, place);
+    QFETCH(int, state);
+
+    CExchangeWorld world;
+    world.AddUser("BOB", "Bob Stone");
+    SAnne anne(world);
+    QVERIFY(anne.Start());
+    anne.Main().Registry().SetString(RegKeys::Users, "BOB", "Bob Stone");
+    QVERIFY(CSharedFolder::WriteEntry(
+        world.File("ANNE.INI"), "Notes", "40",
+        place + QString(",0,%1,1,255, ,Far away,BOB,-1,0,-1,0,0,0,-1").arg(state)));
+    anne.Main().OnScanTick();
+    CWndNote* note = anne.NoteTitled("Far away");
+    QVERIFY(note);
+    bool onAScreen = false;
+    for (const QScreen* screen : QGuiApplication::screens())
+        onAScreen = onAScreen || screen->availableGeometry().intersects(note->geometry());
+    QVERIFY2(onAScreen, qPrintable(QString("%1,%2 %3x%4")
+                                       .arg(note->x())
+                                       .arg(note->y())
+                                       .arg(note->width())
+                                       .arg(note->height())));
+    // Stored where it shows, so the next start puts it there too.
+    const QStringList fields = anne.kit.StoredRecord(note->m_nId).split(',');
+    const SRect stored = state ? SRect{fields[4].toInt(), fields[5].toInt(), 0, 0}
+                               : SRect{fields[0].toInt(), fields[1].toInt(), 0, 0};
+    const SRect shown = state ? note->m_rcReduced : note->m_rcNormal;
+    QCOMPARE(stored.left, shown.left);
+    QCOMPARE(stored.top, shown.top);
 }
 
 void TestNoteExchange::unknownSender_data()
