@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -207,10 +208,18 @@ void CMainWindow::OnScanTick()
 
     m_bCreatingNotes = 1;
     const QList<SArrival> read = m_arrivalScan.ReadArrivals(batch);
+    // A batch also ends once it has taken its time: a slow disk makes it smaller.
+    const QDeadlineTimer batchTime(kArrivalBatchMs);
+    int made = 0;
     for (const SArrival& arrival : read) {
+        if (made > 0 && batchTime.hasExpired()) {
+            more = true;
+            break;
+        }
         // Gone meanwhile (another copy of the same user, or the sender took it back).
         if (arrival.strRecord.isEmpty())
             continue;
+        ++made;
         auto* note = new CWndNote(this, arrival.nNote, OriginArrived, &arrival);
         if (note->CreateNoteWindow())
             m_aNotes.append(note);

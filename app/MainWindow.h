@@ -190,8 +190,12 @@ public:
     /** True while a scan runs: an arrival's entry then goes with the scan's batch. */
     bool m_bScanning = false;
 
-    /** Most arrivals one scan tick takes in; more waiting come with the next tick, soon. */
+    /**
+     * Most arrivals one scan tick takes in, and the time after which it takes no more
+     * (in milliseconds); more waiting come with the next tick, soon.
+     */
     static constexpr int kArrivalBatch = 25;
+    static constexpr int kArrivalBatchMs = 30;
     /** The pause before the next batch while more arrivals wait, in milliseconds. */
     static constexpr int kNextBatchMs = 10;
 
