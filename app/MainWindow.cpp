@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -184,6 +185,13 @@ void CMainWindow::ShowNotifyList(bool shown)
     m_pDlgNotify->update();
 }
 
+namespace {
+
+// The marks of arrivals taken in whose entries are still to go.
+const QString kTakenArrivalsKey = RegKeys::Root + QStringLiteral("\\TakenArrivals");
+
+} // namespace
+
 void CMainWindow::OnScanTick()
 {
     // A message box of an arrival lets other timers run; a scan never runs inside itself.
@@ -206,25 +214,62 @@ void CMainWindow::OnScanTick()
         batch.append(number);
     }
 
+    if (!m_bTakenMarksLoaded)
+        LoadTakenMarks(arrivals);
+
     m_bCreatingNotes = 1;
     const QList<SArrival> read = m_arrivalScan.ReadArrivals(batch);
+    // The records of a batch, their marks and the counter go in one transaction: a stop
+    // at any moment leaves each arrival either taken in and marked, or still to come.
+    m_ownRegistry.BeginBatch();
+    QList<QPointer<CWndNote>> made;
     // A batch also ends once it has taken its time: a slow disk makes it smaller.
     const QDeadlineTimer batchTime(kArrivalBatchMs);
-    int made = 0;
     for (const SArrival& arrival : read) {
-        if (made > 0 && batchTime.hasExpired()) {
+        if (CSignalWatcher::Received())
+            break;
+        if (!made.isEmpty() && batchTime.hasExpired()) {
             more = true;
             break;
         }
         // Gone meanwhile (another copy of the same user, or the sender took it back).
         if (arrival.strRecord.isEmpty())
             continue;
-        ++made;
+        // Taken in by an earlier run that ended before its entry went: only that is left.
+        const auto mark = m_aTakenMarks.constFind(arrival.nNote);
+        if (mark != m_aTakenMarks.cend() && *mark == ArrivalMark(arrival)) {
+            m_aKeptArrivals.append(arrival);
+            continue;
+        }
         auto* note = new CWndNote(this, arrival.nNote, OriginArrived, &arrival);
+        made.append(note);
         if (note->CreateNoteWindow())
             m_aNotes.append(note);
         else
             ShowMessage(QStringLiteral("CMainWindow::OnTimer : note creation failed"), MB_OK);
+    }
+    if (!m_ownRegistry.EndBatch()) {
+        // Nothing of the batch is stored: each note saves itself on its own, and only
+        // those that could leave the shared folder.
+        QList<SArrival> kept;
+        m_ownRegistry.CreateKey(kTakenArrivalsKey, QStringLiteral("Taken Arrivals"));
+        for (const SArrival& arrival : std::exchange(m_aKeptArrivals, {})) {
+            CWndNote* note = nullptr;
+            for (const QPointer<CWndNote>& n : made)
+                if (n && n->SharedNumber() == arrival.nNote)
+                    note = n;
+            if (note) {
+                note->ForgetStoredRecord();
+                if (!note->Save() || !m_ownRegistry.SetString(kTakenArrivalsKey,
+                                                              QString::number(arrival.nNote),
+                                                              ArrivalMark(arrival))) {
+                    m_aHeldArrivals.insert(arrival.nNote);
+                    continue;
+                }
+            }
+            kept.append(arrival);
+        }
+        m_aKeptArrivals = kept;
     }
     // Back to the restore's state: a restore waiting for a ringing note is still on.
     m_bCreatingNotes = m_bRestoring ? 1 : 0;
@@ -251,8 +296,48 @@ void CMainWindow::OnScanTick()
     }
 }
 
+QString CMainWindow::ArrivalMark(const SArrival& arrival)
+{
+    // The record carries the moment it was sent, its place and its title: a later note
+    // under the same number differs in it.
+    return QString::fromLatin1(
+        QCryptographicHash::hash(arrival.strRecord.toUtf8(), QCryptographicHash::Sha256)
+            .toHex()
+            .left(32));
+}
+
+void CMainWindow::LoadTakenMarks(const SArrivals& arrivals)
+{
+    m_bTakenMarksLoaded = true;
+    const QSet<int16_t> waiting(arrivals.aNotes.cbegin(), arrivals.aNotes.cend());
+    for (const QString& name : m_ownRegistry.ValueNames(kTakenArrivalsKey)) {
+        bool ok = false;
+        const int n = name.toInt(&ok);
+        QString mark;
+        if (ok && n >= -32768 && n <= 32767 && waiting.contains(int16_t(n)) &&
+            m_ownRegistry.QueryString(kTakenArrivalsKey, name, 256, &mark))
+            m_aTakenMarks.insert(int16_t(n), mark);
+        else
+            m_ownRegistry.DeleteValue(kTakenArrivalsKey, name);
+    }
+}
+
+void CMainWindow::ForgetTakenMarks(const QList<SArrival>& arrivals)
+{
+    m_ownRegistry.BeginBatch();
+    for (const SArrival& arrival : arrivals)
+        if (m_aTakenMarks.remove(arrival.nNote))
+            m_ownRegistry.DeleteValue(kTakenArrivalsKey, QString::number(arrival.nNote));
+    m_ownRegistry.EndBatch();
+}
+
 void CMainWindow::ArrivalKept(const SArrival& arrival)
 {
+    if (!m_ownRegistry.KeyExists(kTakenArrivalsKey))
+        m_ownRegistry.CreateKey(kTakenArrivalsKey, QStringLiteral("Taken Arrivals"));
+    const QString mark = ArrivalMark(arrival);
+    m_ownRegistry.SetString(kTakenArrivalsKey, QString::number(arrival.nNote), mark);
+    m_aTakenMarks.insert(arrival.nNote, mark);
     m_aKeptArrivals.append(arrival);
     if (!m_bScanning)
         AcknowledgeKeptArrivals();
@@ -274,9 +359,8 @@ bool CMainWindow::FirstQuestionAbout(const QString& sender)
 QString CMainWindow::CannotAcknowledgeText(const QString& file)
 {
     return QStringLiteral("The exchange file %1 cannot be written. The notes that arrived "
-                          "are kept among your notes, but their entries stay in that file: "
-                          "they are not taken in again while Plumtak runs, and may arrive "
-                          "once more at the next start.")
+                          "are kept among your notes, but their entries stay in that file; "
+                          "they are not taken in again.")
         .arg(file);
 }
 
@@ -285,8 +369,10 @@ void CMainWindow::AcknowledgeKeptArrivals()
     if (m_aKeptArrivals.isEmpty())
         return;
     const QList<SArrival> kept = std::exchange(m_aKeptArrivals, {});
-    if (m_arrivalScan.AcknowledgeArrivals(kept))
+    if (m_arrivalScan.AcknowledgeArrivals(kept)) {
+        ForgetTakenMarks(kept);
         return;
+    }
     for (const SArrival& arrival : kept)
         m_aHeldArrivals.insert(arrival.nNote);
     if (m_bAckFailureTold)

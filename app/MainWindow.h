@@ -7,6 +7,7 @@
 
 #include <QBasicTimer>
 #include <QEventLoop>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QSet>
@@ -185,6 +186,14 @@ public:
     QList<SArrival> m_aKeptArrivals;
     /** Senders missing from the user list that the user was asked about in this run. */
     QSet<QString> m_aAskedSenders;
+    /**
+     * The arrivals taken in whose entries may still be in the exchange file, by their
+     * number there, each with the mark of its record (ArrivalMark). Stored with the
+     * notes' records, in the same transaction, so that a program stopped or killed
+     * before the entries went never takes them in a second time.
+     */
+    QHash<int16_t, QString> m_aTakenMarks;
+    bool m_bTakenMarksLoaded = false;
     /** The user was told that the exchange file cannot be written. */
     bool m_bAckFailureTold = false;
     /** True while a scan runs: an arrival's entry then goes with the scan's batch. */
@@ -205,6 +214,12 @@ public:
     void HoldArrival(int16_t n);
     /** True the first time in this run that the user is to be asked about sender. */
     bool FirstQuestionAbout(const QString& sender);
+    /** What tells one arrival's entry from another's under the same number. */
+    static QString ArrivalMark(const SArrival& arrival);
+    /** Reads the marks of arrivals taken in, forgetting those whose entries are gone. */
+    void LoadTakenMarks(const SArrivals& arrivals);
+    /** Forgets the marks of arrivals whose entries went. */
+    void ForgetTakenMarks(const QList<SArrival>& arrivals);
     /** The message when arrivals were kept but their entries cannot be removed from file. */
     static QString CannotAcknowledgeText(const QString& file);
 

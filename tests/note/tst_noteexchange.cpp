@@ -638,6 +638,22 @@ void TestNoteExchange::entriesThatCannotBeRemovedAreHeld()
     QCOMPARE(anne.kit.m_answerer.BoxTexts(),
              QStringList{CMainWindow::CannotAcknowledgeText(anneIni)});
     QVERIFY(anne.kit.m_answerer.BoxTexts().front().contains(anneIni));
+
+    // The next run restores them and does not take them in again either.
+    QVERIFY(AsOrdinaryUser({}, [&] {
+        anne.kit.m_pMain->OnClose();
+        anne.kit.m_pMain.reset();
+        if (!anne.Start())
+            return;
+        for (int tick = 0; tick < 3; ++tick)
+            anne.Main().OnScanTick();
+    }));
+    QVERIFY(anne.kit.m_pMain);
+    QCOMPARE(StoredRecords(anne.Main().Registry()).size(), 3);
+    QStringList titles = anne.Titles();
+    titles.sort();
+    QCOMPARE(titles, (QStringList{"First", "Second", "Third"}));
+    QCOMPARE(ProfileFile::KeyList(anneIni, "Notes"), entries);
 }
 
 void TestNoteExchange::scanGoesOnWhileAQuestionIsOpen()
