@@ -366,13 +366,18 @@ QString CMainWindow::CannotAcknowledgeText(const QString& file)
 
 void CMainWindow::AcknowledgeKeptArrivals()
 {
-    if (m_aKeptArrivals.isEmpty())
+    if (m_aKeptArrivals.isEmpty() && m_aUnacknowledged.isEmpty())
         return;
-    const QList<SArrival> kept = std::exchange(m_aKeptArrivals, {});
+    // Entries that could not be removed before are tried again with the new ones: a
+    // peer's lock goes, a file made writable again is cleaned up during the run.
+    const QList<SArrival> kept = m_aUnacknowledged + std::exchange(m_aKeptArrivals, {});
     if (m_arrivalScan.AcknowledgeArrivals(kept)) {
+        for (const SArrival& arrival : std::exchange(m_aUnacknowledged, {}))
+            m_aHeldArrivals.remove(arrival.nNote);
         ForgetTakenMarks(kept);
         return;
     }
+    m_aUnacknowledged = kept;
     for (const SArrival& arrival : kept)
         m_aHeldArrivals.insert(arrival.nNote);
     if (m_bAckFailureTold)

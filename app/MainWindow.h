@@ -167,7 +167,10 @@ public:
      * seconds when it was hidden.
      */
     void OnScanTick();
-    /** Removes the entries of the arrivals kept so far; a failure holds them and is told once. */
+    /**
+     * Removes the entries of the arrivals kept so far, and of those whose removal failed
+     * before; a failure holds them (they are not taken in again) and is told once a run.
+     */
     void AcknowledgeKeptArrivals();
     /** The notification list hides again; the window active before it gets the focus back. */
     void OnHideNotificationsTick();
@@ -184,6 +187,8 @@ public:
     QSet<int16_t> m_aHeldArrivals;
     /** Arrivals saved as own notes whose entries are still to go, with the scan's next rewrite. */
     QList<SArrival> m_aKeptArrivals;
+    /** Arrivals saved as own notes whose entries could not be removed; tried at every tick. */
+    QList<SArrival> m_aUnacknowledged;
     /** Senders missing from the user list that the user was asked about in this run. */
     QSet<QString> m_aAskedSenders;
     /**

@@ -654,6 +654,18 @@ void TestNoteExchange::entriesThatCannotBeRemovedAreHeld()
     titles.sort();
     QCOMPARE(titles, (QStringList{"First", "Second", "Third"}));
     QCOMPARE(ProfileFile::KeyList(anneIni, "Notes"), entries);
+
+    // Once the file can be written again, the next tick removes the entries and their
+    // files, and takes nothing in.
+    QVERIFY(QFile::setPermissions(anneIni, QFile::ReadOwner | QFile::WriteOwner |
+                                               QFile::ReadGroup | QFile::WriteGroup |
+                                               QFile::ReadOther | QFile::WriteOther));
+    QVERIFY(AsOrdinaryUser({}, [&] { anne.Main().OnScanTick(); }));
+    QVERIFY(ProfileFile::KeyList(anneIni, "Notes").isEmpty());
+    for (const QString& n : entries)
+        QVERIFY(!QFile::exists(world.File("NOTE" + n)));
+    QCOMPARE(StoredRecords(anne.Main().Registry()).size(), 3);
+    QCOMPARE(anne.Titles().size(), 3);
 }
 
 void TestNoteExchange::scanGoesOnWhileAQuestionIsOpen()
