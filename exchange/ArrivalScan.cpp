@@ -241,7 +241,7 @@ int CArrivalScan::RemoveOrphanNoteFiles(const SArrivals& arrivals, qint64 minAge
         return 0;
     const QSet<int16_t> named(arrivals.aNotes.cbegin(), arrivals.aNotes.cend());
     const CSharedFolder folder(dir);
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const qint64 nowNs = QDateTime::currentMSecsSinceEpoch() * 1'000'000;
     QHash<QString, SharedFiles::SFileStamp> others;
     int removed = 0;
     const QStringList names = QDir(folder.Dir()).entryList({QStringLiteral("NOTE*")},
@@ -252,9 +252,7 @@ int CArrivalScan::RemoveOrphanNoteFiles(const SArrivals& arrivals, qint64 minAge
             continue;
         const QString path = folder.NoteFile(n);
         const SharedFiles::SFileStamp stamp = SharedFiles::Stamp(path);
-        qint64 changed = 0;
-        if (!stamp.exists || !SharedFiles::ModificationTime(path, &changed) ||
-            now - changed < minAge)
+        if (!stamp.exists || nowNs - stamp.mtimeNs < minAge * 1'000'000'000)
             continue;
         // Files for somebody else are read once, not at every look.
         const auto known = m_aOthersFiles.constFind(name);

@@ -4,10 +4,12 @@
 // exactly once, with its text, and nothing is left over in the shared folder.
 
 #include "ExchangeWorld.h"
+#include "editor/NoteTextFile.h"
 #include "platform/Registry.h"
 #include "tests/support/X11Program.h"
 #include "tests/support/XDisplay.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QMap>
 #include <QProcess>
@@ -111,7 +113,14 @@ void TestKillRoundsX11::killedSendersAndRecipientLoseAndRepeatNothing()
         recipientKills += term ? 0 : 1;
     }
 
-    // Files left by killed senders look abandoned to a program that starts now.
+    // Files left by killed senders look abandoned to a program that starts now; one more
+    // such file, put there now, tells when its first scan is over.
+    QByteArray canary;
+    QBuffer buffer(&canary);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(NoteTextFile::SaveDestin(buffer, "ANNE"));
+    QVERIFY(NoteTextFile::WriteStream(buffer, RtfOf("abandoned"), NoteTextFile::NoteStorage));
+    QVERIFY(Put(world.File("NOTE30000"), canary));
     const QStringList leftBefore = NoteFiles(world.Shared());
     const time_t past = time(nullptr) - 7200;
     for (const QString& name : leftBefore) {
@@ -153,7 +162,7 @@ void TestKillRoundsX11::killedSendersAndRecipientLoseAndRepeatNothing()
           "(%lld left before the last start)",
           kRounds, static_cast<long long>(attempted.size()), sendersKilled, recipientKills,
           static_cast<long long>(sent.size()), static_cast<long long>(arrived.size()), lost,
-          duplicated, withoutText, orphaned, static_cast<long long>(leftBefore.size()));
+          duplicated, withoutText, orphaned, static_cast<long long>(leftBefore.size() - 1));
     QCOMPARE(lost, 0);
     QCOMPARE(duplicated, 0);
     QCOMPARE(strangers, 0);
