@@ -21,6 +21,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -278,29 +280,100 @@ void CMainWindow::ShowNotifyList(bool shown)
     m_pDlgNotify->update();
 }
 
+namespace {
+
+// The marks of arrivals taken in whose entries are still to go.
+const QString kTakenArrivalsKey = RegKeys::Root + QStringLiteral("\\TakenArrivals");
+
+} // namespace
+
 void CMainWindow::OnScanTick()
 {
+    // A message box of an arrival lets other timers run; a scan never runs inside itself.
+    if (m_bScanning)
+        return;
+    m_bScanning = true;
     QWidget* const activeBefore = QApplication::activeWindow();
-    // A copy: a question asked while a note arrives lets the next tick scan again.
+    // A copy: the notes made below change the file, and with it the scan's answer.
     const SArrivals arrivals = m_arrivalScan.Scan();
 
-    m_bCreatingNotes = 1;
+    QList<int16_t> batch;
+    bool more = false;
     for (const int16_t number : arrivals.aNotes) {
         if (m_aHeldArrivals.contains(number))
             continue;
-        // Taken in meanwhile by a tick that ran during a question of an earlier note.
-        const SArrival arrival = m_arrivalScan.ReadArrival(number);
+        if (batch.size() == kArrivalBatch) {
+            more = true;
+            break;
+        }
+        batch.append(number);
+    }
+
+    if (!m_bTakenMarksLoaded)
+        LoadTakenMarks(arrivals);
+
+    m_bCreatingNotes = 1;
+    const QList<SArrival> read = m_arrivalScan.ReadArrivals(batch);
+    // The records of a batch, their marks and the counter go in one transaction: a stop
+    // at any moment leaves each arrival either taken in and marked, or still to come.
+    m_ownRegistry.BeginBatch();
+    QList<QPointer<CWndNote>> made;
+    // A batch also ends once it has taken its time: a slow disk makes it smaller.
+    const QDeadlineTimer batchTime(kArrivalBatchMs);
+    for (const SArrival& arrival : read) {
+        if (CSignalWatcher::Received())
+            break;
+        if (!made.isEmpty() && batchTime.hasExpired()) {
+            more = true;
+            break;
+        }
+        // Gone meanwhile (another copy of the same user, or the sender took it back).
         if (arrival.strRecord.isEmpty())
             continue;
-        auto* note = new CWndNote(this, number, OriginArrived);
-        note->SetArrival(arrival);
+        // Taken in by an earlier run that ended before its entry went: only that is left.
+        const auto mark = m_aTakenMarks.constFind(arrival.nNote);
+        if (mark != m_aTakenMarks.cend() && *mark == ArrivalMark(arrival)) {
+            m_aKeptArrivals.append(arrival);
+            continue;
+        }
+        auto* note = new CWndNote(this, arrival.nNote, OriginArrived, &arrival);
+        made.append(note);
         if (note->CreateNoteWindow())
             m_aNotes.append(note);
         else
             ShowMessage(QStringLiteral("CMainWindow::OnTimer : note creation failed"), MB_OK);
     }
+    if (!m_ownRegistry.EndBatch()) {
+        // Nothing of the batch is stored: each note saves itself on its own, and only
+        // those that could leave the shared folder.
+        QList<SArrival> kept;
+        m_ownRegistry.CreateKey(kTakenArrivalsKey, QStringLiteral("Taken Arrivals"));
+        for (const SArrival& arrival : std::exchange(m_aKeptArrivals, {})) {
+            CWndNote* note = nullptr;
+            for (const QPointer<CWndNote>& n : made)
+                if (n && n->SharedNumber() == arrival.nNote)
+                    note = n;
+            if (note) {
+                note->ForgetStoredRecord();
+                if (!note->Save() || !m_ownRegistry.SetString(kTakenArrivalsKey,
+                                                              QString::number(arrival.nNote),
+                                                              ArrivalMark(arrival))) {
+                    m_aHeldArrivals.insert(arrival.nNote);
+                    continue;
+                }
+            }
+            kept.append(arrival);
+        }
+        m_aKeptArrivals = kept;
+    }
     // Back to the restore's state: a restore waiting for a ringing note is still on.
     m_bCreatingNotes = m_bRestoring ? 1 : 0;
+    AcknowledgeKeptArrivals();
+    m_bScanning = false;
+
+    if (IsTimerActive(TIMER__SCAN_IF_A_NOTE_ARRIVED_IN_THE_SHARED_DIR))
+        StartTimer(TIMER__SCAN_IF_A_NOTE_ARRIVED_IN_THE_SHARED_DIR,
+                   more ? kNextBatchMs : m_nRefreshPeriod);
 
     for (const SNotification& notification : arrivals.aNotifications) {
         if (m_pDlgNotify) {
@@ -316,6 +389,96 @@ void CMainWindow::OnScanTick()
         }
         m_arrivalScan.DeleteNotification(notification.strKey);
     }
+}
+
+QString CMainWindow::ArrivalMark(const SArrival& arrival)
+{
+    // The record carries the moment it was sent, its place and its title: a later note
+    // under the same number differs in it.
+    return QString::fromLatin1(
+        QCryptographicHash::hash(arrival.strRecord.toUtf8(), QCryptographicHash::Sha256)
+            .toHex()
+            .left(32));
+}
+
+void CMainWindow::LoadTakenMarks(const SArrivals& arrivals)
+{
+    m_bTakenMarksLoaded = true;
+    const QSet<int16_t> waiting(arrivals.aNotes.cbegin(), arrivals.aNotes.cend());
+    for (const QString& name : m_ownRegistry.ValueNames(kTakenArrivalsKey)) {
+        bool ok = false;
+        const int n = name.toInt(&ok);
+        QString mark;
+        if (ok && n >= -32768 && n <= 32767 && waiting.contains(int16_t(n)) &&
+            m_ownRegistry.QueryString(kTakenArrivalsKey, name, 256, &mark))
+            m_aTakenMarks.insert(int16_t(n), mark);
+        else
+            m_ownRegistry.DeleteValue(kTakenArrivalsKey, name);
+    }
+}
+
+void CMainWindow::ForgetTakenMarks(const QList<SArrival>& arrivals)
+{
+    m_ownRegistry.BeginBatch();
+    for (const SArrival& arrival : arrivals)
+        if (m_aTakenMarks.remove(arrival.nNote))
+            m_ownRegistry.DeleteValue(kTakenArrivalsKey, QString::number(arrival.nNote));
+    m_ownRegistry.EndBatch();
+}
+
+void CMainWindow::ArrivalKept(const SArrival& arrival)
+{
+    if (!m_ownRegistry.KeyExists(kTakenArrivalsKey))
+        m_ownRegistry.CreateKey(kTakenArrivalsKey, QStringLiteral("Taken Arrivals"));
+    const QString mark = ArrivalMark(arrival);
+    m_ownRegistry.SetString(kTakenArrivalsKey, QString::number(arrival.nNote), mark);
+    m_aTakenMarks.insert(arrival.nNote, mark);
+    m_aKeptArrivals.append(arrival);
+    if (!m_bScanning)
+        AcknowledgeKeptArrivals();
+}
+
+void CMainWindow::HoldArrival(int16_t n)
+{
+    m_aHeldArrivals.insert(n);
+}
+
+bool CMainWindow::FirstQuestionAbout(const QString& sender)
+{
+    if (m_aAskedSenders.contains(sender))
+        return false;
+    m_aAskedSenders.insert(sender);
+    return true;
+}
+
+QString CMainWindow::CannotAcknowledgeText(const QString& file)
+{
+    return QStringLiteral("The exchange file %1 cannot be written. The notes that arrived "
+                          "are kept among your notes, but their entries stay in that file; "
+                          "they are not taken in again.")
+        .arg(file);
+}
+
+void CMainWindow::AcknowledgeKeptArrivals()
+{
+    if (m_aKeptArrivals.isEmpty() && m_aUnacknowledged.isEmpty())
+        return;
+    // Entries that could not be removed before are tried again with the new ones: a
+    // peer's lock goes, a file made writable again is cleaned up during the run.
+    const QList<SArrival> kept = m_aUnacknowledged + std::exchange(m_aKeptArrivals, {});
+    if (m_arrivalScan.AcknowledgeArrivals(kept)) {
+        for (const SArrival& arrival : std::exchange(m_aUnacknowledged, {}))
+            m_aHeldArrivals.remove(arrival.nNote);
+        ForgetTakenMarks(kept);
+        return;
+    }
+    m_aUnacknowledged = kept;
+    for (const SArrival& arrival : kept)
+        m_aHeldArrivals.insert(arrival.nNote);
+    if (m_bAckFailureTold)
+        return;
+    m_bAckFailureTold = true;
+    ShowMessage(CannotAcknowledgeText(m_arrivalScan.ExchangeFile()), MB_OK);
 }
 
 void CMainWindow::OnHideNotificationsTick()

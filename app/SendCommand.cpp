@@ -125,6 +125,10 @@ int Send(const SendCommand::SRequest& request)
     CNoteRecord note(settings, screen ? screen->virtualGeometry() : QRect(0, 0, 1024, 768), -1,
                      OriginOwn);
     note.m_strResume = request.strTitle.isEmpty() ? QStringLiteral(" ") : request.strTitle;
+    // The note's number is the first field of every receipt the recipients write back:
+    // a number of the user's own counter, as a note of hers would have, makes each
+    // receipt a line of its own. No record is stored under it.
+    note.AllocateId();
 
     // The options the send dialog remembers, with its rules: a note shown for a time is
     // neither confidential nor reported as read.

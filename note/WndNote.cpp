@@ -125,11 +125,13 @@ int ButtonHelpTopic(int slot)
 
 } // namespace
 
-CWndNote::CWndNote(CMainWindow* pMainWindow, int16_t nId, int32_t nOrigin)
+CWndNote::CWndNote(CMainWindow* pMainWindow, int16_t nId, int32_t nOrigin,
+                   const SArrival* arrival)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint),
       // A new note is centred on the monitor the user is at, not across the desktop.
       CNoteRecord(*pMainWindow, nId == -1 ? Screens::PointerArea() : VirtualDesktop(), nId,
-                  nOrigin, &CWndNote::MeasureTitle),
+                  nOrigin, &CWndNote::MeasureTitle,
+                  arrival && nOrigin == OriginArrived ? &arrival->strRecord : nullptr),
       m_pMainWindow(pMainWindow)
 {
     SetScreen(VirtualDesktop());
@@ -145,6 +147,14 @@ CWndNote::CWndNote(CMainWindow* pMainWindow, int16_t nId, int32_t nOrigin)
             ComputeReducedRect();
         }
         m_rcWork = m_bReduced ? m_rcReduced : m_rcNormal;
+    }
+    if (nOrigin == OriginArrived) {
+        m_pArrival = std::make_unique<SArrival>(
+            arrival ? *arrival : pMainWindow->m_arrivalScan.ReadArrival(nId));
+        // The number of the exchange file belongs to the senders: it names nothing of
+        // the user's. The note is the user's under a number of her own from the start,
+        // so no save, however early, can reach a record or a text file she has.
+        AllocateId();
     }
     setWindowTitle(QStringLiteral("ANote"));
     // Nothing shows the icon of a frameless tool window: none is sent with it, rather
@@ -406,7 +416,7 @@ bool CWndNote::OnCreate()
     ComeToFront();
     ++m_pMainWindow->m_nNotes;
 
-    if (m_nId == -1) {
+    if (m_nId == -1 && m_nOrigin != OriginArrived) {
         m_bCreating = 1;
         if (!EditResume())
             return false;
@@ -505,13 +515,13 @@ bool CWndNote::SaveBeforeExit()
 SArrival& CWndNote::Arrival()
 {
     if (!m_pArrival)
-        m_pArrival = std::make_unique<SArrival>(m_pMainWindow->m_arrivalScan.ReadArrival(m_nId));
+        m_pArrival = std::make_unique<SArrival>();
     return *m_pArrival;
 }
 
-void CWndNote::SetArrival(const SArrival& arrival)
+int16_t CWndNote::SharedNumber() const
 {
-    m_pArrival = std::make_unique<SArrival>(arrival);
+    return m_pArrival ? m_pArrival->nNote : int16_t(-1);
 }
 
 void CWndNote::LoadArrivedText()
@@ -556,31 +566,31 @@ void CWndNote::TakeInArrival()
         if (m_pTextChild)
             m_pTextChild->hide();
     }
-    AllocateId();
 
-    // The note is saved as an own note before its entry and file leave the shared
-    // folder, so it is never lost; and before any question below, during which the scan
-    // may run again and must not find it a second time.
+    // The note is saved as an own note, under the number it took when it was made,
+    // before its entry and file leave the shared folder, so it is never lost. The entry
+    // goes with the others of the same scan, in one rewrite of the exchange file.
     m_nOrigin = OriginOwn;
-    if (WriteArrivedTextFile() && Save()) {
-        main->m_arrivalScan.AcknowledgeArrival(Arrival());
+    if (m_nId >= 0 && WriteArrivedTextFile() && Save()) {
+        main->ArrivalKept(Arrival());
     } else {
-        main->m_aHeldArrivals.insert(Arrival().nNote);
+        main->HoldArrival(Arrival().nNote);
         Platform::MessageBox(this, CannotKeepArrivalText(), MB_OK);
     }
-    const QPointer<CWndNote> self(this);
 
+    // The question about an unknown sender waits until the scan is over: the scan goes
+    // on meanwhile, and the same sender is asked about once.
     CUserDirectory users(*main);
-    if (users.LookupUser(m_strAuthor).isEmpty()) {
-        const CModalScope scope(*this);
-        if (NoteMessageBox(IDS_UNKNOWN_USER, MB_YESNO) == IDYES && self && !m_bDestroying) {
-            users.SyncUsers(false, false);
-            if (users.LookupUser(m_strAuthor).isEmpty())
-                NoteMessageBox(IDS_USER_NOT_FOUND, MB_OK);
-        }
+    if (users.LookupUser(m_strAuthor).isEmpty() && main->FirstQuestionAbout(m_strAuthor)) {
+        const QPointer<CWndNote> self(this);
+        QMetaObject::invokeMethod(
+            this,
+            [self] {
+                if (self && !self->m_bDestroying)
+                    self->AskAboutUnknownSender();
+            },
+            Qt::QueuedConnection);
     }
-    if (!self || m_bDestroying)
-        return;
 
     if (m_nNotifyReceivedId != 0)
         WriteNotification(*this, false);
@@ -589,6 +599,18 @@ void CWndNote::TakeInArrival()
     if (m_nDisplaySeconds > 0)
         StartNoteTimer(TIMER_TEMPORARY, m_nDisplaySeconds * 1000);
     StartNoteTimer(TIMER_TO_FRONT, 1000);
+}
+
+void CWndNote::AskAboutUnknownSender()
+{
+    const QPointer<CWndNote> self(this);
+    const CModalScope scope(*this);
+    if (NoteMessageBox(IDS_UNKNOWN_USER, MB_YESNO) != IDYES || !self || m_bDestroying)
+        return;
+    CUserDirectory users(*m_pMainWindow);
+    users.SyncUsers(false, false);
+    if (users.LookupUser(m_strAuthor).isEmpty())
+        NoteMessageBox(IDS_USER_NOT_FOUND, MB_OK);
 }
 
 bool CWndNote::WriteArrivedTextFile()

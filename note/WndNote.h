@@ -37,7 +37,14 @@ public:
     /** Height of the caption strip and size of its image buttons. */
     enum { STRIP_HEIGHT = 19, BUTTON_WIDTH = 20, TITLE_X_NORMAL = 125, TITLE_X_REDUCED = 24 };
 
-    CWndNote(CMainWindow* pMainWindow, int16_t nId, int32_t nOrigin);
+    /**
+     * A note of the user's (nId -1 for a new one), or, with origin OriginArrived, the
+     * note waiting under number nId of the exchange file: arrival is what the scan read
+     * for it (without it the note reads it itself). An arrived note takes a fresh local
+     * number at once, before anything of it can be saved; it keeps -1 when none is free.
+     */
+    CWndNote(CMainWindow* pMainWindow, int16_t nId, int32_t nOrigin,
+             const SArrival* arrival = nullptr);
     ~CWndNote() override;
 
     /** Makes the window and runs the creation steps; false when the note did not come to be. */
@@ -186,11 +193,8 @@ public:
      */
     std::optional<QByteArray> TextForSending() const;
 
-    /**
-     * What the shared folder holds for an arrived note, as the scan read it; set before
-     * CreateNoteWindow. Without it the note reads it itself.
-     */
-    void SetArrival(const SArrival& arrival);
+    /** The number of an arrived note in its exchange file; -1 for any other note. */
+    int16_t SharedNumber() const;
     /** The message when an arrived note cannot be saved as an own note. */
     static QString CannotKeepArrivalText();
 
@@ -325,11 +329,14 @@ private:
     /** The arrival sound of "ReceiveAlarmType". */
     void AnnounceArrival();
     /**
-     * An arrived note becomes an own note: sound, lock, a local number, saved and then
-     * removed from the shared folder, the sender checked, the receipt written, the read
-     * button, the temporary display and the bringing to the front.
+     * An arrived note becomes an own note: sound, lock, saved under its local number and
+     * handed to the scan for removal from the shared folder, the sender checked (the
+     * question comes once the scan is over), the receipt written, the read button, the
+     * temporary display and the bringing to the front.
      */
     void TakeInArrival();
+    /** The question about a sender missing from the user list, and the list's update. */
+    void AskAboutUnknownSender();
     SArrival& Arrival();
     /** The text file of an arrived note without text child; true when nothing failed. */
     bool WriteArrivedTextFile();
