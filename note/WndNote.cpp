@@ -1046,6 +1046,10 @@ void CWndNote::timerEvent(QTimerEvent* event)
 
 void CWndNote::OnToFrontTick()
 {
+    // A dialog or message box of this note has the keyboard: taking it back would send
+    // what the user types there into the note. The tick after it closes finishes.
+    if (m_nModalDepth > 0)
+        return;
     if (!s_bToFrontSwitch) {
         s_bToFrontSwitch = true;
         raise();
