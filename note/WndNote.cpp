@@ -1046,10 +1046,18 @@ void CWndNote::timerEvent(QTimerEvent* event)
 
 void CWndNote::OnToFrontTick()
 {
-    // A dialog or message box of this note has the keyboard: taking it back would send
-    // what the user types there into the note. The tick after it closes finishes.
-    if (m_nModalDepth > 0)
+    // While a dialog or message box of this note is open, the keyboard goes to it, not to
+    // the note, which would drop what the user types there. The tick after it closes
+    // finishes.
+    if (m_nModalDepth > 0) {
+        // Qt may take the box for the active window before the window system gave it the
+        // keyboard: it is asked for every time.
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            modal->raise();
+            modal->activateWindow();
+        }
         return;
+    }
     if (!s_bToFrontSwitch) {
         s_bToFrontSwitch = true;
         raise();

@@ -139,7 +139,9 @@ void TestTwoUsersX11::notesGoAcrossAndNotificationsComeBack()
     const QString formattedNote = WaitForOtherNoteAt(bob, Place(1).topLeft(), original);
     QVERIFY2(!formattedNote.isEmpty(), "the formatted note did not arrive");
     // ANNE is not in BOB's list yet: he agrees to update it, and she is found.
-    QVERIFY(!display.WaitForWindow("^Plumtak$").isEmpty());
+    const QString question = display.WaitForWindow("^Plumtak$");
+    QVERIFY(!question.isEmpty());
+    QVERIFY(display.WaitForFocus(question));
     display.Keys({"Return"});
     // 30 pixels taller for "Click here to notify sender".
     QTRY_COMPARE_WITH_TIMEOUT(display.Geometry(formattedNote).height(), 180, 10000);
@@ -160,12 +162,12 @@ void TestTwoUsersX11::notesGoAcrossAndNotificationsComeBack()
     display.Click(bob.ClientPoint(locked, QPoint(111, 180 - 8 - 15)));
     QTRY_COMPARE_WITH_TIMEOUT(display.Geometry(locked).height(), 150, 10000);
     display.Click(bob.ClientPoint(locked, QPoint(110, 80)));
-    QVERIFY(!display.WaitForWindow(kCodeDialog).isEmpty());
+    QVERIFY(display.WaitForFocus(display.WaitForWindow(kCodeDialog)));
     display.Type("bob1");
     display.Keys({"Return"});
     QVERIFY(display.WaitForNoWindow(kCodeDialog));
     display.Click(bob.ClientPoint(locked, QPoint(110, 80)));
-    QVERIFY(!display.WaitForWindow(kCodeDialog).isEmpty()); // still locked
+    QVERIFY(display.WaitForFocus(display.WaitForWindow(kCodeDialog))); // still locked
     display.Type("Bob1");
     display.Keys({"Return"});
     QVERIFY(display.WaitForNoWindow(kCodeDialog));

@@ -149,6 +149,18 @@ QString CXDisplay::WaitForWindow(const QString& titlePattern, int timeoutMs) con
     return QString();
 }
 
+bool CXDisplay::WaitForFocus(const QString& window, int timeoutMs) const
+{
+    QElapsedTimer t;
+    t.start();
+    do {
+        if (QString::fromLatin1(Tool({"getwindowfocus"})).trimmed() == window)
+            return true;
+        QThread::msleep(kPollMs);
+    } while (t.elapsed() < timeoutMs);
+    return false;
+}
+
 bool CXDisplay::WaitForNoWindow(const QString& titlePattern, int timeoutMs) const
 {
     QElapsedTimer t;

@@ -46,6 +46,11 @@ public:
      * empty when none came.
      */
     QString WaitForWindow(const QString& titlePattern, int timeoutMs = 10000) const;
+    /**
+     * Waits up to timeoutMs until the window has the keyboard focus, as a user waits for
+     * the caret before typing; false when it never gets it.
+     */
+    bool WaitForFocus(const QString& window, int timeoutMs = 10000) const;
     /** Waits up to timeoutMs until no visible window's title matches. */
     bool WaitForNoWindow(const QString& titlePattern, int timeoutMs = 10000) const;
 
