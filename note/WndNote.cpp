@@ -1050,9 +1050,10 @@ void CWndNote::OnToFrontTick()
     // the note, which would drop what the user types there. The tick after it closes
     // finishes.
     if (m_nModalDepth > 0) {
-        // Qt may take the box for the active window before the window system gave it the
-        // keyboard: it is asked for every time.
-        if (QWidget* modal = QApplication::activeModalWidget()) {
+        // Each one is given it once: the user may then go to other notes while it waits.
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != m_pModalGivenKeyboard) {
+            m_pModalGivenKeyboard = modal;
             modal->raise();
             modal->activateWindow();
         }

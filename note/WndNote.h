@@ -3,6 +3,7 @@
 #include "NoteRecord.h"
 
 #include <QBasicTimer>
+#include <QPointer>
 #include <QWidget>
 
 #include <QByteArray>
@@ -426,6 +427,8 @@ private:
     bool m_bDestroying = false;
     /** Handlers of this note running a dialog or message box, and a deletion held off. */
     int m_nModalDepth = 0;
+    // The dialog or box of this note that coming to the front gave the keyboard to.
+    QPointer<QWidget> m_pModalGivenKeyboard;
     bool m_bDeletePending = false;
     /** What the shared folder held for an arrived note. */
     std::unique_ptr<SArrival> m_pArrival;

@@ -93,16 +93,14 @@ void TestPeerLockX11::recipientRunsThroughPeerLock()
 
     // Only the exchange file's lock keeps the note out; it comes before the clicks, which
     // it would otherwise take the keyboard from.
-    // An arrived note comes to the front with the keyboard, trying every second until it
-    // has it: the clicks start once it has.
+    // An arrived note comes to the front with the keyboard; ANNE is not in BOB's list yet,
+    // so the keyboard goes to the note's question about her, which then waits while the
+    // clicks go to the other note.
     if (locked == "USERS.INI") {
         QTRY_COMPARE_WITH_TIMEOUT(display.Notes().size(), 2, 15000);
-        QString arrived;
-        for (const QString& note : display.Notes())
-            if (note != own)
-                arrived = note;
-        QTRY_COMPARE_WITH_TIMEOUT(
-            QString::fromLatin1(display.Tool({"getwindowfocus"})).trimmed(), arrived, 10000);
+        const QString question = display.WaitForWindow("^Plumtak$", 15000);
+        QVERIFY(!question.isEmpty());
+        QVERIFY(display.WaitForFocus(question));
     }
     // Over several scan ticks with the lock held, every click is answered.
     while (running.elapsed() < 10000) {

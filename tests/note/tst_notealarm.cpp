@@ -425,7 +425,8 @@ void TestNoteAlarm::alarmSetThroughTheButton()
 }
 
 // A note that rang comes to the front until it has the keyboard; a dialog of its own that
-// the user opens meanwhile keeps it, so what is typed there does not go into the note.
+// the user opens meanwhile keeps it, so what is typed there does not go into the note, and
+// another window the user turns to meanwhile is not robbed of it.
 void TestNoteAlarm::comingToFrontLeavesTheDialogTheKeyboard()
 {
     CNoteTestKit kit;
@@ -437,6 +438,7 @@ void TestNoteAlarm::comingToFrontLeavesTheDialogTheKeyboard()
     QVERIFY(note->IsTimerActive(CWndNote::TIMER_TO_FRONT));
 
     bool dialogKeptIt = false;
+    bool elsewhereKeptIt = false;
     auto answer = CModalAnswer::Next<CDlgAlarm>([&](CDlgAlarm* dialog) {
         dialog->activateWindow();
         QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; });
@@ -445,11 +447,22 @@ void TestNoteAlarm::comingToFrontLeavesTheDialogTheKeyboard()
             QCoreApplication::processEvents();
         }
         dialogKeptIt = QApplication::activeWindow() == dialog;
+        // The user goes to another window while the dialog waits: it stays there.
+        QWidget elsewhere;
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QTest::qWaitFor([&elsewhere] { return QApplication::activeWindow() == &elsewhere; });
+        for (int i = 0; i < 3; ++i) {
+            Tick(note, CWndNote::TIMER_TO_FRONT);
+            QCoreApplication::processEvents();
+        }
+        elsewhereKeptIt = QApplication::activeWindow() == &elsewhere;
         UserClick(Button(dialog, "2"));
     });
     Click(note, kAlarmButton);
     QVERIFY(answer->m_bSeen);
     QVERIFY(dialogKeptIt);
+    QVERIFY(elsewhereKeptIt);
 }
 
 void TestNoteAlarm::cancelAfterARingStopsTheBlinking()
