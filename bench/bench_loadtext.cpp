@@ -1,0 +1,139 @@
+// "Load rtf text..." of the formatting menu with a long RTF file of the user's (1 and
+// 8 MB): the file read into the note's text until the text is laid out and painted,
+// against the floor of the same reader filling a document of its own that is then given
+// to a bare text edit of the same size and shown there.
+
+#include "FloorRatio.h"
+#include "LongText.h"
+
+#include "app/Settings.h"
+#include "editor/RtfCodec.h"
+#include "editor/RtfEdit.h"
+#include "platform/Registry.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+namespace {
+
+struct SWorld
+{
+    QTemporaryDir dir;
+    CRegistry registry;
+    QWidget owner;
+    CRtfEdit* edit = nullptr;
+    QTextEdit* bare = nullptr;
+    std::map<int64_t, QString> files;
+
+    SWorld()
+    {
+        registry.Open(dir.filePath(QStringLiteral("registry.db")));
+        registry.CreateKey(RegKeys::Root, QString());
+        registry.CreateKey(RegKeys::Font, QString());
+        owner.resize(520, 220);
+        edit = new CRtfEdit(&owner, QRect(0, 0, 250, 200), 1, registry);
+        bare = new QTextEdit(&owner);
+        bare->setFrameShape(QFrame::NoFrame);
+        bare->setGeometry(260, 0, 250, 200);
+        owner.show();
+    }
+
+    /** A file of the user's holding the long text of about bytes of RTF. */
+    const QString& File(int64_t bytes)
+    {
+        QString& path = files[bytes];
+        if (path.isEmpty()) {
+            path = dir.filePath(QStringLiteral("long%1.rtf").arg(bytes));
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly) ||
+                file.write(LongText::Sample(bytes).rtf) != LongText::Sample(bytes).rtf.size())
+                path.clear();
+        }
+        return path;
+    }
+};
+
+std::unique_ptr<SWorld> g_pWorld;
+
+SWorld& World()
+{
+    if (!g_pWorld)
+        g_pWorld = std::make_unique<SWorld>();
+    return *g_pWorld;
+}
+
+/** Lays out the whole text shown by edit and paints what is in view, as a user waits for. */
+void Show(QTextEdit& edit)
+{
+    benchmark::DoNotOptimize(edit.document()->documentLayout()->documentSize());
+    edit.viewport()->repaint();
+    QCoreApplication::processEvents();
+}
+
+void BM_LoadText(benchmark::State& state)
+{
+    SWorld& w = World();
+    const QString& path = w.File(state.range(0));
+    for (auto _ : state) {
+        if (!w.edit->LoadText(path, CRtfEdit::Plain)) {
+            state.SkipWithError("the load failed");
+            break;
+        }
+        Show(*w.edit);
+    }
+    state.counters["rtf_bytes"] = double(LongText::Sample(state.range(0)).rtf.size());
+}
+BENCHMARK(BM_LoadText)->ArgName("bytes")->Arg(1 << 20)->Arg(8 << 20)->Unit(benchmark::kMillisecond);
+
+void BM_DetachedFloor(benchmark::State& state)
+{
+    SWorld& w = World();
+    const QString& path = w.File(state.range(0));
+    for (auto _ : state) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            state.SkipWithError("the file cannot be read");
+            break;
+        }
+        auto* doc = new QTextDocument(w.bare);
+        doc->setDefaultFont(w.bare->document()->defaultFont());
+        if (!RtfCodec::Read(file.readAll(), doc)) {
+            state.SkipWithError("the read failed");
+            break;
+        }
+        // The edit frees a document of its own making; the ones given to it are the bench's.
+        QTextDocument* old = w.bare->document();
+        w.bare->setDocument(doc);
+        if (old->parent() == w.bare)
+            delete old;
+        Show(*w.bare);
+    }
+    state.counters["rtf_bytes"] = double(LongText::Sample(state.range(0)).rtf.size());
+}
+BENCHMARK(BM_DetachedFloor)->ArgName("bytes")->Arg(1 << 20)->Arg(8 << 20)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Widgets without a window on the screen, unless a platform is asked for.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    const int result =
+        FloorRatio::Run(argc, argv,
+                        {{"BM_LoadText/bytes:1048576", "BM_DetachedFloor/bytes:1048576"},
+                         {"BM_LoadText/bytes:8388608", "BM_DetachedFloor/bytes:8388608"}});
+    // The windows go before the application does.
+    g_pWorld.reset();
+    return result;
+}
