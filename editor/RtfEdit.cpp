@@ -4,6 +4,7 @@
 #include "common/ColorRef.h"
 #include "editor/FormatMenu.h"
 #include "common/StringTable.h"
+#include "editor/CaretBlink.h"
 #include "editor/RtfCodec.h"
 #include "editor/TextProperties.h"
 #include "platform/FileDialogs.h"
@@ -319,6 +320,8 @@ CRtfEdit::CRtfEdit(QWidget* owner, const QRect& rect, int id, CRegistry& registr
     connect(this, &QTextEdit::cursorPositionChanged, this, &CRtfEdit::SelChange);
     connect(this, &QTextEdit::selectionChanged, this, &CRtfEdit::SelChange);
     connect(this, &CRtfEdit::SelChange, this, &CRtfEdit::OnNotify);
+    // A focused text does not blink for ever.
+    CCaretBlink::Instance();
 
     // A text about to be loaded replaces whatever the default font would have done.
     if (start != StartForText)
