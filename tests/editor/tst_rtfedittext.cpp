@@ -9,6 +9,7 @@
 #include "platform/Registry.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/TextFormats.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -462,19 +463,6 @@ void TestRtfEditText::loadReplacesWholeText()
     QCOMPARE(edit.toPlainText(), QString("first\nsecond"));
     QVERIFY(!edit.document()->isUndoAvailable());
 }
-
-namespace {
-
-/** Paragraphs of the document that have been laid out into lines. */
-int LaidOutBlocks(const QTextDocument& doc)
-{
-    int count = 0;
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
-        count += b.layout() && b.layout()->lineCount() > 0;
-    return count;
-}
-
-} // namespace
 
 void TestRtfEditText::longLoadIsLaidOutOnceFromTheTop_data()
 {
