@@ -1,12 +1,14 @@
 // "Load rtf text..." of the formatting menu with a long RTF file of the user's (1 and
 // 8 MB): the file read into the note's text until the text is laid out and painted,
 // against the floor of the same reader filling a document of its own that is then given
-// to a bare text edit of the same size and shown there.
+// to a bare text edit of the same size and shown there. Beside them, a restored note's
+// one-line text read into a new text child, the cost each note of a restore pays.
 
 #include "FloorRatio.h"
 #include "LongText.h"
 
 #include "app/Settings.h"
+#include "editor/NoteTextFile.h"
 #include "editor/RtfCodec.h"
 #include "editor/RtfEdit.h"
 #include "platform/Registry.h"
@@ -121,6 +123,40 @@ void BM_DetachedFloor(benchmark::State& state)
     state.counters["rtf_bytes"] = double(LongText::Sample(state.range(0)).rtf.size());
 }
 BENCHMARK(BM_DetachedFloor)->ArgName("bytes")->Arg(1 << 20)->Arg(8 << 20)->Unit(benchmark::kMillisecond);
+
+// A restored note's own file of one line, into a new text child made for it, as each note
+// of a restore reads its text: what the hold on the layout costs where there is little
+// to lay out.
+void BM_RestoreShortNote(benchmark::State& state)
+{
+    SWorld& w = World();
+    const QString path = w.dir.filePath(QStringLiteral("NOTE10"));
+    {
+        QTextDocument doc;
+        doc.setPlainText(QStringLiteral("Note 10: buy milk, call Anne, book the room for Tuesday."));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) ||
+            !NoteTextFile::Save(file, doc, QString(), NoteTextFile::NoteStorage)) {
+            state.SkipWithError("the note file cannot be written");
+            return;
+        }
+    }
+    w.registry.SetString(RegKeys::Root, QStringLiteral("YourName"), QStringLiteral("ANNE"));
+    for (auto _ : state) {
+        auto* edit = new CRtfEdit(&w.owner, QRect(0, 0, 250, 200), 2, w.registry,
+                                  CRtfEdit::StartForText);
+        if (!edit->LoadText(path, CRtfEdit::NoteStorage)) {
+            state.SkipWithError("the load failed");
+            break;
+        }
+        edit->show();
+        Show(*edit);
+        state.PauseTiming();
+        delete edit;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RestoreShortNote)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
