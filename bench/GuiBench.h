@@ -94,16 +94,72 @@ inline long WakeUps()
     return usage.ru_nvcsw;
 }
 
-/** A private X server on a display number of its own; Name() empty when none. */
+/**
+ * The display the bench is told to use or to start: --display=NAME or --display NAME on
+ * the command line (taken out of argv), else the PLUMTAK_BENCH_DISPLAY variable; empty
+ * when neither names one.
+ */
+inline QString DisplayOption(int& argc, char** argv)
+{
+    QString display = qEnvironmentVariable("PLUMTAK_BENCH_DISPLAY");
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg = argv[i];
+        if (arg.startsWith("--display=")) {
+            display = QString::fromLocal8Bit(arg.mid(10));
+        } else if (arg == "--display" && i + 1 < argc) {
+            display = QString::fromLocal8Bit(argv[++i]);
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    return display;
+}
+
+/** True when the local display ":N" (or ":N.S") has a server listening. */
+inline bool LocalDisplayServed(const QString& display)
+{
+    const QString number = display.mid(1).section(QLatin1Char('.'), 0, 0);
+    return QFile::exists(QStringLiteral("/tmp/.X11-unix/X") + number);
+}
+
+/**
+ * The X server the bench runs on; Name() empty when there is none. Without a display
+ * asked for: a private Xvfb on a free display number, which it tells through -displayfd.
+ * With one: that display when a server already serves it (or it names another host),
+ * else an Xvfb started on it.
+ */
 class CServer
 {
 public:
-    CServer()
+    explicit CServer(const QString& wanted = QString())
     {
+        const bool local = wanted.startsWith(QLatin1Char(':'));
+        if (!wanted.isEmpty() && (!local || LocalDisplayServed(wanted))) {
+            m_strName = wanted;
+            return;
+        }
         if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
             return;
-        m_server.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-noreset", "-screen", "0",
-                                                "1280x1024x24", "-nolisten", "tcp"});
+        const QStringList screen = {"-noreset", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
+        if (local) {
+            m_server.start(QStringLiteral("Xvfb"), QStringList{wanted} + screen);
+            if (!m_server.waitForStarted(10000))
+                return;
+            // Served once its socket is there; a server that ends first could not take
+            // the number.
+            for (int wait = 0; wait < 500 && m_server.state() == QProcess::Running; ++wait) {
+                if (LocalDisplayServed(wanted)) {
+                    m_strName = wanted;
+                    return;
+                }
+                m_server.waitForFinished(20);
+            }
+            return;
+        }
+        m_server.start(QStringLiteral("Xvfb"), QStringList{"-displayfd", "1"} + screen);
         if (!m_server.waitForStarted(10000))
             return;
         while (!m_server.canReadLine() && m_server.waitForReadyRead(10000)) {
@@ -114,10 +170,19 @@ public:
     }
     ~CServer()
     {
+        if (m_server.state() == QProcess::NotRunning)
+            return;
         m_server.terminate();
         m_server.waitForFinished(5000);
     }
     QString Name() const { return m_strName; }
+    /** Why there is no server, for the bench's "skipped" line. */
+    QString Missing(const QString& wanted) const
+    {
+        return wanted.isEmpty() ? QStringLiteral("Xvfb is missing or did not start")
+                                : QStringLiteral("no X server on %1, nor could Xvfb start one")
+                                      .arg(wanted);
+    }
 
 private:
     QProcess m_server;

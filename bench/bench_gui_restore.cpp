@@ -12,9 +12,12 @@
 //   build/bench/bench_gui_restore [notes...]        (default 100 500 2000)
 //   PLUMTAK_BENCH_RUNS=5                            (runs of each size and program)
 //   build/bench/bench_gui_restore prepare DIR n     (only the folders of a user with n notes)
+//   --display=:N or PLUMTAK_BENCH_DISPLAY=:N        (that X server, or an Xvfb started on
+//                                                    it; by default an Xvfb of its own)
 //
-// Skipped, with a message and exit code 0, where Xvfb (or libxcb at build time) is
-// missing. Not run by CTest.
+// Skipped, with a message and exit code 0, where there is no X server (or libxcb was
+// missing at build time). Not run by CTest. The last line gives the ratios to the bare
+// windows to the last window mapped.
 
 #include "GuiBench.h"
 
@@ -250,6 +253,7 @@ int main(int argc, char** argv)
         return ChildBare(argc, argv, argc > 3 ? atoi(argv[3]) : 100);
     }
 
+    const QString display = DisplayOption(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (argc == 4 && qstrcmp(argv[1], "prepare") == 0) {
@@ -269,9 +273,9 @@ int main(int argc, char** argv)
     std::printf("skipped: built without libxcb, which times the windows' mapping\n");
     return 0;
 #else
-    CServer server;
+    CServer server(display);
     if (server.Name().isEmpty()) {
-        std::printf("skipped: Xvfb is missing or did not start\n");
+        std::printf("skipped: %s\n", qPrintable(server.Missing(display)));
         return 0;
     }
     CMapWatch maps(server.Name());
@@ -372,6 +376,11 @@ int main(int argc, char** argv)
         std::printf("%d notes %.1f-%.1f ms; ", size,
                     median("program " + QString::number(size), &SResult::tickAfterInit),
                     median("program " + QString::number(size), &SResult::tickAfterStart));
+    std::printf("\nratio to floor (bare Qt windows), to the last window mapped:");
+    for (int size : sizes)
+        std::printf(" %d notes %.2fx;", size,
+                    median("program " + QString::number(size), &SResult::mapped) /
+                        median("bare " + QString::number(size), &SResult::mapped));
     std::printf("\n");
     return 0;
 #endif

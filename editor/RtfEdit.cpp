@@ -4,6 +4,7 @@
 #include "common/ColorRef.h"
 #include "editor/FormatMenu.h"
 #include "common/StringTable.h"
+#include "editor/CaretBlink.h"
 #include "editor/RtfCodec.h"
 #include "editor/TextProperties.h"
 #include "platform/FileDialogs.h"
@@ -319,6 +320,8 @@ CRtfEdit::CRtfEdit(QWidget* owner, const QRect& rect, int id, CRegistry& registr
     connect(this, &QTextEdit::cursorPositionChanged, this, &CRtfEdit::SelChange);
     connect(this, &QTextEdit::selectionChanged, this, &CRtfEdit::SelChange);
     connect(this, &CRtfEdit::SelChange, this, &CRtfEdit::OnNotify);
+    // A focused text does not blink for ever.
+    CCaretBlink::Instance();
 
     // A text about to be loaded replaces whatever the default font would have done.
     if (start != StartForText)
@@ -800,10 +803,7 @@ bool CRtfEdit::LoadText(const QString& path, EForm form, ELoad* outcome,
 
     QByteArray rtf;
     bool read = NoteTextFile::ReadStream(file, form, &rtf, &error);
-    if (read && rtf.isEmpty()) {
-        document()->clear();
-        document()->clearUndoRedoStacks();
-    } else if (read && !RtfCodec::Read(rtf, document())) {
+    if (read && !ReadText(rtf)) {
         read = false;
         error = NoteTextFile::TextUnreadable;
     }
@@ -817,9 +817,30 @@ bool CRtfEdit::LoadText(const QString& path, EForm form, ELoad* outcome,
     // A text of the user's choosing is a change of the note like any typed one; a note's
     // own file is what is on disk already.
     document()->setModified(form == Plain);
-    QTextCursor start(document());
-    setTextCursor(start);
     return finish(LoadDone);
+}
+
+bool CRtfEdit::ReadText(const QByteArray& rtf)
+{
+    QTextDocument* doc = document();
+    // The edit's layout follows every change of its document: filled where it is shown, a
+    // long text would be laid out while it is read, and again once the insertion point
+    // moves to its start. A document without a page size is not laid out; given its size
+    // back once it is whole, it is laid out one time, from the top down, the part in view
+    // first.
+    const QSizeF page = doc->pageSize();
+    doc->setPageSize(QSizeF(0, 0));
+    bool read = true;
+    if (rtf.isEmpty()) {
+        doc->clear();
+        doc->clearUndoRedoStacks();
+    } else {
+        read = RtfCodec::Read(rtf, doc);
+    }
+    if (read)
+        setTextCursor(QTextCursor(doc));
+    doc->setPageSize(page);
+    return read;
 }
 
 namespace {

@@ -257,6 +257,13 @@ public:
      */
     bool LoadText(const QString& path, EForm form, ELoad* outcome = nullptr,
                   const std::function<QString(ELoad)>& keep = {}, QStringList* messages = nullptr);
+    /**
+     * Replaces the whole text by the RTF text rtf (an empty one makes the text empty) and
+     * puts the insertion point at its start; the new text is laid out once, after it is
+     * read. Nothing is left to undo; the modified flag is the caller's to set. False, and
+     * the text as it was, when rtf is not a readable RTF text.
+     */
+    bool ReadText(const QByteArray& rtf);
     /** Shows what a load reported, one box after the other. */
     void ShowLoadMessages(const QStringList& messages);
 

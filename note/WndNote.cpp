@@ -529,10 +529,7 @@ void CWndNote::LoadArrivedText()
     const SArrival& arrival = Arrival();
     if (!arrival.bHasFile)
         return; // sent from a note without a text area
-    if (arrival.error == NoteTextFile::NoError && arrival.rtf.isEmpty()) {
-        m_pTextChild->document()->clear();
-    } else if (arrival.error != NoteTextFile::NoError ||
-               !RtfCodec::Read(arrival.rtf, m_pTextChild->document())) {
+    if (arrival.error != NoteTextFile::NoError || !m_pTextChild->ReadText(arrival.rtf)) {
         const QString text = NoteTextFile::ErrorText(
             arrival.error == NoteTextFile::NoError ? NoteTextFile::TextUnreadable : arrival.error);
         if (!text.isEmpty())
@@ -543,7 +540,6 @@ void CWndNote::LoadArrivedText()
     // The text is the note's own from now on: it is written to the note folder at the
     // first save.
     m_pTextChild->document()->setModified(true);
-    m_pTextChild->setTextCursor(QTextCursor(m_pTextChild->document()));
 }
 
 void CWndNote::AnnounceArrival()

@@ -9,6 +9,7 @@
 #include "platform/Registry.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/TextFormats.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
@@ -39,6 +41,8 @@ private slots:
     void failedSaveKeepsOldFile();
     void loadDropsPendingDefaults();
     void loadReplacesWholeText();
+    void longLoadIsLaidOutOnceFromTheTop_data();
+    void longLoadIsLaidOutOnceFromTheTop();
     void printing_data();
     void printing();
     void cancelledPrintPrintsNothing();
@@ -458,6 +462,50 @@ void TestRtfEditText::loadReplacesWholeText()
     QVERIFY(edit.LoadText(path, CRtfEdit::Plain));
     QCOMPARE(edit.toPlainText(), QString("first\nsecond"));
     QVERIFY(!edit.document()->isUndoAvailable());
+}
+
+void TestRtfEditText::longLoadIsLaidOutOnceFromTheTop_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::newRow("rtf file of the user's") << int(CRtfEdit::Plain);
+    QTest::newRow("note text file") << int(CRtfEdit::NoteStorage);
+}
+
+void TestRtfEditText::longLoadIsLaidOutOnceFromTheTop()
+{
+    QFETCH(int, form);
+    SWorld w;
+    constexpr int kParagraphs = 3000;
+    QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}\\f0\\fs24 ";
+    for (int i = 0; i < kParagraphs; ++i)
+        rtf += "Line " + QByteArray::number(i) + " of a long note, {\\b long enough} to wrap\\par\r\n";
+    rtf += "}";
+    const QString path = w.File("long.rtf");
+    QVERIFY(WriteFile(path, form == CRtfEdit::Plain ? rtf : NoteFile(QString(), rtf)));
+
+    CRtfEdit edit(&w.owner, kRect, kId, w.registry);
+    QTest::keyClicks(&edit, "old text");
+    QVERIFY(QTest::qWaitForWindowExposed(&w.owner));
+
+    QVERIFY(edit.LoadText(path, CRtfEdit::EForm(form)));
+    QTextDocument& doc = *edit.document();
+    QCOMPARE(doc.blockCount(), kParagraphs);
+    // The text was not laid out while it was read nor by the move to its start: what is
+    // laid out so far is a part from the top.
+    const int early = LaidOutBlocks(doc);
+    QVERIFY2(early < kParagraphs / 2, qPrintable(QString::number(early)));
+    QVERIFY(doc.firstBlock().layout()->lineCount() > 0);
+    // Laid out at the width of the text area, the scroll bar it needs now beside it.
+    QVERIFY(edit.verticalScrollBar()->isVisible());
+    QCOMPARE(doc.pageSize().width(), qreal(edit.viewport()->width()));
+    QCOMPARE(edit.textCursor().position(), 0);
+    QCOMPARE(edit.verticalScrollBar()->value(), 0);
+    QCOMPARE(doc.isModified(), form == CRtfEdit::Plain);
+    QVERIFY(!doc.isUndoAvailable());
+
+    // The rest follows in the event loop, to the last paragraph, at the edit's width.
+    QTRY_VERIFY(LaidOutBlocks(doc) >= kParagraphs);
+    QVERIFY(doc.documentLayout()->documentSize().width() <= edit.viewport()->width());
 }
 
 void TestRtfEditText::printing_data()

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextList>
 
 QTextCharFormat FaceFormat(const QString& face, int pitchAndFamily, int twips)
@@ -61,4 +62,12 @@ QByteArray ItemsRtf(int count, const std::function<bool(int)>& bullet)
             rtf += "\\par\r\n";
     }
     return rtf + "}";
+}
+
+int LaidOutBlocks(const QTextDocument& doc)
+{
+    int count = 0;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        count += b.layout() && b.layout()->lineCount() > 0;
+    return count;
 }

@@ -19,3 +19,6 @@ QString ListFaults(const QTextDocument& doc, const QList<bool>& bullets);
 
 /** Paragraphs of text "item 0" to "item n-1", each bulleted when bullet(i) says so, as RTF. */
 QByteArray ItemsRtf(int count, const std::function<bool(int)>& bullet);
+
+/** Paragraphs of doc that have been laid out into lines. */
+int LaidOutBlocks(const QTextDocument& doc);
