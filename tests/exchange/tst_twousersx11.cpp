@@ -92,6 +92,9 @@ void TestTwoUsersX11::notesGoAcrossAndNotificationsComeBack()
 {
     CXDisplay display;
     REQUIRE_X_DISPLAY(display);
+    // New dialogs and boxes take the keyboard from the window manager, as on a desktop.
+    if (!display.StartWindowManager())
+        QSKIP("no window manager to give new dialogs the keyboard");
     QTemporaryDir shared;
     QVERIFY(shared.isValid());
 

@@ -441,7 +441,7 @@ void TestNoteAlarm::comingToFrontLeavesTheDialogTheKeyboard()
     bool elsewhereKeptIt = false;
     auto answer = CModalAnswer::Next<CDlgAlarm>([&](CDlgAlarm* dialog) {
         dialog->activateWindow();
-        QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; });
+        (void)QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; });
         for (int i = 0; i < 3; ++i) {
             Tick(note, CWndNote::TIMER_TO_FRONT);
             QCoreApplication::processEvents();
@@ -451,7 +451,7 @@ void TestNoteAlarm::comingToFrontLeavesTheDialogTheKeyboard()
         QWidget elsewhere;
         elsewhere.show();
         elsewhere.activateWindow();
-        QTest::qWaitFor([&elsewhere] { return QApplication::activeWindow() == &elsewhere; });
+        (void)QTest::qWaitFor([&elsewhere] { return QApplication::activeWindow() == &elsewhere; });
         for (int i = 0; i < 3; ++i) {
             Tick(note, CWndNote::TIMER_TO_FRONT);
             QCoreApplication::processEvents();
