@@ -14,6 +14,7 @@
 #include "platform/FontDialog.h"
 #include "platform/Metrics.h"
 #include "platform/ProfileFile.h"
+#include "tests/support/CodeEntry.h"
 #include "tests/support/DialogInput.h"
 #include "tests/support/NoteInput.h"
 #include "tests/support/ModalAnswer.h"
@@ -541,17 +542,18 @@ void TestNoteCommands::ctrlReduceLocks()
     m_clock.AdvanceMs(1000);
     const QRect reducedAt = note->geometry();
     QString slotImage = "none";
+    bool toldWrong = false;
     auto answer = CModalAnswer::Next<CGetConfidentialCode>([&](CGetConfidentialCode* dialog) {
         slotImage = note->SlotImage(0);
         if (typed == "cancel") {
             Button(dialog, "2")->click();
             return;
         }
-        dialog->findChild<QLineEdit*>("1008")->setText(typed);
-        Button(dialog, "1")->click();
+        toldWrong = EnterCode(*dialog, typed);
     });
     Click(note, SlotPoint(0));
     QVERIFY(answer->m_bSeen);
+    QCOMPARE(toldWrong, !opens && typed != "cancel");
     QCOMPARE(slotImage, QString()); // the padlock shows no pressed image
     QCOMPARE(CGetConfidentialCode::s_bOpen, 0);
     if (opens) {
@@ -601,12 +603,12 @@ void TestNoteCommands::unlockNormalNote()
     QCOMPARE(note->m_bConfidential, 1);
     QVERIFY(!note->m_pTextChild->isVisible());
 
-    auto answer = CModalAnswer::Next<CGetConfidentialCode>([&](CGetConfidentialCode* dialog) {
-        dialog->findChild<QLineEdit*>("1008")->setText(typed);
-        Button(dialog, "1")->click();
-    });
+    bool toldWrong = false;
+    auto answer = CModalAnswer::Next<CGetConfidentialCode>(
+        [&](CGetConfidentialCode* dialog) { toldWrong = EnterCode(*dialog, typed); });
     Click(note, QPoint(200, 8)); // anywhere on the note
     QVERIFY(answer->m_bSeen);
+    QCOMPARE(toldWrong, !opens); // a refused code is told, and the note stays locked
     QCOMPARE(note->m_bDragging, 0);
     QCOMPARE(note->m_bConfidential, opens ? 0 : 1);
     QCOMPARE(note->m_pTextChild->isVisible(), opens);
