@@ -7,6 +7,7 @@
 #include "dialogs/DlgMin.h"
 #include "dialogs/DlgNotify.h"
 #include "exchange/Notification.h"
+#include "exchange/SharedFolder.h"
 #include "editor/FormatMenu.h"
 #include "note/Attraction.h"
 #include "note/WndNote.h"
@@ -161,7 +162,20 @@ void CMainWindow::OnStartUpTick()
     if (m_bFirstRun)
         InstallDeliveredNotes();
     if (m_nCommMode == 1)
-        StartTimer(TIMER__SCAN_IF_A_NOTE_ARRIVED_IN_THE_SHARED_DIR, m_nRefreshPeriod);
+        StartExchange();
+}
+
+void CMainWindow::StartExchange()
+{
+    // On a share whose locks stay on this machine, taking entries out of the exchange file
+    // could drop the entries other machines write at the same moment: the user is told
+    // and nothing is scanned.
+    const CSharedFolder folder(m_strSharedDir);
+    if (folder.Check() == SharedFiles::FolderLocksStayLocal) {
+        ShowMessage(folder.CheckMessage(), MB_OK);
+        return;
+    }
+    StartTimer(TIMER__SCAN_IF_A_NOTE_ARRIVED_IN_THE_SHARED_DIR, m_nRefreshPeriod);
 }
 
 void CMainWindow::ApplyNotifyOn()

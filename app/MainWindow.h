@@ -212,6 +212,8 @@ protected:
 
 private:
     void OnStartUpTick();
+    /** Starts the scan of the shared folder, or tells why its file system cannot carry it. */
+    void StartExchange();
     void EndOfRestore();
     void InstallDeliveredNotes();
     /**

@@ -7,7 +7,9 @@
 #include "platform/ProfileFile.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QThread>
 
 #include <vector>
 
@@ -19,6 +21,9 @@ const QString kCounterName = QStringLiteral("nNewId");
 constexpr int16_t kFirstNumber = 10;
 // Every 16-bit number once.
 constexpr int kNumberCount = 65536;
+// Larger than any note file a sender writes.
+constexpr qint64 kMaxNoteFileBytes =
+    qint64(NoteTextFile::MaxTextBytes) + 4096 + NoteTextFile::MaxLengthValue;
 
 int16_t Low16(int64_t v)
 {
@@ -70,6 +75,80 @@ bool FreeNumber(const CSharedFolder& folder, int16_t first, int16_t* n)
         }
     }
     return false;
+}
+
+/**
+ * Whether the note file can still be opened. An open asks the file server, where a status
+ * could come from a network file system's cache and show a file the recipient removed.
+ */
+bool NoteFileIsThere(const QString& path)
+{
+    QByteArray bytes;
+    return SharedFiles::ReadRegularFile(path, kMaxNoteFileBytes, &bytes);
+}
+
+std::function<void(const QString&, int16_t, int)>& EntryWrittenHook()
+{
+    static std::function<void(const QString&, int16_t, int)> hook;
+    return hook;
+}
+
+/**
+ * Reads the entry n of the exchange file back and, while it is not the record that was
+ * written, writes it again, a bounded number of times. True once it reads back whole, or
+ * once the recipient has taken it in.
+ *
+ * Only the recipient removes an entry: where the folder's locks reach every client a
+ * missing entry was taken in. Where they stay on this machine, another machine's rewrite
+ * of the file from an older copy can drop it too, landing a moment after ours; so each read
+ * waits for a settling time first, and a missing entry counts as taken in only when its
+ * note file goes within a second (the recipient removes it right after the entry) and is
+ * written again otherwise. All the waits of one entry stay under about two seconds.
+ */
+bool EntryStands(const CSharedFolder& folder, const QString& exchangeFile, int16_t n,
+                 const QString& record, bool hasNoteFile)
+{
+    constexpr int kRewrites = 5;
+    constexpr int kFileWaits = 20;
+    constexpr qint64 kFileWaitBudgetMs = 1500;
+    QElapsedTimer waited;
+    waited.start();
+    const bool locksStayLocal = !folder.LocalLockFileSystem().isEmpty();
+    const unsigned long settleMs = locksStayLocal ? 50 : 0;
+    const QString key = QString::number(n);
+    // One character more than the record, so that a longer value cannot pass as whole.
+    const int buffer = int(record.size()) + 2;
+    for (int round = 0;; ++round) {
+        if (EntryWrittenHook())
+            EntryWrittenHook()(exchangeFile, n, round);
+        QThread::msleep(settleMs);
+        const QString read = ProfileFile::ReadString(exchangeFile, kNotesSection, key,
+                                                     QString(), buffer);
+        if (read == record)
+            return true;
+        if (read.isEmpty()) {
+            if (!locksStayLocal)
+                return true;
+            // A recipient between removing the entry and removing the file is given a
+            // while to finish: on a busy share its removal can wait behind other traffic.
+            // The waits of all rounds together stay within a bound, since a send from a
+            // note waits on the GUI thread.
+            for (int wait = 0; hasNoteFile; ++wait) {
+                if (!NoteFileIsThere(folder.NoteFile(n)))
+                    return true;
+                if (wait == kFileWaits || waited.elapsed() >= kFileWaitBudgetMs)
+                    break;
+                QThread::msleep(settleMs);
+            }
+        }
+        if (round == kRewrites)
+            return false;
+        std::vector<ProfileFile::SUpdate> entry;
+        entry.push_back({kNotesSection, key,
+                         [&](const std::optional<QString>&) { return std::optional(record); }});
+        if (!ProfileFile::Update(exchangeFile, entry, true))
+            return false;
+    }
 }
 
 } // namespace
@@ -146,7 +225,11 @@ QList<SSendReport> SendNote(CNoteRecord& note, const std::optional<QByteArray>& 
                                return std::optional(QString::number(next));
                            }});
         if (!SharedFiles::EnsureFile(exchangeFile) ||
-            !ProfileFile::Update(exchangeFile, updates, true)) {
+            !ProfileFile::Update(exchangeFile, updates, true) ||
+            !EntryStands(folder, exchangeFile, n, record, rtf.has_value())) {
+            // Whatever is left of the entry goes with the file, so that no note without
+            // its text arrives for a send reported as failed.
+            ProfileFile::DeleteKey(exchangeFile, kNotesSection, QString::number(n));
             if (rtf)
                 SharedFiles::RemoveFile(folder.NoteFile(n));
             report.status = SendEntryFailed;
@@ -157,6 +240,11 @@ QList<SSendReport> SendNote(CNoteRecord& note, const std::optional<QByteArray>& 
         reports.append(report);
     }
     return reports;
+}
+
+void SetEntryWrittenHookForTests(std::function<void(const QString&, int16_t, int)> hook)
+{
+    EntryWrittenHook() = std::move(hook);
 }
 
 QString SendErrorText(const SSendReport& report, const QString& sharedDir)

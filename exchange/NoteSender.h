@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class CNoteRecord;
@@ -28,7 +29,8 @@ enum ESendStatus
     SendInvalidRecipient, ///< not a valid short name: no path is formed
     SendFolderUnusable,   ///< the shared folder is missing, read-only, sticky or lockless
     SendFileFailed,       ///< the note file could not be written; no entry was made
-    SendEntryFailed,      ///< the [Notes] entry could not be written; the file is removed
+    SendEntryFailed,      ///< the [Notes] entry could not be written or read back whole;
+                          ///< the file is removed
 };
 
 struct SSendReport
@@ -56,3 +58,11 @@ QList<SSendReport> SendNote(CNoteRecord& note, const std::optional<QByteArray>& 
 
 /** A message for the user about a report that is not SendDone; empty for SendDone. */
 QString SendErrorText(const SSendReport& report, const QString& sharedDir);
+
+/**
+ * For tests: hook is called after each write of an entry, before it is read back, with the
+ * exchange file, the entry's number and the write's round (0 for the first): it stands in
+ * for another machine whose rewrite of the file lands at that moment. Empty to remove it.
+ */
+void SetEntryWrittenHookForTests(
+    std::function<void(const QString& exchangeFile, int16_t n, int round)> hook);

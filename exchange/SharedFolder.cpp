@@ -3,6 +3,12 @@
 #include "common/ShortName.h"
 #include "platform/ProfileFile.h"
 
+namespace {
+
+constexpr char kRiskVariable[] = "PLUMTAK_ACCEPT_SHARE_RISK";
+
+} // namespace
+
 CSharedFolder::CSharedFolder(const QString& dir) : m_strDir(dir)
 {
     // "dir/" and "dir" are one folder; the root stays "/".
@@ -29,12 +35,67 @@ QString CSharedFolder::NoteFile(int16_t n) const
 
 SharedFiles::EFolderState CSharedFolder::Check() const
 {
-    return SharedFiles::CheckFolder(m_strDir);
+    const SharedFiles::EFolderState state = SharedFiles::CheckFolder(m_strDir);
+    if (state == SharedFiles::FolderUsable && !RiskAccepted() && !LocalLockFileSystem().isEmpty())
+        return SharedFiles::FolderLocksStayLocal;
+    return state;
 }
 
 QString CSharedFolder::CheckMessage() const
 {
-    return SharedFiles::FolderMessage(Check(), m_strDir);
+    const SharedFiles::EFolderState state = Check();
+    if (state != SharedFiles::FolderLocksStayLocal)
+        return SharedFiles::FolderMessage(state, m_strDir);
+    return QStringLiteral("The shared folder %1 is on a %2 file system, whose file locks do not "
+                          "reach the other machines that use the folder: notes sent from two "
+                          "machines at the same moment could be lost or cut off there. Use a "
+                          "shared folder on NFS with locking, SMB/CIFS with byte-range locks, "
+                          "or a local folder (see the README). To use this folder anyway, set "
+                          "the environment variable %3=1.")
+        .arg(m_strDir, LocalLockFileSystem(), QString::fromLatin1(kRiskVariable));
+}
+
+QString CSharedFolder::LocalLockFileSystem() const
+{
+    return IsConfigured() ? LocalLockFileSystem(MountTable::MountOf(m_strDir)) : QString();
+}
+
+QString CSharedFolder::LocalLockFileSystem(const MountTable::SMount& mount)
+{
+    if (!mount.bFound)
+        return QString();
+    const QString type = mount.strType.toLower();
+    const auto mountedWith = [&](const QString& option) {
+        return QStringLiteral("%1 (mounted with %2)").arg(mount.strType, option);
+    };
+    // A FUSE file system without its own lock support gets the kernel's locks, which only
+    // the processes of one mount see (sshfs among them). A local disk through FUSE
+    // (fuseblk) has one mount per machine, so its locks serve everyone who reaches it.
+    if (type == QLatin1String("fuse") || type.startsWith(QLatin1String("fuse.")))
+        return mount.strType;
+    // An NFS client mounted without the lock service, or told to lock locally, grants
+    // every fcntl lock on its own.
+    if (type == QLatin1String("nfs") || type == QLatin1String("nfs4")) {
+        if (mount.HasOption(QStringLiteral("nolock")))
+            return mountedWith(QStringLiteral("nolock"));
+        const QString local = mount.OptionValue(QStringLiteral("local_lock"));
+        if (local == QLatin1String("posix") || local == QLatin1String("all"))
+            return mountedWith(QStringLiteral("local_lock=") + local);
+    }
+    // SMB without byte-range locks: the client keeps them to itself.
+    if ((type == QLatin1String("cifs") || type == QLatin1String("smb3")) &&
+        mount.HasOption(QStringLiteral("nobrl")))
+        return mountedWith(QStringLiteral("nobrl"));
+    // AFS clients keep byte-range locks local; VirtualBox's shared folders pass none on.
+    if (type == QLatin1String("afs") || type == QLatin1String("openafs") ||
+        type == QLatin1String("vboxsf"))
+        return mount.strType;
+    return QString();
+}
+
+bool CSharedFolder::RiskAccepted()
+{
+    return qEnvironmentVariable(kRiskVariable) == QLatin1String("1");
 }
 
 bool CSharedFolder::WriteEntry(const QString& path, const QString& section, const QString& key,

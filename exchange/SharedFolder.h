@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/MountTable.h"
 #include "platform/SharedFiles.h"
 
 #include <QString>
@@ -31,10 +32,29 @@ public:
     /** dir + "/NOTE" + n; empty without a folder. */
     QString NoteFile(int16_t n) const;
 
-    /** What the folder lacks for the exchange (SharedFiles::CheckFolder). */
+    /**
+     * What the folder lacks for the exchange (SharedFiles::CheckFolder), and then
+     * FolderLocksStayLocal when its file system is known to keep record locks to one
+     * client, unless the user accepted that risk.
+     */
     SharedFiles::EFolderState Check() const;
     /** The user's message for the folder's state; empty when usable. */
     QString CheckMessage() const;
+
+    /**
+     * The file system of the folder, described for the user ("fuse.sshfs", "nfs4 mounted
+     * with local_lock=all"), when its locks are known not to reach other clients; empty
+     * for every other file system and when the mount cannot be read.
+     */
+    QString LocalLockFileSystem() const;
+    /** The same judgement for one mount of the mount table. */
+    static QString LocalLockFileSystem(const MountTable::SMount& mount);
+    /**
+     * True when the environment variable PLUMTAK_ACCEPT_SHARE_RISK is 1: the user uses a
+     * folder whose locks stay local knowing that notes sent at the same moment from
+     * different machines can be lost.
+     */
+    static bool RiskAccepted();
 
     /**
      * Writes key = value into section of the profile file at path, creating the file group

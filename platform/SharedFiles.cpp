@@ -113,6 +113,11 @@ QString FolderMessage(EFolderState state, const QString& dir)
         return QStringLiteral("The file system of the shared folder %1 refuses file locks, "
                               "so notes could be lost there. Mount it with lock support.")
             .arg(dir);
+    case FolderLocksStayLocal:
+        return QStringLiteral("The file system of the shared folder %1 keeps its file locks "
+                              "on this machine, so notes sent from several machines at once "
+                              "could be lost there.")
+            .arg(dir);
     }
     return QString();
 }

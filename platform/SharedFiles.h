@@ -29,6 +29,7 @@ enum EFolderState
     FolderNotWritable, ///< files cannot be created there by this user
     FolderSticky,      ///< the sticky bit stops users from replacing each other's files
     FolderNoLocks,     ///< the file system refuses record locks
+    FolderLocksStayLocal, ///< locks are granted but do not reach other clients of the share
 };
 
 /** Checks the folder by creating, locking and removing a hidden probe file. */

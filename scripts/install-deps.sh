@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core fonts-liberation2
   dpkg-dev file desktop-file-utils appstream man-db shared-mime-info
   xvfb xauth xdotool openbox x11-utils
+  openssh-server openssh-client sshfs
 )
 
 missing=()
