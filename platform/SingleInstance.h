@@ -17,7 +17,8 @@ class QLocalSocket;
  * Which copy runs is settled by a lock file beside the socket, held by the running copy
  * for its whole life: however close together two starts come, one takes the lock and
  * runs, the other hands over. The second copy sends "HookCry" with its wParam; the running
- * copy acknowledges at once and answers once it has handled the request.
+ * copy acknowledges at once and answers once it has handled the request. A second start
+ * ends at the acknowledgement.
  */
 class CSingleInstance : public QObject
 {
@@ -40,8 +41,10 @@ public:
 
     /**
      * The start of a copy: takes the lock, or, when another copy holds it, hands "HookCry"
-     * with wParam over to it and waits for its answer (*result). interrupted is polled
-     * while waiting; true gives up at once. *error describes NoAnswer and Failed.
+     * with wParam over to it. Without result it returns HandedOver as soon as the running
+     * copy has taken the request; with result it also waits for the answer (*result), for
+     * as long as the running copy needs. interrupted is polled while waiting; true gives
+     * up at once. *error describes NoAnswer and Failed.
      */
     static EStart Start(int wParam, int* result, QString* error,
                         const std::function<bool()>& interrupted = {},
@@ -53,8 +56,8 @@ public:
     static QString SocketPath();
 
     /**
-     * Hands "HookCry" with wParam over to a running copy and waits for its answer. True
-     * when a running copy took it; false when none answers.
+     * Hands "HookCry" with wParam over to a running copy; with result, waits for its
+     * answer too. True when a running copy took it; false when none answers.
      */
     static bool SendHookCry(int wParam, int* result = nullptr);
 
