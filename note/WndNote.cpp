@@ -1827,7 +1827,7 @@ void CWndNote::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-void CWndNote::PaintStripBackground(QPainter& painter)
+QColor CWndNote::PaintStripBackground(QPainter& painter)
 {
     const int frame = m_bReduced ? SM_CXBORDER : SM_CXFRAME;
     QRect rect(0, 0, width() - 2 * frame, height() - 2 * frame);
@@ -1836,10 +1836,17 @@ void CWndNote::PaintStripBackground(QPainter& painter)
     int kind = 0;
     uint32_t color = 0;
     EffectiveBackground(&kind, &color);
-    if (kind == 0)
+    // The title reads on the strip's own colour, never in the theme's text colour on a
+    // colour of the note's.
+    if (kind == 0) {
         painter.fillRect(rect, palette().color(QPalette::Base));
-    else if (kind == 1)
+        return palette().color(QPalette::Text);
+    }
+    if (kind == 1) {
         painter.fillRect(rect, FromColorRef(color));
+        return CRtfEdit::TextColorOn(FromColorRef(color));
+    }
+    return CRtfEdit::TextColorOn(palette().color(QPalette::Button));
 }
 
 void CWndNote::paintEvent(QPaintEvent*)
@@ -1854,9 +1861,7 @@ void CWndNote::paintEvent(QPaintEvent*)
     painter.translate(frame, frame);
     painter.setClipRect(0, 0, width() - 2 * frame, height() - 2 * frame);
 
-    PaintStripBackground(painter);
-
-    painter.setPen(Qt::black);
+    painter.setPen(PaintStripBackground(painter));
     painter.setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
     const int titleX = m_bReduced ? TITLE_X_REDUCED : TITLE_X_NORMAL;
     painter.drawText(QRect(titleX, 0, qMax(0, width() - titleX), STRIP_HEIGHT),
