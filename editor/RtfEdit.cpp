@@ -668,8 +668,27 @@ void CRtfEdit::OnRightButtonDown(const QPoint& point)
     CFormatMenu::Instance().Run(*this, m_registry, viewport()->mapToGlobal(point));
 }
 
+void CRtfEdit::OpenMenuAtCaret()
+{
+    // Under the caret, kept inside the visible text when the caret is scrolled away.
+    const QRect caret = cursorRect();
+    const QRect area = viewport()->rect();
+    const QPoint at(qBound(area.left(), caret.left(), area.right()),
+                    qBound(area.top(), caret.bottom() + 1, area.bottom()));
+    OnRightButtonDown(at);
+}
+
 void CRtfEdit::keyPressEvent(QKeyEvent* event)
 {
+    // The keyboard's ways to a context menu open the formatting menu where the typing is,
+    // as a right press opens it at the pointer.
+    const Qt::KeyboardModifiers keys = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Menu && keys == Qt::NoModifier) ||
+        (event->key() == Qt::Key_F10 && keys == Qt::ShiftModifier)) {
+        event->accept();
+        OpenMenuAtCaret();
+        return;
+    }
     // Return always starts a new paragraph with the format of the current one. Qt's own
     // handling instead resets an empty paragraph that has any format of its own (a new
     // note's centred one), swallowing the key.
@@ -714,7 +733,8 @@ void CRtfEdit::mouseDoubleClickEvent(QMouseEvent* event)
 
 void CRtfEdit::contextMenuEvent(QContextMenuEvent* event)
 {
-    // The control has no menu of its own: the formatting menu opens from the right press.
+    // The control has no menu of its own: the formatting menu opens from the right press
+    // and from the keys (the menu key also comes here, after its key press opened it).
     event->accept();
 }
 

@@ -310,6 +310,8 @@ protected:
      * the press. Does nothing here; the formatting menu opens from it.
      */
     virtual void OnRightButtonDown(const QPoint& point);
+    /** The Menu key and Shift+F10: the formatting menu under the caret. */
+    void OpenMenuAtCaret();
 
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -1803,9 +1803,12 @@ void CWndNote::UpdateCursor(const QPoint& pos)
 
 void CWndNote::keyPressEvent(QKeyEvent* event)
 {
-    // Keys typed into the text belong to the text, even those it does not use.
-    if (QWidget* focus = focusWidget(); focus && focus != this) {
-        QWidget::keyPressEvent(event);
+    // The text passes on the keys it does not use: help, the end of help mode and a new
+    // note work the same from the text as from the note.
+    const Qt::KeyboardModifiers keys = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_N && keys == Qt::ControlModifier) {
+        // A new note, as a second start of the program makes one.
+        m_pMainWindow->OnHookCry(0);
         return;
     }
     if (event->key() == Qt::Key_F1) {
