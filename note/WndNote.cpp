@@ -143,6 +143,7 @@ CWndNote::CWndNote(CMainWindow* pMainWindow, int16_t nId, int32_t nOrigin)
             ComputeReducedRect();
         }
         m_rcWork = m_bReduced ? m_rcReduced : m_rcNormal;
+        KeepStoredPlace();
     }
     setWindowTitle(QStringLiteral("ANote"));
     // Nothing shows the icon of a frameless tool window: none is sent with it, rather
