@@ -163,9 +163,8 @@ void TestTwoUsersX11::notesGoAcrossAndNotificationsComeBack()
     QVERIFY(!display.WaitForWindow(kCodeDialog).isEmpty());
     display.Type("bob1");
     display.Keys({"Return"});
-    QVERIFY(display.WaitForNoWindow(kCodeDialog));
-    display.Click(bob.ClientPoint(locked, QPoint(110, 80)));
-    QVERIFY(!display.WaitForWindow(kCodeDialog).isEmpty()); // still locked
+    // Told wrong: the dialog stays, its entry selected, and the note stays locked.
+    QVERIFY(!display.WaitForNoWindow(kCodeDialog, 1500));
     display.Type("Bob1");
     display.Keys({"Return"});
     QVERIFY(display.WaitForNoWindow(kCodeDialog));

@@ -5,6 +5,7 @@
 #include "platform/Metrics.h"
 #include "tests/support/NoteInput.h"
 #include "tests/support/NoteTestKit.h"
+#include "tests/support/WelcomeNotes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -66,23 +67,6 @@ QPalette LightPalette()
     return fusion->standardPalette();
 }
 
-/** Relative luminance of a colour, as the contrast of two colours is measured. */
-double Luminance(const QColor& c)
-{
-    auto channel = [](int v) {
-        const double s = v / 255.0;
-        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
-}
-
-double Contrast(const QColor& a, const QColor& b)
-{
-    const double la = Luminance(a);
-    const double lb = Luminance(b);
-    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
-}
-
 /** The pixel of image that stands out most from background (the ink of the text). */
 QColor Ink(const QImage& image, const QColor& background)
 {
@@ -103,19 +87,11 @@ QColor Ink(const QImage& image, const QColor& background)
 /** The kit with the three welcome notes stored as the first run leaves them. */
 void StoreWelcomeNotes(CNoteTestKit& kit)
 {
-    QVERIFY(QDir().mkpath(kit.m_env.NoteDir()));
-    for (const QString name : {"NOTE5", "NOTE6", "NOTE7"}) {
-        const QString target = kit.m_env.NoteDir() + "/" + name;
-        QVERIFY(QFile::copy(":/res/notes/" + name, target));
-        QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner));
-    }
-    QFile file(":/res/notes/boot.ini");
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        const int equal = line.indexOf('=');
-        if (equal > 0 && !line.startsWith('['))
-            kit.StoreRecord(line.left(equal).toInt(), QString::fromLatin1(line.mid(equal + 1)));
-    }
+    QVERIFY(CopyWelcomeTexts(kit.m_env.NoteDir()));
+    const auto records = WelcomeRecords();
+    QCOMPARE(records.size(), 3);
+    for (const auto& [id, record] : records)
+        kit.StoreRecord(id, record);
 }
 
 /** What the three welcome notes show under palette: their text areas and strips. */

@@ -3,7 +3,10 @@
 #include "tests/support/TestEnv.h"
 
 #include <QPoint>
+#include <QList>
+#include <QPair>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -57,6 +60,11 @@ public:
      * process cannot start programs as someone else (it is not root, or setpriv is missing).
      */
     bool RunAs(const QString& user);
+
+    /** A variable of the program's environment from the next start on (a desktop theme). */
+    void SetEnv(const QString& name, const QString& value);
+    /** The environment the program runs in: a second start of the same user takes it. */
+    QProcessEnvironment Environment() const;
 
     /** Starts the program and waits until it shows count notes. */
     bool Start(int count);
@@ -121,6 +129,7 @@ private:
     CTestEnv m_env;
     QProcess m_process;
     QString m_strUser;
+    QList<QPair<QString, QString>> m_aExtraEnv;
 };
 
 /** Skips a test when there is no display to run the program on. */
