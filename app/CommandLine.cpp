@@ -134,7 +134,13 @@ QString HelpText()
 
 QString VersionText()
 {
-    return QStringLiteral("%1 %2\n").arg(QLatin1String(kProgram), QLatin1String(PLUMTAK_VERSION));
+    return QStringLiteral("%1 %2\n"
+                          "Copyright (C) 2026 Plumtak developers\n"
+                          "License GPL-3.0-or-later: GNU GPL version 3 or later "
+                          "<https://gnu.org/licenses/gpl.html>.\n"
+                          "This is free software: you are free to change and redistribute it.\n"
+                          "There is NO WARRANTY, to the extent permitted by law.\n")
+        .arg(QLatin1String(kProgram), QLatin1String(PLUMTAK_VERSION));
 }
 
 std::optional<int> Answer(int argc, char** argv)

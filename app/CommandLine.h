@@ -33,7 +33,10 @@ Request Parse(const QStringList& args);
 /** The text of --help. */
 QString HelpText();
 
-/** The text of --version: "plumtak" and the version, on one line. */
+/**
+ * The text of --version: "plumtak" and the version on the first line, then the
+ * copyright, the licence (GPL-3.0-or-later) and the absence of warranty.
+ */
 QString VersionText();
 
 /**

@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "NotesApp.h"
+#include "NoteRecovery.h"
 #include "common/StringTable.h"
 #include "dialogs/DlgBoot.h"
 #include "dialogs/DlgInit.h"
@@ -11,6 +12,7 @@
 #include "editor/FormatMenu.h"
 #include "note/Attraction.h"
 #include "note/WndNote.h"
+#include "platform/Paths.h"
 #include "platform/PrivateFile.h"
 #include "platform/MessageBox.h"
 #include "platform/SignalWatcher.h"
@@ -19,13 +21,19 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPointer>
+#include <QScreen>
 #include <QSessionManager>
 #include <QTimerEvent>
+
+#include <cstdio>
 
 CMainWindow::CMainWindow(const QString& registryPath, CSingleInstance* channel)
     : QWidget(nullptr), CSettings(m_ownRegistry)
@@ -46,10 +54,19 @@ CMainWindow::CMainWindow(const QString& registryPath, CSingleInstance* channel)
     m_fnShowNotifyList = [this](bool shown) { ShowNotifyList(shown); };
     m_fnWriteReadNotification = [](CWndNote& note) { WriteNotification(note, true); };
 
-    if (!m_ownRegistry.Open(registryPath.isEmpty() ? CRegistry::DefaultPath() : registryPath) ||
-        !OpenKeys()) {
-        Fail(QStringLiteral("Open registry failed. Plumtak stop !"));
+    const QString path = registryPath.isEmpty() ? CRegistry::DefaultPath() : registryPath;
+    m_ownRegistry.m_fnDamaged = [this] { OnRegistryDamaged(); };
+    QString recovered;
+    if (!m_ownRegistry.Open(path) && m_ownRegistry.Failure() == CRegistry::EFailure::Damaged)
+        recovered = RecoverDamagedRegistry(path);
+    if (!m_ownRegistry.IsOpen() || !OpenKeys()) {
+        FailOpenRegistry(path);
         return;
+    }
+    if (!recovered.isEmpty()) {
+        // Before the first-run dialog, which comes again with the new store.
+        std::fprintf(stderr, "plumtak: %s\n", qPrintable(QString(recovered).replace('\n', ' ')));
+        ShowMessage(recovered, MB_OK | MB_ICONEXCLAMATION);
     }
 
     LoadSettings();
@@ -105,11 +122,77 @@ CMainWindow::~CMainWindow()
     m_ownRegistry.Close();
 }
 
-void CMainWindow::Fail(const QString& message)
+void CMainWindow::Fail(const QString& message, const QString& detail)
 {
+    // Told on the terminal too: a start from a script or at login has no one at the box.
+    if (detail.isEmpty())
+        std::fprintf(stderr, "plumtak: %s\n", qPrintable(message));
+    else
+        std::fprintf(stderr, "plumtak: %s (%s)\n", qPrintable(message), qPrintable(detail));
     ShowMessage(message, MB_OK);
     delete m_pSingleInstance;
     m_pSingleInstance = nullptr;
+}
+
+void CMainWindow::FailOpenRegistry(const QString& path)
+{
+    const QString file = QDir::toNativeSeparators(path);
+    const QString why = m_ownRegistry.FailureText();
+    if (m_ownRegistry.Failure() == CRegistry::EFailure::Busy) {
+        // Not damaged: another program keeps it, and a later start may well work.
+        const QStringList holders = CRegistry::Holders(path);
+        const QString who = holders.isEmpty() ? QStringLiteral("another program")
+                                              : holders.join(QStringLiteral(", "));
+        Fail(QStringLiteral("The settings store %1 is busy: %2 holds it and did not let go "
+                            "within a few seconds. Close it, then start Plumtak again. "
+                            "Plumtak stop !")
+                 .arg(file, who),
+             why);
+        return;
+    }
+    Fail(
+        QStringLiteral("Open registry failed. Plumtak stop !"),
+        QStringLiteral("%1: %2").arg(file, why.isEmpty() ? QStringLiteral("unknown reason") : why));
+}
+
+QString CMainWindow::RecoverDamagedRegistry(const QString& path)
+{
+    const QString why = m_ownRegistry.FailureText();
+    const QString aside = CRegistry::SetAside(path);
+    if (aside.isEmpty() || !m_ownRegistry.Open(path) || !OpenKeys())
+        return QString();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    // The notes are where the damaged store kept them, when it still says so.
+    QString noteDir = Paths::DefaultNotePath();
+    const QString kept =
+        CRegistry::SalvageString(aside, RegKeys::Root, QStringLiteral("NotePath"));
+    if (!kept.isEmpty() && !QDir::isRelativePath(kept) && QFileInfo(kept).isDir() &&
+        m_ownRegistry.SetString(RegKeys::Root, QStringLiteral("NotePath"), kept))
+        noteDir = kept;
+    const CNoteRecovery::SReport report = CNoteRecovery::Recover(
+        *this, noteDir, screen ? screen->geometry() : QRect(0, 0, 1024, 768));
+    return QStringLiteral("The settings store was damaged (%1) and could not be used. It is "
+                          "kept as %2, and a new one was made.\n\n%3 notes were recovered "
+                          "from their text files in %4, at the default place and with the "
+                          "default background; your name, your settings and the notes' "
+                          "alarms have to be given again.")
+        .arg(why, QDir::toNativeSeparators(aside), QString::number(report.nRecovered),
+             QDir::toNativeSeparators(noteDir));
+}
+
+void CMainWindow::OnRegistryDamaged()
+{
+    const QString text =
+        QStringLiteral("The settings store %1 is damaged (%2). The notes' texts are still "
+                       "saved in their files, but their places and settings may not be. At "
+                       "the next start Plumtak keeps the damaged file aside and recovers the "
+                       "notes from their texts.")
+            .arg(QDir::toNativeSeparators(m_ownRegistry.Path()), m_ownRegistry.FailureText());
+    std::fprintf(stderr, "plumtak: %s\n", qPrintable(text));
+    // Not from inside the read or write that found it: the box has a loop of its own.
+    QMetaObject::invokeMethod(
+        this, [this, text] { ShowMessage(text, MB_OK | MB_ICONEXCLAMATION); },
+        Qt::QueuedConnection);
 }
 
 void CMainWindow::setVisible(bool)
@@ -197,29 +280,100 @@ void CMainWindow::ShowNotifyList(bool shown)
     m_pDlgNotify->update();
 }
 
+namespace {
+
+// The marks of arrivals taken in whose entries are still to go.
+const QString kTakenArrivalsKey = RegKeys::Root + QStringLiteral("\\TakenArrivals");
+
+} // namespace
+
 void CMainWindow::OnScanTick()
 {
+    // A message box of an arrival lets other timers run; a scan never runs inside itself.
+    if (m_bScanning)
+        return;
+    m_bScanning = true;
     QWidget* const activeBefore = QApplication::activeWindow();
-    // A copy: a question asked while a note arrives lets the next tick scan again.
+    // A copy: the notes made below change the file, and with it the scan's answer.
     const SArrivals arrivals = m_arrivalScan.Scan();
 
-    m_bCreatingNotes = 1;
+    QList<int16_t> batch;
+    bool more = false;
     for (const int16_t number : arrivals.aNotes) {
         if (m_aHeldArrivals.contains(number))
             continue;
-        // Taken in meanwhile by a tick that ran during a question of an earlier note.
-        const SArrival arrival = m_arrivalScan.ReadArrival(number);
+        if (batch.size() == kArrivalBatch) {
+            more = true;
+            break;
+        }
+        batch.append(number);
+    }
+
+    if (!m_bTakenMarksLoaded)
+        LoadTakenMarks(arrivals);
+
+    m_bCreatingNotes = 1;
+    const QList<SArrival> read = m_arrivalScan.ReadArrivals(batch);
+    // The records of a batch, their marks and the counter go in one transaction: a stop
+    // at any moment leaves each arrival either taken in and marked, or still to come.
+    m_ownRegistry.BeginBatch();
+    QList<QPointer<CWndNote>> made;
+    // A batch also ends once it has taken its time: a slow disk makes it smaller.
+    const QDeadlineTimer batchTime(kArrivalBatchMs);
+    for (const SArrival& arrival : read) {
+        if (CSignalWatcher::Received())
+            break;
+        if (!made.isEmpty() && batchTime.hasExpired()) {
+            more = true;
+            break;
+        }
+        // Gone meanwhile (another copy of the same user, or the sender took it back).
         if (arrival.strRecord.isEmpty())
             continue;
-        auto* note = new CWndNote(this, number, OriginArrived);
-        note->SetArrival(arrival);
+        // Taken in by an earlier run that ended before its entry went: only that is left.
+        const auto mark = m_aTakenMarks.constFind(arrival.nNote);
+        if (mark != m_aTakenMarks.cend() && *mark == ArrivalMark(arrival)) {
+            m_aKeptArrivals.append(arrival);
+            continue;
+        }
+        auto* note = new CWndNote(this, arrival.nNote, OriginArrived, &arrival);
+        made.append(note);
         if (note->CreateNoteWindow())
             m_aNotes.append(note);
         else
             ShowMessage(QStringLiteral("CMainWindow::OnTimer : note creation failed"), MB_OK);
     }
+    if (!m_ownRegistry.EndBatch()) {
+        // Nothing of the batch is stored: each note saves itself on its own, and only
+        // those that could leave the shared folder.
+        QList<SArrival> kept;
+        m_ownRegistry.CreateKey(kTakenArrivalsKey, QStringLiteral("Taken Arrivals"));
+        for (const SArrival& arrival : std::exchange(m_aKeptArrivals, {})) {
+            CWndNote* note = nullptr;
+            for (const QPointer<CWndNote>& n : made)
+                if (n && n->SharedNumber() == arrival.nNote)
+                    note = n;
+            if (note) {
+                note->ForgetStoredRecord();
+                if (!note->Save() || !m_ownRegistry.SetString(kTakenArrivalsKey,
+                                                              QString::number(arrival.nNote),
+                                                              ArrivalMark(arrival))) {
+                    m_aHeldArrivals.insert(arrival.nNote);
+                    continue;
+                }
+            }
+            kept.append(arrival);
+        }
+        m_aKeptArrivals = kept;
+    }
     // Back to the restore's state: a restore waiting for a ringing note is still on.
     m_bCreatingNotes = m_bRestoring ? 1 : 0;
+    AcknowledgeKeptArrivals();
+    m_bScanning = false;
+
+    if (IsTimerActive(TIMER__SCAN_IF_A_NOTE_ARRIVED_IN_THE_SHARED_DIR))
+        StartTimer(TIMER__SCAN_IF_A_NOTE_ARRIVED_IN_THE_SHARED_DIR,
+                   more ? kNextBatchMs : m_nRefreshPeriod);
 
     for (const SNotification& notification : arrivals.aNotifications) {
         if (m_pDlgNotify) {
@@ -235,6 +389,96 @@ void CMainWindow::OnScanTick()
         }
         m_arrivalScan.DeleteNotification(notification.strKey);
     }
+}
+
+QString CMainWindow::ArrivalMark(const SArrival& arrival)
+{
+    // The record carries the moment it was sent, its place and its title: a later note
+    // under the same number differs in it.
+    return QString::fromLatin1(
+        QCryptographicHash::hash(arrival.strRecord.toUtf8(), QCryptographicHash::Sha256)
+            .toHex()
+            .left(32));
+}
+
+void CMainWindow::LoadTakenMarks(const SArrivals& arrivals)
+{
+    m_bTakenMarksLoaded = true;
+    const QSet<int16_t> waiting(arrivals.aNotes.cbegin(), arrivals.aNotes.cend());
+    for (const QString& name : m_ownRegistry.ValueNames(kTakenArrivalsKey)) {
+        bool ok = false;
+        const int n = name.toInt(&ok);
+        QString mark;
+        if (ok && n >= -32768 && n <= 32767 && waiting.contains(int16_t(n)) &&
+            m_ownRegistry.QueryString(kTakenArrivalsKey, name, 256, &mark))
+            m_aTakenMarks.insert(int16_t(n), mark);
+        else
+            m_ownRegistry.DeleteValue(kTakenArrivalsKey, name);
+    }
+}
+
+void CMainWindow::ForgetTakenMarks(const QList<SArrival>& arrivals)
+{
+    m_ownRegistry.BeginBatch();
+    for (const SArrival& arrival : arrivals)
+        if (m_aTakenMarks.remove(arrival.nNote))
+            m_ownRegistry.DeleteValue(kTakenArrivalsKey, QString::number(arrival.nNote));
+    m_ownRegistry.EndBatch();
+}
+
+void CMainWindow::ArrivalKept(const SArrival& arrival)
+{
+    if (!m_ownRegistry.KeyExists(kTakenArrivalsKey))
+        m_ownRegistry.CreateKey(kTakenArrivalsKey, QStringLiteral("Taken Arrivals"));
+    const QString mark = ArrivalMark(arrival);
+    m_ownRegistry.SetString(kTakenArrivalsKey, QString::number(arrival.nNote), mark);
+    m_aTakenMarks.insert(arrival.nNote, mark);
+    m_aKeptArrivals.append(arrival);
+    if (!m_bScanning)
+        AcknowledgeKeptArrivals();
+}
+
+void CMainWindow::HoldArrival(int16_t n)
+{
+    m_aHeldArrivals.insert(n);
+}
+
+bool CMainWindow::FirstQuestionAbout(const QString& sender)
+{
+    if (m_aAskedSenders.contains(sender))
+        return false;
+    m_aAskedSenders.insert(sender);
+    return true;
+}
+
+QString CMainWindow::CannotAcknowledgeText(const QString& file)
+{
+    return QStringLiteral("The exchange file %1 cannot be written. The notes that arrived "
+                          "are kept among your notes, but their entries stay in that file; "
+                          "they are not taken in again.")
+        .arg(file);
+}
+
+void CMainWindow::AcknowledgeKeptArrivals()
+{
+    if (m_aKeptArrivals.isEmpty() && m_aUnacknowledged.isEmpty())
+        return;
+    // Entries that could not be removed before are tried again with the new ones: a
+    // peer's lock goes, a file made writable again is cleaned up during the run.
+    const QList<SArrival> kept = m_aUnacknowledged + std::exchange(m_aKeptArrivals, {});
+    if (m_arrivalScan.AcknowledgeArrivals(kept)) {
+        for (const SArrival& arrival : std::exchange(m_aUnacknowledged, {}))
+            m_aHeldArrivals.remove(arrival.nNote);
+        ForgetTakenMarks(kept);
+        return;
+    }
+    m_aUnacknowledged = kept;
+    for (const SArrival& arrival : kept)
+        m_aHeldArrivals.insert(arrival.nNote);
+    if (m_bAckFailureTold)
+        return;
+    m_bAckFailureTold = true;
+    ShowMessage(CannotAcknowledgeText(m_arrivalScan.ExchangeFile()), MB_OK);
 }
 
 void CMainWindow::OnHideNotificationsTick()

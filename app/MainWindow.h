@@ -7,6 +7,7 @@
 
 #include <QBasicTimer>
 #include <QEventLoop>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QSet>
@@ -159,11 +160,18 @@ public:
     std::function<void(CWndNote& note)> m_fnWriteReadNotification;
 
     /**
-     * One look at the user's own exchange file: every note waiting there becomes a note
-     * window, in file order, then every notification a line of the notification list,
-     * which shows itself for four seconds when it was hidden.
+     * One look at the user's own exchange file: the notes waiting there become note
+     * windows, in file order, at most kArrivalBatch of them (the next batch comes after a
+     * short pause, so the program paints, answers and stops between batches); then
+     * every notification a line of the notification list, which shows itself for four
+     * seconds when it was hidden.
      */
     void OnScanTick();
+    /**
+     * Removes the entries of the arrivals kept so far, and of those whose removal failed
+     * before; a failure holds them (they are not taken in again) and is told once a run.
+     */
+    void AcknowledgeKeptArrivals();
     /** The notification list hides again; the window active before it gets the focus back. */
     void OnHideNotificationsTick();
 
@@ -172,10 +180,53 @@ public:
     /** What waits in the user's exchange file. */
     CArrivalScan m_arrivalScan{*this};
     /**
-     * Arrived notes that could not be saved as own notes: they stay in the shared folder
-     * and are not taken in again during this run.
+     * Arrived notes held in the shared folder for the rest of the run: those that could
+     * not be saved as own notes, and those saved whose entry could not be removed. Their
+     * entries are not taken in again during this run.
      */
     QSet<int16_t> m_aHeldArrivals;
+    /** Arrivals saved as own notes whose entries are still to go, with the scan's next rewrite. */
+    QList<SArrival> m_aKeptArrivals;
+    /** Arrivals saved as own notes whose entries could not be removed; tried at every tick. */
+    QList<SArrival> m_aUnacknowledged;
+    /** Senders missing from the user list that the user was asked about in this run. */
+    QSet<QString> m_aAskedSenders;
+    /**
+     * The arrivals taken in whose entries may still be in the exchange file, by their
+     * number there, each with the mark of its record (ArrivalMark). Stored with the
+     * notes' records, in the same transaction, so that a program stopped or killed
+     * before the entries went never takes them in a second time.
+     */
+    QHash<int16_t, QString> m_aTakenMarks;
+    bool m_bTakenMarksLoaded = false;
+    /** The user was told that the exchange file cannot be written. */
+    bool m_bAckFailureTold = false;
+    /** True while a scan runs: an arrival's entry then goes with the scan's batch. */
+    bool m_bScanning = false;
+
+    /**
+     * Most arrivals one scan tick takes in, and the time after which it takes no more
+     * (in milliseconds); more waiting come with the next tick, soon.
+     */
+    static constexpr int kArrivalBatch = 25;
+    static constexpr int kArrivalBatchMs = 30;
+    /** The pause before the next batch while more arrivals wait, in milliseconds. */
+    static constexpr int kNextBatchMs = 10;
+
+    /** An arrival was saved as an own note: its entry and file leave the shared folder. */
+    void ArrivalKept(const SArrival& arrival);
+    /** Arrival n stays in the shared folder and is not taken in again during this run. */
+    void HoldArrival(int16_t n);
+    /** True the first time in this run that the user is to be asked about sender. */
+    bool FirstQuestionAbout(const QString& sender);
+    /** What tells one arrival's entry from another's under the same number. */
+    static QString ArrivalMark(const SArrival& arrival);
+    /** Reads the marks of arrivals taken in, forgetting those whose entries are gone. */
+    void LoadTakenMarks(const SArrivals& arrivals);
+    /** Forgets the marks of arrivals whose entries went. */
+    void ForgetTakenMarks(const QList<SArrival>& arrivals);
+    /** The message when arrivals were kept but their entries cannot be removed from file. */
+    static QString CannotAcknowledgeText(const QString& file);
 
     /** Every note window of this run, in creation order. */
     QList<CWndNote*> m_aNotes;
@@ -224,7 +275,20 @@ private:
     void SetTrayCount(int count);
     /** Writes what the close saves besides the notes. */
     void SaveCloseSettings();
-    void Fail(const QString& message);
+    /**
+     * A start that cannot go on: message in a box, and on the standard error output with
+     * detail (which file, and why).
+     */
+    void Fail(const QString& message, const QString& detail = QString());
+    /** Why the settings store at path could not be opened, for the start's failure. */
+    void FailOpenRegistry(const QString& path);
+    /**
+     * The store at path is damaged: it is set aside, a new one is made and the notes are
+     * recovered from their text files. What to tell the user; empty when it failed.
+     */
+    QString RecoverDamagedRegistry(const QString& path);
+    /** A read or write found the open store damaged: told once, the run goes on. */
+    void OnRegistryDamaged();
     void ApplyNotifyOn() override;
     void ShowNotifyList(bool shown);
 

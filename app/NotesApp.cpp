@@ -9,6 +9,8 @@
 #include "platform/SignalWatcher.h"
 #include "platform/SingleInstance.h"
 
+#include <QThread>
+
 #include <cstdio>
 
 int16_t g_nWinVersion = OSV_NT4;
@@ -17,6 +19,25 @@ const char* const g_szProgramTitle = "Plumtak 1";
 namespace {
 
 bool g_bStopping = false;
+CNotesApp* g_pApp = nullptr;
+QtMessageHandler g_pPreviousHandler = nullptr;
+
+// Qt's X11 platform says this just before it ends the process for a lost display, with no
+// event loop to come: the only moment left to save what was typed since the last save.
+void WatchForLostDisplay(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    static bool s_bSaving = false;
+    // Only the user-interface thread may touch the notes.
+    if (!s_bSaving && g_pApp && text.startsWith(QLatin1String("The X11 connection broke")) &&
+        QCoreApplication::instance() &&
+        QThread::currentThread() == QCoreApplication::instance()->thread()) {
+        s_bSaving = true;
+        g_pApp->SaveBeforeLostDisplay();
+        s_bSaving = false;
+    }
+    if (g_pPreviousHandler)
+        g_pPreviousHandler(type, context, text);
+}
 
 // Notes place themselves on the screen, which Wayland does not let clients do: run on
 // XWayland unless the user chose a platform.
@@ -32,6 +53,8 @@ void ChoosePlatform()
 
 CNotesApp::CNotesApp(int& argc, char** argv)
 {
+    g_pApp = this;
+    g_pPreviousHandler = qInstallMessageHandler(WatchForLostDisplay);
     ChoosePlatform();
     m_pApp = std::make_unique<QApplication>(argc, argv);
     QApplication::setApplicationName(LoadString(IDS_TITLE));
@@ -71,6 +94,24 @@ void CNotesApp::Stop()
 CNotesApp::~CNotesApp()
 {
     delete m_pMainWnd;
+    qInstallMessageHandler(g_pPreviousHandler);
+    g_pApp = nullptr;
+}
+
+void CNotesApp::SaveBeforeLostDisplay()
+{
+    if (g_bStopping || !m_pMainWnd || m_pMainWnd->IsClosed())
+        return;
+    // Nothing can be shown any more: failures go to the standard error output.
+    g_bStopping = true;
+    int failed = 0;
+    for (CWndNote* note : QList<CWndNote*>(m_pMainWnd->m_aNotes))
+        if (note && !note->SaveBeforeExit())
+            ++failed;
+    std::fprintf(stderr, "plumtak: the connection to the display is lost; %s\n",
+                 failed == 0
+                     ? "every note was saved"
+                     : qPrintable(QStringLiteral("%1 notes could not be saved").arg(failed)));
 }
 
 void CNotesApp::Report(const QString& message)
@@ -92,6 +133,12 @@ bool CNotesApp::InitInstance()
     // The command line is never read: any start while a copy runs asks it for a note.
     // Exactly one copy runs: the one that takes the channel's lock; every other start
     // hands over to it, and a start that cannot tell says so rather than run beside it.
+    // Without the user's folders the settings and notes would go to the root folder.
+    const QString noHome = Paths::MissingHomeReason();
+    if (!noHome.isEmpty()) {
+        Report(noHome + QStringLiteral(" Plumtak stop !"));
+        return false;
+    }
     QString error;
     switch (CSingleInstance::Start(0, nullptr, &error, &CSignalWatcher::Received)) {
     case CSingleInstance::EStart::HandedOver:

@@ -53,6 +53,11 @@ public:
     /** True once a stop began: no dialog or message box may wait for the user. */
     static bool IsStopping();
     CMainWindow* MainWindow() const { return m_pMainWnd; }
+    /**
+     * The display is gone and the process is about to end without an event loop: every
+     * note is saved as it stands, and the program stops asking anything of anyone.
+     */
+    void SaveBeforeLostDisplay();
 
     /** The version code of this system: always Windows NT 4.0 or later's on Linux. */
     static int16_t GetWinVersionCode();

@@ -9,6 +9,7 @@
 #include "exchange/SharedFolder.h"
 #include "exchange/UserDirectory.h"
 #include "note/NoteRecord.h"
+#include "platform/Paths.h"
 #include "platform/ProfileFile.h"
 #include "platform/Registry.h"
 #include "platform/SharedFiles.h"
@@ -62,6 +63,11 @@ std::optional<QByteArray> NoteText(const SendCommand::SRequest& request, CRegist
 
 int Send(const SendCommand::SRequest& request)
 {
+    const QString noHome = Paths::MissingHomeReason();
+    if (!noHome.isEmpty()) {
+        PrintError(noHome);
+        return SendCommand::ExitFailed;
+    }
     const QString registryPath = CRegistry::DefaultPath();
     if (!QFileInfo::exists(registryPath)) {
         PrintError(QStringLiteral("Plumtak has not been set up for this user yet: start it "
@@ -119,6 +125,10 @@ int Send(const SendCommand::SRequest& request)
     CNoteRecord note(settings, screen ? screen->virtualGeometry() : QRect(0, 0, 1024, 768), -1,
                      OriginOwn);
     note.m_strResume = request.strTitle.isEmpty() ? QStringLiteral(" ") : request.strTitle;
+    // The note's number is the first field of every receipt the recipients write back:
+    // a number of the user's own counter, as a note of hers would have, makes each
+    // receipt a line of its own. No record is stored under it.
+    note.AllocateId();
 
     // The options the send dialog remembers, with its rules: a note shown for a time is
     // neither confidential nor reported as read.
@@ -212,7 +222,9 @@ std::optional<SRequest> Parse(const QStringList& args, QString* error)
             *error = QStringLiteral("An empty user name in --send.");
             return std::nullopt;
         }
-        request.aRecipients.append(trimmed);
+        // A name given twice (in any case) is one recipient: one note each.
+        if (!request.aRecipients.contains(trimmed))
+            request.aRecipients.append(trimmed);
     }
     // The limits of the title dialog.
     if (title->size() > CDlgResume::kMaxResume) {

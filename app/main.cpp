@@ -1,12 +1,16 @@
 #include "app/CommandLine.h"
 #include "app/NotesApp.h"
 #include "app/SendCommand.h"
+#include "platform/DisplayStart.h"
 
 #include <QStringList>
 
+#include <cstdio>
+#include <optional>
+
 int main(int argc, char** argv)
 {
-    // A note sent from a script: no window, no hand-over to a running copy.
+    // A note sent from a script: no window, no hand-over to a running copy, no display.
     QStringList args;
     for (int i = 0; i < argc; ++i)
         args.append(QString::fromLocal8Bit(argv[i]));
@@ -18,7 +22,15 @@ int main(int argc, char** argv)
     if (const std::optional<int> answered = CommandLine::Answer(argc, argv))
         return *answered;
 
+    // Without a display there is nothing to show notes on: said in one line, before
+    // anything is opened.
+    if (const QString missing = CDisplayStart::MissingDisplayText(args); !missing.isEmpty()) {
+        std::fprintf(stderr, "%s\n", missing.toLocal8Bit().constData());
+        return 1;
+    }
+    std::optional<CDisplayStart> displayStart(std::in_place);
     CNotesApp app(argc, argv);
+    displayStart.reset();
     if (!app.InitInstance()) {
         // A hand-over to the running copy or a stop is a normal end; a failed start is not.
         const int code = app.StartExitCode();

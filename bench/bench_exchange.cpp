@@ -1,4 +1,5 @@
-// The exchange through the shared folder: one idle scan tick with nothing new, a send to
+// The exchange through the shared folder: one idle scan tick with nothing new, the look
+// for abandoned note files in a folder with 0 and 200 notes for others, a send to
 // 1 and to 50 recipients, and taking in 500 waiting notes (read, then acknowledged one by
 // one as the note windows do, or all at once).
 
@@ -70,6 +71,33 @@ void BM_IdleScanTick(benchmark::State& state)
             return;
         }
     }
+}
+
+void BM_OrphanLook(benchmark::State& state)
+{
+    // The look for abandoned note files, once a minute: a folder with notes in transit
+    // for other users (read once, then known by their stamps) and nothing for this one.
+    SWorld anne("ANNE");
+    const int files = int(state.range(0));
+    CNoteRecord note(*anne.settings, QRect(0, 0, 1920, 1080), -1, OriginOwn);
+    note.m_strResume = "Shopping";
+    for (int i = 0; i < files; ++i)
+        if (SendNote(note, kRtf, {"CARL"}, {}).front().status != SendDone) {
+            state.SkipWithError("fill failed");
+            return;
+        }
+    const time_t past = time(nullptr) - 3600;
+    for (const QString& name : QDir(anne.Shared()).entryList({"NOTE*"}, QDir::Files)) {
+        struct utimbuf times = {past, past};
+        utime(QFile::encodeName(anne.Shared() + "/" + name).constData(), &times);
+    }
+    CArrivalScan scan(*anne.settings);
+    const SArrivals nothing;
+    scan.RemoveOrphanNoteFiles(nothing, CArrivalScan::kOrphanAge);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(scan.RemoveOrphanNoteFiles(nothing, CArrivalScan::kOrphanAge));
+    if (QDir(anne.Shared()).entryList({"NOTE*"}, QDir::Files).size() != files)
+        state.SkipWithError("a file for somebody else went");
 }
 
 void BM_Send(benchmark::State& state)
@@ -156,6 +184,7 @@ void BM_Arrival(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_IdleScanTick);
+BENCHMARK(BM_OrphanLook)->Arg(0)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Send)->Arg(1)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Arrival)->ArgName("one_rewrite")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK_MAIN();

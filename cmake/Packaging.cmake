@@ -61,16 +61,23 @@ install(CODE [[
     endif()
 ]])
 
+# The licence travels with every installation; the package's changelog and its lintian
+# overrides only with the package (cmake/DebianPackageFiles.cmake.in adds them to it).
+set(DEBIAN_DIR ${CMAKE_SOURCE_DIR}/res/debian)
+install(FILES ${DEBIAN_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/plumtak)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME plumtak)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Plumtak developers")
-set(PLUMTAK_MAINTAINER "Plumtak developers <plumtak@example.org>"
+set(PLUMTAK_PACKAGE_MAINTAINER "Plumtak developers <plumtak-devel@googlegroups.com>"
     CACHE STRING "Maintainer named in the Debian package")
-set(CPACK_PACKAGE_CONTACT "${PLUMTAK_MAINTAINER}")
+set(CPACK_PACKAGE_CONTACT "${PLUMTAK_PACKAGE_MAINTAINER}")
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://github.com/plumtak/plumtak")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "sticky notes on the desktop, shared with colleagues")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Each note is a small window with its own title strip, rich text, a background colour and an optional alarm. Notes save themselves and come back at the next start; users who share a folder can send notes to each other.")
+# Lines of at most 80 columns, paragraphs apart: the control file keeps them as they are.
+file(READ ${DEBIAN_DIR}/description CPACK_DEBIAN_PACKAGE_DESCRIPTION)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${DEBIAN_DIR}/description)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -81,7 +88,14 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Courier New, which notes and RTF files name.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, fonts-liberation2")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, desktop-file-utils, hicolor-icon-theme")
+# Mail and files of other types open through xdg-open; the registry reads in sqlite3.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "shared-mime-info, desktop-file-utils, hicolor-icon-theme, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "sqlite3")
+set(PLUMTAK_DEBIAN_DIR ${DEBIAN_DIR})
+configure_file(${CMAKE_SOURCE_DIR}/cmake/DebianPackageFiles.cmake.in
+               ${CMAKE_BINARY_DIR}/DebianPackageFiles.cmake @ONLY)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_BINARY_DIR}/DebianPackageFiles.cmake)
 include(CPack)
 
 if(TARGET tst_package)

@@ -1,7 +1,9 @@
 #include "DlgMin.h"
 
 #include "common/StringTable.h"
+#include "platform/Screens.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QGuiApplication>
@@ -11,6 +13,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -72,18 +75,98 @@ void CDlgMin::OnInitDialog(int32_t bOnTop, int nLeft, int nTop)
 
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect desktop = screen ? screen->virtualGeometry() : QRect();
-    if (screen && nLeft != kNoPosition && IsIconPosUsable(nLeft, nTop, desktop)) {
-        // This window is larger than an icon: a saved place near an edge (or on a
-        // desktop that has shrunk since) is pulled in until the whole window shows.
-        const int x = qBound(desktop.left(), nLeft, desktop.left() + desktop.width() - kWidth);
-        const int y = qBound(desktop.top(), nTop, desktop.top() + desktop.height() - kHeight);
-        move(x, y);
-    } else if (screen) {
-        const QRect area = screen->availableGeometry();
-        move(area.x() + area.width() - kWidth - kMargin,
-             area.y() + area.height() - kHeight - kMargin);
-    }
+    m_bHasSavedPos = screen && nLeft != kNoPosition && IsIconPosUsable(nLeft, nTop, desktop);
+    m_ptSaved = QPoint(nLeft, nTop);
+
+    // The window manager's frame is known only once it has framed the window: placed with
+    // the frame it is likely to get, the window is put right as soon as it shows.
+    const QMargins frame = Screens::FrameMargins(nullptr);
+    move(Place(
+        QSize(kWidth + frame.left() + frame.right(), kHeight + frame.top() + frame.bottom())));
+    winId();
+    Screens::PlaceWhenFramed(windowHandle(), [this](const QSize& size) { return Place(size); });
     show();
+
+    // Notes moved, resized, shown or hidden may come over the window or leave it.
+    qApp->installEventFilter(this);
+    UpdateGiveWay();
+}
+
+QPoint CDlgMin::Place(const QSize& frame) const
+{
+    if (m_bHasSavedPos) {
+        // This window is larger than an icon: a saved place near an edge (or on a desktop
+        // that has shrunk since) is pulled in until the whole window, frame and all, shows.
+        const QRect area = Screens::AvailableAreaOf(QRect(m_ptSaved, frame));
+        return Screens::FitInside(area, m_ptSaved, frame);
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    return Screens::FitInside(area,
+                              QPoint(area.right() + 1 - kMargin - frame.width(),
+                                     area.bottom() + 1 - kMargin - frame.height()),
+                              frame);
+}
+
+namespace {
+
+// Every note window is titled "ANote" ("ANoteToKill" while it waits at the end).
+bool IsNote(const QWidget* window)
+{
+    return window->windowTitle().startsWith(QLatin1String("ANote"));
+}
+
+} // namespace
+
+bool CDlgMin::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+        if (watched == this) {
+            UpdateGiveWay();
+        } else if (watched->isWidgetType()) {
+            const auto* window = static_cast<const QWidget*>(watched);
+            if (!window->isWindow() || !IsNote(window))
+                break;
+            // Only a note that comes over the window can make it step under; only one
+            // that leaves it or goes can end that, and then all of them are looked at.
+            if (m_bGivesWay)
+                UpdateGiveWay();
+            else if (window->isVisible() && window->frameGeometry().intersects(frameGeometry()))
+                UpdateGiveWay();
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CDlgMin::UpdateGiveWay()
+{
+    const QRect own = frameGeometry();
+    bool covered = false;
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != this && window->isVisible() && IsNote(window) &&
+            window->frameGeometry().intersects(own)) {
+            covered = true;
+            break;
+        }
+    }
+    if (covered == m_bGivesWay || !windowHandle() || !isVisible())
+        return;
+    m_bGivesWay = covered;
+    // Only the native window's stacking changes: the setting stays what the user chose, and
+    // the window is not hidden and shown again as a change of the widget's flags would do.
+    const bool onTop = windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    windowHandle()->setFlag(Qt::WindowStaysOnTopHint, onTop && !covered);
+    if (covered)
+        windowHandle()->lower();
+    else if (onTop)
+        windowHandle()->raise();
 }
 
 void CDlgMin::SetOnTop(int32_t bOnTop)
@@ -98,6 +181,8 @@ void CDlgMin::SetOnTop(int32_t bOnTop)
     move(where);
     if (visible)
         show();
+    if (m_bGivesWay && windowHandle())
+        windowHandle()->setFlag(Qt::WindowStaysOnTopHint, false);
 }
 
 void CDlgMin::mouseDoubleClickEvent(QMouseEvent* event)

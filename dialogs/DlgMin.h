@@ -8,7 +8,12 @@
  * The "Create Note" window, for desktops without a notification area: a small permanent
  * window that asks for a new note when it is double-clicked (or when Enter or Space is
  * pressed on it). The user cannot close it; its owner deletes it. It appears as soon as
- * it is constructed.
+ * it is constructed, wholly inside the available area with the frame the window manager
+ * gives it.
+ *
+ * A note of the program that lies over it (a reduced note dragged into its corner) is
+ * never hidden behind it: while one does, the window gives up staying on top and goes
+ * under the note; it takes its place on top again when no note covers it.
  */
 class CDlgMin : public QWidget
 {
@@ -39,6 +44,9 @@ public:
     /** Stays above other windows when bOnTop is non-zero; changes only the stacking. */
     void SetOnTop(int32_t bOnTop);
 
+    /** True while a note lies over the window and it has stepped under it. */
+    bool GivesWay() const { return m_bGivesWay; }
+
 signals:
     /** The user asked for a new note. */
     void CreateNoteRequested();
@@ -47,7 +55,16 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void OnInitDialog(int32_t bOnTop, int nLeft, int nTop);
+    /** Where the frame of the size goes: the saved place or the corner, pulled inside. */
+    QPoint Place(const QSize& frame) const;
+    /** Steps under a note that covers the window, or back on top when none does. */
+    void UpdateGiveWay();
+
+    bool m_bHasSavedPos = false;
+    QPoint m_ptSaved;
+    bool m_bGivesWay = false;
 };

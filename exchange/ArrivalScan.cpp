@@ -6,6 +6,8 @@
 #include "platform/ProfileFile.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QSet>
 #include <QDateTime>
 #include <QDeadlineTimer>
 
@@ -26,6 +28,8 @@ constexpr qint64 kSettleNs = 2'000'000'000;
 // Temporary files of killed writers go once they are a day old, looked for hourly.
 constexpr qint64 kStaleSeconds = 24 * 3600;
 constexpr qint64 kCleanIntervalMs = 3600 * 1000;
+// Note files no entry names are looked for once a minute.
+constexpr qint64 kOrphanIntervalMs = 60 * 1000;
 // The header's length field, the longest destination and its terminator.
 constexpr qint64 kMaxNoteFile = NoteTextFile::MaxTextBytes + 6 + NoteTextFile::MaxLengthValue;
 
@@ -102,7 +106,8 @@ const SArrivals& CArrivalScan::Scan(bool* parsed)
         SharedFiles::RemoveStaleTemporaries(m_settings.m_strSharedDir, kStaleSeconds);
     }
     const SharedFiles::SFileStamp stamp = SharedFiles::Stamp(path);
-    if (m_bStampTrusted && path == m_strParsedPath && stamp == m_stamp)
+    const bool orphansDue = m_nLastOrphanMs < 0 || nowMs - m_nLastOrphanMs > kOrphanIntervalMs;
+    if (m_bStampTrusted && path == m_strParsedPath && stamp == m_stamp && !orphansDue)
         return m_arrivals;
 
     if (parsed)
@@ -126,6 +131,11 @@ const SArrivals& CArrivalScan::Scan(bool* parsed)
     m_stamp = stamp;
     const qint64 now = QDateTime::currentMSecsSinceEpoch() * 1'000'000;
     m_bStampTrusted = !stamp.exists || now - stamp.mtimeNs > kSettleNs;
+    // Looked for only against a list just read from the file, never a remembered one.
+    if (m_nLastOrphanMs < 0 || nowMs - m_nLastOrphanMs > kOrphanIntervalMs) {
+        m_nLastOrphanMs = nowMs;
+        RemoveOrphanNoteFiles(m_arrivals, kOrphanAge);
+    }
     // Taking these in would wait for the peer that holds the file's lock: a later tick
     // reads the file again instead.
     if ((!m_arrivals.aNotes.isEmpty() || !m_arrivals.aNotifications.isEmpty()) &&
@@ -179,23 +189,98 @@ SArrival CArrivalScan::ReadArrival(int16_t n) const
         return arrival;
     arrival.strRecord =
         ProfileFile::ReadString(path, kNotesSection, QString::number(n), QString(), kRecordBuffer);
+    ReadNoteFile(CSharedFolder(m_settings.m_strSharedDir).NoteFile(n), m_settings.m_strYourName,
+                 &arrival);
+    return arrival;
+}
 
+bool CArrivalScan::ReadNoteFile(const QString& file, const QString& reader, SArrival* arrival)
+{
     QByteArray bytes;
-    const CSharedFolder folder(m_settings.m_strSharedDir);
-    if (!SharedFiles::ReadRegularFile(folder.NoteFile(n), kMaxNoteFile, &bytes))
-        return arrival;
-    arrival.bHasFile = true;
+    if (!SharedFiles::ReadRegularFile(file, kMaxNoteFile, &bytes))
+        return false;
+    arrival->bHasFile = true;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QByteArray destination;
-    const QString reader = m_settings.m_strYourName;
-    if (!NoteTextFile::VerifyDestin(buffer, reader, &arrival.error, &destination))
-        return arrival;
+    if (!NoteTextFile::VerifyDestin(buffer, reader, &arrival->error, &destination))
+        return true;
     // The file for the k-th recipient ends its destination with that recipient's name.
-    arrival.bFileIsOurs = !reader.isEmpty() && destination.split(',').last() == reader.toUtf8();
-    if (!NoteTextFile::ReadStream(buffer, NoteTextFile::NoteStorage, &arrival.rtf, &arrival.error))
-        arrival.rtf.clear();
-    return arrival;
+    arrival->bFileIsOurs = !reader.isEmpty() && destination.split(',').last() == reader.toUtf8();
+    if (!NoteTextFile::ReadStream(buffer, NoteTextFile::NoteStorage, &arrival->rtf, &arrival->error))
+        arrival->rtf.clear();
+    return true;
+}
+
+QList<SArrival> CArrivalScan::ReadArrivals(const QList<int16_t>& numbers) const
+{
+    QList<SArrival> arrivals;
+    if (numbers.isEmpty())
+        return arrivals;
+    const QString path = UserIni();
+    QHash<int16_t, QString> records;
+    if (!path.isEmpty()) {
+        for (const auto& [key, value] :
+             ProfileFile::ReadSection(path, kNotesSection, kRecordBuffer)) {
+            int16_t n = 0;
+            if (NoteNumber(key, &n) && !records.contains(n))
+                records.insert(n, value);
+        }
+    }
+    const CSharedFolder folder(m_settings.m_strSharedDir);
+    const QString reader = m_settings.m_strYourName;
+    for (const int16_t n : numbers) {
+        SArrival arrival;
+        arrival.nNote = n;
+        arrival.strRecord = records.value(n);
+        if (!arrival.strRecord.isEmpty())
+            ReadNoteFile(folder.NoteFile(n), reader, &arrival);
+        arrivals.append(arrival);
+    }
+    return arrivals;
+}
+
+int CArrivalScan::RemoveOrphanNoteFiles(const SArrivals& arrivals, qint64 minAge)
+{
+    const QString reader = m_settings.m_strYourName;
+    const QString dir = m_settings.m_strSharedDir;
+    if (reader.isEmpty() || dir.isEmpty())
+        return 0;
+    const QSet<int16_t> named(arrivals.aNotes.cbegin(), arrivals.aNotes.cend());
+    const CSharedFolder folder(dir);
+    const qint64 nowNs = QDateTime::currentMSecsSinceEpoch() * 1'000'000;
+    QHash<QString, SharedFiles::SFileStamp> others;
+    int removed = 0;
+    const QStringList names = QDir(folder.Dir()).entryList({QStringLiteral("NOTE*")},
+                                                           QDir::Files | QDir::CaseSensitive);
+    for (const QString& name : names) {
+        int16_t n = 0;
+        if (!NoteNumber(name.mid(4), &n) || named.contains(n))
+            continue;
+        const QString path = folder.NoteFile(n);
+        const SharedFiles::SFileStamp stamp = SharedFiles::Stamp(path);
+        if (!stamp.exists || nowNs - stamp.mtimeNs < minAge * 1'000'000'000)
+            continue;
+        // Files for somebody else are read once, not at every look.
+        const auto known = m_aOthersFiles.constFind(name);
+        if (known != m_aOthersFiles.cend() && *known == stamp) {
+            others.insert(name, stamp);
+            continue;
+        }
+        SArrival arrival;
+        arrival.nNote = n;
+        if (!ReadNoteFile(path, reader, &arrival) || !arrival.bFileIsOurs) {
+            others.insert(name, stamp);
+            continue;
+        }
+        // Named meanwhile: a sender wrote its entry while we looked.
+        if (ProfileFile::KeyList(UserIni(), kNotesSection).contains(QString::number(n)))
+            continue;
+        if (SharedFiles::RemoveFile(path))
+            ++removed;
+    }
+    m_aOthersFiles = std::move(others);
+    return removed;
 }
 
 bool CArrivalScan::AcknowledgeArrival(const SArrival& arrival)
@@ -220,12 +305,11 @@ bool CArrivalScan::AcknowledgeArrivals(const QList<SArrival>& arrivals)
     if (!ProfileFile::Update(path, updates, false))
         return false;
     const CSharedFolder folder(m_settings.m_strSharedDir);
-    bool removed = true;
     for (const SArrival& a : arrivals) {
         if (a.bFileIsOurs)
-            removed = SharedFiles::RemoveFile(folder.NoteFile(a.nNote)) && removed;
+            SharedFiles::RemoveFile(folder.NoteFile(a.nNote));
     }
-    return removed;
+    return true;
 }
 
 bool CArrivalScan::DeleteNotification(const QString& key)

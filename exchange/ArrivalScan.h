@@ -4,6 +4,7 @@
 #include "platform/SharedFiles.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -54,7 +55,10 @@ struct SArrival
  * tick costs a stat. A file changed within the last two seconds is parsed again at the
  * next scan too, since coarse time stamps (network shares) could hide a second change.
  * About once an hour a scan also clears the folder of temporary files that writers killed
- * in the middle of a write left behind a day or more ago.
+ * in the middle of a write left behind a day or more ago, and about once a minute it
+ * removes note files made for this user that no entry of the exchange file names once
+ * they are a minute old: a sender killed between placing the file and writing the entry
+ * left them, and nothing would ever take them in.
  *
  * The order that never loses a note: Scan, ReadArrival, save the note as an own note,
  * then AcknowledgeArrival. A crash before the acknowledgement makes the note arrive again;
@@ -80,15 +84,32 @@ public:
      */
     SArrival ReadArrival(int16_t n) const;
 
+    /** As ReadArrival for each of numbers, in that order, with one read of the exchange file. */
+    QList<SArrival> ReadArrivals(const QList<int16_t>& numbers) const;
+
     /**
      * Removes arrived note n from the exchange: the [Notes] entry, then NOTEn when it was
      * written for this user (a file made for somebody else is left to its owner). Call it
-     * only once the note is saved as an own note.
+     * only once the note is saved as an own note. True when the entry is gone: a note
+     * file that could not be removed is no longer named and goes as an orphan later.
      */
     bool AcknowledgeArrival(const SArrival& arrival);
 
     /** As AcknowledgeArrival for several notes, with one rewrite of the exchange file. */
     bool AcknowledgeArrivals(const QList<SArrival>& arrivals);
+
+    /** The user's own exchange file; empty while "SharedDir" or "YourName" is unset. */
+    QString ExchangeFile() const { return UserIni(); }
+
+    /**
+     * Removes the note files of the shared folder made for this user (their destination
+     * ends with the user's name) that no [Notes] entry of arrivals names and that are
+     * older than minAge seconds. Returns how many went.
+     */
+    int RemoveOrphanNoteFiles(const SArrivals& arrivals, qint64 minAge);
+
+    /** Seconds after which a note file no entry names counts as abandoned. */
+    static constexpr qint64 kOrphanAge = 60;
 
     /** Removes a notification whose line was shown. */
     bool DeleteNotification(const QString& key);
@@ -101,6 +122,11 @@ public:
 
 private:
     QString UserIni() const;
+    /**
+     * Reads the note file into arrival (bHasFile, error, rtf, bFileIsOurs) for reader;
+     * false when there is no readable regular file.
+     */
+    static bool ReadNoteFile(const QString& file, const QString& reader, SArrival* arrival);
 
     const CSettings& m_settings;
     QString m_strParsedPath;
@@ -108,5 +134,9 @@ private:
     bool m_bStampTrusted = false;
     /** Monotonic milliseconds of the last clearing of stale temporaries; -1 for never. */
     qint64 m_nLastCleanMs = -1;
+    /** Monotonic milliseconds of the last look for orphan note files; -1 for never. */
+    qint64 m_nLastOrphanMs = -1;
+    /** Note files found to be for somebody else, by name, with the stamp they had then. */
+    QHash<QString, SharedFiles::SFileStamp> m_aOthersFiles;
     SArrivals m_arrivals;
 };

@@ -109,7 +109,7 @@ QString FieldText(const QString& text)
 } // namespace
 
 CNoteRecord::CNoteRecord(CSettings& settings, const QRect& screen, int16_t nId, int32_t nOrigin,
-                         TitleMeasurer measure)
+                         TitleMeasurer measure, const QString* record)
     : m_settings(settings), m_rcScreen(screen), m_fnMeasureTitle(std::move(measure))
 {
     if (!m_fnMeasureTitle)
@@ -134,7 +134,7 @@ CNoteRecord::CNoteRecord(CSettings& settings, const QRect& screen, int16_t nId, 
     m_bReportCreateNow = 1;
 
     if (nId != -1) {
-        LoadRecord();
+        LoadRecord(record);
         m_rcWork = m_bReduced ? m_rcReduced : m_rcNormal;
     }
 }
@@ -170,14 +170,14 @@ QString CNoteRecord::FetchRecordText() const
     return ProfileFile::ReadString(file, kNotesSection, m_szSourceKey, QString(), 256);
 }
 
-void CNoteRecord::LoadRecord()
+void CNoteRecord::LoadRecord(const QString* record)
 {
     const QString& dir =
         m_nOrigin == OriginArrived ? m_settings.m_strSharedDir : m_settings.m_strNotePath;
     m_strTextPath = TextFilePath(dir, m_nId);
     m_strSourceTextPath = m_strTextPath;
     m_szSourceKey = QString::number(m_nId);
-    const QString text = FetchRecordText();
+    const QString text = record ? *record : FetchRecordText();
     ParseRecord(text);
     // What the registry holds under our number: a save that would write it again is
     // left out. Records of other origins are not in the registry yet.

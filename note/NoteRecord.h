@@ -63,16 +63,20 @@ public:
      * Sets the construction values; for a number other than -1 also reads the record
      * (LoadRecord) and then takes the reduced or the normal rectangle as m_rcWork.
      * measure gives the title's size for the reduced rectangle; when empty,
-     * EstimateTitleSize is used.
+     * EstimateTitleSize is used. record, when given, is the record text already read
+     * (an arrival's, as the scan found it), so its file is not read again.
      */
     CNoteRecord(CSettings& settings, const QRect& screen, int16_t nId, int32_t nOrigin,
-                TitleMeasurer measure = {});
+                TitleMeasurer measure = {}, const QString* record = nullptr);
     virtual ~CNoteRecord() = default;
     CNoteRecord(const CNoteRecord&) = delete;
     CNoteRecord& operator=(const CNoteRecord&) = delete;
 
-    /** Reads the record for m_nId and m_nOrigin and takes its fields; sets the text paths. */
-    void LoadRecord();
+    /**
+     * Reads the record for m_nId and m_nOrigin and takes its fields; sets the text paths.
+     * With record given, takes that text instead of reading it.
+     */
+    void LoadRecord(const QString* record = nullptr);
 
     /**
      * Takes the fields of a record text: empty fields are skipped, every field that is

@@ -51,8 +51,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextDocument>
+#include <QToolTip>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
 
 bool CWndNote::s_bToFrontSwitch = true;
@@ -123,11 +125,13 @@ int ButtonHelpTopic(int slot)
 
 } // namespace
 
-CWndNote::CWndNote(CMainWindow* pMainWindow, int16_t nId, int32_t nOrigin)
+CWndNote::CWndNote(CMainWindow* pMainWindow, int16_t nId, int32_t nOrigin,
+                   const SArrival* arrival)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint),
       // A new note is centred on the monitor the user is at, not across the desktop.
       CNoteRecord(*pMainWindow, nId == -1 ? Screens::PointerArea() : VirtualDesktop(), nId,
-                  nOrigin, &CWndNote::MeasureTitle),
+                  nOrigin, &CWndNote::MeasureTitle,
+                  arrival && nOrigin == OriginArrived ? &arrival->strRecord : nullptr),
       m_pMainWindow(pMainWindow)
 {
     SetScreen(VirtualDesktop());
@@ -145,6 +149,14 @@ CWndNote::CWndNote(CMainWindow* pMainWindow, int16_t nId, int32_t nOrigin)
         m_rcWork = m_bReduced ? m_rcReduced : m_rcNormal;
         KeepStoredPlace();
     }
+    if (nOrigin == OriginArrived) {
+        m_pArrival = std::make_unique<SArrival>(
+            arrival ? *arrival : pMainWindow->m_arrivalScan.ReadArrival(nId));
+        // The number of the exchange file belongs to the senders: it names nothing of
+        // the user's. The note is the user's under a number of her own from the start,
+        // so no save, however early, can reach a record or a text file she has.
+        AllocateId();
+    }
     setWindowTitle(QStringLiteral("ANote"));
     // Nothing shows the icon of a frameless tool window: none is sent with it, rather
     // than every size of the program's icon with each window.
@@ -155,6 +167,8 @@ CWndNote::CWndNote(CMainWindow* pMainWindow, int16_t nId, int32_t nOrigin)
     m_fnHasBottomButton = [this] { return m_pNotifyButton || m_pContinueButton; };
     m_fnRemoveFromList = [this] { m_pMainWindow->m_aNotes.removeAll(this); };
     m_fnSaveText = [this](const QString& path, QString* failure) {
+        // Whatever saves the note saves its text: an idle save still to come has no more to do.
+        m_idleSaveTimer.stop();
         if (!m_pTextChild)
             return true;
         // A text unchanged since it was loaded from or saved to this very file is already
@@ -403,7 +417,7 @@ bool CWndNote::OnCreate()
     ComeToFront();
     ++m_pMainWindow->m_nNotes;
 
-    if (m_nId == -1) {
+    if (m_nId == -1 && m_nOrigin != OriginArrived) {
         m_bCreating = 1;
         if (!EditResume())
             return false;
@@ -467,19 +481,48 @@ bool CWndNote::MakeTextChild(bool forText)
     m_pTextChild = new CRtfEdit(this, QRect(c.left + frame, c.top + frame, c.Width(), c.Height()),
                                 IDC_TEXT_CHILD, m_pMainWindow->Registry(),
                                 forText ? CRtfEdit::StartForText : CRtfEdit::StartHidden);
+    connect(m_pTextChild->document(), &QTextDocument::contentsChanged, this,
+            &CWndNote::OnTextEdited);
     return m_pTextChild != nullptr;
+}
+
+void CWndNote::OnTextEdited()
+{
+    // Loading a text changes it too, but leaves nothing to save; a note closing or not yet
+    // made saves at its own moment, and so does an arrival until it is taken in.
+    if (!m_bWindowMade || m_bCreating || m_bDestroying || m_bClosing || !m_pTextChild ||
+        !m_pTextChild->document()->isModified() || m_nOrigin == OriginArrived)
+        return;
+    // The save waits for a pause in the typing, so a long text is not written at every key;
+    // typing that never pauses is still saved now and then.
+    const uint32_t now = Platform::Clock().TickCount();
+    if (!m_idleSaveTimer.isActive())
+        m_dwFirstUnsavedTick = now;
+    const uint32_t waited = now - m_dwFirstUnsavedTick; // the tick count wraps
+    m_nIdleSaveDelayMs = waited >= uint32_t(IDLE_SAVE_LONGEST_MS)
+                             ? 0
+                             : std::min(IDLE_SAVE_PAUSE_MS, IDLE_SAVE_LONGEST_MS - int(waited));
+    m_idleSaveTimer.start(m_nIdleSaveDelayMs, Qt::CoarseTimer, this);
+}
+
+bool CWndNote::SaveBeforeExit()
+{
+    if (m_bClosed || m_bDestroying)
+        return true;
+    m_bClosing = true;
+    return Save();
 }
 
 SArrival& CWndNote::Arrival()
 {
     if (!m_pArrival)
-        m_pArrival = std::make_unique<SArrival>(m_pMainWindow->m_arrivalScan.ReadArrival(m_nId));
+        m_pArrival = std::make_unique<SArrival>();
     return *m_pArrival;
 }
 
-void CWndNote::SetArrival(const SArrival& arrival)
+int16_t CWndNote::SharedNumber() const
 {
-    m_pArrival = std::make_unique<SArrival>(arrival);
+    return m_pArrival ? m_pArrival->nNote : int16_t(-1);
 }
 
 void CWndNote::LoadArrivedText()
@@ -524,31 +567,31 @@ void CWndNote::TakeInArrival()
         if (m_pTextChild)
             m_pTextChild->hide();
     }
-    AllocateId();
 
-    // The note is saved as an own note before its entry and file leave the shared
-    // folder, so it is never lost; and before any question below, during which the scan
-    // may run again and must not find it a second time.
+    // The note is saved as an own note, under the number it took when it was made,
+    // before its entry and file leave the shared folder, so it is never lost. The entry
+    // goes with the others of the same scan, in one rewrite of the exchange file.
     m_nOrigin = OriginOwn;
-    if (WriteArrivedTextFile() && Save()) {
-        main->m_arrivalScan.AcknowledgeArrival(Arrival());
+    if (m_nId >= 0 && WriteArrivedTextFile() && Save()) {
+        main->ArrivalKept(Arrival());
     } else {
-        main->m_aHeldArrivals.insert(Arrival().nNote);
+        main->HoldArrival(Arrival().nNote);
         Platform::MessageBox(this, CannotKeepArrivalText(), MB_OK);
     }
-    const QPointer<CWndNote> self(this);
 
+    // The question about an unknown sender waits until the scan is over: the scan goes
+    // on meanwhile, and the same sender is asked about once.
     CUserDirectory users(*main);
-    if (users.LookupUser(m_strAuthor).isEmpty()) {
-        const CModalScope scope(*this);
-        if (NoteMessageBox(IDS_UNKNOWN_USER, MB_YESNO) == IDYES && self && !m_bDestroying) {
-            users.SyncUsers(false, false);
-            if (users.LookupUser(m_strAuthor).isEmpty())
-                NoteMessageBox(IDS_USER_NOT_FOUND, MB_OK);
-        }
+    if (users.LookupUser(m_strAuthor).isEmpty() && main->FirstQuestionAbout(m_strAuthor)) {
+        const QPointer<CWndNote> self(this);
+        QMetaObject::invokeMethod(
+            this,
+            [self] {
+                if (self && !self->m_bDestroying)
+                    self->AskAboutUnknownSender();
+            },
+            Qt::QueuedConnection);
     }
-    if (!self || m_bDestroying)
-        return;
 
     if (m_nNotifyReceivedId != 0)
         WriteNotification(*this, false);
@@ -557,6 +600,18 @@ void CWndNote::TakeInArrival()
     if (m_nDisplaySeconds > 0)
         StartNoteTimer(TIMER_TEMPORARY, m_nDisplaySeconds * 1000);
     StartNoteTimer(TIMER_TO_FRONT, 1000);
+}
+
+void CWndNote::AskAboutUnknownSender()
+{
+    const QPointer<CWndNote> self(this);
+    const CModalScope scope(*this);
+    if (NoteMessageBox(IDS_UNKNOWN_USER, MB_YESNO) != IDYES || !self || m_bDestroying)
+        return;
+    CUserDirectory users(*m_pMainWindow);
+    users.SyncUsers(false, false);
+    if (users.LookupUser(m_strAuthor).isEmpty())
+        NoteMessageBox(IDS_USER_NOT_FOUND, MB_OK);
 }
 
 bool CWndNote::WriteArrivedTextFile()
@@ -972,7 +1027,11 @@ void CWndNote::OnLoseActivation()
 void CWndNote::timerEvent(QTimerEvent* event)
 {
     const int id = event->timerId();
-    if (id == m_timers[TIMER_TEMPORARY].timerId()) {
+    if (id == m_idleSaveTimer.timerId()) {
+        m_idleSaveTimer.stop();
+        if (m_pTextChild && m_pTextChild->document()->isModified() && !m_bDestroying)
+            Save();
+    } else if (id == m_timers[TIMER_TEMPORARY].timerId()) {
         m_timers[TIMER_TEMPORARY].stop();
         RemoveNote();
     } else if (id == m_timers[TIMER_TO_FRONT].timerId()) {
@@ -988,6 +1047,10 @@ void CWndNote::timerEvent(QTimerEvent* event)
 
 void CWndNote::OnToFrontTick()
 {
+    // A dialog or message box of this note has the keyboard: taking it back would send
+    // what the user types there into the note. The tick after it closes finishes.
+    if (m_nModalDepth > 0)
+        return;
     if (!s_bToFrontSwitch) {
         s_bToFrontSwitch = true;
         raise();
@@ -1851,6 +1914,27 @@ QColor CWndNote::PaintStripBackground(QPainter& painter)
         return CRtfEdit::TextColorOn(FromColorRef(color));
     }
     return CRtfEdit::TextColorOn(palette().color(QPalette::Button));
+}
+
+bool CWndNote::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const int frame = Frame();
+    const QPoint client = help->pos() - QPoint(frame, frame);
+    const QString title = m_strResume.trimmed();
+    if (title.isEmpty() || CCaptionHitTest::LeftButton(client.x(), client.y(), m_bReduced) !=
+                               CCaptionHitTest::HIT_TITLE) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    // The tip stays while the pointer is on the title area, not on the buttons.
+    const int titleLeft = BUTTON_WIDTH * (m_bReduced ? 1 : int(CCaptionHitTest::SLOT_COUNT));
+    const QRect area(frame + titleLeft, frame, width() - 2 * frame - titleLeft, STRIP_HEIGHT);
+    QToolTip::showText(help->globalPos(), title, this, area);
+    return true;
 }
 
 void CWndNote::paintEvent(QPaintEvent*)

@@ -37,7 +37,14 @@ public:
     /** Height of the caption strip and size of its image buttons. */
     enum { STRIP_HEIGHT = 19, BUTTON_WIDTH = 20, TITLE_X_NORMAL = 125, TITLE_X_REDUCED = 24 };
 
-    CWndNote(CMainWindow* pMainWindow, int16_t nId, int32_t nOrigin);
+    /**
+     * A note of the user's (nId -1 for a new one), or, with origin OriginArrived, the
+     * note waiting under number nId of the exchange file: arrival is what the scan read
+     * for it (without it the note reads it itself). An arrived note takes a fresh local
+     * number at once, before anything of it can be saved; it keeps -1 when none is free.
+     */
+    CWndNote(CMainWindow* pMainWindow, int16_t nId, int32_t nOrigin,
+             const SArrival* arrival = nullptr);
     ~CWndNote() override;
 
     /** Makes the window and runs the creation steps; false when the note did not come to be. */
@@ -186,11 +193,8 @@ public:
      */
     std::optional<QByteArray> TextForSending() const;
 
-    /**
-     * What the shared folder holds for an arrived note, as the scan read it; set before
-     * CreateNoteWindow. Without it the note reads it itself.
-     */
-    void SetArrival(const SArrival& arrival);
+    /** The number of an arrived note in its exchange file; -1 for any other note. */
+    int16_t SharedNumber() const;
     /** The message when an arrived note cannot be saved as an own note. */
     static QString CannotKeepArrivalText();
 
@@ -203,6 +207,20 @@ public:
     static int s_nMessageBoxes;
     /** Notes whose last save, as they closed with the program, failed. */
     static int s_nUnsavedAtClose;
+
+    /** A changed text is saved once typing has paused this long (milliseconds). */
+    static constexpr int IDLE_SAVE_PAUSE_MS = 1500;
+    /** Typing that never pauses still has its text saved this often (milliseconds). */
+    static constexpr int IDLE_SAVE_LONGEST_MS = 10000;
+    /** True while a changed text waits for its idle save. */
+    bool IsIdleSavePending() const { return m_idleSaveTimer.isActive(); }
+    /** How long the idle save waits after the last change, in milliseconds. */
+    int IdleSaveDelay() const { return m_nIdleSaveDelayMs; }
+    /**
+     * Saves the note as the program ends without its orderly close (the display is gone):
+     * a failure is told on the standard error output, as for a note closing with the program.
+     */
+    bool SaveBeforeExit();
 
     /**
      * After a save: a failure is told once, in a message box of the note (on the standard
@@ -272,6 +290,8 @@ public:
     static bool s_bToFrontSwitch;
 
 protected:
+    /** Shows the whole title as the tool tip of the title area, where a long one is cut. */
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -309,11 +329,14 @@ private:
     /** The arrival sound of "ReceiveAlarmType". */
     void AnnounceArrival();
     /**
-     * An arrived note becomes an own note: sound, lock, a local number, saved and then
-     * removed from the shared folder, the sender checked, the receipt written, the read
-     * button, the temporary display and the bringing to the front.
+     * An arrived note becomes an own note: sound, lock, saved under its local number and
+     * handed to the scan for removal from the shared folder, the sender checked (the
+     * question comes once the scan is over), the receipt written, the read button, the
+     * temporary display and the bringing to the front.
      */
     void TakeInArrival();
+    /** The question about a sender missing from the user list, and the list's update. */
+    void AskAboutUnknownSender();
     SArrival& Arrival();
     /** The text file of an arrived note without text child; true when nothing failed. */
     bool WriteArrivedTextFile();
@@ -340,6 +363,8 @@ private:
     void Rename();
     void ChooseBackground();
     void OnLoseActivation();
+    /** The text changed: its save waits for a pause in the typing. */
+    void OnTextEdited();
     /** Lets the text child take the keyboard only while its text is shown and unlocked. */
     void UpdateTextFocus();
     void OnToFrontTick();
@@ -375,6 +400,11 @@ private:
     bool m_bTextFileUnreadable = false;
     /** A text file that could not be read nor moved aside: never written over. */
     QString m_strKeptTextPath;
+    /** Runs from the first unsaved change of the text until its idle save. */
+    QBasicTimer m_idleSaveTimer;
+    /** The tick count of the first change not saved yet, and the wait after the last one. */
+    uint32_t m_dwFirstUnsavedTick = 0;
+    int m_nIdleSaveDelayMs = 0;
     /** The last save failure was told; cleared by a save that worked. */
     bool m_bSaveFailureTold = false;
     /** The note is saving for the last time before it closes. */

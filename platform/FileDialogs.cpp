@@ -2,9 +2,12 @@
 
 #include "common/StringTable.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStandardPaths>
 #include <QStringList>
 
 namespace {
@@ -21,16 +24,68 @@ PrintDialogAnswerer& PrintAnswerer()
     return answerer;
 }
 
+QString& LastFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+bool IsFolder(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+// The suffix a saved file takes when its name has none: the default asked for, else that
+// of the filter's first pattern when it names one ("*.rtf", not "*.*" nor "*").
+QString SuffixFor(const SFileDialogCall& call)
+{
+    if (!call.strDefaultSuffix.isEmpty())
+        return call.strDefaultSuffix;
+    const QStringList parts = call.strFilter.split(QLatin1Char('|'));
+    if (parts.size() < 2)
+        return {};
+    const QString first = parts[1].split(QLatin1Char(';')).constFirst().trimmed();
+    if (!first.startsWith(QLatin1String("*.")))
+        return {};
+    const QString suffix = first.mid(2);
+    if (suffix.isEmpty() || suffix.contains(QLatin1Char('*')) || suffix.contains(QLatin1Char('?')))
+        return {};
+    return suffix;
+}
+
+// What the dialog answered, as the program uses it: a saved name with its suffix; the
+// folder it is in remembered for the next dialog.
+QString Chosen(const SFileDialogCall& call, QString path)
+{
+    if (path.isEmpty())
+        return path;
+    if (call.nKind == SFileDialogCall::Save) {
+        const QString suffix = SuffixFor(call);
+        const QFileInfo info(path);
+        if (!suffix.isEmpty() && !info.fileName().isEmpty() && info.suffix().isEmpty() &&
+            !info.fileName().endsWith(QLatin1Char('.')))
+            path += QLatin1Char('.') + suffix;
+    }
+    const QString folder =
+        call.nKind == SFileDialogCall::Folder ? path : QFileInfo(path).absolutePath();
+    if (IsFolder(folder))
+        LastFolder() = QDir::cleanPath(folder);
+    return path;
+}
+
 /** Modal to the parent's window alone, so that the other notes stay usable. */
 void SetModality(QDialog& dialog, QWidget* parent)
 {
     dialog.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
 }
 
-QString Ask(QWidget* parent, const SFileDialogCall& call)
+QString Ask(QWidget* parent, SFileDialogCall call)
 {
+    call.strDirectory = Platform::StartFolder(call.strDirectory);
+    if (call.nKind == SFileDialogCall::Save)
+        call.strDefaultSuffix = SuffixFor(call);
     if (Answerer())
-        return Answerer()(call);
+        return Chosen(call, Answerer()(call));
     QFileDialog dialog(parent ? parent->window() : nullptr, LoadString(IDS_TITLE),
                        call.strDirectory);
     SetModality(dialog, parent);
@@ -52,7 +107,7 @@ QString Ask(QWidget* parent, const SFileDialogCall& call)
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    return dialog.selectedFiles().constFirst();
+    return Chosen(call, dialog.selectedFiles().constFirst());
 }
 
 } // namespace
@@ -91,6 +146,23 @@ QString GetSaveFileName(QWidget* parent, const QString& filter, const QString& d
 QString BrowseForFolder(QWidget* parent, const QString& directory)
 {
     return Ask(parent, {SFileDialogCall::Folder, {}, directory, {}});
+}
+
+QString StartFolder(const QString& directory)
+{
+    if (IsFolder(directory))
+        return directory;
+    if (IsFolder(LastFolder()))
+        return LastFolder();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (IsFolder(documents) && QDir::cleanPath(documents) != QDir::cleanPath(QDir::homePath()))
+        return documents;
+    return QDir::homePath();
+}
+
+void ForgetLastFolder()
+{
+    LastFolder().clear();
 }
 
 void SetFileDialogAnswerer(FileDialogAnswerer answerer)

@@ -47,13 +47,30 @@ namespace Platform {
 /** Turns "Rich text files (*.rtf)|*.rtf||" into Qt's "Rich text files (*.rtf)" filters. */
 QString QtFilter(const QString& filter);
 
+/*
+ * The dialogs open in directory when it names a folder that exists; otherwise in the
+ * folder of the last file or folder chosen in any of them during this run, and the first
+ * time in the user's Documents folder (the home folder when there is none): never in the
+ * folder the program happened to be started from.
+ */
+
 /** The file the user chose to open; empty when cancelled. */
 QString GetOpenFileName(QWidget* parent, const QString& filter, const QString& directory = {});
-/** The file the user chose to save into; empty when cancelled. */
+/**
+ * The file the user chose to save into; empty when cancelled. A name given without a
+ * suffix gets defaultSuffix, or the suffix of the filter's first pattern ("*.rtf") when
+ * no default is given.
+ */
 QString GetSaveFileName(QWidget* parent, const QString& filter, const QString& directory = {},
                         const QString& defaultSuffix = {});
 /** The folder the user chose; empty when cancelled. */
 QString BrowseForFolder(QWidget* parent, const QString& directory = {});
+
+/** The folder a dialog asked for directory opens in, as described above. */
+QString StartFolder(const QString& directory = {});
+
+/** Forgets the last folder chosen, as at the start of a run (tests). */
+void ForgetLastFolder();
 
 /** Installs an answerer; every later dialog is answered by it and never shown. */
 void SetFileDialogAnswerer(FileDialogAnswerer answerer);

@@ -9,6 +9,12 @@
 
 namespace {
 
+bool IsAbsoluteVariable(const char* variable)
+{
+    const QString value = QFile::decodeName(qgetenv(variable));
+    return !value.isEmpty() && QDir::isAbsolutePath(value);
+}
+
 QString XdgDir(const char* variable, const QString& fallbackUnderHome)
 {
     const QString value = QFile::decodeName(qgetenv(variable));
@@ -29,6 +35,23 @@ QString ConfigHome()
 QString DataHome()
 {
     return XdgDir("XDG_DATA_HOME", QStringLiteral(".local/share"));
+}
+
+QString CacheHome()
+{
+    if (!IsAbsoluteVariable("XDG_CACHE_HOME") && !IsAbsoluteVariable("HOME"))
+        return {};
+    return XdgDir("XDG_CACHE_HOME", QStringLiteral(".cache"));
+}
+
+QString MissingHomeReason()
+{
+    // Without HOME the folders would be taken from the root of the file system.
+    if (IsAbsoluteVariable("HOME") ||
+        (IsAbsoluteVariable("XDG_CONFIG_HOME") && IsAbsoluteVariable("XDG_DATA_HOME")))
+        return {};
+    return QStringLiteral("Plumtak needs the HOME environment variable, the folder where your "
+                          "settings and notes are kept, and it is not set to a folder.");
 }
 
 QString DefaultNotePath()

@@ -111,10 +111,29 @@ SResult OpenForReading(const QString& path, QFile* file)
     return Result(Done);
 }
 
+namespace {
+
+// The process's file mode creation mask, read without changing it (umask() would set it
+// for every thread for a moment).
+mode_t CurrentUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("Umask:"))
+                return static_cast<mode_t>(line.mid(6).trimmed().toUInt(nullptr, 8) & 0777);
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+} // namespace
+
 SResult Replace(const QString& path, const std::function<bool(QIODevice&)>& write, bool keepMode)
 {
     const QByteArray native = QFile::encodeName(path);
-    mode_t mode = kFileMode;
+    mode_t mode = keepMode ? (0666 & ~CurrentUmask()) : kFileMode;
     struct stat st;
     if (::lstat(native.constData(), &st) == 0) {
         if (!S_ISREG(st.st_mode))

@@ -46,8 +46,9 @@ EStatus Examine(const QString& path);
 
 /**
  * Replaces the file at path, or creates it: write fills a temporary file in the same
- * folder (mode 0600, or the old file's mode when keepMode is set and there is one), which
- * is synced and renamed over path. Refuses when path is anything but a regular file or
+ * folder (mode 0600; with keepMode, for a document the user gives to others, the old
+ * file's mode, or a new file's mode under the user's umask), which is synced and renamed
+ * over path. Refuses when path is anything but a regular file or
  * nothing. When write returns false or any step fails, the temporary file goes and the
  * old file stays as it was.
  */

@@ -4,15 +4,22 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+#include <QUrl>
 
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// How long a read or write waits for another connection's transaction to end.
+constexpr int kBusyTimeoutMs = 5000;
 
 // Marks a database file as a settings store of this program ("PT1R").
 constexpr int kApplicationId = 0x50543152;
@@ -74,45 +81,6 @@ const char* const kStatements[StmtCount] = {
     "ROLLBACK",
 };
 
-/** One use of a prepared statement: binds, steps, and resets it when it goes. */
-class CQuery
-{
-public:
-    explicit CQuery(sqlite3_stmt* pStmt) : m_pStmt(pStmt) {}
-    ~CQuery()
-    {
-        sqlite3_reset(m_pStmt);
-        sqlite3_clear_bindings(m_pStmt);
-    }
-    CQuery(const CQuery&) = delete;
-    CQuery& operator=(const CQuery&) = delete;
-
-    CQuery& Bind(int index, const QString& text)
-    {
-        const QByteArray utf8 = text.toUtf8();
-        sqlite3_bind_text(m_pStmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    CQuery& Bind(int index, int64_t number)
-    {
-        sqlite3_bind_int64(m_pStmt, index, number);
-        return *this;
-    }
-    int Step() { return sqlite3_step(m_pStmt); }
-    /** Steps to the end; true when the statement ran without error. */
-    bool Run()
-    {
-        int rc;
-        while ((rc = Step()) == SQLITE_ROW) {
-        }
-        return rc == SQLITE_DONE;
-    }
-    sqlite3_stmt* Stmt() const { return m_pStmt; }
-
-private:
-    sqlite3_stmt* m_pStmt;
-};
-
 QString ColumnText(sqlite3_stmt* pStmt, int column)
 {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(pStmt, column));
@@ -137,6 +105,16 @@ bool QueryTexts(sqlite3* db, const char* sql, QStringList* rows)
         rows->append(ColumnText(pStmt, 0));
     sqlite3_finalize(pStmt);
     return rc == SQLITE_DONE;
+}
+
+bool IsBusyCode(int rc)
+{
+    return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED;
+}
+
+bool IsDamageCode(int rc)
+{
+    return (rc & 0xFF) == SQLITE_CORRUPT || (rc & 0xFF) == SQLITE_NOTADB;
 }
 
 bool QueryNumber(sqlite3* db, const char* sql, int64_t* number)
@@ -168,32 +146,39 @@ const QStringList& StoreObjects()
 
 enum class EStoreState
 {
-    Unusable,
+    Busy,
+    Damaged,
+    Foreign,
     Empty,
     Ours
 };
 
 /**
- * What an opened database holds, found by reading only: damaged, not a database or a
- * foreign schema are unusable; a database without any table is empty.
+ * What an opened database holds, found by reading only: another connection may keep it
+ * from being read; damaged or not a database at all; another program's database; a
+ * database without any table; or a store of ours.
  */
 EStoreState ExamineStore(sqlite3* db)
 {
     QStringList check;
-    if (!QueryTexts(db, "PRAGMA quick_check", &check) || check != QStringList{"ok"})
-        return EStoreState::Unusable;
+    if (!QueryTexts(db, "PRAGMA quick_check", &check)) {
+        const int rc = sqlite3_extended_errcode(db);
+        return IsBusyCode(rc) ? EStoreState::Busy : EStoreState::Damaged;
+    }
+    if (check != QStringList{"ok"})
+        return EStoreState::Damaged;
     int64_t applicationId = 0;
     int64_t schemaVersion = 0;
     QStringList objects;
     if (!QueryNumber(db, "PRAGMA application_id", &applicationId) ||
         !QueryNumber(db, "PRAGMA user_version", &schemaVersion) ||
         !QueryTexts(db, kObjectsQuery, &objects))
-        return EStoreState::Unusable;
+        return IsBusyCode(sqlite3_extended_errcode(db)) ? EStoreState::Busy : EStoreState::Damaged;
     if (objects.isEmpty() && applicationId == 0 && schemaVersion == 0)
         return EStoreState::Empty;
     if (applicationId != kApplicationId || schemaVersion != kSchemaVersion ||
         StoreObjects().isEmpty() || objects != StoreObjects())
-        return EStoreState::Unusable;
+        return EStoreState::Foreign;
     return EStoreState::Ours;
 }
 
@@ -236,8 +221,9 @@ bool CreateStoreFile(const QString& path)
 
 int64_t DataVersion(sqlite3_stmt* pStmt)
 {
-    CQuery q(pStmt);
-    return q.Step() == SQLITE_ROW ? sqlite3_column_int64(pStmt, 0) : -1;
+    const int64_t version = sqlite3_step(pStmt) == SQLITE_ROW ? sqlite3_column_int64(pStmt, 0) : -1;
+    sqlite3_reset(pStmt);
+    return version;
 }
 
 bool HasZero(const QString& text)
@@ -262,6 +248,53 @@ QString CacheKey(const QString& key, const QString& name)
 
 } // namespace
 
+/** One use of a prepared statement: binds, steps, and resets it when it goes. */
+class CRegistry::CQuery
+{
+public:
+    CQuery(const CRegistry& owner, sqlite3_stmt* pStmt) : m_owner(owner), m_pStmt(pStmt) {}
+    ~CQuery()
+    {
+        sqlite3_reset(m_pStmt);
+        sqlite3_clear_bindings(m_pStmt);
+    }
+    CQuery(const CQuery&) = delete;
+    CQuery& operator=(const CQuery&) = delete;
+
+    CQuery& Bind(int index, const QString& text)
+    {
+        const QByteArray utf8 = text.toUtf8();
+        sqlite3_bind_text(m_pStmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    CQuery& Bind(int index, int64_t number)
+    {
+        sqlite3_bind_int64(m_pStmt, index, number);
+        return *this;
+    }
+    /** One step; a failure is noted by the store (a damaged file is noticed here). */
+    int Step()
+    {
+        const int rc = sqlite3_step(m_pStmt);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            m_owner.NoteFailure(rc);
+        return rc;
+    }
+    /** Steps to the end; true when the statement ran without error. */
+    bool Run()
+    {
+        int rc;
+        while ((rc = Step()) == SQLITE_ROW) {
+        }
+        return rc == SQLITE_DONE;
+    }
+    sqlite3_stmt* Stmt() const { return m_pStmt; }
+
+private:
+    const CRegistry& m_owner;
+    sqlite3_stmt* m_pStmt;
+};
+
 struct CRegistry::SStatements
 {
     sqlite3_stmt* apStmt[StmtCount] = {};
@@ -279,14 +312,27 @@ CRegistry::~CRegistry()
 bool CRegistry::Open(const QString& path)
 {
     Close();
-    if (path.isEmpty())
+    m_eFailure = EFailure::None;
+    m_strFailure.clear();
+    m_nLastFailure = 0;
+    m_bDamageTold = false;
+    auto refuse = [this](EFailure failure, const QString& why) {
+        m_eFailure = failure;
+        m_strFailure = why;
         return false;
+    };
+    if (path.isEmpty())
+        return refuse(EFailure::CannotOpen, QStringLiteral("no path is given"));
     const QFileInfo info(path);
     if (!info.exists()) {
         if (!CreateStoreFile(path))
-            return false;
+            return refuse(EFailure::CannotOpen,
+                          QStringLiteral("it cannot be created (%1)")
+                              .arg(QString::fromLocal8Bit(std::strerror(errno))));
     } else if (!info.isFile()) {
-        return false;
+        return refuse(EFailure::NotAFile, info.isDir()
+                                              ? QStringLiteral("it is a folder")
+                                              : QStringLiteral("it is not a regular file"));
     }
 
     // The file is opened as it is (never created by SQLite) and must not be written before
@@ -301,7 +347,17 @@ bool CRegistry::Open(const QString& path)
         sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (db)
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    auto fail = [&] {
+    // What went wrong, from the last call that failed on the connection.
+    auto fail = [&](EFailure failure = EFailure::CannotOpen, const QString& why = QString()) {
+        const int rc = db ? sqlite3_extended_errcode(db) : rcOpen;
+        if (failure == EFailure::CannotOpen && IsBusyCode(rc))
+            failure = EFailure::Busy;
+        else if (failure == EFailure::CannotOpen && IsDamageCode(rc))
+            failure = EFailure::Damaged;
+        QString reason = why;
+        if (reason.isEmpty())
+            reason = db ? QString::fromUtf8(sqlite3_errmsg(db))
+                        : QString::fromUtf8(sqlite3_errstr(rcOpen));
         sqlite3_close_v2(db);
         // Reading a file in WAL mode creates its journal and index files: remove them again
         // when they were not there before and the journal stayed empty.
@@ -311,18 +367,30 @@ bool CRegistry::Open(const QString& path)
             if (!bHadShm)
                 QFile::remove(shmPath);
         }
-        return false;
+        return refuse(failure, reason);
     };
-    // SQLite falls back to read-only for a file it cannot write; every write would fail.
-    if (rcOpen != SQLITE_OK || sqlite3_db_readonly(db, "main") != 0)
+    if (rcOpen != SQLITE_OK)
         return fail();
-    sqlite3_busy_timeout(db, 5000);
+    // SQLite falls back to read-only for a file it cannot write; every write would fail.
+    if (sqlite3_db_readonly(db, "main") != 0)
+        return fail(EFailure::CannotOpen, QStringLiteral("it cannot be written"));
+    // As long as a running copy waits for another writer.
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
 
     const EStoreState state = ExamineStore(db);
-    if (state == EStoreState::Unusable)
-        return fail();
+    if (state == EStoreState::Busy)
+        return fail(EFailure::Busy, QString::fromUtf8(sqlite3_errmsg(db)));
+    if (state == EStoreState::Damaged) {
+        const QString why = sqlite3_errcode(db) == SQLITE_OK
+                                ? QStringLiteral("its integrity check failed")
+                                : QString::fromUtf8(sqlite3_errmsg(db));
+        return fail(EFailure::Damaged, why);
+    }
+    if (state == EStoreState::Foreign)
+        return fail(EFailure::Foreign,
+                    QStringLiteral("it is a database of another program, or of another version"));
     // A file system without shared memory keeps the rollback journal: still durable.
     QStringList mode;
     QueryTexts(db, "PRAGMA journal_mode = WAL", &mode);
@@ -335,9 +403,14 @@ bool CRegistry::Open(const QString& path)
     for (int i = 0; i < StmtCount; ++i) {
         if (sqlite3_prepare_v3(db, kStatements[i], -1, SQLITE_PREPARE_PERSISTENT, &stmts->apStmt[i],
                                nullptr) != SQLITE_OK) {
+            const int rc = sqlite3_extended_errcode(db);
+            const QString why = QString::fromUtf8(sqlite3_errmsg(db));
             for (sqlite3_stmt* pStmt : stmts->apStmt)
                 sqlite3_finalize(pStmt);
-            return fail();
+            return fail(IsBusyCode(rc)     ? EFailure::Busy
+                        : IsDamageCode(rc) ? EFailure::Damaged
+                                           : EFailure::CannotOpen,
+                        why);
         }
     }
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -355,6 +428,116 @@ bool CRegistry::Open(const QString& path)
         },
         this);
     return true;
+}
+
+void CRegistry::NoteFailure(int rc) const
+{
+    m_nLastFailure = rc;
+    m_strFailure = QString::fromUtf8(sqlite3_errstr(rc));
+    m_eFailure = IsBusyCode(rc)     ? EFailure::Busy
+                 : IsDamageCode(rc) ? EFailure::Damaged
+                                    : EFailure::CannotOpen;
+    if (m_eFailure == EFailure::Damaged && !m_bDamageTold) {
+        m_bDamageTold = true;
+        if (m_fnDamaged)
+            m_fnDamaged();
+    }
+}
+
+QStringList CRegistry::Holders(const QString& path)
+{
+    const QString file = QFileInfo(path).absoluteFilePath();
+    const QSet<QString> names{file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm"),
+                              file + QStringLiteral("-journal")};
+    const QString self = QString::number(::getpid());
+    QStringList holders;
+    // Only this user's processes can be looked into, which are the ones that matter: the
+    // store is private to the user.
+    const QDir proc(QStringLiteral("/proc"));
+    for (const QString& pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool numeric = false;
+        pid.toLongLong(&numeric);
+        if (!numeric || pid == self)
+            continue;
+        const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+        for (const QString& fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+            if (!names.contains(QFile::symLinkTarget(fds.filePath(fd))))
+                continue;
+            QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+            QString name = comm.open(QIODevice::ReadOnly)
+                               ? QString::fromLocal8Bit(comm.readAll()).trimmed()
+                               : QString();
+            if (name.isEmpty())
+                name = QStringLiteral("a program");
+            holders.append(QStringLiteral("%1 (pid %2)").arg(name, pid));
+            break;
+        }
+    }
+    return holders;
+}
+
+QString CRegistry::SetAside(const QString& path)
+{
+    for (int n = 1; n < 1000; ++n) {
+        const QString aside =
+            path + QStringLiteral(".damaged") + (n == 1 ? QString() : QStringLiteral("-%1").arg(n));
+        if (::renameat2(AT_FDCWD, QFile::encodeName(path).constData(), AT_FDCWD,
+                        QFile::encodeName(aside).constData(), RENAME_NOREPLACE) != 0) {
+            if (errno == EEXIST)
+                continue;
+            return QString();
+        }
+        // The journal goes with its file: a new store must never take it for its own, so
+        // one that cannot go along is not left behind either.
+        for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+            const QByteArray from = QFile::encodeName(path + QLatin1String(suffix));
+            const QByteArray to = QFile::encodeName(aside + QLatin1String(suffix));
+            if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(),
+                            RENAME_NOREPLACE) != 0 &&
+                errno != ENOENT)
+                ::unlink(from.constData());
+        }
+        return aside;
+    }
+    return QString();
+}
+
+QString CRegistry::SalvageString(const QString& path, const QString& key, const QString& name)
+{
+    // Opened as unchangeable: nothing is written, not even a journal or its index.
+    QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    url.setScheme(QStringLiteral("file"));
+    url.setQuery(QStringLiteral("immutable=1"));
+    sqlite3* db = nullptr;
+    QString value;
+    if (sqlite3_open_v2(url.toEncoded().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                        nullptr) == SQLITE_OK) {
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+        // Through the index first; when that is what is damaged, through the rows.
+        for (const char* sql :
+             {"SELECT data FROM value WHERE key = ?1 AND name = ?2 AND type = 1",
+              "SELECT data FROM value NOT INDEXED WHERE key = ?1 AND name = ?2 AND type = 1"}) {
+            sqlite3_stmt* pStmt = nullptr;
+            bool found = false;
+            if (sqlite3_prepare_v2(db, sql, -1, &pStmt, nullptr) == SQLITE_OK) {
+                const QByteArray k = key.toUtf8();
+                const QByteArray n = name.toUtf8();
+                sqlite3_bind_text(pStmt, 1, k.constData(), int(k.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(pStmt, 2, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+                if (sqlite3_step(pStmt) == SQLITE_ROW &&
+                    sqlite3_column_type(pStmt, 0) == SQLITE_TEXT) {
+                    value = ColumnText(pStmt, 0);
+                    found = true;
+                }
+            }
+            sqlite3_finalize(pStmt);
+            if (found)
+                break;
+        }
+    }
+    sqlite3_close_v2(db);
+    return value;
 }
 
 void CRegistry::Close()
@@ -392,7 +575,7 @@ bool CRegistry::EnterBatchWrite()
 {
     if (m_nBatchDepth == 0 || m_bBatchOpen)
         return true;
-    if (!CQuery((*m_pStmts)[StmtBegin]).Run())
+    if (!CQuery(*this, (*m_pStmts)[StmtBegin]).Run())
         return false;
     m_bBatchOpen = true;
     return true;
@@ -405,9 +588,9 @@ bool CRegistry::EndBatch()
     m_bBatchOpen = false;
     // A failed write may have ended the transaction already (a full disk does): what it
     // held is lost then, and the batch failed.
-    if (sqlite3_get_autocommit(m_pDb) || !CQuery((*m_pStmts)[StmtCommit]).Run()) {
+    if (sqlite3_get_autocommit(m_pDb) || !CQuery(*this, (*m_pStmts)[StmtCommit]).Run()) {
         if (!sqlite3_get_autocommit(m_pDb))
-            CQuery((*m_pStmts)[StmtRollback]).Run();
+            CQuery(*this, (*m_pStmts)[StmtRollback]).Run();
         ForgetReadCache();
         return false;
     }
@@ -434,7 +617,7 @@ bool CRegistry::PreloadKey(const QString& key)
 {
     if (!m_pDb || m_nReadCacheDepth == 0)
         return false;
-    CQuery q((*m_pStmts)[StmtValuesOfKey]);
+    CQuery q(*this, (*m_pStmts)[StmtValuesOfKey]);
     q.Bind(1, key);
     sqlite3_stmt* pStmt = q.Stmt();
     int rc;
@@ -538,7 +721,7 @@ bool CRegistry::CreateKey(const QString& key, const QString& classText)
 {
     if (!m_pDb || key.isEmpty() || HasZero(key) || !EnterBatchWrite())
         return false;
-    CQuery q((*m_pStmts)[StmtCreateKey]);
+    CQuery q(*this, (*m_pStmts)[StmtCreateKey]);
     q.Bind(1, key).Bind(2, classText.left(classText.indexOf(QChar(0))));
     return q.Run();
 }
@@ -547,7 +730,7 @@ bool CRegistry::KeyExists(const QString& key) const
 {
     if (!m_pDb)
         return false;
-    CQuery q((*m_pStmts)[StmtKeyClass]);
+    CQuery q(*this, (*m_pStmts)[StmtKeyClass]);
     return q.Bind(1, key).Step() == SQLITE_ROW;
 }
 
@@ -555,7 +738,7 @@ QString CRegistry::KeyClass(const QString& key) const
 {
     if (!m_pDb)
         return {};
-    CQuery q((*m_pStmts)[StmtKeyClass]);
+    CQuery q(*this, (*m_pStmts)[StmtKeyClass]);
     return q.Bind(1, key).Step() == SQLITE_ROW ? ColumnText(q.Stmt(), 0) : QString();
 }
 
@@ -565,16 +748,17 @@ bool CRegistry::DeleteKey(const QString& key)
         return false;
     // Inside a batch its transaction holds the two deletions together.
     const bool own = !m_bBatchOpen;
-    if (own && !CQuery((*m_pStmts)[StmtBegin]).Run())
+    if (own && !CQuery(*this, (*m_pStmts)[StmtBegin]).Run())
         return false;
     ForgetReadCache();
-    bool ok = CQuery((*m_pStmts)[StmtDeleteKeyValues]).Bind(1, key).Run() &&
-              CQuery((*m_pStmts)[StmtDeleteKey]).Bind(1, key).Run() && sqlite3_changes(m_pDb) == 1;
+    bool ok = CQuery(*this, (*m_pStmts)[StmtDeleteKeyValues]).Bind(1, key).Run() &&
+              CQuery(*this, (*m_pStmts)[StmtDeleteKey]).Bind(1, key).Run() &&
+              sqlite3_changes(m_pDb) == 1;
     if (!own)
         return ok;
-    if (ok && CQuery((*m_pStmts)[StmtCommit]).Run())
+    if (ok && CQuery(*this, (*m_pStmts)[StmtCommit]).Run())
         return true;
-    CQuery((*m_pStmts)[StmtRollback]).Run();
+    CQuery(*this, (*m_pStmts)[StmtRollback]).Run();
     return false;
 }
 
@@ -593,7 +777,7 @@ bool CRegistry::SetValue(const QString& key, const QString& name, int type, cons
 {
     if (!m_pDb || HasZero(name) || !EnterBatchWrite())
         return false;
-    CQuery q((*m_pStmts)[StmtSetValue]);
+    CQuery q(*this, (*m_pStmts)[StmtSetValue]);
     q.Bind(1, key).Bind(2, name).Bind(3, int64_t(type));
     if (type == REG_SZ)
         q.Bind(4, text);
@@ -620,7 +804,7 @@ bool CRegistry::QueryValue(const QString& key, const QString& name, int bufferSi
             return false;
         bytes = *cached;
     } else {
-        CQuery q((*m_pStmts)[StmtQueryValue]);
+        CQuery q(*this, (*m_pStmts)[StmtQueryValue]);
         const int rc = q.Bind(1, key).Bind(2, name).Step();
         if (rc == SQLITE_DONE)
             RememberValue(key, name, 0, QByteArray());
@@ -667,7 +851,7 @@ int CRegistry::ValueCount(const QString& key) const
 {
     if (!m_pDb)
         return -1;
-    CQuery q((*m_pStmts)[StmtValueCount]);
+    CQuery q(*this, (*m_pStmts)[StmtValueCount]);
     return q.Bind(1, key).Step() == SQLITE_ROW ? sqlite3_column_int(q.Stmt(), 0) : -1;
 }
 
@@ -675,7 +859,7 @@ bool CRegistry::ReadNames(const QString& key, QStringList* names) const
 {
     if (!m_pDb)
         return false;
-    CQuery q((*m_pStmts)[StmtValueNames]);
+    CQuery q(*this, (*m_pStmts)[StmtValueNames]);
     q.Bind(1, key);
     int rc;
     while ((rc = q.Step()) == SQLITE_ROW)
@@ -724,7 +908,7 @@ bool CRegistry::DeleteValue(const QString& key, const QString& name)
 {
     if (!m_pDb || !EnterBatchWrite())
         return false;
-    CQuery q((*m_pStmts)[StmtDeleteValue]);
+    CQuery q(*this, (*m_pStmts)[StmtDeleteValue]);
     if (!q.Bind(1, key).Bind(2, name).Run() || sqlite3_changes(m_pDb) != 1) {
         ForgetReadCache();
         return false;

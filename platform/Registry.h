@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -47,6 +48,46 @@ public:
      */
     bool Open(const QString& path);
     void Close();
+
+    /** Why Open or the last read or write failed. */
+    enum class EFailure
+    {
+        None,
+        CannotOpen, ///< the file cannot be created, opened or written, or a write failed
+        NotAFile,   ///< a folder or another kind of file is at the path
+        Busy,       ///< another connection held its transaction longer than a wait allows
+        Damaged,    ///< the file is damaged or is not a database at all
+        Foreign,    ///< a database of another program, or of another version of the store
+    };
+    /** What the last failure of Open, or of a read or write since, was. */
+    EFailure Failure() const { return m_eFailure; }
+    /** The reason of that failure in words ("database disk image is malformed"). */
+    QString FailureText() const { return m_strFailure; }
+    /**
+     * True once a read or write of the open store found it damaged. Everything goes on as
+     * far as the file allows; m_fnDamaged hears of it once per Open.
+     */
+    bool IsDamaged() const { return m_bDamageTold; }
+    /** Called the first time a read or write of the open store finds the file damaged. */
+    std::function<void()> m_fnDamaged;
+
+    /**
+     * The other programs of this user that hold the store file (or its journal) open, as
+     * "name (pid N)"; what a busy store may be waiting for.
+     */
+    static QStringList Holders(const QString& path);
+    /**
+     * Moves a store file that cannot be used out of the way, beside itself, with its
+     * journal files: path + ".damaged", or + ".damaged-2" and on when that is taken.
+     * Nothing is replaced. The new path of the file; empty when it could not be moved.
+     */
+    static QString SetAside(const QString& path);
+    /**
+     * What can still be read of a text value in a store that cannot be opened (a damaged
+     * one set aside), reading only, never writing the file or its journal. Empty when the
+     * value cannot be read.
+     */
+    static QString SalvageString(const QString& path, const QString& key, const QString& name);
     bool IsOpen() const { return m_pDb != nullptr; }
     QString Path() const { return m_strPath; }
 
@@ -155,6 +196,10 @@ public:
 
 private:
     struct SStatements;
+    class CQuery;
+
+    /** A step that failed: a damaged file is noticed and told here, once. */
+    void NoteFailure(int rc) const;
 
     bool SetValue(const QString& key, const QString& name, int type, const QString& text,
                   uint32_t number);
@@ -179,6 +224,10 @@ private:
 
     sqlite3* m_pDb = nullptr;
     std::unique_ptr<SStatements> m_pStmts;
+    mutable EFailure m_eFailure = EFailure::None;
+    mutable QString m_strFailure;
+    mutable int m_nLastFailure = 0;
+    mutable bool m_bDamageTold = false;
     QString m_strPath;
 
     int64_t m_nOpen = -1;

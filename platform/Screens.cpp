@@ -1,12 +1,16 @@
 #include "Screens.h"
 
 #include <QCursor>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QRegion>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -25,6 +29,46 @@ int64_t Area(const QRect& r)
 {
     return r.isEmpty() ? 0 : int64_t(r.width()) * r.height();
 }
+
+// The frame of the last window the window manager framed: the best guess for the next.
+QMargins& LastFrame()
+{
+    static QMargins margins(4, 28, 4, 4);
+    return margins;
+}
+
+// Waits for the first exposure of a window, by when the window manager has framed it.
+class CFramedWatch : public QObject
+{
+public:
+    CFramedWatch(QWindow* window, std::function<QPoint(const QSize&)> place)
+        : QObject(window), m_pWindow(window), m_place(std::move(place))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_pWindow && event->type() == QEvent::Expose && m_pWindow->isExposed()) {
+            // Framed or not, the window's frame is known now: none when nothing framed it.
+            const QMargins margins = m_pWindow->frameMargins();
+            if (!margins.isNull())
+                LastFrame() = margins;
+            const QRect frame = m_pWindow->geometry().marginsAdded(margins);
+            const QPoint where = m_place(frame.size());
+            if (where != frame.topLeft())
+                m_pWindow->setFramePosition(where);
+            deleteLater();
+            m_pWindow->removeEventFilter(this);
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWindow> m_pWindow;
+    std::function<QPoint(const QSize&)> m_place;
+};
 
 } // namespace
 
@@ -79,17 +123,102 @@ QRect KeepOnAScreen(const QList<QRect>& areas, const QRect& r)
         desktop += area;
     if (QRegion(r).subtracted(desktop).isEmpty())
         return r;
-    const QRect area = Nearest(areas, r);
-    QRect moved = r;
-    if (moved.right() > area.right())
-        moved.moveRight(area.right());
-    if (moved.bottom() > area.bottom())
-        moved.moveBottom(area.bottom());
-    if (moved.left() < area.left())
-        moved.moveLeft(area.left());
-    if (moved.top() < area.top())
-        moved.moveTop(area.top());
-    return moved;
+    return QRect(FitInside(Nearest(areas, r), r.topLeft(), r.size()), r.size());
+}
+
+QPoint FitInside(const QRect& area, const QPoint& wanted, const QSize& frame)
+{
+    QRect r(wanted, frame);
+    if (r.right() > area.right())
+        r.moveRight(area.right());
+    if (r.bottom() > area.bottom())
+        r.moveBottom(area.bottom());
+    if (r.left() < area.left())
+        r.moveLeft(area.left());
+    if (r.top() < area.top())
+        r.moveTop(area.top());
+    return r.topLeft();
+}
+
+namespace {
+
+constexpr int kGap = 8; // between a window and the one it is put beside
+
+// The first side of the caller with room for the frame, lined up with the caller (slid
+// along that side as far as the area asks); none when no side has room.
+std::optional<QPoint> SideWithRoom(const QRect& area, const QRect& caller, const QSize& frame)
+{
+    const QPoint sides[] = {
+        {caller.right() + 1 + kGap, caller.top()},
+        {caller.left() - kGap - frame.width(), caller.top()},
+        {caller.left(), caller.bottom() + 1 + kGap},
+        {caller.left(), caller.top() - kGap - frame.height()},
+    };
+    for (const QPoint& side : sides) {
+        const QPoint fitted = Screens::FitInside(area, side, frame);
+        const bool horizontal = side.y() == caller.top();
+        const QRect placed(fitted, frame);
+        if (area.contains(placed) && !placed.intersects(caller) &&
+            (horizontal ? fitted.x() == side.x() : fitted.y() == side.y()))
+            return fitted;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QPoint PlaceBeside(const QRect& area, const QRect& caller, const QSize& frame)
+{
+    if (const std::optional<QPoint> side = SideWithRoom(area, caller, frame))
+        return *side;
+    return FitInside(
+        area,
+        QPoint(caller.center().x() - frame.width() / 2, caller.center().y() - frame.height() / 2),
+        frame);
+}
+
+QSize NarrowToGoBeside(const QRect& area, const QRect& caller, const QSize& frame, int minWidth)
+{
+    if (SideWithRoom(area, caller, frame) || frame.height() > area.height())
+        return frame;
+    const int room =
+        std::max(area.right() - caller.right() - kGap, caller.left() - area.left() - kGap);
+    return room >= minWidth && room < frame.width() ? QSize(room, frame.height()) : frame;
+}
+
+QMargins FrameMargins(const QWindow* window)
+{
+    if (window) {
+        const QMargins margins = window->frameMargins();
+        if (!margins.isNull()) {
+            LastFrame() = margins;
+            return margins;
+        }
+    }
+    return LastFrame();
+}
+
+void PlaceWhenFramed(QWindow* window, std::function<QPoint(const QSize& frame)> place)
+{
+    if (window)
+        new CFramedWatch(window, std::move(place));
+}
+
+QRect AvailableAreaOf(const QRect& r)
+{
+    const QScreen* best = QGuiApplication::primaryScreen();
+    int64_t bestOverlap = 0;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const int64_t overlap = Area(screen->geometry().intersected(r));
+        if (overlap > bestOverlap) {
+            bestOverlap = overlap;
+            best = screen;
+        }
+    }
+    if (bestOverlap == 0 && !r.isEmpty())
+        if (const QScreen* at = QGuiApplication::screenAt(r.center()))
+            best = at;
+    return best ? best->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
 } // namespace Screens

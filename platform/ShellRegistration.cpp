@@ -9,6 +9,11 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #ifndef PLUMTAK_DATADIR_FROM_BINDIR
 #define PLUMTAK_DATADIR_FROM_BINDIR "../share"
 #endif
@@ -26,6 +31,52 @@ const char kIconFile[] = "/icons/hicolor/scalable/apps/plumtak.svg";
 
 // The line that tells an entry the program wrote from one a package installed.
 const char kWrittenAtStart[] = "X-Plumtak-Written-At-Start=true";
+
+// The desktop of every user may read these files, but only this user may change them: an
+// entry others could rewrite would run their command as this user. The umask may take
+// more away, never less.
+constexpr mode_t kReadableFile = 0644;
+constexpr mode_t kReadableFolder = 0755;
+constexpr QFileDevice::Permissions kReadableFilePermissions =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+    QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+
+// Takes from a file or folder of the user's own (never through a link) the permissions
+// that limit forbids, as when an earlier start under a loose umask made it writable by
+// others. True when it is within the limit afterwards.
+bool LimitMode(const QString& path, mode_t limit)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st{};
+    bool ok = ::fstat(fd, &st) == 0;
+    const mode_t mode = st.st_mode & 07777;
+    if (ok && (mode & ~limit) != 0)
+        ok = st.st_uid == ::geteuid() && ::fchmod(fd, mode & limit) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// Makes the folder sub of data (sub starting with "/") and the folders between, new ones
+// with kReadableFolder before the umask; data and the folders on the way that others may
+// write to are limited to it. True when the folder exists afterwards.
+bool MakeReadableFolder(const QString& data, const QString& sub)
+{
+    if (!QDir().mkpath(data))
+        return false;
+    QString path = data;
+    bool ok = LimitMode(data, kReadableFolder);
+    for (const QString& part : sub.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        path += QLatin1Char('/') + part;
+        const QByteArray native = QFile::encodeName(path);
+        if (::mkdir(native.constData(), kReadableFolder) != 0 && errno != EEXIST)
+            return false;
+        ok = LimitMode(path, kReadableFolder) && ok;
+    }
+    return ok && QFileInfo(path).isDir();
+}
 
 QByteArray ReadAll(const QString& path)
 {
@@ -45,6 +96,8 @@ void UpdateMimeDatabase(const QString& dataDir)
     if (update.isEmpty())
         return;
     QProcess process;
+    // The database files it writes are read by every user's desktop, and by them only.
+    process.setChildProcessModifier([] { ::umask(::umask(0) | (0777 & ~kReadableFile)); });
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     process.start(update, {dataDir + QStringLiteral("/mime")});
@@ -90,11 +143,15 @@ bool WriteFile(const QString& path, const QByteArray& data, bool* changed = null
         existing.readAll() == data) {
         if (changed)
             *changed = false;
-        return true;
+        return LimitMode(path, kReadableFile);
     }
     existing.close();
+    // The new file takes the old one's permissions, or the umask's: never more than
+    // kReadableFile.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) ||
+        !file.setPermissions(file.permissions() & kReadableFilePermissions) ||
+        file.write(data) != data.size() || !file.commit())
         return false;
     if (changed)
         *changed = true;
@@ -161,10 +218,9 @@ QStringList Register(const QString& programPath)
     const bool installed = !installedDir.isEmpty();
 
     // The document type.
-    const QString mimeDir = data + QStringLiteral("/mime/packages");
     if (installed) {
         // The installed copy's type serves.
-    } else if (!QDir().mkpath(mimeDir)) {
+    } else if (!MakeReadableFolder(data, QStringLiteral("/mime/packages"))) {
         failures << QStringLiteral("Failed to register (2) !");
     } else {
         bool changed = false;
@@ -193,15 +249,13 @@ QStringList Register(const QString& programPath)
     }
 
     // The open command.
-    const QString appsDir = data + QStringLiteral("/applications");
-    if (!QDir().mkpath(appsDir))
+    if (!MakeReadableFolder(data, QStringLiteral("/applications")))
         failures << QStringLiteral("Failed to register (6) !");
     else if (!WriteFile(data + QLatin1String(kDesktopFile), DesktopEntry(programPath).toUtf8()))
         failures << QStringLiteral("Failed to register (7) !");
 
     // The icon the entry names; not a step of its own, so a failure is not reported.
-    const QString iconDir = data + QStringLiteral("/icons/hicolor/scalable/apps");
-    if (QDir().mkpath(iconDir))
+    if (MakeReadableFolder(data, QStringLiteral("/icons/hicolor/scalable/apps")))
         WriteFile(data + QLatin1String(kIconFile), ReadAll(QLatin1String(kIconResource)));
 
     return failures;

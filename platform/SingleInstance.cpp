@@ -1,12 +1,17 @@
 #include "SingleInstance.h"
 
+#include "Paths.h"
+#include "PrivateFile.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
@@ -14,6 +19,7 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -24,15 +30,32 @@ const char kLockName[] = "Plumtak1.lock";
 // not say it is not one of ours.
 const QByteArray kAck = QByteArrayLiteral("Plumtak1 ack");
 
-// The lock this process holds (for its whole life) and the folder it is in.
-int g_lockFd = -1;
-QString g_lockFolder;
+// A lock this process holds for its whole life, and the file it is on.
+struct SHeldLock
+{
+    int fd = -1;
+    QString path;
+};
+// Beside the socket: which copy listens in this runtime folder.
+SHeldLock g_channelLock;
+// Beside the registry: which copy uses this user's settings and notes. Unlike the runtime
+// folder, the configuration folder does not go away while the session runs.
+SHeldLock g_userLock;
 // The one channel of this process that listens.
 CSingleInstance* g_pListening = nullptr;
+
+// The longest path a local socket can be bound to (sun_path, with its final zero).
+constexpr qsizetype kMaxSocketPath = sizeof(sockaddr_un::sun_path) - 1;
 
 QString ErrnoText()
 {
     return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+bool FitsSocketPath(const QString& folder)
+{
+    return QFile::encodeName(folder + QLatin1Char('/') + QLatin1String(kSocketName)).size() <=
+           kMaxSocketPath;
 }
 
 // The runtime folder of the session, when it is a folder of the user's own that nobody
@@ -45,21 +68,27 @@ bool IsUsableRuntimeFolder(const QString& dir)
     struct stat st{};
     return ::stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
            st.st_uid == ::getuid() && (st.st_mode & 022) == 0 &&
-           ::access(native.constData(), W_OK | X_OK) == 0;
+           ::access(native.constData(), W_OK | X_OK) == 0 && FitsSocketPath(dir);
 }
 
-// A folder of the user's own under the temporary folder: created with mode 0700 and used
-// only when it is a real folder owned by the user that nobody else may enter.
-QString PrivateTempFolder(QString* error)
+// A folder of the user's own under the user's cache folder: created with mode 0700 and
+// used only when it is a real folder owned by the user that nobody else may enter. Other
+// users cannot make it first, as they could a name in the shared temporary folder.
+QString PrivateFallbackFolder(QString* error)
 {
-    const QString dir = QDir::tempPath() + QStringLiteral("/plumtak1-%1").arg(::getuid());
-    const QByteArray native = QFile::encodeName(dir);
-    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
-        *error = dir + QStringLiteral(": ") + ErrnoText();
+    const QString cache = Paths::CacheHome();
+    if (cache.isEmpty()) {
+        *error = QStringLiteral("neither XDG_RUNTIME_DIR nor HOME names a folder for it");
         return {};
     }
+    const QString dir = cache + QStringLiteral("/Plumtak1");
+    const QByteArray native = QFile::encodeName(dir);
+    const bool made = PrivateFile::MakeFolder(dir);
+    const int madeErrno = errno;
     struct stat st{};
     if (::lstat(native.constData(), &st) != 0) {
+        if (!made)
+            errno = madeErrno;
         *error = dir + QStringLiteral(": ") + ErrnoText();
         return {};
     }
@@ -67,21 +96,42 @@ QString PrivateTempFolder(QString* error)
         *error = dir + QStringLiteral(" is not a private folder of this user");
         return {};
     }
+    if (!FitsSocketPath(dir)) {
+        *error = dir + QStringLiteral(" is too long a path for a local socket (at most %1 "
+                                      "bytes with the socket's name)")
+                           .arg(kMaxSocketPath);
+        return {};
+    }
     return dir;
 }
 
-enum class EClaim { Claimed, Busy, Failed };
-
-// Takes the lock of the folder, without waiting; a lock already held by this process
-// for the same folder counts as taken.
-EClaim Claim(QString* error)
+// True when the file at the lock's path is still the one it holds: a lock on a file that
+// was removed (or replaced) keeps nobody else out.
+bool StillInPlace(const SHeldLock& lock)
 {
-    const QString folder = CSingleInstance::RuntimeFolder(error);
-    if (folder.isEmpty())
-        return EClaim::Failed;
-    if (g_lockFd >= 0 && g_lockFolder == folder)
+    if (lock.fd < 0)
+        return false;
+    struct stat held{};
+    struct stat there{};
+    return ::fstat(lock.fd, &held) == 0 && held.st_nlink > 0 &&
+           ::stat(QFile::encodeName(lock.path).constData(), &there) == 0 &&
+           there.st_dev == held.st_dev && there.st_ino == held.st_ino;
+}
+
+enum class EClaim {
+    Claimed,
+    Busy,
+    Failed,
+    NoLocks ///< the file system keeps no locks (*error says so)
+};
+
+// Takes the lock on the file at path (made when missing), without waiting. A lock of
+// this process already on that very file counts as taken; one it held elsewhere, or on a
+// file that has gone, is given up once the new one is taken.
+EClaim TakeLock(const QString& path, SHeldLock* lock, QString* error)
+{
+    if (lock->path == path && StillInPlace(*lock))
         return EClaim::Claimed;
-    const QString path = folder + QLatin1Char('/') + QLatin1String(kLockName);
     const int fd = ::open(QFile::encodeName(path).constData(),
                           O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
@@ -101,13 +151,60 @@ EClaim Claim(QString* error)
             return EClaim::Busy;
         errno = e;
         *error = path + QStringLiteral(": ") + ErrnoText();
+        return e == ENOLCK || e == EOPNOTSUPP || e == EINVAL ? EClaim::NoLocks : EClaim::Failed;
+    }
+    if (lock->fd >= 0)
+        ::close(lock->fd);
+    lock->fd = fd;
+    lock->path = path;
+    return EClaim::Claimed;
+}
+
+void ReleaseLock(SHeldLock* lock)
+{
+    if (lock->fd >= 0)
+        ::close(lock->fd);
+    *lock = SHeldLock();
+}
+
+QString ChannelLockPath(QString* error)
+{
+    const QString folder = CSingleInstance::RuntimeFolder(error);
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + QLatin1String(kLockName);
+}
+
+// Takes the lock of the channel's folder, without waiting.
+EClaim Claim(QString* error)
+{
+    const QString path = ChannelLockPath(error);
+    if (path.isEmpty())
+        return EClaim::Failed;
+    const EClaim claim = TakeLock(path, &g_channelLock, error);
+    return claim == EClaim::NoLocks ? EClaim::Failed : claim;
+}
+
+// The folder of the registry, and the lock beside it.
+QString UserLockFolder()
+{
+    return Paths::ConfigHome() + QStringLiteral("/Plumtak1");
+}
+
+QString UserLockPath()
+{
+    return UserLockFolder() + QLatin1Char('/') + QLatin1String(kLockName);
+}
+
+// Takes the lock beside the registry, without waiting. A file system that keeps no locks
+// (a home folder on NFS without its lock service) leaves the channel's lock alone to
+// decide, as it would if the configuration folder had none.
+EClaim ClaimUser(QString* error)
+{
+    if (!PrivateFile::MakeFolder(UserLockFolder())) {
+        *error = UserLockFolder() + QStringLiteral(": ") + ErrnoText();
         return EClaim::Failed;
     }
-    if (g_lockFd >= 0)
-        ::close(g_lockFd);
-    g_lockFd = fd;
-    g_lockFolder = folder;
-    return EClaim::Claimed;
+    const EClaim claim = TakeLock(UserLockPath(), &g_userLock, error);
+    return claim == EClaim::NoLocks ? EClaim::Claimed : claim;
 }
 
 enum class EHandOver { NotConnected, Done, NoAnswer, Interrupted };
@@ -200,7 +297,7 @@ QString CSingleInstance::RuntimeFolder(QString* error)
     if (IsUsableRuntimeFolder(runtime))
         return runtime;
     QString why;
-    const QString dir = PrivateTempFolder(&why);
+    const QString dir = PrivateFallbackFolder(&why);
     if (dir.isEmpty() && error)
         *error = why;
     return dir;
@@ -221,11 +318,33 @@ CSingleInstance::EStart CSingleInstance::Start(int wParam, int* result, QString*
     QString why;
     QElapsedTimer clock;
     clock.start();
+    bool userLockBusy = false;
     for (;;) {
+        const bool heldBefore = g_channelLock.fd >= 0;
         switch (Claim(&why)) {
         case EClaim::Claimed:
-            return EStart::Run;
+            switch (ClaimUser(&why)) {
+            case EClaim::Claimed:
+            case EClaim::NoLocks:
+                return EStart::Run;
+            case EClaim::Failed:
+                if (!heldBefore)
+                    ReleaseLock(&g_channelLock);
+                if (error)
+                    *error = why;
+                return EStart::Failed;
+            case EClaim::Busy:
+                // A copy runs for this user whose channel went away (its runtime folder
+                // was removed) or lives in another runtime folder. It makes its channel
+                // again at its next tick: hand over to it then, never run beside it.
+                if (!heldBefore)
+                    ReleaseLock(&g_channelLock);
+                userLockBusy = true;
+                break;
+            }
+            break;
         case EClaim::Failed:
+        case EClaim::NoLocks:
             if (error)
                 *error = why;
             return EStart::Failed;
@@ -248,7 +367,10 @@ CSingleInstance::EStart CSingleInstance::Start(int wParam, int* result, QString*
         if (interrupted && interrupted())
             return EStart::Interrupted;
         if (clock.elapsed() >= answerTimeoutMs) {
-            if (error)
+            if (error && userLockBusy)
+                *error = QStringLiteral("a copy holds %1, but none answers at %2")
+                             .arg(UserLockPath(), SocketPath());
+            else if (error)
                 *error = QStringLiteral("the running copy did not answer");
             return EStart::NoAnswer;
         }
@@ -276,38 +398,93 @@ bool CSingleInstance::Listen(QString* error)
             why = QStringLiteral("another copy runs");
             break;
         case EClaim::Failed:
+        case EClaim::NoLocks:
             break;
-        case EClaim::Claimed: {
-            // Holding the lock, nobody else may listen here: whatever socket is at the
-            // path was left by a copy that died.
-            const QString path = SocketPath();
-            const QByteArray native = QFile::encodeName(path);
-            struct stat st{};
-            if (::lstat(native.constData(), &st) == 0) {
-                if (!S_ISSOCK(st.st_mode)) {
-                    why = path + QStringLiteral(" is in the way");
-                    break;
-                }
-                ::unlink(native.constData());
-            }
-            m_pServer = new QLocalServer(this);
-            m_pServer->setSocketOptions(QLocalServer::UserAccessOption);
-            connect(m_pServer, &QLocalServer::newConnection, this,
-                    &CSingleInstance::OnNewConnection);
-            if (m_pServer->listen(path)) {
+        case EClaim::Claimed:
+            if (OpenServer(&why)) {
                 g_pListening = this;
+                m_pRenewTimer = new QTimer(this);
+                m_pRenewTimer->setTimerType(Qt::CoarseTimer);
+                connect(m_pRenewTimer, &QTimer::timeout, this, &CSingleInstance::Renew);
+                m_pRenewTimer->start(kRenewIntervalMs);
                 return true;
             }
-            why = path + QStringLiteral(": ") + m_pServer->errorString();
-            delete m_pServer;
-            m_pServer = nullptr;
             break;
-        }
         }
     }
     if (error)
         *error = why;
     return false;
+}
+
+bool CSingleInstance::OpenServer(QString* error)
+{
+    // Holding the lock, nobody else may listen here: whatever socket is at the path was
+    // left by a copy that died.
+    const QString path = QFileInfo(g_channelLock.path).path() + QLatin1Char('/') +
+                         QLatin1String(kSocketName);
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st{};
+    if (::lstat(native.constData(), &st) == 0) {
+        if (!S_ISSOCK(st.st_mode)) {
+            *error = path + QStringLiteral(" is in the way");
+            return false;
+        }
+        ::unlink(native.constData());
+    }
+    auto* server = new QLocalServer(this);
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(server, &QLocalServer::newConnection, this, &CSingleInstance::OnNewConnection);
+    if (!server->listen(path) || ::lstat(native.constData(), &st) != 0) {
+        *error = path + QStringLiteral(": ") + server->errorString();
+        delete server;
+        return false;
+    }
+    m_pServer = server;
+    m_strSocketPath = path;
+    m_socketDevice = st.st_dev;
+    m_socketInode = st.st_ino;
+    return true;
+}
+
+bool CSingleInstance::SocketInPlace() const
+{
+    struct stat st{};
+    return ::lstat(QFile::encodeName(m_strSocketPath).constData(), &st) == 0 &&
+           S_ISSOCK(st.st_mode) && st.st_dev == m_socketDevice && st.st_ino == m_socketInode;
+}
+
+void CSingleInstance::Renew()
+{
+    QString why;
+    // The lock beside the registry: a file removed under it is made and taken again.
+    if (g_userLock.fd >= 0 && !StillInPlace(g_userLock))
+        TakeLock(g_userLock.path, &g_userLock, &why);
+    // The channel's lock, at the place a start would look for it now: the runtime folder
+    // again, or the fallback while it is gone. A start that holds it for a moment leaves
+    // it to the next tick.
+    const QString lockPath = ChannelLockPath(&why);
+    if (lockPath.isEmpty() || TakeLock(lockPath, &g_channelLock, &why) != EClaim::Claimed)
+        return;
+    const QString socketPath =
+        QFileInfo(lockPath).path() + QLatin1Char('/') + QLatin1String(kSocketName);
+    if (m_pServer && socketPath == m_strSocketPath && SocketInPlace())
+        return;
+    if (m_pServer) {
+        // Closing the old listener removes what is at its path: its own socket in a folder
+        // no longer used, a socket left by someone else, or nothing. Anything else at the
+        // path it is to listen on again is the user's, and stays: the channel waits for it
+        // to go.
+        struct stat st{};
+        if (socketPath == m_strSocketPath &&
+            ::lstat(QFile::encodeName(m_strSocketPath).constData(), &st) == 0 &&
+            !S_ISSOCK(st.st_mode))
+            return;
+        // Its connections are this object's and stay open.
+        delete m_pServer;
+        m_pServer = nullptr;
+    }
+    OpenServer(&why); // when it fails, tried again at the next tick
 }
 
 bool CSingleInstance::IsListening() const
@@ -317,7 +494,11 @@ bool CSingleInstance::IsListening() const
 
 void CSingleInstance::OnNewConnection()
 {
-    while (QLocalSocket* socket = m_pServer->nextPendingConnection()) {
+    auto* server = qobject_cast<QLocalServer*>(sender());
+    while (QLocalSocket* socket = server ? server->nextPendingConnection() : nullptr) {
+        // Kept by the channel, not by the listener, which is replaced when its socket
+        // file goes away.
+        socket->setParent(this);
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         if (!PeerIsThisUser(socket)) {
             socket->abort();

@@ -5,20 +5,29 @@
 
 #include <functional>
 
+#include <sys/types.h>
+
 class QLocalServer;
 class QLocalSocket;
+class QTimer;
 
 /**
  * The per-user channel through which a second start of the program reaches the running
  * copy: a local socket only its owner can open, $XDG_RUNTIME_DIR/Plumtak1.socket (or, when
- * that folder is missing or not the user's own, a private folder of the user's under the
- * temporary folder).
+ * that folder is missing, not the user's own or too long a path for a socket, the private
+ * folder $XDG_CACHE_HOME/Plumtak1).
  *
- * Which copy runs is settled by a lock file beside the socket, held by the running copy
- * for its whole life: however close together two starts come, one takes the lock and
- * runs, the other hands over. The second copy sends "HookCry" with its wParam; the running
- * copy acknowledges at once and answers once it has handled the request. A second start
+ * Which copy runs is settled by two locks held by the running copy for its whole life: one
+ * on a file beside the socket, and one on a file beside the registry
+ * ($XDG_CONFIG_HOME/Plumtak1/Plumtak1.lock), which does not go away with the session's
+ * runtime folder. However close together two starts come, one takes both and runs, the
+ * other hands over. The second copy sends "HookCry" with its wParam; the running copy
+ * acknowledges at once and answers once it has handled the request. A second start
  * ends at the acknowledgement.
+ *
+ * The running copy looks at its socket and lock files every kRenewIntervalMs: when they
+ * were removed (the runtime folder cleaned or taken away), it makes them again where a
+ * start looks for them, so later starts still reach it.
  */
 class CSingleInstance : public QObject
 {
@@ -29,6 +38,8 @@ public:
 
     /** How long a start waits for the running copy to take its request. */
     static constexpr int kAnswerTimeoutMs = 5000;
+    /** How often the running copy makes sure its socket and lock files are in place. */
+    static constexpr int kRenewIntervalMs = 1000;
 
     /** What a start found. */
     enum class EStart {
@@ -40,11 +51,11 @@ public:
     };
 
     /**
-     * The start of a copy: takes the lock, or, when another copy holds it, hands "HookCry"
-     * with wParam over to it. Without result it returns HandedOver as soon as the running
-     * copy has taken the request; with result it also waits for the answer (*result), for
-     * as long as the running copy needs. interrupted is polled while waiting; true gives
-     * up at once. *error describes NoAnswer and Failed.
+     * The start of a copy: takes both locks, or, when another copy holds one, hands
+     * "HookCry" with wParam over to it. Without result it returns HandedOver as soon as the
+     * running copy has taken the request; with result it also waits for the answer
+     * (*result), for as long as the running copy needs. interrupted is polled while
+     * waiting; true gives up at once. *error describes NoAnswer and Failed.
      */
     static EStart Start(int wParam, int* result, QString* error,
                         const std::function<bool()>& interrupted = {},
@@ -62,9 +73,10 @@ public:
     static bool SendHookCry(int wParam, int* result = nullptr);
 
     /**
-     * Starts listening. The lock is taken first (the process keeps it); a socket file left
-     * at the path is then someone else's leftover and is replaced. False, with *error set,
-     * when another copy holds the lock or the channel could not be opened.
+     * Starts listening. The lock beside the socket is taken first (the process keeps it);
+     * a socket file left at the path is then someone else's leftover and is replaced.
+     * False, with *error set, when another copy holds the lock or the channel could not be
+     * opened.
      */
     bool Listen(QString* error = nullptr);
     bool IsListening() const;
@@ -73,8 +85,16 @@ public:
     std::function<int(int wParam)> m_onHookCry;
 
 private:
+    bool OpenServer(QString* error);
+    bool SocketInPlace() const;
+    void Renew();
     void OnNewConnection();
     void OnReadyRead(QLocalSocket* socket);
 
     QLocalServer* m_pServer = nullptr;
+    QTimer* m_pRenewTimer = nullptr;
+    // The socket file the listener made, to tell when it was removed or replaced.
+    QString m_strSocketPath;
+    dev_t m_socketDevice = 0;
+    ino_t m_socketInode = 0;
 };

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian package from an existing build folder, installs it on this machine
-# with apt, checks the installed program and desktop entry, removes it again and checks
-# that nothing stays behind. Needs root (or sudo); meant for disposable CI machines.
+# Builds the Debian package from an existing build folder, checks it with lintian (any
+# error or warning fails; informations are shown, those that stay are overridden in the
+# package with their reason), installs it on this machine with apt, checks the installed
+# program and desktop entry, removes it again and checks that nothing stays behind. Needs root (or sudo); meant for disposable CI machines.
 #   bash scripts/package-roundtrip.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,13 +20,25 @@ trap 'rm -rf "$work"' EXIT
 cpack --config "$build/CPackConfig.cmake" -B "$work" >/dev/null
 deb="$(ls "$work"/plumtak_*.deb)"
 
+lintian_root=()
+if [ "$(id -u)" -eq 0 ]; then lintian_root=(--allow-root); fi
+if ! lintian --pedantic --display-info --fail-on error,warning "${lintian_root[@]}" "$deb"; then
+  echo "lintian finds errors or warnings in the package" >&2
+  exit 1
+fi
+echo "lintian: no error, no warning"
+
 snapshot() { find /usr /etc /opt /var/lib/dpkg/info -xdev 2>/dev/null | sort; }
-snapshot >"$work/before"
 export DEBIAN_FRONTEND=noninteractive
+# A first installation brings what the package depends on and recommends, which stays
+# when the package goes; what is compared below is then the package's own doing.
+$SUDO apt-get install -y -qq "$deb" >/dev/null
+$SUDO dpkg --remove plumtak >/dev/null
+snapshot >"$work/before"
 $SUDO apt-get install -y -qq "$deb" >/dev/null
 
 status=0
-version="$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM /usr/bin/plumtak --version)"
+version="$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM /usr/bin/plumtak --version | sed -n 1p)"
 echo "installed: $version"
 [ "$version" = "plumtak $(dpkg-deb --field "$deb" Version)" ] || { echo "wrong version" >&2; status=1; }
 desktop-file-validate /usr/share/applications/plumtak.desktop || status=1

@@ -3,9 +3,12 @@
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <csignal>
 
 // The options as a user types them, read by the parser and by the real program.
 class TestCommandLine : public QObject
@@ -16,6 +19,8 @@ private slots:
     void parse();
     void program_data();
     void program();
+    void withoutHome_data();
+    void withoutHome();
 };
 
 void TestCommandLine::parse_data()
@@ -127,6 +132,74 @@ void TestCommandLine::program()
     // Nothing was read or written: no registry, no desktop entry.
     QVERIFY(QDir(env.ConfigHome()).isEmpty());
     QVERIFY(QDir(env.DataHome()).isEmpty());
+}
+
+void TestCommandLine::withoutHome_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("home");
+    QTest::addColumn<bool>("xdgFolders");
+    QTest::addColumn<bool>("refused");
+    const QStringList send{"--send", "BOB", "--title", "T", "--text", "x"};
+    QTest::newRow("start, no HOME") << QStringList{} << "" << false << true;
+    QTest::newRow("start, HOME not absolute") << QStringList{} << "home" << false << true;
+    QTest::newRow("send, no HOME") << send << "" << false << true;
+    QTest::newRow("start, no HOME but XDG folders") << QStringList{} << "" << true << false;
+}
+
+// Without HOME (and without the XDG folders that would stand in for it) the program would
+// keep its settings and notes under the root folder: it refuses to start and says why.
+void TestCommandLine::withoutHome()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, home);
+    QFETCH(bool, xdgFolders);
+    QFETCH(bool, refused);
+    CTestEnv env;
+    QVERIFY(env.SeedUser());
+    QProcessEnvironment pe = QProcessEnvironment::systemEnvironment();
+    pe.insert("QT_QPA_PLATFORM", "offscreen");
+    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        pe.remove(variable);
+    if (!home.isEmpty())
+        pe.insert("HOME", home);
+    if (xdgFolders) {
+        pe.insert("XDG_CONFIG_HOME", env.ConfigHome());
+        pe.insert("XDG_DATA_HOME", env.DataHome());
+    }
+    const bool rootConfigBefore = QFileInfo::exists("/.config/Plumtak1");
+    QProcess p;
+    p.setProcessEnvironment(pe);
+    p.setWorkingDirectory(env.Root());
+    p.start(PLUMTAK_BINARY, args);
+    QVERIFY(p.waitForStarted(10000));
+    if (refused) {
+        QByteArray said;
+        QElapsedTimer t;
+        t.start();
+        while (!said.contains("HOME") && p.state() == QProcess::Running && t.elapsed() < 15000) {
+            p.waitForReadyRead(50);
+            said += p.readAllStandardError();
+        }
+        // Its message box waits for the user; a signal ends it at once.
+        if (p.state() == QProcess::Running)
+            QVERIFY(::kill(pid_t(p.processId()), SIGTERM) == 0);
+        QVERIFY(p.state() == QProcess::NotRunning || p.waitForFinished(20000));
+        said += p.readAllStandardError();
+        QVERIFY2(said.contains("Plumtak needs the HOME environment variable"), said.constData());
+        QCOMPARE(p.exitCode(), 1);
+        QCOMPARE(QFileInfo::exists("/.config/Plumtak1"), rootConfigBefore);
+        QVERIFY(!QFileInfo::exists(env.Root() + "/home/.config"));
+        QVERIFY(!QFileInfo::exists(env.RuntimeDir() + "/Plumtak1.socket"));
+    } else {
+        // It runs on the folders it was given, with its channel where it belongs.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(env.RuntimeDir() + "/Plumtak1.socket"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QFileInfo::exists(env.DataHome() + "/applications/plumtak.desktop"), 20000);
+        QVERIFY(::kill(pid_t(p.processId()), SIGTERM) == 0);
+        QVERIFY(p.waitForFinished(20000));
+        QCOMPARE(p.exitCode(), 0);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -1,24 +1,34 @@
 #include "app/MainWindow.h"
 #include "common/StringTable.h"
 #include "dialogs/DlgInit.h"
+#include "editor/NoteTextFile.h"
 #include "platform/ProfileFile.h"
 #include "platform/Registry.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnv.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
+
+#include <sqlite3.h>
 
 class TestMainWindow : public QObject
 {
     Q_OBJECT
 private slots:
-    void damagedRegistryStopsTheStart_data();
-    void damagedRegistryStopsTheStart();
+    void damagedRegistrySetAsideWithItsNotes_data();
+    void damagedRegistrySetAsideWithItsNotes();
+    void unusableRegistryStopsTheStart_data();
+    void unusableRegistryStopsTheStart();
+    void damageWhileRunningToldOnce();
     void firstRunThroughTheDialog();
     void firstRunCancelled();
     void staysHidden();
@@ -46,9 +56,33 @@ QByteArray ReadAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+/** A note text file as the notes write them, holding text. */
+bool WriteNote(const QString& path, const QString& text)
+{
+    QTextDocument doc;
+    doc.setPlainText(text);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) &&
+           NoteTextFile::Save(file, doc, QString(), NoteTextFile::NoteStorage);
+}
+
+/** Answers the first-run dialog that comes next with a user, from its own loop. */
+void AnswerFirstRun(const CTestEnv& env)
+{
+    QTimer::singleShot(0, qApp, [shared = env.SharedDir()] {
+        auto* dlg = qobject_cast<CDlgInit*>(QApplication::activeModalWidget());
+        if (!dlg)
+            return;
+        dlg->findChild<QLineEdit*>("1007")->setText("ANNE");
+        dlg->findChild<QLineEdit*>("1008")->setText("Anne Martin");
+        dlg->findChild<QLineEdit*>("1010")->setText(shared);
+        dlg->findChild<QPushButton*>("1")->click();
+    });
+}
+
 } // namespace
 
-void TestMainWindow::damagedRegistryStopsTheStart_data()
+void TestMainWindow::damagedRegistrySetAsideWithItsNotes_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::newRow("garbage") << QByteArray("this is not a database at all\n").repeated(50);
@@ -56,21 +90,147 @@ void TestMainWindow::damagedRegistryStopsTheStart_data()
     QTest::newRow("truncated database") << header + QByteArray(84, '\x01');
 }
 
-void TestMainWindow::damagedRegistryStopsTheStart()
+void TestMainWindow::damagedRegistrySetAsideWithItsNotes()
 {
+    // A damaged store no longer stops the start: it is kept aside, a new one is made, and
+    // every note text file of the note folder comes back as a note.
     QFETCH(QByteArray, content);
     CTestEnv env;
+    const QString noteDir = env.DataHome() + "/Plumtak1";
     CScriptedAnswerer answerer;
     QDir().mkpath(QFileInfo(env.RegistryPath()).path());
     QFile f(env.RegistryPath());
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(content);
     f.close();
+    QVERIFY(QDir().mkpath(noteDir));
+    QVERIFY(WriteNote(noteDir + "/NOTE12", "Shopping list\nmilk, bread"));
+    QVERIFY(WriteNote(noteDir + "/NOTE40", "\n   \n, Call, Bob ,\nabout the keys"));
+    QVERIFY(WriteNote(noteDir + "/NOTE41", ""));
+    // Not note text files: a damaged text kept aside, a file of another name, a folder.
+    QVERIFY(WriteNote(noteDir + "/NOTE40.damaged", "old"));
+    QVERIFY(WriteNote(noteDir + "/NOTES", "not a note"));
+    QVERIFY(QDir().mkpath(noteDir + "/NOTE77"));
+    const QByteArray keptAside = ReadAll(noteDir + "/NOTE40.damaged");
 
+    AnswerFirstRun(env);
     CMainWindow wnd(env.RegistryPath());
+    QVERIFY(wnd.IsConstructed());
+
+    const QString aside = env.RegistryPath() + ".damaged";
+    QCOMPARE(ReadAll(aside), content);
+    QVERIFY2(answerer.BoxTexts().size() == 1, qPrintable(answerer.BoxTexts().join('|')));
+    const QString told = answerer.BoxTexts().front();
+    QVERIFY2(told.contains("3 notes were recovered") && told.contains(aside) &&
+                 told.contains(noteDir),
+             qPrintable(told));
+
+    CRegistry& reg = wnd.Registry();
+    QCOMPARE(reg.ValueNames(RegKeys::Notes), (QStringList{"12", "40", "41"}));
+    auto title = [&reg](const char* id) {
+        QString record;
+        reg.QueryString(RegKeys::Notes, id, 1024, &record);
+        return record.section(',', 11, 11);
+    };
+    QCOMPARE(title("12"), QString("Shopping list"));
+    QCOMPARE(title("40"), QString("Call Bob"));
+    QCOMPARE(title("41"), QString(" "));
+    QString counter;
+    QVERIFY(reg.QueryString(RegKeys::Root, "nNewId", 1024, &counter));
+    QCOMPARE(counter, QString("42"));
+    // The texts themselves are untouched.
+    QCOMPARE(ReadAll(noteDir + "/NOTE40.damaged"), keptAside);
+}
+
+void TestMainWindow::unusableRegistryStopsTheStart_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("a folder") << "folder"
+                              << "Open registry failed. Plumtak stop !";
+    QTest::newRow("another program's database") << "foreign"
+                                                << "Open registry failed. Plumtak stop !";
+    QTest::newRow("busy") << "busy"
+                          << "The settings store %1 is busy: another program holds it";
+}
+
+void TestMainWindow::unusableRegistryStopsTheStart()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, told);
+    CTestEnv env;
+    CScriptedAnswerer answerer;
+    const QString path = env.RegistryPath();
+    QDir().mkpath(QFileInfo(path).path());
+    CRegistry holder;
+    if (kind == "folder") {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == "foreign") {
+        sqlite3* db = nullptr;
+        QVERIFY(sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK);
+        QVERIFY(sqlite3_exec(db, "CREATE TABLE t (x)", nullptr, nullptr, nullptr) == SQLITE_OK);
+        sqlite3_close(db);
+    } else {
+        SeedUser(path);
+        // Another connection in the middle of a write.
+        QVERIFY(holder.Open(path));
+        holder.BeginBatch();
+        QVERIFY(holder.SetString(RegKeys::Root, "YourName", "HELD"));
+    }
+    const QByteArray before = QFileInfo(path).isFile() ? ReadAll(path) : QByteArray();
+
+    CMainWindow wnd(path);
     QVERIFY(!wnd.IsConstructed());
-    QCOMPARE(answerer.BoxTexts(), QStringList{"Open registry failed. Plumtak stop !"});
-    QCOMPARE(ReadAll(env.RegistryPath()), content);
+    QCOMPARE(answerer.BoxTexts().size(), 1);
+    QVERIFY2(answerer.BoxTexts().front().startsWith(told.arg(path)),
+             qPrintable(answerer.BoxTexts().front()));
+    // Nothing set aside: only damage is.
+    QVERIFY(!QFileInfo::exists(path + ".damaged"));
+    if (QFileInfo(path).isFile())
+        QCOMPARE(ReadAll(path), before);
+    holder.EndBatch();
+}
+
+void TestMainWindow::damageWhileRunningToldOnce()
+{
+    CTestEnv env;
+    CScriptedAnswerer answerer;
+    SeedUser(env.RegistryPath());
+    {
+        // More than a connection keeps in memory, so that later reads come from the file.
+        CRegistry reg;
+        QVERIFY(reg.Open(env.RegistryPath()));
+        QVERIFY(reg.CreateKey(RegKeys::Users, "Cached Data"));
+        reg.BeginBatch();
+        for (int i = 0; i < 1000; ++i)
+            QVERIFY(reg.SetString(RegKeys::Users, QString("USER%1").arg(i), QString(4000, 'u')));
+        QVERIFY(reg.EndBatch());
+        QVERIFY(reg.Flush(RegKeys::Users));
+    }
+    CMainWindow wnd(env.RegistryPath());
+    QVERIFY(wnd.IsConstructed());
+    QVERIFY(answerer.m_boxes.isEmpty());
+
+    QFile file(env.RegistryPath());
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    for (qint64 at = 16384; at < file.size(); at += 8192) {
+        file.seek(at);
+        file.write(QByteArray(4096, '\xA5'));
+    }
+    file.close();
+    // Reads and writes go on meeting the damage; it is told once, naming the file.
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 1000; ++i) {
+            QString value;
+            wnd.Registry().QueryString(RegKeys::Users, QString("USER%1").arg(i), 8192, &value);
+            wnd.Registry().SetString(RegKeys::Users, QString("USER%1").arg(i), "x");
+        }
+    QVERIFY(wnd.Registry().IsDamaged());
+    QTRY_COMPARE(answerer.BoxTexts().size(), 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(answerer.BoxTexts().size(), 1);
+    QVERIFY2(answerer.BoxTexts().front().contains(env.RegistryPath() + " is damaged"),
+             qPrintable(answerer.BoxTexts().front()));
 }
 
 void TestMainWindow::firstRunThroughTheDialog()

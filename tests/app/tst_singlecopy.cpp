@@ -1,6 +1,8 @@
 #include "app/Settings.h"
 #include "platform/Registry.h"
+#include "platform/SingleInstance.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/XDisplay.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,6 +15,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,6 +38,11 @@ private slots:
     void channelThatCannotBeMade();
     void unsafeRuntimeFolderNotUsed_data();
     void unsafeRuntimeFolderNotUsed();
+    void fallbackNotTakenByOthers_data();
+    void fallbackNotTakenByOthers();
+    void runtimeFolderGoesUnderRunningCopy_data();
+    void runtimeFolderGoesUnderRunningCopy();
+    void settingsLockMadeAgain();
 };
 
 namespace {
@@ -104,6 +112,33 @@ private:
     int m_fd = -1;
     bool m_locked = false;
 };
+
+// The process listening on the socket at path, or 0 when none does.
+qint64 ListenerPid(const QString& path)
+{
+    QLocalSocket probe;
+    probe.connectToServer(path);
+    if (!probe.waitForConnected(200))
+        return 0;
+    struct ucred cred{};
+    socklen_t length = sizeof(cred);
+    const int fd = int(probe.socketDescriptor());
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &length) == 0 ? cred.pid : 0;
+}
+
+// Reads the error output of p until it holds text or p ends; what it read.
+QByteArray WaitForSaying(QProcess& p, const QByteArray& text, int timeoutMs = 15000)
+{
+    QByteArray said;
+    QElapsedTimer t;
+    t.start();
+    while (!said.contains(text) && t.elapsed() < timeoutMs &&
+           p.state() == QProcess::Running) {
+        p.waitForReadyRead(50);
+        said += p.readAllStandardError();
+    }
+    return said + p.readAllStandardError();
+}
 
 } // namespace
 
@@ -308,6 +343,7 @@ void TestSingleCopy::channelThatCannotBeMade_data()
     QTest::newRow("a file at the socket's path") << "file at socket";
     QTest::newRow("fallback folder open to others") << "open fallback";
     QTest::newRow("fallback folder of another user") << "foreign fallback";
+    QTest::newRow("fallback path too long for a socket") << "long fallback";
 }
 
 void TestSingleCopy::channelThatCannotBeMade()
@@ -316,14 +352,19 @@ void TestSingleCopy::channelThatCannotBeMade()
     CTestEnv env;
     QTemporaryDir tmp;
     QString runtime = env.RuntimeDir();
-    const QString fallback = tmp.path() + QStringLiteral("/plumtak1-%1").arg(::getuid());
+    QString home = env.Home();
+    const QString fallback = home + "/.cache/Plumtak1";
     if (damage == "folder at socket") {
         QVERIFY(QDir().mkpath(runtime + "/Plumtak1.socket"));
     } else if (damage == "file at socket") {
         QFile f(runtime + "/Plumtak1.socket");
         QVERIFY(f.open(QIODevice::WriteOnly));
+    } else if (damage == "long fallback") {
+        runtime.clear();
+        home = env.Root() + "/" + QString(100, 'h');
+        QVERIFY(QDir().mkpath(home));
     } else {
-        // No runtime folder: the fallback under the temporary folder is the only place.
+        // No runtime folder: the fallback under the user's cache folder is the only place.
         runtime.clear();
         QVERIFY(QDir().mkpath(fallback));
         if (damage == "open fallback") {
@@ -340,6 +381,7 @@ void TestSingleCopy::channelThatCannotBeMade()
         QProcessEnvironment pe = CopyEnv(env, copy.config.path(), tmp.path());
         if (runtime.isEmpty())
             pe.remove("XDG_RUNTIME_DIR");
+        pe.insert("HOME", home);
         copy.process.setProcessEnvironment(pe);
         copy.process.start(PLUMTAK_BINARY, {});
         QVERIFY(copy.process.waitForStarted(10000));
@@ -378,14 +420,207 @@ void TestSingleCopy::unsafeRuntimeFolderNotUsed()
     SCopy first;
     first.process.setProcessEnvironment(CopyEnv(env, first.config.path(), tmp.path()));
     first.process.start(PLUMTAK_BINARY, {});
-    const QString socket =
-        tmp.path() + QStringLiteral("/plumtak1-%1/Plumtak1.socket").arg(::getuid());
+    const QString socket = env.Home() + "/.cache/Plumtak1/Plumtak1.socket";
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket), 15000);
     QVERIFY(!QFileInfo::exists(env.RuntimeDir() + "/Plumtak1.socket"));
     QVERIFY(!QFileInfo::exists(env.RuntimeDir() + "/Plumtak1.lock"));
     QVERIFY(Signal(first.process, SIGTERM));
     QVERIFY(first.process.waitForFinished(5000));
     QCOMPARE(first.process.exitCode(), 0);
+}
+
+void TestSingleCopy::fallbackNotTakenByOthers_data()
+{
+    QTest::addColumn<QString>("squat");
+    QTest::newRow("a folder of another user") << "foreign";
+    QTest::newRow("a folder open to everyone") << "open";
+    QTest::newRow("a link to elsewhere") << "link";
+}
+
+// Without a runtime folder, a name another user made first in the shared temporary folder
+// does not keep the program from running: its channel lives in the user's own folders.
+void TestSingleCopy::fallbackNotTakenByOthers()
+{
+    QFETCH(QString, squat);
+    CTestEnv env;
+    QTemporaryDir tmp;
+    const QString taken = tmp.path() + QStringLiteral("/plumtak1-%1").arg(::getuid());
+    if (squat == "link") {
+        QVERIFY(QFile::link(env.Root(), taken));
+    } else {
+        QVERIFY(QDir().mkpath(taken));
+        QVERIFY(::chmod(QFile::encodeName(taken).constData(), squat == "open" ? 0777 : 0700) == 0);
+        if (squat == "foreign" && ::chown(QFile::encodeName(taken).constData(), 65534, 65534) != 0)
+            QSKIP("giving a folder to another user needs root");
+    }
+    SCopy copy;
+    QProcessEnvironment pe = CopyEnv(env, copy.config.path(), tmp.path());
+    pe.remove("XDG_RUNTIME_DIR");
+    copy.process.setProcessEnvironment(pe);
+    copy.process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    copy.process.start(PLUMTAK_BINARY, {});
+    QVERIFY(copy.process.waitForStarted(10000));
+    const QString socket = env.Home() + "/.cache/Plumtak1/Plumtak1.socket";
+    QTRY_VERIFY_WITH_TIMEOUT(ListenerPid(socket) == copy.process.processId(), 15000);
+    QVERIFY(copy.RanFully());
+    struct stat st{};
+    QVERIFY(::stat(QFile::encodeName(QFileInfo(socket).path()).constData(), &st) == 0);
+    QCOMPARE(st.st_mode & 077, 0u);
+    // Nothing of the user's went into the other user's folder.
+    QVERIFY(QDir(taken).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty() ||
+            squat == "link");
+    QVERIFY(!QFileInfo::exists(env.Root() + "/Plumtak1.socket"));
+    QVERIFY(Signal(copy.process, SIGTERM));
+    QVERIFY(copy.process.waitForFinished(20000));
+    QCOMPARE(copy.process.exitCode(), 0);
+}
+
+void TestSingleCopy::runtimeFolderGoesUnderRunningCopy_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("the folder removed") << "folder";
+    QTest::newRow("the socket and the lock removed") << "files";
+    QTest::newRow("the folder removed and made again") << "remade";
+    QTest::newRow("the second start has another runtime folder") << "elsewhere";
+}
+
+// The session's runtime folder, or what is in it, goes while a copy runs (a clean-up
+// script, the login manager). The running copy makes its socket and lock again where a
+// start looks for them; a start of the same user, whenever it comes, hands over to it or
+// says that it cannot, and never runs beside it on the same settings and notes.
+void TestSingleCopy::runtimeFolderGoesUnderRunningCopy()
+{
+    QFETCH(QString, damage);
+    const bool handsOver = damage != "elsewhere";
+    CXDisplay display;
+    if (handsOver && display.Name().isEmpty())
+        QSKIP("Xvfb and xdotool are needed to answer the title prompt of the handed-over note");
+    CTestEnv env;
+    QVERIFY(env.SeedUser());
+    // A runtime folder inside a folder of its own, as /run/user/UID is: once that is gone,
+    // nobody can make the runtime folder again (Qt would, where it can).
+    const QString runtime = env.Root() + "/run/user";
+    QVERIFY(QDir().mkpath(runtime));
+    QVERIFY(::chmod(QFile::encodeName(runtime).constData(), 0700) == 0);
+    QProcessEnvironment pe = CopyEnv(env, env.ConfigHome());
+    pe.insert("XDG_RUNTIME_DIR", runtime);
+    if (handsOver) {
+        pe.insert("QT_QPA_PLATFORM", "xcb");
+        pe.insert("DISPLAY", display.Name());
+    }
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    QProcess first;
+    first.setProcessEnvironment(pe);
+    first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    first.start(PLUMTAK_BINARY, {});
+    QVERIFY(first.waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(ListenerPid(runtime + "/Plumtak1.socket") == first.processId(),
+                             15000);
+    // Its start is over: it answers from its event loop.
+    int answer = -1;
+    QTRY_VERIFY_WITH_TIMEOUT(CSingleInstance::SendHookCry(1, &answer), 20000);
+
+    QString place = runtime; // where both look for the channel afterwards
+    QProcessEnvironment secondEnv = pe;
+    if (damage == "folder") {
+        QVERIFY(QDir(env.Root() + "/run").removeRecursively());
+        QFile blocker(env.Root() + "/run");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        place = env.Home() + "/.cache/Plumtak1";
+    } else if (damage == "files") {
+        QVERIFY(QFile::remove(runtime + "/Plumtak1.socket"));
+        QVERIFY(QFile::remove(runtime + "/Plumtak1.lock"));
+    } else if (damage == "remade") {
+        QVERIFY(QDir(runtime).removeRecursively());
+        QVERIFY(QDir().mkpath(runtime));
+        QVERIFY(::chmod(QFile::encodeName(runtime).constData(), 0700) == 0);
+    } else {
+        place = env.Root() + "/other-runtime";
+        QVERIFY(QDir().mkpath(place));
+        QVERIFY(::chmod(QFile::encodeName(place).constData(), 0700) == 0);
+        secondEnv.insert("XDG_RUNTIME_DIR", place);
+    }
+
+    // The second start comes at once, before the running copy's next look.
+    QProcess second;
+    second.setProcessEnvironment(secondEnv);
+    second.start(PLUMTAK_BINARY, {"/home/anne/Groceries.QZ1"});
+    QVERIFY(second.waitForStarted(10000));
+    if (!handsOver) {
+        // It cannot reach the running copy, and says so rather than run.
+        const QByteArray said = WaitForSaying(second, "running already");
+        QVERIFY2(said.contains("running already but does not answer"), said.constData());
+        // It names the lock that told it, and where it looked for the running copy.
+        QVERIFY2(said.contains(QFile::encodeName(env.ConfigHome() + "/Plumtak1/Plumtak1.lock")) &&
+                     said.contains(QFile::encodeName(place + "/Plumtak1.socket")),
+                 said.constData());
+        QCOMPARE(ListenerPid(place + "/Plumtak1.socket"), 0);
+        if (second.state() == QProcess::Running)
+            QVERIFY(Signal(second, SIGTERM));
+        QVERIFY(second.waitForFinished(5000));
+        QCOMPARE(second.exitCode(), 1);
+        QCOMPARE(ListenerPid(runtime + "/Plumtak1.socket"), first.processId());
+    } else {
+        // The running copy's channel is back in place, and it is the running copy's.
+        QTRY_VERIFY_WITH_TIMEOUT(ListenerPid(place + "/Plumtak1.socket") == first.processId(),
+                                 15000);
+        QVERIFY(QFileInfo::exists(place + "/Plumtak1.lock"));
+        // The running copy makes the note the second start asked for, which asks for its
+        // title; the second start ends once it is given.
+        const QString prompt = display.WaitForWindow("^Note resume", 20000);
+        QVERIFY2(!prompt.isEmpty(), qPrintable(display.VisibleTitles().join(" | ")));
+        display.Tool({"windowfocus", "--sync", prompt});
+        display.Type("Groceries");
+        display.Keys({"Return"});
+        QVERIFY(second.waitForFinished(20000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        const QByteArray said = second.readAllStandardError();
+        QVERIFY2(!said.contains("does not answer"), said.constData());
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(first.state(), QProcess::Running);
+        QCOMPARE(ListenerPid(place + "/Plumtak1.socket"), first.processId());
+    }
+    QVERIFY(Signal(first, SIGTERM));
+    QVERIFY(first.waitForFinished(20000));
+    QCOMPARE(first.exitCode(), 0);
+    if (handsOver) {
+        // The note is the running copy's, in the one registry.
+        CRegistry reg;
+        QVERIFY(reg.Open(env.RegistryPath()));
+        QString record;
+        QVERIFY(reg.QueryString(RegKeys::Notes, "10", 1024, &record));
+        QVERIFY2(record.contains(",Groceries,"), qPrintable(record));
+    }
+}
+
+// The lock beside the registry is held for the whole run; removed, it is made and held
+// again at the running copy's next look.
+void TestSingleCopy::settingsLockMadeAgain()
+{
+    CTestEnv env;
+    QVERIFY(env.SeedUser());
+    QProcess copy;
+    copy.setProcessEnvironment(CopyEnv(env, env.ConfigHome()));
+    copy.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    copy.start(PLUMTAK_BINARY, {});
+    QVERIFY(copy.waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(ListenerPid(env.RuntimeDir() + "/Plumtak1.socket") ==
+                                 copy.processId(),
+                             15000);
+    const QString lock = env.ConfigHome() + "/Plumtak1/Plumtak1.lock";
+    for (int round = 0; round < 2; ++round) {
+        {
+            CLockHolder other(QFileInfo(lock).path());
+            QVERIFY(!other.IsLocked());
+        }
+        QVERIFY(QFile::remove(lock));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(lock), 10000);
+        // Made by the copy (a lock file this test made would not be held).
+        QTRY_VERIFY_WITH_TIMEOUT(!CLockHolder(QFileInfo(lock).path()).IsLocked(), 10000);
+    }
+    QVERIFY(Signal(copy, SIGTERM));
+    QVERIFY(copy.waitForFinished(20000));
+    QCOMPARE(copy.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestSingleCopy)

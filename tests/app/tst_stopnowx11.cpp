@@ -40,7 +40,10 @@ void TestStopNowX11::signalDuringTheRestore()
         program.StoreNormal(100 + i, QRect(10 + i % 40 * 20, 10 + i / 40 * 60, 230, 150),
                             QStringLiteral("N%1").arg(i));
     QVERIFY(program.Launch());
-    QTRY_VERIFY_WITH_TIMEOUT(!display.Notes().isEmpty(), 30000);
+    // While the program maps its windows, xdotool's list of them can come back empty for
+    // a moment: the first sight of a note counts.
+    bool shown = false;
+    QTRY_VERIFY_WITH_TIMEOUT(shown || (shown = !display.Notes().isEmpty()), 30000);
     QVERIFY(::kill(static_cast<pid_t>(program.ProcessId()), signalNumber) == 0);
     QVERIFY(program.WaitForEnd(5000));
     QCOMPARE(program.ExitCode(), 0);

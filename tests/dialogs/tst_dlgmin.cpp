@@ -24,6 +24,8 @@ private slots:
     void asksForANote_data();
     void asksForANote();
     void userCannotCloseIt();
+    void stepsUnderACoveringNote_data();
+    void stepsUnderACoveringNote();
 };
 
 namespace {
@@ -70,40 +72,61 @@ void TestDlgMin::positionRule()
 void TestDlgMin::placement_data()
 {
     // Positions relative to the test desktop's size; "default" is the window manager's
-    // place, which we make the bottom right corner of the primary screen.
+    // place, which we make the bottom right corner of the primary screen. The window's
+    // frame (the platform gives decorated windows one here too) counts as part of it.
     const QRect desk = Desktop();
     QTest::addColumn<QPoint>("saved");
-    QTest::addColumn<QPoint>("expected"); // (-1, -1): the default place
-    QTest::newRow("saved position used") << QPoint(30, 400) << QPoint(30, 400);
-    QTest::newRow("nothing saved") << QPoint(-100, -100) << QPoint(-1, -1);
+    QTest::addColumn<QString>("rule");
+    QTest::newRow("saved position used") << QPoint(30, 400) << "saved";
+    QTest::newRow("nothing saved") << QPoint(-100, -100) << "default";
     QTest::newRow("left -100 means nothing saved, whatever the top")
-        << QPoint(-100, 50) << QPoint(-1, -1);
-    QTest::newRow("left beyond the screen ignored")
-        << QPoint(desk.right() + 40, 100) << QPoint(-1, -1);
-    QTest::newRow("top beyond the screen ignored")
-        << QPoint(30, desk.bottom() + 40) << QPoint(-1, -1);
-    QTest::newRow("usable but over the right edge: pulled in")
-        << QPoint(desk.right() - 10, 100) << QPoint(desk.right() + 1 - CDlgMin::kWidth, 100);
-    QTest::newRow("usable but over the top edge: pulled in") << QPoint(30, -20) << QPoint(30, 0);
+        << QPoint(-100, 50) << "default";
+    QTest::newRow("left beyond the screen ignored") << QPoint(desk.right() + 40, 100) << "default";
+    QTest::newRow("top beyond the screen ignored") << QPoint(30, desk.bottom() + 40) << "default";
+    QTest::newRow("usable but over the right edge: pulled in, frame and all")
+        << QPoint(desk.right() - 10, 100) << "right edge";
+    QTest::newRow("usable but over the bottom edge: pulled in, frame and all")
+        << QPoint(30, desk.bottom() - 10) << "bottom edge";
+    QTest::newRow("frame alone over the bottom edge: pulled in")
+        << QPoint(30, desk.bottom() + 1 - CDlgMin::kHeight) << "bottom edge";
+    QTest::newRow("usable but over the top edge: pulled in") << QPoint(30, -20) << "top edge";
 }
 
 void TestDlgMin::placement()
 {
     QFETCH(QPoint, saved);
-    QFETCH(QPoint, expected);
+    QFETCH(QString, rule);
 
     CDlgMin d(1, saved.x(), saved.y(), nullptr, QString());
     QVERIFY(d.isVisible());
     QVERIFY(QTest::qWaitForWindowExposed(&d));
-    if (expected != QPoint(-1, -1)) {
-        QCOMPARE(d.pos(), expected);
-        return;
-    }
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     const QRect frame = d.frameGeometry();
-    QVERIFY2(area.contains(frame), "the default place is on the screen");
-    QVERIFY(frame.center().x() > area.center().x());
-    QVERIFY(frame.center().y() > area.center().y());
+    QVERIFY2(frame.size() != d.size(), "the platform gives the window a frame");
+    QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("frame %1,%2 %3x%4 inside")
+                                                  .arg(frame.x())
+                                                  .arg(frame.y())
+                                                  .arg(frame.width())
+                                                  .arg(frame.height())));
+    // What the window keeps as its place, and the program saves, is its frame's corner.
+    QCOMPARE(d.pos(), frame.topLeft());
+    if (rule == "saved") {
+        QCOMPARE(d.pos(), saved);
+    } else if (rule == "right edge") {
+        QCOMPARE(frame.right(), area.right());
+        QCOMPARE(frame.top(), saved.y());
+    } else if (rule == "bottom edge") {
+        QCOMPARE(frame.bottom(), area.bottom());
+        QCOMPARE(frame.left(), saved.x());
+    } else if (rule == "top edge") {
+        QCOMPARE(d.pos(), QPoint(30, area.top()));
+    } else {
+        QVERIFY(frame.center().x() > area.center().x());
+        QVERIFY(frame.center().y() > area.center().y());
+        // The corner, a small margin left between it and the frame.
+        QVERIFY(area.right() - frame.right() < 16);
+        QVERIFY(area.bottom() - frame.bottom() < 16);
+    }
 }
 
 void TestDlgMin::appearance_data()
@@ -235,6 +258,55 @@ void TestDlgMin::userCannotCloseIt()
     QVERIFY(!d.close());
     QVERIFY(d.isVisible());
     QVERIFY(!d.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+}
+
+void TestDlgMin::stepsUnderACoveringNote_data()
+{
+    QTest::addColumn<int>("onTop");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("givesWay");
+    QTest::newRow("on top, a note over it") << 1 << "ANote" << true;
+    QTest::newRow("on top, a note waiting at the end over it") << 1 << "ANoteToKill" << true;
+    QTest::newRow("not on top, a note over it") << 0 << "ANote" << true;
+    QTest::newRow("on top, another window over it") << 1 << "Plumtak" << false;
+}
+
+void TestDlgMin::stepsUnderACoveringNote()
+{
+    QFETCH(int, onTop);
+    QFETCH(QString, title);
+    QFETCH(bool, givesWay);
+
+    CDlgMin d(onTop, -100, -100, nullptr, QString());
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    QWidget note(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    note.setWindowTitle(title);
+    note.resize(230, 19);
+    note.move(0, 0);
+    note.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&note));
+    QVERIFY(!d.GivesWay());
+
+    // A reduced note dragged into the corner, its title strip over the window's frame.
+    const QRect own = d.frameGeometry();
+    note.move(own.right() - 100, own.top() + 10);
+    QCOMPARE(d.GivesWay(), givesWay);
+    QCOMPARE(d.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint), onTop != 0 && !givesWay);
+    // The setting the user chose is kept, and the window stays where it is.
+    QCOMPARE(d.windowFlags().testFlag(Qt::WindowStaysOnTopHint), onTop != 0);
+    QCOMPARE(d.frameGeometry(), own);
+    QVERIFY(d.isVisible());
+
+    // Dragged on, the note leaves it: back on top as set.
+    note.move(0, 0);
+    QVERIFY(!d.GivesWay());
+    QCOMPARE(d.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint), onTop != 0);
+
+    // Hidden while over it, a note covers nothing.
+    note.move(own.topLeft());
+    QCOMPARE(d.GivesWay(), givesWay);
+    note.hide();
+    QVERIFY(!d.GivesWay());
 }
 
 QTEST_MAIN(TestDlgMin)

@@ -244,7 +244,7 @@ void TestRtfEditText::saveAndLoad()
         QCOMPARE(open.nKind, SFileDialogCall::Open);
         QCOMPARE(save.strFilter, LoadString(IDS_RTF_FILTER));
         QCOMPARE(open.strFilter, QString("Rich text files (*.rtf)|*.rtf||"));
-        QVERIFY(save.strDefaultSuffix.isEmpty());
+        QCOMPARE(save.strDefaultSuffix, QString("rtf"));
     } else {
         QVERIFY(w.answerer.m_fileDialogs.isEmpty());
     }

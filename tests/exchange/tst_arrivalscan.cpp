@@ -3,11 +3,13 @@
 
 #include "ExchangeWorld.h"
 #include "common/StringTable.h"
+#include "editor/NoteTextFile.h"
 #include "exchange/ArrivalScan.h"
 #include "exchange/NoteSender.h"
 #include "exchange/Notification.h"
 #include "note/NoteRecord.h"
 
+#include <QBuffer>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -57,6 +59,9 @@ private slots:
     void writeNotification();
     void roundTrip();
     void staleTemporariesGo();
+    void orphanNoteFiles_data();
+    void orphanNoteFiles();
+    void readArrivalsInOneRead();
 };
 
 void tst_ArrivalScan::notesInFileOrder_data()
@@ -419,6 +424,86 @@ void tst_ArrivalScan::staleTemporariesGo()
     QStringList expected = kept + QStringList{".NOTE.7.link.tmp"};
     expected.sort();
     QCOMPARE(left, expected);
+}
+
+
+void tst_ArrivalScan::orphanNoteFiles_data()
+{
+    QTest::addColumn<QString>("destination"); // the header of the note file
+    QTest::addColumn<bool>("named");          // an entry of BOB.INI names it
+    QTest::addColumn<bool>("old");            // older than the abandonment age
+    QTest::addColumn<bool>("removed");
+
+    QTest::newRow("abandoned, for this user") << "BOB" << false << true << true;
+    QTest::newRow("abandoned, this user last of several") << "ANNE,BOB" << false << true << true;
+    QTest::newRow("this user not last: another's file") << "BOB,CARL" << false << true << false;
+    QTest::newRow("for somebody else") << "CARL" << false << true << false;
+    QTest::newRow("young: its entry may still come") << "BOB" << false << false << false;
+    QTest::newRow("named by an entry") << "BOB" << true << true << false;
+    QTest::newRow("a name that only starts like this user's") << "BOBBY" << false << true << false;
+}
+
+void tst_ArrivalScan::orphanNoteFiles()
+{
+    QFETCH(QString, destination);
+    QFETCH(bool, named);
+    QFETCH(bool, old);
+    QFETCH(bool, removed);
+
+    CExchangeWorld world;
+    SWorldUser& bob = world.AddUser("BOB", "Bob Stone");
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(NoteTextFile::SaveDestin(buffer, destination));
+    QVERIFY(NoteTextFile::WriteStream(buffer, RtfOf("left behind"), NoteTextFile::NoteStorage));
+    const QString file = world.File("NOTE42");
+    QVERIFY(Put(file, bytes));
+    if (named)
+        QVERIFY(CSharedFolder::WriteEntry(world.File("BOB.INI"), "Notes", "42", "1,2,3,4"));
+    if (old)
+        Age(file);
+    // Files that are no note file are left alone, however old.
+    QVERIFY(Put(world.File("NOTES"), "x"));
+    QVERIFY(Put(world.File("NOTE042"), "x"));
+    Age(world.File("NOTES"));
+    Age(world.File("NOTE042"));
+
+    CArrivalScan scan(bob.Settings());
+    scan.Scan();
+    QCOMPARE(!QFile::exists(file), removed);
+    QVERIFY(QFile::exists(world.File("NOTES")));
+    QVERIFY(QFile::exists(world.File("NOTE042")));
+    // The direct call says the same, and a file kept for another is kept at every look.
+    QCOMPARE(scan.RemoveOrphanNoteFiles(scan.Scan(), CArrivalScan::kOrphanAge), 0);
+    QCOMPARE(!QFile::exists(file), removed);
+}
+
+void tst_ArrivalScan::readArrivalsInOneRead()
+{
+    CExchangeWorld world;
+    SWorldUser& bob = world.AddUser("BOB", "Bob Stone");
+    SWorldUser& anne = world.AddUser("ANNE", "Anne Martin");
+    QList<int16_t> numbers;
+    for (const char* text : {"one", "two", "three"})
+        numbers << Send(anne, {"BOB"}, text, text).front().nNote;
+    CArrivalScan scan(bob.Settings());
+    QCOMPARE(scan.Scan().aNotes, numbers);
+    // In the order asked for, with one that is not there.
+    const QList<int16_t> asked{numbers[2], 999, numbers[0]};
+    const QList<SArrival> read = scan.ReadArrivals(asked);
+    QCOMPARE(read.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const SArrival single = scan.ReadArrival(asked[i]);
+        QCOMPARE(read[i].nNote, asked[i]);
+        QCOMPARE(read[i].strRecord, single.strRecord);
+        QCOMPARE(read[i].rtf, single.rtf);
+        QCOMPARE(read[i].bHasFile, single.bHasFile);
+        QCOMPARE(read[i].bFileIsOurs, single.bFileIsOurs);
+    }
+    QCOMPARE(PlainText(read[0].rtf), QString("three"));
+    QVERIFY(read[1].strRecord.isEmpty());
+    QVERIFY(!read[1].bHasFile);
 }
 
 QTEST_MAIN(tst_ArrivalScan)

@@ -93,8 +93,17 @@ void TestPeerLockX11::recipientRunsThroughPeerLock()
 
     // Only the exchange file's lock keeps the note out; it comes before the clicks, which
     // it would otherwise take the keyboard from.
-    if (locked == "USERS.INI")
+    // An arrived note comes to the front with the keyboard, trying every second until it
+    // has it: the clicks start once it has.
+    if (locked == "USERS.INI") {
         QTRY_COMPARE_WITH_TIMEOUT(display.Notes().size(), 2, 15000);
+        QString arrived;
+        for (const QString& note : display.Notes())
+            if (note != own)
+                arrived = note;
+        QTRY_COMPARE_WITH_TIMEOUT(
+            QString::fromLatin1(display.Tool({"getwindowfocus"})).trimmed(), arrived, 10000);
+    }
     // Over several scan ticks with the lock held, every click is answered.
     while (running.elapsed() < 10000) {
         OpenAndCloseDialog(display, bob, own);

@@ -3,10 +3,12 @@
 
 #include "ExchangeWorld.h"
 #include "exchange/ArrivalScan.h"
+#include "exchange/Notification.h"
 #include "note/NoteRecord.h"
 #include "tests/support/PeerLock.h"
 
 #include <QProcess>
+#include <QSet>
 #include <QTest>
 #include <QTextCursor>
 
@@ -47,11 +49,14 @@ private slots:
     void sendsRtfFile();
     void rememberedOptions_data();
     void rememberedOptions();
+    void receiptsOfSeveralSendsStayApart();
     void refuses_data();
     void refuses();
     void doesNotTouchRunningCopySocket();
     void peerLockOnSharedFile_data();
     void peerLockOnSharedFile();
+    void repeatedNamesSendOnce_data();
+    void repeatedNamesSendOnce();
 };
 
 void tst_SendCommand::sendsTextToEveryRecipient()
@@ -123,12 +128,13 @@ void tst_SendCommand::rememberedOptions_data()
     QTest::addColumn<QString>("fields");
     QTest::addColumn<int>("state");
 
-    // The sending note has no number of its own: its notifications carry -1.
+    // The sending note takes a number of the sender's counter (#), which its
+    // notifications carry.
     QTest::newRow("nothing remembered") << 0 << 0 << 0 << -1 << "0,0,0,-1" << 0;
-    QTest::newRow("notify when received") << 1 << 0 << 0 << -1 << "-1,0,0,-1" << 0;
+    QTest::newRow("notify when received") << 1 << 0 << 0 << -1 << "#,0,0,-1" << 0;
     QTest::newRow("shown for 25 seconds") << 0 << 0 << 0 << 25 << "0,0,0,25" << 0;
     QTest::newRow("confidential is never temporary") << 0 << 0 << 1 << 25 << "0,0,0,-1" << 4096;
-    QTest::newRow("notify when read is never temporary") << 0 << 1 << 0 << 25 << "0,-1,0,-1" << 0;
+    QTest::newRow("notify when read is never temporary") << 0 << 1 << 0 << 25 << "0,#,0,-1" << 0;
 }
 
 void tst_SendCommand::rememberedOptions()
@@ -154,8 +160,55 @@ void tst_SendCommand::rememberedOptions()
     const QStringList record =
         ProfileFile::ReadString(world.File("BOB.INI"), "Notes", "10", "", 256).split(',');
     QCOMPARE(record.size(), 20);
-    QCOMPARE(record.mid(16).join(','), fields);
+    // The counter gave the first number and moved past it.
+    QString counter;
+    QVERIFY(anne.pRegistry->QueryString(RegKeys::Root, "nNewId", 64, &counter));
+    QCOMPARE(counter, QString("11"));
+    QCOMPARE(record.mid(16).join(','), QString(fields).replace('#', "10"));
     QCOMPARE(record[7].toInt() & 4096, state);
+}
+
+void tst_SendCommand::receiptsOfSeveralSendsStayApart()
+{
+    CExchangeWorld world;
+    SWorldUser& anne = world.AddUser("ANNE", "Anne Martin");
+    SWorldUser& bob = world.AddUser("BOB", "Bob Stone");
+    anne.pRegistry->SetDword(RegKeys::Root, "NotifyWhenDisplayed", 1);
+    // One of her own notes already holds the counter's number.
+    anne.pRegistry->SetString(RegKeys::Root, "nNewId", "10");
+    anne.pRegistry->SetString(RegKeys::Notes, "10", "1,2,3,4");
+    const QStringList titles{"One", "Two", "Three"};
+    for (const QString& title : titles)
+        QCOMPARE(RunPlumtak(anne, {"--send", "BOB", "--title", title, "--text", "x"}).exitCode, 0);
+
+    // BOB takes them in; each receipt goes back under a key of its own.
+    CArrivalScan scan(bob.Settings());
+    const SArrivals arrivals = scan.Scan();
+    QCOMPARE(arrivals.aNotes.size(), 3);
+    for (const SArrival& arrival : scan.ReadArrivals(arrivals.aNotes)) {
+        CNoteRecord note(bob.Settings(), QRect(0, 0, 1024, 768), arrival.nNote, OriginArrived);
+        QVERIFY(WriteNotification(note, false));
+    }
+    const QStringList keys = ProfileFile::KeyList(world.File("ANNE.INI"), "Notifications");
+    QCOMPARE(keys.size(), 3);
+    QStringList numbers;
+    for (const QString& key : keys) {
+        // The shape the dialog's notes give: her note number, who, what.
+        const QStringList fields = key.split(',');
+        QCOMPARE(fields.size(), 3);
+        QCOMPARE(fields[1], QString("BOB (Bob Stone)"));
+        QCOMPARE(fields[2], QString("a"));
+        QVERIFY2(fields[0].toInt() > 10, qPrintable(key));
+        numbers << fields[0];
+    }
+    QCOMPARE(QSet<QString>(numbers.cbegin(), numbers.cend()).size(), 3);
+    QStringList lines;
+    CArrivalScan mine(anne.Settings());
+    for (const SNotification& n : mine.Scan().aNotifications)
+        lines << n.strLine;
+    QCOMPARE(lines, (QStringList{"BOB (Bob Stone) has received : One",
+                                 "BOB (Bob Stone) has received : Two",
+                                 "BOB (Bob Stone) has received : Three"}));
 }
 
 void tst_SendCommand::refuses_data()
@@ -262,8 +315,42 @@ void tst_SendCommand::doesNotTouchRunningCopySocket()
     QCOMPARE(scan.Scan().aNotes.size(), 1);
 }
 
-QTEST_MAIN(tst_SendCommand)
-#include "tst_sendcommand.moc"
+void tst_SendCommand::repeatedNamesSendOnce_data()
+{
+    QTest::addColumn<QString>("names");
+    QTest::addColumn<int>("toBob");
+    QTest::addColumn<int>("toCarl");
+    QTest::newRow("twice the same") << "BOB,BOB" << 1 << 0;
+    QTest::newRow("in other cases and spaces") << "bob, BOB ,Bob" << 1 << 0;
+    QTest::newRow("between other names") << "BOB,CARL,bob,CARL" << 1 << 1;
+    QStringList many;
+    for (int i = 0; i < 5000; ++i)
+        many << "BOB";
+    QTest::newRow("five thousand times") << many.join(',') << 1 << 0;
+}
+
+// A recipient named more than once gets one note, as the send dialog, where each user is
+// chosen or not, would send.
+void tst_SendCommand::repeatedNamesSendOnce()
+{
+    QFETCH(QString, names);
+    QFETCH(int, toBob);
+    QFETCH(int, toCarl);
+    CExchangeWorld world;
+    SWorldUser& anne = world.AddUser("ANNE", "Anne Martin");
+    SWorldUser& bob = world.AddUser("BOB", "Bob Stone");
+    SWorldUser& carl = world.AddUser("CARL", "Carl Weiss");
+
+    const SRun run = RunPlumtak(anne, {"--send", names, "--title", "T", "--text", "once"});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(ProfileFile::KeyList(world.File("BOB.INI"), "Notes").size(), toBob);
+    QCOMPARE(ProfileFile::KeyList(world.File("CARL.INI"), "Notes").size(), toCarl);
+    QCOMPARE(CArrivalScan(bob.Settings()).Scan().aNotes.size(), qsizetype(toBob));
+    QCOMPARE(CArrivalScan(carl.Settings()).Scan().aNotes.size(), qsizetype(toCarl));
+    // No note file beyond those the recipients were given.
+    QVERIFY(!QFile::exists(world.File(QStringLiteral("NOTE%1").arg(10 + toBob + toCarl))));
+}
 
 void tst_SendCommand::peerLockOnSharedFile_data()
 {
@@ -310,3 +397,6 @@ void tst_SendCommand::peerLockOnSharedFile()
     peer.Release();
     QCOMPARE(scan.Scan().aNotes.size(), 0);
 }
+
+QTEST_MAIN(tst_SendCommand)
+#include "tst_sendcommand.moc"

@@ -102,6 +102,7 @@ private slots:
     void reducedNoteEnlargesWhenItRings_data();
     void reducedNoteEnlargesWhenItRings();
     void alarmSetThroughTheButton();
+    void comingToFrontLeavesTheDialogTheKeyboard();
     void cancelAfterARingStopsTheBlinking();
     void stopAsksFirstWhileTheAlarmDialogIsOpen();
     void secondNotesAlarmButtonRefused();
@@ -421,6 +422,34 @@ void TestNoteAlarm::alarmSetThroughTheButton()
     const QStringList fields = Fields(kit.StoredRecord(10));
     QCOMPARE(fields.value(14), QString("1"));
     QCOMPARE(fields.value(15), QString::number(Present() + 45));
+}
+
+// A note that rang comes to the front until it has the keyboard; a dialog of its own that
+// the user opens meanwhile keeps it, so what is typed there does not go into the note.
+void TestNoteAlarm::comingToFrontLeavesTheDialogTheKeyboard()
+{
+    CNoteTestKit kit;
+    kit.StoreRecord(10, Record(kAlarmOn, Present() - 10));
+    QVERIFY(kit.Start());
+    kit.StartUpTick();
+    CWndNote* note = NoteById(*kit.m_pMain, 10);
+    QVERIFY(note);
+    QVERIFY(note->IsTimerActive(CWndNote::TIMER_TO_FRONT));
+
+    bool dialogKeptIt = false;
+    auto answer = CModalAnswer::Next<CDlgAlarm>([&](CDlgAlarm* dialog) {
+        dialog->activateWindow();
+        QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; });
+        for (int i = 0; i < 3; ++i) {
+            Tick(note, CWndNote::TIMER_TO_FRONT);
+            QCoreApplication::processEvents();
+        }
+        dialogKeptIt = QApplication::activeWindow() == dialog;
+        UserClick(Button(dialog, "2"));
+    });
+    Click(note, kAlarmButton);
+    QVERIFY(answer->m_bSeen);
+    QVERIFY(dialogKeptIt);
 }
 
 void TestNoteAlarm::cancelAfterARingStopsTheBlinking()

@@ -5,6 +5,7 @@
 #include "editor/NoteTextFile.h"
 #include "editor/RtfEdit.h"
 #include "exchange/NoteSender.h"
+#include "exchange/SharedFolder.h"
 #include "note/NoteRecord.h"
 #include "note/WndNote.h"
 #include "platform/ProfileFile.h"
@@ -14,9 +15,19 @@
 #include "tests/support/NoteInput.h"
 #include "tests/support/NoteTestKit.h"
 
+#include <QBuffer>
+#include <QDeadlineTimer>
+#include <QDirIterator>
+#include <QGuiApplication>
 #include <QListWidget>
+#include <QScreen>
+#include <QMap>
 #include <QTest>
 #include <QTextDocument>
+
+#include <functional>
+
+#include <unistd.h>
 
 using namespace NoteInput;
 
@@ -34,6 +45,13 @@ private slots:
     void arrival_data();
     void arrival();
     void arrivalsInFileOrder();
+    void arrivalsLeaveOwnNotesAlone_data();
+    void arrivalsLeaveOwnNotesAlone();
+    void floodComesInBatches();
+    void entriesThatCannotBeRemovedAreHeld();
+    void scanGoesOnWhileAQuestionIsOpen();
+    void hostileRectangleComesOnScreen_data();
+    void hostileRectangleComesOnScreen();
     void unknownSender_data();
     void unknownSender();
     void noteForSomebodyElse();
@@ -377,6 +395,364 @@ void TestNoteExchange::arrivalsInFileOrder()
     QCOMPARE(TextOf(anne.NoteTitled("Second")), QString("Second"));
 }
 
+namespace {
+
+/** An own note's text file as the program writes it. */
+QByteArray OwnTextFile(const QString& text)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    NoteTextFile::SaveDestin(buffer, QString::fromLatin1(NoteTextFile::LocalDestination));
+    NoteTextFile::WriteStream(buffer, RtfOf(text), NoteTextFile::NoteStorage);
+    return bytes;
+}
+
+/** Every stored note record, by number. */
+QMap<int, QString> StoredRecords(CRegistry& registry)
+{
+    QMap<int, QString> records;
+    for (const QString& name : registry.ValueNames(RegKeys::Notes)) {
+        QString record;
+        if (registry.QueryString(RegKeys::Notes, name, 1024, &record))
+            records.insert(name.toInt(), record);
+    }
+    return records;
+}
+
+/** The title field of a record. */
+QString TitleOf(const QString& record)
+{
+    return record.split(',').value(11);
+}
+
+} // namespace
+
+void TestNoteExchange::arrivalsLeaveOwnNotesAlone_data()
+{
+    QTest::addColumn<QString>("counter");  // ANNE.INI's shared counter; empty: none
+    QTest::addColumn<QStringList>("sends"); // titles BOB sends, in order
+    QTest::addColumn<int>("craftedKey");    // an entry put in by hand (0: none)
+    QTest::addColumn<bool>("running");      // ANNE runs while they come (else they wait)
+
+    QTest::newRow("two notes waiting for a stopped recipient")
+        << QString() << QStringList{"One", "Two"} << 0 << false;
+    QTest::newRow("several notes in one scan")
+        << QString() << QStringList{"One", "Two", "Three", "Four"} << 0 << true;
+    QTest::newRow("the shared counter points at own notes")
+        << "10" << QStringList{"One", "Two"} << 0 << true;
+    QTest::newRow("the shared counter wrapped below the first number")
+        << "5" << QStringList{"One", "Two"} << 0 << false;
+    QTest::newRow("an entry numbered like an own note")
+        << QString() << QStringList{} << 10 << true;
+    QTest::newRow("an entry numbered like an own note, among sent ones")
+        << "11" << QStringList{"One"} << 10 << false;
+}
+
+void TestNoteExchange::arrivalsLeaveOwnNotesAlone()
+{
+    QFETCH(QString, counter);
+    QFETCH(QStringList, sends);
+    QFETCH(int, craftedKey);
+    QFETCH(bool, running);
+
+    CExchangeWorld world;
+    SWorldUser& bob = world.AddUser("BOB", "Bob Stone");
+    SAnne anne(world);
+    // Her own notes 10 and 11, each with its text file, and the installed ones below.
+    QMap<int, QByteArray> ownFiles;
+    QMap<int, QString> ownRecords;
+    for (int id : {5, 6, 10, 11}) {
+        const QString title = QString("Own %1").arg(id);
+        ownRecords[id] = Record(QRect(40 * id, 50, 200, 120), title);
+        anne.kit.StoreRecord(id, ownRecords[id]);
+        ownFiles[id] = OwnTextFile(QString("Private text %1").arg(id));
+        QVERIFY(QDir().mkpath(anne.kit.m_env.NoteDir()));
+        QVERIFY(Put(anne.kit.m_env.NoteDir() + "/NOTE" + QString::number(id), ownFiles[id]));
+    }
+    {
+        CRegistry reg;
+        QVERIFY(reg.Open(anne.kit.m_env.RegistryPath()));
+        reg.SetString(RegKeys::Root, "nNewId", "10");
+        reg.SetDword(RegKeys::Root, "DeliveredNotes", 1);
+        reg.SetString(RegKeys::Users, "BOB", "Bob Stone");
+    }
+    const QString anneIni = world.File("ANNE.INI");
+    if (!counter.isEmpty())
+        QVERIFY(CSharedFolder::WriteEntry(anneIni, "Parameters", "nNewId", counter));
+
+    auto send = [&] {
+        for (const QString& title : sends)
+            QCOMPARE(SendFrom(bob.Settings(), {"ANNE"}, title, "Text of " + title).value(0).status,
+                     SendDone);
+        if (craftedKey != 0) {
+            // A group member's entry under a number of her own notes, with its own file.
+            QVERIFY(CSharedFolder::WriteEntry(
+                anneIni, "Notes", QString::number(craftedKey),
+                Record(QRect(10, 10, 200, 120), "Crafted") + ",0,0,0,-1"));
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            NoteTextFile::SaveDestin(buffer, "ANNE");
+            NoteTextFile::WriteStream(buffer, RtfOf("Text of Crafted"), NoteTextFile::NoteStorage);
+            QVERIFY(Put(world.File("NOTE" + QString::number(craftedKey)), bytes));
+        }
+    };
+    if (!running)
+        send();
+    QVERIFY(anne.Start());
+    if (running)
+        send();
+    QStringList expected = sends;
+    if (craftedKey != 0)
+        expected << "Crafted";
+    for (int tick = 0; tick < 4; ++tick)
+        anne.Main().OnScanTick();
+    QVERIFY(ProfileFile::KeyList(anneIni, "Notes").isEmpty());
+    // Every note saves itself as it would when the program stops.
+    for (CWndNote* note : anne.Main().m_aNotes)
+        if (note)
+            note->Save();
+
+    const QMap<int, QString> stored = StoredRecords(anne.Main().Registry());
+    for (auto it = ownRecords.cbegin(); it != ownRecords.cend(); ++it) {
+        QCOMPARE(stored.value(it.key()), it.value());
+        QCOMPARE(Content(anne.kit.m_env.NoteDir() + "/NOTE" + QString::number(it.key())),
+                 ownFiles[it.key()]);
+    }
+    QCOMPARE(stored.size(), ownRecords.size() + expected.size());
+    QStringList arrived;
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+        if (ownRecords.contains(it.key()))
+            continue;
+        QVERIFY2(it.key() >= CNoteRecord::FirstId, qPrintable(QString::number(it.key())));
+        const QString title = TitleOf(it.value());
+        arrived << title;
+        // Its text went with it into a file of its own number.
+        const QString path = anne.kit.m_env.NoteDir() + "/NOTE" + QString::number(it.key());
+        QVERIFY2(QFile::exists(path), qPrintable(title));
+        CWndNote* note = anne.NoteTitled(title);
+        QVERIFY(note);
+        QCOMPARE(note->m_nId, int16_t(it.key()));
+        QCOMPARE(TextOf(note), "Text of " + title);
+    }
+    arrived.sort();
+    expected.sort();
+    QCOMPARE(arrived, expected);
+}
+
+void TestNoteExchange::floodComesInBatches()
+{
+    CExchangeWorld world;
+    SWorldUser& bob = world.AddUser("BOB", "Bob Stone");
+    SAnne anne(world);
+    QVERIFY(anne.Start());
+    anne.Main().Registry().SetString(RegKeys::Users, "BOB", "Bob Stone");
+    const int count = 2 * CMainWindow::kArrivalBatch + 10;
+    QStringList sent;
+    for (int i = 0; i < count; ++i) {
+        sent << QString("Flood %1").arg(i);
+        QCOMPARE(SendFrom(bob.Settings(), {"ANNE"}, sent.back(), "x").value(0).status, SendDone);
+    }
+    const QString anneIni = world.File("ANNE.INI");
+    // One tick takes one batch, the first ones in file order, and removes their entries.
+    anne.Main().OnScanTick();
+    const int batch = int(anne.Titles().size());
+    QVERIFY2(batch >= 1 && batch <= CMainWindow::kArrivalBatch, qPrintable(QString::number(batch)));
+    QCOMPARE(anne.Titles(), sent.mid(0, batch));
+    QCOMPARE(ProfileFile::KeyList(anneIni, "Notes").size(), count - batch);
+    QCOMPARE(StoredRecords(anne.Main().Registry()).size(), batch);
+    // The rest follows soon, not a whole period later: the scan timer runs at its slowest.
+    anne.Main().m_nRefreshPeriod = 32000;
+    anne.Main().StartTimer(CMainWindow::TIMER__SCAN_IF_A_NOTE_ARRIVED_IN_THE_SHARED_DIR, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(anne.Titles().size(), count, 10000);
+    QCOMPARE(anne.Titles(), sent);
+    QVERIFY(ProfileFile::KeyList(anneIni, "Notes").isEmpty());
+    QCOMPARE(StoredRecords(anne.Main().Registry()).size(), count);
+}
+
+namespace {
+
+/**
+ * Runs fn with the file rights of an ordinary user, so that a file's mode counts: as
+ * root, the worlds' folders are given to that user for the time. False when that cannot
+ * be arranged.
+ */
+bool AsOrdinaryUser(const QStringList& trees, const std::function<void()>& fn)
+{
+    if (::geteuid() != 0) {
+        fn();
+        return true;
+    }
+    constexpr uid_t kUid = 65534;
+    constexpr gid_t kGid = 65534;
+    for (const QString& tree : trees) {
+        QDirIterator it(tree, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        if (::chown(QFile::encodeName(tree).constData(), kUid, kGid) != 0)
+            return false;
+        while (it.hasNext())
+            if (::lchown(QFile::encodeName(it.next()).constData(), kUid, kGid) != 0)
+                return false;
+    }
+    if (::setegid(kGid) != 0 || ::seteuid(kUid) != 0)
+        return false;
+    fn();
+    return ::seteuid(0) == 0 && ::setegid(0) == 0;
+}
+
+} // namespace
+
+void TestNoteExchange::entriesThatCannotBeRemovedAreHeld()
+{
+    CExchangeWorld world;
+    SWorldUser& bob = world.AddUser("BOB", "Bob Stone");
+    SAnne anne(world);
+    QVERIFY(anne.Start());
+    anne.Main().Registry().SetString(RegKeys::Users, "BOB", "Bob Stone");
+    for (const char* title : {"First", "Second", "Third"})
+        QCOMPARE(SendFrom(bob.Settings(), {"ANNE"}, title, title).value(0).status, SendDone);
+    // A peer's file in her name that she may read but not write.
+    const QString anneIni = world.File("ANNE.INI");
+    const QStringList entries = ProfileFile::KeyList(anneIni, "Notes");
+    const QString envRoot = QFileInfo(anne.kit.m_env.NoteDir()).path();
+    bool ran = AsOrdinaryUser({world.Root(), envRoot}, [&] {});
+    if (!ran)
+        QSKIP("the files cannot be given to an ordinary user here");
+    if (::geteuid() == 0)
+        QCOMPARE(::chown(QFile::encodeName(anneIni).constData(), 0, 0), 0);
+    QVERIFY(QFile::setPermissions(anneIni, QFile::ReadOwner | QFile::WriteOwner |
+                                               QFile::ReadGroup | QFile::ReadOther));
+    if (::geteuid() != 0)
+        QVERIFY(QFile::setPermissions(anneIni, QFile::ReadOwner | QFile::ReadGroup |
+                                                   QFile::ReadOther));
+    QVERIFY(AsOrdinaryUser({}, [&] {
+        for (int tick = 0; tick < 4; ++tick)
+            anne.Main().OnScanTick();
+    }));
+    // Each note taken in once, kept among her notes, its entry still in the file.
+    QCOMPARE(anne.Titles(), (QStringList{"First", "Second", "Third"}));
+    QCOMPARE(StoredRecords(anne.Main().Registry()).size(), 3);
+    QCOMPARE(ProfileFile::KeyList(anneIni, "Notes"), entries);
+    // Told once, naming the file.
+    QCOMPARE(anne.kit.m_answerer.BoxTexts(),
+             QStringList{CMainWindow::CannotAcknowledgeText(anneIni)});
+    QVERIFY(anne.kit.m_answerer.BoxTexts().front().contains(anneIni));
+
+    // The next run restores them and does not take them in again either.
+    QVERIFY(AsOrdinaryUser({}, [&] {
+        anne.kit.m_pMain->OnClose();
+        anne.kit.m_pMain.reset();
+        if (!anne.Start())
+            return;
+        for (int tick = 0; tick < 3; ++tick)
+            anne.Main().OnScanTick();
+    }));
+    QVERIFY(anne.kit.m_pMain);
+    QCOMPARE(StoredRecords(anne.Main().Registry()).size(), 3);
+    QStringList titles = anne.Titles();
+    titles.sort();
+    QCOMPARE(titles, (QStringList{"First", "Second", "Third"}));
+    QCOMPARE(ProfileFile::KeyList(anneIni, "Notes"), entries);
+
+    // Once the file can be written again, the next tick removes the entries and their
+    // files, and takes nothing in.
+    QVERIFY(QFile::setPermissions(anneIni, QFile::ReadOwner | QFile::WriteOwner |
+                                               QFile::ReadGroup | QFile::WriteGroup |
+                                               QFile::ReadOther | QFile::WriteOther));
+    QVERIFY(AsOrdinaryUser({}, [&] { anne.Main().OnScanTick(); }));
+    QVERIFY(ProfileFile::KeyList(anneIni, "Notes").isEmpty());
+    for (const QString& n : entries)
+        QVERIFY(!QFile::exists(world.File("NOTE" + n)));
+    QCOMPARE(StoredRecords(anne.Main().Registry()).size(), 3);
+    QCOMPARE(anne.Titles().size(), 3);
+}
+
+void TestNoteExchange::scanGoesOnWhileAQuestionIsOpen()
+{
+    CExchangeWorld world;
+    SWorldUser& bob = world.AddUser("BOB", "Bob Stone", false);
+    SWorldUser& carl = world.AddUser("CARL", "Carl Berg");
+    SAnne anne(world);
+    QVERIFY(anne.Start());
+    CMainWindow& main = anne.Main();
+    main.Registry().SetString(RegKeys::Users, "CARL", "Carl Berg");
+    QCOMPARE(SendFrom(bob.Settings(), {"ANNE"}, "Unknown one", "?").value(0).status, SendDone);
+
+    // The question stays open until notes sent meanwhile have come in.
+    QStringList asked;
+    bool cameMeanwhile = false;
+    Platform::SetMessageBoxAnswerer([&](const SMessageBoxCall& call) {
+        asked << call.strText;
+        if (asked.size() == 1) {
+            SendFrom(carl.Settings(), {"ANNE"}, "From Carl", "c");
+            SendFrom(bob.Settings(), {"ANNE"}, "Unknown two", "?");
+            QDeadlineTimer deadline(10000);
+            while (!deadline.hasExpired() &&
+                   !(anne.NoteTitled("From Carl") && anne.NoteTitled("Unknown two")))
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            cameMeanwhile = anne.NoteTitled("From Carl") && anne.NoteTitled("Unknown two");
+        }
+        return int(IDNO);
+    });
+    main.m_nRefreshPeriod = 20;
+    main.StartTimer(CMainWindow::TIMER__SCAN_IF_A_NOTE_ARRIVED_IN_THE_SHARED_DIR, 20);
+    QTRY_VERIFY(!asked.isEmpty());
+    QTRY_VERIFY(anne.NoteTitled("Unknown two"));
+    Platform::SetMessageBoxAnswerer({});
+    QVERIFY(cameMeanwhile);
+    // One question for the one unknown sender.
+    QCOMPARE(asked, QStringList{LoadString(IDS_UNKNOWN_USER)});
+    QCOMPARE(anne.Titles().count("Unknown one"), 1);
+    QCOMPARE(anne.Titles().count("Unknown two"), 1);
+    QCOMPARE(anne.Titles().count("From Carl"), 1);
+}
+
+void TestNoteExchange::hostileRectangleComesOnScreen_data()
+{
+    QTest::addColumn<QString>("place"); // the first six fields of the record
+    QTest::addColumn<int>("state");
+
+    QTest::newRow("far out, huge") << "-99999,-99999,99999,99999,-99999,-99999" << 0;
+    QTest::newRow("far right and down") << "99999,99999,100229,100149,99999,99999" << 0;
+    QTest::newRow("far left and up") << "-99999,-99999,-99769,-99849,-99999,-99999" << 0;
+    QTest::newRow("reduced, far out") << "0,0,230,150,99999,99999" << 1;
+    QTest::newRow("reduced, far up") << "0,0,230,150,-99999,-99999" << 1;
+}
+
+void TestNoteExchange::hostileRectangleComesOnScreen()
+{
+    QFETCH(QString, place);
+    QFETCH(int, state);
+
+    CExchangeWorld world;
+    world.AddUser("BOB", "Bob Stone");
+    SAnne anne(world);
+    QVERIFY(anne.Start());
+    anne.Main().Registry().SetString(RegKeys::Users, "BOB", "Bob Stone");
+    QVERIFY(CSharedFolder::WriteEntry(
+        world.File("ANNE.INI"), "Notes", "40",
+        place + QString(",0,%1,1,255, ,Far away,BOB,-1,0,-1,0,0,0,-1").arg(state)));
+    anne.Main().OnScanTick();
+    CWndNote* note = anne.NoteTitled("Far away");
+    QVERIFY(note);
+    bool onAScreen = false;
+    for (const QScreen* screen : QGuiApplication::screens())
+        onAScreen = onAScreen || screen->availableGeometry().intersects(note->geometry());
+    QVERIFY2(onAScreen, qPrintable(QString("%1,%2 %3x%4")
+                                       .arg(note->x())
+                                       .arg(note->y())
+                                       .arg(note->width())
+                                       .arg(note->height())));
+    // Stored where it shows, so the next start puts it there too.
+    const QStringList fields = anne.kit.StoredRecord(note->m_nId).split(',');
+    const SRect stored = state ? SRect{fields[4].toInt(), fields[5].toInt(), 0, 0}
+                               : SRect{fields[0].toInt(), fields[1].toInt(), 0, 0};
+    const SRect shown = state ? note->m_rcReduced : note->m_rcNormal;
+    QCOMPARE(stored.left, shown.left);
+    QCOMPARE(stored.top, shown.top);
+}
+
 void TestNoteExchange::unknownSender_data()
 {
     QTest::addColumn<int>("answer");
@@ -406,7 +782,8 @@ void TestNoteExchange::unknownSender()
     QCOMPARE(SendFrom(bob.Settings(), {"ANNE"}, "Hello", "Hi").value(0).status, SendDone);
     anne.kit.m_answerer.AnswerNextBox(answer);
     anne.Main().OnScanTick();
-    QCOMPARE(anne.kit.m_answerer.BoxTexts(), boxes);
+    // Asked once the scan is over.
+    QTRY_COMPARE(anne.kit.m_answerer.BoxTexts(), boxes);
     QCOMPARE(anne.kit.m_answerer.m_boxes[0].nFlags & 0x0Fu, unsigned(MB_YESNO));
     QVERIFY(anne.NoteTitled("Hello"));
     QCOMPARE(anne.Main().Registry().ValueNames(RegKeys::Users).contains("BOB"), cached);

@@ -15,6 +15,8 @@
 
 #include <functional>
 
+#include <unistd.h>
+
 // The Debian package as the one documented command builds it, unpacked into a scratch
 // root, and the same files installed into a prefix with cmake --install: what they hold,
 // whether the desktop's own validators accept it, and the installed program run.
@@ -30,6 +32,12 @@ private slots:
     void desktopEntry_data();
     void desktopEntry();
     void metainfo();
+    void lintian();
+    void hardening_data();
+    void hardening();
+    void licence_data();
+    void licence();
+    void changelog();
     void icons_data();
     void icons();
     void manPage();
@@ -75,9 +83,10 @@ Result Run(const QString& program, const QStringList& args,
     return r;
 }
 
+// The version the program tells on the first line of --version.
 QString Version()
 {
-    return CommandLine::VersionText().section(' ', 1).trimmed();
+    return CommandLine::VersionText().section('\n', 0, 0).section(' ', 1).trimmed();
 }
 
 // The files below root, relative to it, leaving out the caches the desktop's tools build.
@@ -182,8 +191,11 @@ void TestPackage::control_data()
                           << "^plumtak$";
     QTest::newRow("version") << "Version"
                              << "^" + QRegularExpression::escape(Version()) + "$";
+    // The project's own, not a placeholder address.
     QTest::newRow("maintainer") << "Maintainer"
-                                << "^[^<]+ <[^>]+@[^>]+>$";
+                                << "^Plumtak developers <[^>@]+@(?!example\\.)[^>]+>$";
+    QTest::newRow("homepage") << "Homepage"
+                              << "^https://github\\.com/plumtak/plumtak$";
     QTest::newRow("summary") << "Description"
                              << "^sticky notes";
     // Found by dpkg-shlibdeps in what the program links.
@@ -195,6 +207,12 @@ void TestPackage::control_data()
     // Loaded at run time, so declared by hand.
     QTest::newRow("faces for the Windows families") << "Depends" << dep.arg("fonts-liberation2");
     QTest::newRow("SVG icons") << "Depends" << dep.arg("libqt6svg6");
+    // Mail and files of other types are handed to xdg-open.
+    QTest::newRow("xdg-open") << "Recommends" << dep.arg("xdg-utils");
+    QTest::newRow("the registry's shell") << "Suggests" << dep.arg("sqlite3");
+    // Wrapped for an 80-column terminal: a space, then at most 79 characters.
+    QTest::newRow("description lines wrap") << "Description"
+                                            << "^[^\n]{1,80}(\n [^\n]{1,79})+$";
 }
 
 void TestPackage::control()
@@ -210,21 +228,29 @@ void TestPackage::control()
 void TestPackage::installedFiles_data()
 {
     QTest::addColumn<QString>("root");
-    QTest::newRow("package") << m_root + "/usr";
-    QTest::newRow("cmake --install") << m_prefix;
+    QTest::addColumn<QStringList>("packageOnly");
+    // What Debian's tools read from a package: its changelog, the tags lintian is told
+    // to pass over.
+    QTest::newRow("package") << m_root + "/usr"
+                             << QStringList{"share/doc/plumtak/changelog.gz",
+                                            "share/lintian/overrides/plumtak"};
+    QTest::newRow("cmake --install") << m_prefix << QStringList{};
 }
 
 void TestPackage::installedFiles()
 {
     QFETCH(QString, root);
+    QFETCH(QStringList, packageOnly);
     QStringList expected{"bin/plumtak",
                          "share/applications/plumtak.desktop",
+                         "share/doc/plumtak/copyright",
                          "share/icons/hicolor/scalable/apps/plumtak.svg",
                          "share/man/man1/plumtak.1.gz",
                          QStringLiteral("share/metainfo/%1.metainfo.xml").arg(kAppId),
                          "share/mime/packages/plumtak-qz1.xml"};
     for (int size : kIconSizes)
         expected << QStringLiteral("share/icons/hicolor/%1x%1/apps/plumtak.png").arg(size);
+    expected << packageOnly;
     expected.sort();
     QCOMPARE(FilesBelow(root), expected);
     if (root == m_root + "/usr")
@@ -289,6 +315,123 @@ void TestPackage::metainfo()
         QRegularExpression("<release version=\"([^\"]+)\"").match(text);
     QVERIFY(release.hasMatch());
     QCOMPARE(release.captured(1), Version());
+}
+
+// Debian's own check of the package, every tag at pedantic level: no error and no
+// warning; the informations it may give are each overridden with a reason.
+void TestPackage::lintian()
+{
+    if (QStandardPaths::findExecutable("lintian").isEmpty())
+        QFAIL("lintian is missing: run scripts/install-deps.sh");
+    QStringList args{"--pedantic", "--display-info", "--fail-on", "error,warning"};
+    if (::geteuid() == 0)
+        args << "--allow-root";
+    const Result r = Run("lintian", args << m_deb);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+    // Whatever is left unsaid by an override is a finding.
+    QVERIFY2(r.out.trimmed().isEmpty(), qPrintable(r.out));
+
+    // Only informations are overridden, each with its reason on the lines above it.
+    const QStringList lines =
+        QString::fromUtf8(ReadAll(m_root + "/usr/share/lintian/overrides/plumtak")).split('\n');
+    int overrides = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        if (line.trimmed().isEmpty() || line.startsWith('#'))
+            continue;
+        ++overrides;
+        QVERIFY2(i > 0 && lines[i - 1].startsWith("# "), qPrintable("no reason for " + line));
+        const QString tag = line.section(' ', 1, 1);
+        const Result explained = Run("lintian-explain-tags", {tag});
+        QVERIFY2(explained.exitCode == 0, qPrintable(explained.err));
+        QVERIFY2(explained.out.contains(QRegularExpression("Visibility: (info|pedantic)\\b")),
+                 qPrintable(tag + " is not an information:\n" + explained.out));
+    }
+    QVERIFY(overrides > 0);
+}
+
+void TestPackage::hardening_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("what");
+    // Read off the packaged program by readelf -d -l -W --dyn-syms.
+    QTest::newRow("relocations bound at load")
+        << "\\(FLAGS(_1)?\\) +(Flags: )?.*\\b(BIND_NOW|NOW)\\b"
+        << "bindnow";
+    QTest::newRow("read-only after relocation") << "\\bGNU_RELRO\\b"
+                                                << "relro";
+    QTest::newRow("position independent") << "Type: +DYN|\\(FLAGS_1\\).*\\bPIE\\b"
+                                          << "pie";
+    QTest::newRow("fortified functions") << "\\b__\\w+_chk\\b"
+                                         << "fortify";
+    QTest::newRow("stack protector") << "\\b__stack_chk_fail\\b"
+                                     << "stackprotector";
+}
+
+// The flags of dpkg-buildflags reached the program that the package ships.
+void TestPackage::hardening()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, what);
+    const Result r =
+        Run("readelf", {"-h", "-d", "-l", "-W", "--dyn-syms", m_root + "/usr/bin/plumtak"});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.out.contains(QRegularExpression(pattern)), qPrintable(what));
+}
+
+void TestPackage::licence_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("pattern");
+    QTest::newRow("LICENSE: the licence itself")
+        << QString::fromUtf8(ReadAll(PLUMTAK_SOURCE_DIR "/LICENSE"))
+        << "^\\s*GNU GENERAL PUBLIC LICENSE\\s+Version 3, 29 June 2007\\s";
+    // Debian's machine-readable form, pointing at the system's copy of the text.
+    const QString copyright =
+        QString::fromUtf8(ReadAll(m_root + "/usr/share/doc/plumtak/copyright"));
+    QTest::newRow("copyright: format")
+        << copyright
+        << "^Format: https://www\\.debian\\.org/doc/packaging-manuals/copyright-format/1\\.0/\n";
+    QTest::newRow("copyright: every file")
+        << copyright << "\nFiles: \\*\nCopyright: \\d{4} Plumtak developers\nLicense: GPL-3\\+\n";
+    QTest::newRow("copyright: the text's place")
+        << copyright << "\nLicense: GPL-3\\+\n(.+\n)*.*/usr/share/common-licenses/GPL-3";
+    QTest::newRow("metainfo")
+        << QString::fromUtf8(
+               ReadAll(QStringLiteral("%1/usr/share/metainfo/%2.metainfo.xml").arg(m_root, kAppId)))
+        << "<project_license>GPL-3\\.0-or-later</project_license>";
+    QTest::newRow("--version") << CommandLine::VersionText()
+                               << "\nLicense GPL-3\\.0-or-later: GNU GPL version 3 or later";
+}
+
+void TestPackage::licence()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, pattern);
+    QVERIFY(!text.isEmpty());
+    QVERIFY2(text.contains(QRegularExpression(pattern)), qPrintable(text.left(400)));
+}
+
+// The package's changelog reads as one, and its newest entry is this version, by the
+// package's maintainer.
+void TestPackage::changelog()
+{
+    const QString packed = m_root + "/usr/share/doc/plumtak/changelog.gz";
+    const Result unpacked = Run("gzip", {"-dc", packed});
+    QCOMPARE(unpacked.exitCode, 0);
+    const QString plain = m_dir.path() + "/changelog";
+    QFile file(plain);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(unpacked.out.toUtf8());
+    file.close();
+    const Result maintainer = Run("dpkg-deb", {"--field", m_deb, "Maintainer"});
+    for (const auto& [field, expected] :
+         {std::pair{"Source", QString("plumtak")}, std::pair{"Version", Version()},
+          std::pair{"Maintainer", maintainer.out.trimmed()}}) {
+        const Result r = Run("dpkg-parsechangelog", {"-l", plain, "-S", field});
+        QVERIFY2(r.exitCode == 0 && r.err.isEmpty(), qPrintable(r.err));
+        QCOMPARE(r.out.trimmed(), expected);
+    }
 }
 
 void TestPackage::icons_data()

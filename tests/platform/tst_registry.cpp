@@ -5,12 +5,15 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QtTest>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+
+#include <csignal>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -90,15 +93,18 @@ QVariant Number(uint32_t n)
     return QVariant::fromValue<uint>(n);
 }
 
-/** A closed registry of the program's shape with many notes, big enough to damage. */
-bool BuildRegistry(const QString& path)
+/**
+ * A closed registry of the program's shape with many notes, big enough to damage; with
+ * long notes, larger than the pages a connection keeps in memory.
+ */
+bool BuildRegistry(const QString& path, int length = 200)
 {
     CRegistry reg;
     if (!reg.Open(path) || !reg.CreateKey(kRoot, "Application Global Data") ||
         !reg.CreateKey(kNotes, "Note List") || !reg.SetString(kRoot, "YourName", "ANNE"))
         return false;
     for (int i = 10; i < 1010; ++i) {
-        if (!reg.SetString(kNotes, QString::number(i), QString(200, QChar('a' + i % 26))))
+        if (!reg.SetString(kNotes, QString::number(i), QString(length, QChar('a' + i % 26))))
             return false;
     }
     return true;
@@ -141,6 +147,14 @@ private slots:
     void refusedFiles();
     void unusablePaths_data();
     void unusablePaths();
+    void busyStoreIsNotDamaged_data();
+    void busyStoreIsNotDamaged();
+    void damageNoticedOnce_data();
+    void damageNoticedOnce();
+    void setAsideKeepsFileAndJournal();
+    void holdersNameTheProgram();
+    void salvageFromDamagedStore_data();
+    void salvageFromDamagedStore();
 };
 
 void TestRegistry::queryValue_data()
@@ -784,18 +798,23 @@ void TestRegistry::emptyFileBecomesStore()
 void TestRegistry::refusedFiles_data()
 {
     QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("failure");
 
-    QTest::newRow("text file") << "text";
-    QTest::newRow("a few bytes") << "short";
-    QTest::newRow("random bytes") << "random";
-    QTest::newRow("database header and zeros") << "header";
-    QTest::newRow("truncated registry") << "truncated";
-    QTest::newRow("registry with a damaged page") << "damaged";
-    QTest::newRow("damaged registry with a journal not yet copied in") << "damaged with journal";
-    QTest::newRow("another program's database") << "foreign";
-    QTest::newRow("registry with a table of another program") << "extra table";
-    QTest::newRow("unreadable registry") << "unreadable";
-    QTest::newRow("read-only registry") << "read-only";
+    const int damaged = int(CRegistry::EFailure::Damaged);
+    const int foreign = int(CRegistry::EFailure::Foreign);
+    const int cannotOpen = int(CRegistry::EFailure::CannotOpen);
+    QTest::newRow("text file") << "text" << damaged;
+    QTest::newRow("a few bytes") << "short" << damaged;
+    QTest::newRow("random bytes") << "random" << damaged;
+    QTest::newRow("database header and zeros") << "header" << damaged;
+    QTest::newRow("truncated registry") << "truncated" << damaged;
+    QTest::newRow("registry with a damaged page") << "damaged" << damaged;
+    QTest::newRow("damaged registry with a journal not yet copied in")
+        << "damaged with journal" << damaged;
+    QTest::newRow("another program's database") << "foreign" << foreign;
+    QTest::newRow("registry with a table of another program") << "extra table" << foreign;
+    QTest::newRow("unreadable registry") << "unreadable" << cannotOpen;
+    QTest::newRow("read-only registry") << "read-only" << cannotOpen;
 }
 
 void TestRegistry::refusedFiles()
@@ -868,6 +887,10 @@ void TestRegistry::refusedFiles()
     CRegistry reg;
     QVERIFY(!reg.Open(path));
     QVERIFY(!reg.IsOpen());
+    // A damaged file is told apart from one that is only in the way, with its reason.
+    QFETCH(int, failure);
+    QCOMPARE(int(reg.Failure()), failure);
+    QVERIFY(!reg.FailureText().isEmpty());
     QVERIFY(!reg.CreateKey(kRoot, "Application Global Data"));
 
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
@@ -911,11 +934,229 @@ void TestRegistry::unusablePaths()
     CRegistry reg;
     QVERIFY(!reg.Open(path));
     QVERIFY(!reg.IsOpen());
+    QVERIFY(reg.Failure() != CRegistry::EFailure::Damaged);
+    QCOMPARE(reg.Failure() == CRegistry::EFailure::NotAFile, kind == "folder");
     QCOMPARE(Listing(env.Root()), listing);
     QVERIFY(!QFileInfo(path).isFile());
     if (kind == "read-only folder")
         QFile::setPermissions(env.Root() + "/locked",
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void TestRegistry::busyStoreIsNotDamaged_data()
+{
+    QTest::addColumn<QString>("holder");
+    // A write transaction lets readers on: the store opens and its first write waits; an
+    // exclusive lock keeps even the examination of the file out.
+    QTest::newRow("write transaction") << "BEGIN IMMEDIATE";
+    QTest::newRow("exclusive lock") << "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE";
+}
+
+void TestRegistry::busyStoreIsNotDamaged()
+{
+    QFETCH(QString, holder);
+    CTestEnv env;
+    const QString path = env.RegistryPath();
+    QVERIFY(BuildRegistry(path));
+    const QByteArray before = ReadAll(path);
+
+    // Another process holds the store, as the sqlite3 shell does in a transaction.
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(QFile::encodeName(path).constData(), &db);
+        const bool held =
+            sqlite3_exec(db, holder.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK &&
+            sqlite3_exec(db, "SELECT count(*) FROM value", nullptr, nullptr, nullptr) == SQLITE_OK;
+        // Told through a file: the parent waits for it, then for this process to be killed.
+        WriteAll(path + ".held", held ? "1" : "0");
+        for (;;)
+            ::pause();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(ReadAll(path + ".held"), QByteArray("1"), 10000);
+    QFile::remove(path + ".held");
+
+    CRegistry reg;
+    const bool opened = reg.Open(path);
+    bool wrote = false;
+    if (opened)
+        wrote = reg.CreateKey(kRoot, "Application Global Data") &&
+                reg.SetString(kRoot, "YourName", "BOB");
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+
+    QVERIFY(!wrote);
+    QCOMPARE(reg.Failure(), CRegistry::EFailure::Busy);
+    QVERIFY(!reg.IsDamaged());
+    QCOMPARE(ReadAll(path), before);
+    // Once the other program lets go, the store is as it was.
+    CRegistry again;
+    QVERIFY(again.Open(path));
+    QString name;
+    QVERIFY(again.QueryString(kRoot, "YourName", 1024, &name));
+    QCOMPARE(name, QString("ANNE"));
+}
+
+void TestRegistry::damageNoticedOnce_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("page overwritten") << "page";
+    QTest::newRow("file cut short") << "truncated";
+}
+
+void TestRegistry::damageNoticedOnce()
+{
+    // The file is damaged while the store is open (a failing disk, another program): the
+    // next reads and writes that reach the damage say so, and the store tells it once.
+    QFETCH(QString, kind);
+    CTestEnv env;
+    const QString path = env.RegistryPath();
+    // Larger than what the connection keeps in memory: what it reads next comes from the file.
+    QVERIFY(BuildRegistry(path, 4000));
+    CRegistry reg;
+    int told = 0;
+    reg.m_fnDamaged = [&told] { ++told; };
+    QVERIFY(reg.Open(path));
+    QString value;
+    QVERIFY(reg.QueryString(kRoot, "YourName", 1024, &value));
+    QVERIFY(!reg.IsDamaged());
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    if (kind == "page") {
+        const qint64 size = file.size();
+        for (qint64 at = 8192; at < size; at += 8192) {
+            file.seek(at);
+            file.write(QByteArray(4096, '\xA5'));
+        }
+    } else {
+        QVERIFY(file.resize(file.size() / 3));
+    }
+    file.close();
+
+    // Every note is read and written again, as a start and the saves do.
+    int failures = 0;
+    for (int i = 10; i < 1010; ++i) {
+        QString record;
+        if (!reg.QueryString(kNotes, QString::number(i), 8192, &record))
+            ++failures;
+        if (!reg.SetString(kNotes, QString::number(i), "x"))
+            ++failures;
+    }
+    QVERIFY(failures > 0);
+    QVERIFY(reg.IsDamaged());
+    QCOMPARE(reg.Failure(), CRegistry::EFailure::Damaged);
+    QCOMPARE(told, 1);
+    // A store opened again is told again.
+    reg.Close();
+    CRegistry fresh;
+    QVERIFY(!fresh.Open(path));
+    QCOMPARE(fresh.Failure(), CRegistry::EFailure::Damaged);
+}
+
+void TestRegistry::setAsideKeepsFileAndJournal()
+{
+    CTestEnv env;
+    const QString path = env.RegistryPath();
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QVERIFY(WriteAll(path, "first damaged file"));
+    QVERIFY(WriteAll(path + "-wal", "its journal"));
+
+    const QString aside = CRegistry::SetAside(path);
+    QCOMPARE(aside, path + ".damaged");
+    QCOMPARE(ReadAll(aside), QByteArray("first damaged file"));
+    QCOMPARE(ReadAll(aside + "-wal"), QByteArray("its journal"));
+    QVERIFY(!QFileInfo::exists(path));
+    QVERIFY(!QFileInfo::exists(path + "-wal"));
+
+    // A second one never replaces the first.
+    QVERIFY(WriteAll(path, "second damaged file"));
+    const QString second = CRegistry::SetAside(path);
+    QCOMPARE(second, path + ".damaged-2");
+    QCOMPARE(ReadAll(aside), QByteArray("first damaged file"));
+    QCOMPARE(ReadAll(second), QByteArray("second damaged file"));
+
+    // A new store then opens at the path, without the old journal.
+    CRegistry reg;
+    QVERIFY(reg.Open(path));
+    QVERIFY(reg.CreateKey(kRoot, "Application Global Data"));
+    QVERIFY(CRegistry::SetAside(env.Root() + "/nothing-here").isEmpty());
+}
+
+void TestRegistry::holdersNameTheProgram()
+{
+    CTestEnv env;
+    const QString path = env.RegistryPath();
+    QVERIFY(BuildRegistry(path));
+    // sleep stands for the program that keeps the store open.
+    QProcess holder;
+    holder.start("sh", {"-c", "exec 3<\"$0\"; exec sleep 60", path});
+    QVERIFY(holder.waitForStarted());
+    const QString expected = QStringLiteral("sleep (pid %1)").arg(holder.processId());
+    QTRY_VERIFY_WITH_TIMEOUT(CRegistry::Holders(path).contains(expected), 10000);
+    // This process's own connection is not another program.
+    CRegistry reg;
+    QVERIFY(reg.Open(path));
+    QCOMPARE(CRegistry::Holders(path), QStringList{expected});
+    holder.kill();
+    holder.waitForFinished();
+    QTRY_VERIFY(CRegistry::Holders(path).isEmpty());
+}
+
+void TestRegistry::salvageFromDamagedStore_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("later pages overwritten") << "tail" << "/home/anne/Notes";
+    QTest::newRow("index pages overwritten") << "index" << "/home/anne/Notes";
+    QTest::newRow("not a database") << "garbage" << "";
+}
+
+void TestRegistry::salvageFromDamagedStore()
+{
+    // What a damaged store still holds is read without writing anything to it.
+    QFETCH(QString, damage);
+    QFETCH(QString, expected);
+    CTestEnv env;
+    const QString path = env.RegistryPath();
+    {
+        CRegistry reg;
+        QVERIFY(reg.Open(path));
+        QVERIFY(reg.CreateKey(kRoot, "Application Global Data"));
+        QVERIFY(reg.SetString(kRoot, "NotePath", "/home/anne/Notes"));
+        QVERIFY(reg.CreateKey(kNotes, "Note List"));
+        for (int i = 10; i < 1010; ++i)
+            QVERIFY(reg.SetString(kNotes, QString::number(i), QString(300, 'n')));
+        QVERIFY(reg.Flush(kNotes));
+    }
+    QFile::remove(path + "-wal");
+    QFile::remove(path + "-shm");
+    QByteArray bytes = ReadAll(path);
+    if (damage == "tail") {
+        const qsizetype from = (bytes.size() / 2) & ~qsizetype(4095);
+        bytes.replace(from, bytes.size() - from, QByteArray(bytes.size() - from, '\xA5'));
+    } else if (damage == "index") {
+        // Every page of the index on key and name.
+        const QStringList pages =
+            RawRows(path, "SELECT pageno FROM dbstat WHERE name = 'sqlite_autoindex_value_1'");
+        if (pages.isEmpty())
+            QSKIP("this SQLite has no dbstat table to find the index pages with");
+        for (const QString& page : pages)
+            bytes.replace((page.toLongLong() - 1) * 4096, 4096, QByteArray(4096, '\xA5'));
+    } else {
+        bytes = QByteArray("not a database\n").repeated(1000);
+    }
+    QVERIFY(WriteAll(path, bytes));
+    const QStringList listing = Listing(QFileInfo(path).path());
+
+    CRegistry reg;
+    QVERIFY(!reg.Open(path));
+    QCOMPARE(reg.Failure(), CRegistry::EFailure::Damaged);
+    QCOMPARE(CRegistry::SalvageString(path, kRoot, "NotePath"), expected);
+    QCOMPARE(CRegistry::SalvageString(path, kRoot, "Missing"), QString());
+    QCOMPARE(ReadAll(path), bytes);
+    QCOMPARE(Listing(QFileInfo(path).path()), listing);
 }
 
 QTEST_GUILESS_MAIN(TestRegistry)

@@ -2,9 +2,14 @@
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <sys/stat.h>
 
 class TestShellRegistration : public QObject
 {
@@ -21,6 +26,9 @@ private slots:
     void installedCopy();
     void installedCopyReplacesEarlierEntries_data();
     void installedCopyReplacesEarlierEntries();
+    void othersCannotChangeTheEntries_data();
+    void othersCannotChangeTheEntries();
+    void programUnderLooseUmask();
 
 private:
     // Stands for the system's data folders, so that a copy installed on this machine
@@ -82,6 +90,47 @@ bool InstallInto(const QString& share)
                      ReadAll(":/res/desktop/plumtak.desktop")) &&
            WriteText(share + "/mime/packages/plumtak-qz1.xml",
                      ReadAll(":/res/desktop/plumtak-qz1.xml"));
+}
+
+mode_t ModeOf(const QString& path)
+{
+    struct stat st{};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 07777;
+}
+
+// The umask of the test for one scope.
+class CUmask
+{
+public:
+    explicit CUmask(mode_t mask) : m_old(::umask(mask)) {}
+    ~CUmask() { ::umask(m_old); }
+    CUmask(const CUmask&) = delete;
+    CUmask& operator=(const CUmask&) = delete;
+
+private:
+    mode_t m_old;
+};
+
+// Every file and folder the registration wrote under data, and the template: none may be
+// written by anyone but the user. Lists the offenders with their modes.
+QStringList WritableByOthers(const QString& data, const QString& templ)
+{
+    QStringList paths{data + "/applications", data + "/mime", data + "/mime/packages",
+                      data + "/icons", data + "/icons/hicolor", data + "/icons/hicolor/scalable",
+                      data + "/icons/hicolor/scalable/apps", templ};
+    // With the type database tool, the files it made as well.
+    QDirIterator it(data, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        paths << it.next();
+    QStringList offenders;
+    for (const QString& path : paths) {
+        const mode_t mode = ModeOf(path);
+        const mode_t limit = QFileInfo(path).isDir() ? 0755 : 0644;
+        if (mode == 07777 || (mode & ~limit) != 0)
+            offenders << QStringLiteral("%1 %2").arg(path).arg(mode, 4, 8, QLatin1Char('0'));
+    }
+    return offenders;
 }
 
 } // namespace
@@ -294,6 +343,82 @@ void TestShellRegistration::installedCopyReplacesEarlierEntries()
         QCOMPARE(ReadAll(desktop), desktopBefore);
         QCOMPARE(ReadAll(mime), mimeBefore);
     }
+}
+
+void TestShellRegistration::othersCannotChangeTheEntries_data()
+{
+    QTest::addColumn<QString>("earlier");
+    QTest::newRow("first start") << "";
+    QTest::newRow("entries left open by an earlier start") << "same";
+    QTest::newRow("open entries of an older build") << "older";
+}
+
+// Under a umask that takes nothing away, the entry, the type and the icon (and the folders
+// made for them) are still writable by the user alone; an earlier start that left them
+// open to others is put right, whether or not their contents change.
+void TestShellRegistration::othersCannotChangeTheEntries()
+{
+    QFETCH(QString, earlier);
+    CTestEnv env;
+    CUmask loose(0);
+    const QString data = env.DataHome();
+    QVERIFY(::chmod(QFile::encodeName(data).constData(), 0777) == 0);
+    QDir().mkpath(env.Home() + "/Templates");
+    const QString templ = env.Home() + "/Templates/Plumtak note.QZ1";
+    if (!earlier.isEmpty()) {
+        const QString program = earlier == "same" ? "/usr/bin/plumtak" : "/opt/old/plumtak";
+        QVERIFY(WriteText(data + "/applications/plumtak.desktop",
+                          ShellRegistration::DesktopEntry(program).toUtf8()));
+        QVERIFY(WriteText(data + "/mime/packages/plumtak-qz1.xml",
+                          earlier == "same" ? ReadAll(":/res/desktop/plumtak-qz1.xml")
+                                            : QByteArray("<mime-info/>\n")));
+        QVERIFY(WriteText(data + "/icons/hicolor/scalable/apps/plumtak.svg",
+                          ReadAll(":/res/plumtak.svg")));
+        QVERIFY(WriteText(templ, QByteArray()));
+        for (const QString& folder : {"/applications", "/mime", "/mime/packages", "/icons",
+                                      "/icons/hicolor", "/icons/hicolor/scalable",
+                                      "/icons/hicolor/scalable/apps"})
+            QVERIFY(::chmod(QFile::encodeName(data + folder).constData(), 0777) == 0);
+        QCOMPARE(ModeOf(templ), mode_t(0666));
+        QVERIFY(!WritableByOthers(data, templ).isEmpty());
+    }
+
+    QVERIFY(ShellRegistration::Register("/usr/bin/plumtak").isEmpty());
+    const QStringList offenders = WritableByOthers(data, templ);
+    QVERIFY2(offenders.isEmpty(), qPrintable(offenders.join('\n')));
+    QCOMPARE(ModeOf(data) & 022, mode_t(0));
+    // Still readable by every desktop.
+    QCOMPARE(ModeOf(data + "/applications/plumtak.desktop"), mode_t(0644));
+    QCOMPARE(ModeOf(data + "/mime/packages/plumtak-qz1.xml"), mode_t(0644));
+    QCOMPARE(ModeOf(data + "/icons/hicolor/scalable/apps/plumtak.svg"), mode_t(0644));
+    QCOMPARE(ModeOf(data + "/applications"), mode_t(0755));
+    QVERIFY(ReadAll(data + "/applications/plumtak.desktop").contains("/usr/bin/plumtak"));
+}
+
+// The program itself, started from a build folder under umask 000.
+void TestShellRegistration::programUnderLooseUmask()
+{
+    CTestEnv env;
+    QVERIFY(env.SeedUser());
+    QDir().mkpath(env.Home() + "/Templates");
+    const QString desktop = env.DataHome() + "/applications/plumtak.desktop";
+    QProcess p;
+    QProcessEnvironment pe = QProcessEnvironment::systemEnvironment();
+    pe.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(pe);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    {
+        CUmask loose(0);
+        p.start(PLUMTAK_BINARY, {});
+        QVERIFY(p.waitForStarted(10000));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(desktop), 20000);
+    QVERIFY(::kill(pid_t(p.processId()), SIGTERM) == 0);
+    QVERIFY(p.waitForFinished(20000));
+    QCOMPARE(p.exitCode(), 0);
+    const QStringList offenders =
+        WritableByOthers(env.DataHome(), env.Home() + "/Templates/Plumtak note.QZ1");
+    QVERIFY2(offenders.isEmpty(), qPrintable(offenders.join('\n')));
 }
 
 QTEST_GUILESS_MAIN(TestShellRegistration)

@@ -1,9 +1,13 @@
 #include "platform/SingleInstance.h"
 #include "tests/support/TestEnv.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -20,6 +24,9 @@ private slots:
     void fallbackFolderWhenNoRuntimeDir();
     void strangersAreDropped_data();
     void strangersAreDropped();
+    void channelMadeAgainWhenRemoved_data();
+    void channelMadeAgainWhenRemoved();
+    void runtimePathTooLongForASocket();
 };
 
 namespace {
@@ -35,6 +42,27 @@ bool MakeStaleSocket(const QString& path)
     const bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0;
     ::close(fd);
     return ok;
+}
+
+// Asks the channel of this very process at path for a note, letting its event loop run
+// meanwhile; the answer, or -1 when the request was not taken.
+int AskHere(const QString& path)
+{
+    QLocalSocket socket;
+    socket.connectToServer(path);
+    if (!socket.waitForConnected(1000))
+        return -1;
+    socket.write("HookCry 0\n");
+    socket.flush();
+    QByteArray lines;
+    QElapsedTimer t;
+    t.start();
+    while (lines.count('\n') < 2 && t.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        lines += socket.readAll();
+    }
+    const QList<QByteArray> parts = lines.split('\n');
+    return parts.size() >= 2 && parts[0] == "Plumtak1 ack" ? parts[1].toInt() : -1;
 }
 
 } // namespace
@@ -88,6 +116,8 @@ void TestSingleInstance::fallbackFolderWhenNoRuntimeDir()
     const QString path = CSingleInstance::SocketPath();
     QVERIFY(!path.isEmpty());
     const QString folder = QFileInfo(path).path();
+    // In the user's own cache folder, where no other user can make it first.
+    QCOMPARE(folder, env.Home() + "/.cache/Plumtak1");
     struct stat st{};
     QVERIFY(::lstat(QFile::encodeName(folder).constData(), &st) == 0);
     QVERIFY(S_ISDIR(st.st_mode));
@@ -135,6 +165,73 @@ void TestSingleInstance::strangersAreDropped()
     QTRY_VERIFY(good.canReadLine());
     QCOMPARE(good.readLine().trimmed(), QByteArray("1"));
     QCOMPARE(calls, 1);
+}
+
+void TestSingleInstance::channelMadeAgainWhenRemoved_data()
+{
+    QTest::addColumn<bool>("socket");
+    QTest::addColumn<bool>("lock");
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("the socket removed") << true << false << false;
+    QTest::newRow("the lock removed") << false << true << false;
+    QTest::newRow("both removed") << true << true << false;
+    QTest::newRow("the runtime folder removed") << true << true << true;
+}
+
+// What is removed under a listening channel is made again at its next look, where a start
+// looks for it, and the channel answers there.
+void TestSingleInstance::channelMadeAgainWhenRemoved()
+{
+    QFETCH(bool, socket);
+    QFETCH(bool, lock);
+    QFETCH(bool, folder);
+    CTestEnv env;
+    CSingleInstance channel;
+    int calls = 0;
+    channel.m_onHookCry = [&](int) { return ++calls; };
+    QVERIFY(channel.Listen());
+    const QString runtime = env.RuntimeDir();
+    struct stat before{};
+    QVERIFY(::stat(QFile::encodeName(runtime + "/Plumtak1.lock").constData(), &before) == 0);
+    if (folder)
+        QVERIFY(QDir(runtime).removeRecursively());
+    if (socket && !folder)
+        QVERIFY(QFile::remove(runtime + "/Plumtak1.socket"));
+    if (lock && !folder)
+        QVERIFY(QFile::remove(runtime + "/Plumtak1.lock"));
+    const QString place = folder ? env.Home() + "/.cache/Plumtak1" : runtime;
+    QCOMPARE(QFileInfo(CSingleInstance::SocketPath()).path(), place);
+
+    QTRY_VERIFY(QFileInfo::exists(place + "/Plumtak1.socket") &&
+                QFileInfo::exists(place + "/Plumtak1.lock"));
+    QCOMPARE(AskHere(place + "/Plumtak1.socket"), 1);
+    QCOMPARE(calls, 1);
+    QVERIFY(channel.IsListening());
+    // The lock there is held: another taker does not get it.
+    const int fd = ::open(QFile::encodeName(place + "/Plumtak1.lock").constData(), O_RDWR);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::flock(fd, LOCK_EX | LOCK_NB), -1);
+    ::close(fd);
+    // A second channel of this process still finds the place taken.
+    CSingleInstance second;
+    QVERIFY(!second.Listen());
+}
+
+// A runtime folder whose socket path would be longer than a socket allows is passed over
+// for the fallback.
+void TestSingleInstance::runtimePathTooLongForASocket()
+{
+    CTestEnv env;
+    const QString deep = env.Root() + "/" + QString(90, 'r');
+    QVERIFY(QDir().mkpath(deep));
+    QVERIFY(::chmod(QFile::encodeName(deep).constData(), 0700) == 0);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(deep));
+    QCOMPARE(QFileInfo(CSingleInstance::SocketPath()).path(), env.Home() + "/.cache/Plumtak1");
+    CSingleInstance channel;
+    QString error;
+    channel.m_onHookCry = [](int) { return 7; };
+    QVERIFY2(channel.Listen(&error), qPrintable(error));
+    QCOMPARE(AskHere(CSingleInstance::SocketPath()), 7);
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)

@@ -4,6 +4,8 @@
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnv.h"
 
+#include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <memory>
@@ -20,6 +22,12 @@ public:
 
     /** Stores a note record under its number, as an earlier run would have. */
     void StoreRecord(int id, const QString& record);
+    /**
+     * The record of an own note with its own light yellow background, no alarm, at the
+     * normal rectangle and the reduced corner, in the state (1 reduced, 4096 locked...).
+     */
+    static QString NoteRecord(const QRect& normal, const QPoint& reduced, int state,
+                              const QString& title);
     /** The stored record of a note; empty when there is none. */
     QString StoredRecord(int id) const;
 

@@ -14,6 +14,8 @@ CScriptedAnswerer::CScriptedAnswerer()
                    ? int(IDYES)
                    : int(IDOK);
     });
+    // Each test world starts as a new run does, with no folder chosen yet.
+    Platform::ForgetLastFolder();
     Platform::SetFileDialogAnswerer([this](const SFileDialogCall& call) {
         m_fileDialogs << call;
         return m_fileAnswers.isEmpty() ? QString() : m_fileAnswers.dequeue();

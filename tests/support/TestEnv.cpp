@@ -6,12 +6,13 @@
 #include <QDir>
 
 namespace {
-const char* const kVars[4] = {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "HOME"};
+const char* const kVars[5] = {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "HOME",
+                              "XDG_CACHE_HOME"};
 }
 
 CTestEnv::CTestEnv()
 {
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 5; ++i)
         m_saved[i] = qgetenv(kVars[i]);
     const QString dirs[] = {ConfigHome(), DataHome(), RuntimeDir(), Home(), NoteDir(),
                             SharedDir()};
@@ -22,11 +23,13 @@ CTestEnv::CTestEnv()
     qputenv("XDG_DATA_HOME", DataHome().toUtf8());
     qputenv("XDG_RUNTIME_DIR", RuntimeDir().toUtf8());
     qputenv("HOME", Home().toUtf8());
+    // The cache folder the program falls back to for its channel follows HOME.
+    qunsetenv("XDG_CACHE_HOME");
 }
 
 CTestEnv::~CTestEnv()
 {
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 5; ++i) {
         if (m_saved[i].isNull())
             qunsetenv(kVars[i]);
         else

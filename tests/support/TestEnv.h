@@ -5,8 +5,9 @@
 
 /**
  * A private world for one test: fresh XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_RUNTIME_DIR,
- * HOME, a note folder and a shared folder, all inside one temporary folder that goes away
- * with the object. The previous environment comes back at destruction.
+ * HOME (XDG_CACHE_HOME unset, so the cache folder is under it), a note folder and a shared
+ * folder, all inside one temporary folder that goes away with the object. The previous
+ * environment comes back at destruction.
  */
 class CTestEnv
 {
@@ -34,5 +35,5 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    QByteArray m_saved[4];
+    QByteArray m_saved[5];
 };

@@ -158,7 +158,10 @@ QProcessEnvironment CX11Program::Environment() const
 bool CX11Program::Launch()
 {
     m_process.setProcessEnvironment(Environment());
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.setProcessChannelMode(m_strErrorFile.isEmpty() ? QProcess::ForwardedErrorChannel
+                                                             : QProcess::SeparateChannels);
+    if (!m_strErrorFile.isEmpty())
+        m_process.setStandardErrorFile(m_strErrorFile, QIODevice::Append);
     if (m_strUser.isEmpty()) {
         m_process.start(m_strProgram, {});
     } else {
@@ -170,6 +173,17 @@ bool CX11Program::Launch()
                          QStringLiteral("--clear-groups"), QStringLiteral("--"), m_strProgram});
     }
     return m_process.waitForStarted(10000);
+}
+
+void CX11Program::KeepErrorOutput()
+{
+    m_strErrorFile = m_env.Root() + QStringLiteral("/program-errors.txt");
+}
+
+QString CX11Program::ErrorOutput() const
+{
+    QFile file(m_strErrorFile);
+    return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
 }
 
 bool CX11Program::WaitForNotes(int count)

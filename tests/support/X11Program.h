@@ -65,6 +65,13 @@ public:
     void SetEnv(const QString& name, const QString& value);
     /** The environment the program runs in: a second start of the same user takes it. */
     QProcessEnvironment Environment() const;
+    /**
+     * From the next start on, the program's standard error output is kept for ErrorOutput
+     * instead of going to the test's own.
+     */
+    void KeepErrorOutput();
+    /** What the program wrote on its standard error output (with KeepErrorOutput). */
+    QString ErrorOutput() const;
 
     /** Starts the program and waits until it shows count notes. */
     bool Start(int count);
@@ -130,6 +137,7 @@ private:
     QProcess m_process;
     QString m_strUser;
     QList<QPair<QString, QString>> m_aExtraEnv;
+    QString m_strErrorFile;
 };
 
 /** Skips a test when there is no display to run the program on. */

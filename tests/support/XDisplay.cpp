@@ -83,6 +83,14 @@ CXDisplay::~CXDisplay()
     m_server.waitForFinished(5000);
 }
 
+bool CXDisplay::KillServer()
+{
+    if (m_server.state() == QProcess::NotRunning)
+        return false;
+    m_server.kill();
+    return m_server.waitForFinished(10000);
+}
+
 bool CXDisplay::StartWindowManager()
 {
     if (m_display.isEmpty() || QStandardPaths::findExecutable("openbox").isEmpty() ||
@@ -176,6 +184,58 @@ QRect CXDisplay::Geometry(const QString& window) const
     }
     return QRect(values.value("X"), values.value("Y"), values.value("WIDTH"),
                  values.value("HEIGHT"));
+}
+
+namespace {
+
+QByteArray RunOn(const QString& display, const QString& program, const QStringList& args)
+{
+    QProcess tool;
+    tool.setProcessEnvironment(DisplayEnvironment(display));
+    tool.start(program, args);
+    tool.waitForFinished(20000);
+    return tool.readAllStandardOutput();
+}
+
+} // namespace
+
+QRect CXDisplay::FrameGeometry(const QString& window) const
+{
+    QMap<QString, int> values;
+    for (const QByteArray& line : RunOn(m_display, "xwininfo", {"-id", window}).split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0)
+            values[QString::fromLatin1(line.left(colon).trimmed())] =
+                line.mid(colon + 1).trimmed().toInt();
+    }
+    const QRect inside(values.value("Absolute upper-left X"), values.value("Absolute upper-left Y"),
+                       values.value("Width"), values.value("Height"));
+    // The frame's left, right, top and bottom widths, as the window manager announces them.
+    const QString extents = Property(window, "_NET_FRAME_EXTENTS");
+    const qsizetype equals = extents.indexOf('=');
+    const QStringList widths = equals < 0 ? QStringList() : extents.mid(equals + 1).split(',');
+    if (widths.size() != 4)
+        return inside;
+    return inside.adjusted(-widths[0].trimmed().toInt(), -widths[2].trimmed().toInt(),
+                           widths[1].trimmed().toInt(), widths[3].trimmed().toInt());
+}
+
+QString CXDisplay::Property(const QString& window, const QString& name) const
+{
+    return QString::fromUtf8(RunOn(m_display, "xprop", {"-id", window, name})).trimmed();
+}
+
+QStringList CXDisplay::Stacking() const
+{
+    const QString line =
+        QString::fromUtf8(RunOn(m_display, "xprop", {"-root", "_NET_CLIENT_LIST_STACKING"}));
+    QStringList ids;
+    const qsizetype hash = line.indexOf('#');
+    if (hash < 0)
+        return ids;
+    for (const QString& hex : line.mid(hash + 1).split(',', Qt::SkipEmptyParts))
+        ids << QString::number(hex.trimmed().toULongLong(nullptr, 16));
+    return ids;
 }
 
 QString CXDisplay::NoteAt(const QPoint& at) const

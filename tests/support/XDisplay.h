@@ -29,6 +29,11 @@ public:
     bool StartWindowManager();
     bool HasWindowManager() const { return m_wm.state() == QProcess::Running; }
 
+    /** Kills the server at once (SIGKILL), as a crash of the display does; true when it ended. */
+    bool KillServer();
+    /** The server's process id; 0 when none runs. */
+    qint64 ServerProcessId() const { return m_server.processId(); }
+
     /** Runs xdotool with args on this display; its output. */
     QByteArray Tool(const QStringList& args, int timeoutMs = 20000) const;
 
@@ -52,6 +57,15 @@ public:
     /** Where a window is on the screen, as the X server has it. */
     QRect Geometry(const QString& window) const;
 
+    /**
+     * Where a window is on the screen with the frame the window manager put around it
+     * (the window itself when it has none), as xwininfo reports it.
+     */
+    QRect FrameGeometry(const QString& window) const;
+    /** A property of a window as xprop prints it ("_NET_WM_STATE(ATOM) = ..."). */
+    QString Property(const QString& window, const QString& name) const;
+    /** The managed windows from the bottom to the top, as the window manager stacks them. */
+    QStringList Stacking() const;
     /** The visible note window whose top-left corner is at. */
     QString NoteAt(const QPoint& at) const;
 
