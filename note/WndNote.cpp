@@ -147,7 +147,10 @@ CWndNote::CWndNote(CMainWindow* pMainWindow, int16_t nId, int32_t nOrigin,
             ComputeReducedRect();
         }
         m_rcWork = m_bReduced ? m_rcReduced : m_rcNormal;
-        KeepStoredPlace();
+        // The user's own places are kept for the screen they were stored on; a place that
+        // came with a note from someone else's screen is taken as it is shown here.
+        if (m_nOrigin == OriginOwn)
+            KeepStoredPlace();
     }
     if (nOrigin == OriginArrived) {
         m_pArrival = std::make_unique<SArrival>(

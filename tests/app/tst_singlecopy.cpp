@@ -566,13 +566,13 @@ void TestSingleCopy::runtimeFolderGoesUnderRunningCopy()
                                  15000);
         QVERIFY(QFileInfo::exists(place + "/Plumtak1.lock"));
         // The running copy makes the note the second start asked for, which asks for its
-        // title; the second start ends once it is given.
+        // title; the second start has ended once the running copy took the request.
         const QString prompt = display.WaitForWindow("^Note resume", 20000);
         QVERIFY2(!prompt.isEmpty(), qPrintable(display.VisibleTitles().join(" | ")));
+        QVERIFY(second.state() == QProcess::NotRunning || second.waitForFinished(20000));
         display.Tool({"windowfocus", "--sync", prompt});
         display.Type("Groceries");
         display.Keys({"Return"});
-        QVERIFY(second.waitForFinished(20000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         const QByteArray said = second.readAllStandardError();
         QVERIFY2(!said.contains("does not answer"), said.constData());
