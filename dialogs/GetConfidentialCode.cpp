@@ -10,10 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-
-} // namespace
-
 int32_t CGetConfidentialCode::s_bOpen = 0;
 
 CGetConfidentialCode::CGetConfidentialCode(CSettings& settings, QWidget* parent)
@@ -29,6 +25,11 @@ CGetConfidentialCode::CGetConfidentialCode(CSettings& settings, QWidget* parent)
     auto* label = new QLabel(QStringLiteral("Your code :"));
     label->setBuddy(m_pCode);
     auto* hint = new QLabel(QStringLiteral("(if you have no code, just click on OK)"));
+    // Hidden until a code typed is refused; a refused code would otherwise look like a
+    // note that failed to open.
+    m_pWrong = new QLabel(QStringLiteral("This code is wrong: type it again or cancel."));
+    m_pWrong->setObjectName(QStringLiteral("wrong"));
+    m_pWrong->hide();
 
     auto* ok = MakeButton("1", QStringLiteral("OK"));
     ok->setDefault(true);
@@ -40,6 +41,7 @@ CGetConfidentialCode::CGetConfidentialCode(CSettings& settings, QWidget* parent)
     layout->addWidget(ok, 0, 2);
     layout->addWidget(hint, 1, 0, 1, 2);
     layout->addWidget(cancel, 1, 2);
+    layout->addWidget(m_pWrong, 2, 0, 1, 3);
 
     connect(ok, &QPushButton::clicked, this, &CGetConfidentialCode::accept);
     connect(cancel, &QPushButton::clicked, this, &CGetConfidentialCode::reject);
@@ -50,6 +52,7 @@ void CGetConfidentialCode::OnInitDialog()
     m_pCode->setMaxLength(kMaxCode);
     m_bAccepted = 0;
     m_pCode->clear();
+    m_pWrong->hide();
     m_pCode->setFocus();
 }
 
@@ -62,12 +65,21 @@ void CGetConfidentialCode::accept()
         m_bAccepted = m_settings.CheckPersonalCode(typed) ? 1 : 0;
     else
         m_bAccepted = typed.isEmpty() ? 1 : 0;
+    if (!m_bAccepted) {
+        // The dialog stays open with the entry selected, so the next try replaces it.
+        m_pWrong->show();
+        m_pCode->setFocus(Qt::OtherFocusReason);
+        m_pCode->selectAll();
+        return;
+    }
     m_pCode->clear();
+    m_pWrong->hide();
     CDlgSingle::accept();
 }
 
 void CGetConfidentialCode::reject()
 {
     m_pCode->clear();
+    m_pWrong->hide();
     CDlgSingle::reject();
 }

@@ -5,13 +5,15 @@
 #include <cstdint>
 
 class CSettings;
+class QLabel;
 class QLineEdit;
 
 /**
  * "Enter your confidential code...": asks for the user's personal code before a locked
- * note opens or the user's configuration is changed. OK closes it whether the code was
- * right or not; the caller takes the code as given when exec() returns Accepted and
- * m_bAccepted is 1. A user without a code is accepted with an empty field. Only one can
+ * note opens or the user's configuration is changed. OK with the right code closes it
+ * accepted; OK with a wrong one keeps it open with the entry selected and a line saying
+ * that the code is wrong, until the right code or Cancel. The caller takes the code as
+ * given when exec() returns Accepted and m_bAccepted is 1. A user without a code is accepted with an empty field. Only one can
  * be open at a time; a second one is refused with a message and ends as cancelled
  * without being shown.
  */
@@ -31,7 +33,7 @@ public:
     /** The longest code. */
     static constexpr int kMaxCode = 8;
 
-    /** OK: checks the code typed and closes, accepted or not. */
+    /** OK: checks the code typed; closes when it is right, says so when it is not. */
     void accept() override;
     void reject() override;
 
@@ -40,4 +42,5 @@ private:
 
     CSettings& m_settings;
     QLineEdit* m_pCode = nullptr;
+    QLabel* m_pWrong = nullptr;
 };

@@ -615,15 +615,49 @@ bool CRtfEdit::SetParaFormat(const SParaFormat& format)
     return true;
 }
 
+QColor CRtfEdit::TextColorOn(const QColor& background)
+{
+    // Perceived lightness (ITU-R BT.601 weights): dark text on light paper, light on dark.
+    const int lightness = (background.red() * 299 + background.green() * 587 +
+                           background.blue() * 114) / 1000;
+    return lightness >= 128 ? QColor(Qt::black) : QColor(Qt::white);
+}
+
+QPalette CRtfEdit::PaletteOn(const QColor& background)
+{
+    // Every colour the text is drawn with comes from the paper, whatever the desktop's
+    // theme: the text, the caret (drawn in the text colour), the selection, links, and
+    // the disabled look, a mix of the text and the paper.
+    const QColor text = TextColorOn(background);
+    const bool dark = text == QColor(Qt::white);
+    const QColor highlight = dark ? QColor(0x99, 0xC9, 0xFF) : QColor(0x00, 0x50, 0xC0);
+    const QColor highlighted = dark ? QColor(Qt::black) : QColor(Qt::white);
+    const QColor muted = QColor((text.red() + background.red()) / 2,
+                                (text.green() + background.green()) / 2,
+                                (text.blue() + background.blue()) / 2);
+    const QColor link = dark ? QColor(0x99, 0xC9, 0xFF) : QColor(0x00, 0x00, 0xEE);
+    QPalette pal;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const bool disabled = group == QPalette::Disabled;
+        pal.setColor(group, QPalette::Base, background);
+        pal.setColor(group, QPalette::Window, background);
+        pal.setColor(group, QPalette::Text, disabled ? muted : text);
+        pal.setColor(group, QPalette::WindowText, disabled ? muted : text);
+        pal.setColor(group, QPalette::PlaceholderText, muted);
+        pal.setColor(group, QPalette::Highlight, highlight);
+        pal.setColor(group, QPalette::HighlightedText, highlighted);
+        pal.setColor(group, QPalette::Link, link);
+        pal.setColor(group, QPalette::LinkVisited, link);
+    }
+    return pal;
+}
+
 uint32_t CRtfEdit::SetBackgroundColor(bool useSystemColor, uint32_t color)
 {
-    QPalette pal = palette();
-    const uint32_t previous = ToColorRef(pal.color(QPalette::Active, QPalette::Base));
-    const QPalette system = QGuiApplication::palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        pal.setColor(group, QPalette::Base,
-                     useSystemColor ? system.color(group, QPalette::Base) : FromColorRef(color));
-    setPalette(pal);
+    const uint32_t previous = ToColorRef(palette().color(QPalette::Active, QPalette::Base));
+    // The system's window colour comes with the system's text colours, and follows the
+    // theme when it changes; a colour of the note's own brings its own text colours.
+    setPalette(useSystemColor ? QPalette() : PaletteOn(FromColorRef(color)));
     return previous;
 }
 
@@ -637,8 +671,27 @@ void CRtfEdit::OnRightButtonDown(const QPoint& point)
     CFormatMenu::Instance().Run(*this, m_registry, viewport()->mapToGlobal(point));
 }
 
+void CRtfEdit::OpenMenuAtCaret()
+{
+    // Under the caret, kept inside the visible text when the caret is scrolled away.
+    const QRect caret = cursorRect();
+    const QRect area = viewport()->rect();
+    const QPoint at(qBound(area.left(), caret.left(), area.right()),
+                    qBound(area.top(), caret.bottom() + 1, area.bottom()));
+    OnRightButtonDown(at);
+}
+
 void CRtfEdit::keyPressEvent(QKeyEvent* event)
 {
+    // The keyboard's ways to a context menu open the formatting menu where the typing is,
+    // as a right press opens it at the pointer.
+    const Qt::KeyboardModifiers keys = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Menu && keys == Qt::NoModifier) ||
+        (event->key() == Qt::Key_F10 && keys == Qt::ShiftModifier)) {
+        event->accept();
+        OpenMenuAtCaret();
+        return;
+    }
     // Return always starts a new paragraph with the format of the current one. Qt's own
     // handling instead resets an empty paragraph that has any format of its own (a new
     // note's centred one), swallowing the key.
@@ -683,7 +736,8 @@ void CRtfEdit::mouseDoubleClickEvent(QMouseEvent* event)
 
 void CRtfEdit::contextMenuEvent(QContextMenuEvent* event)
 {
-    // The control has no menu of its own: the formatting menu opens from the right press.
+    // The control has no menu of its own: the formatting menu opens from the right press
+    // and from the keys (the menu key also comes here, after its key press opened it).
     event->accept();
 }
 

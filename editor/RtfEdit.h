@@ -200,10 +200,19 @@ public:
     void Paste() { paste(); }
 
     /**
-     * Sets the background of the text area to the system's window colour or to color
-     * (0x00BBGGRR). Returns the previous background colour.
+     * Sets the background of the text area to the system's window colour (with the
+     * system's text colours) or to color (0x00BBGGRR, with text colours of its own, see
+     * PaletteOn). Returns the previous background colour.
      */
     uint32_t SetBackgroundColor(bool useSystemColor, uint32_t color);
+
+    /** The text colour that reads on background: black on light, white on dark. */
+    static QColor TextColorOn(const QColor& background);
+    /**
+     * The colours of text on a note's own background: text, caret, selection, links and
+     * the disabled look all follow from it, never from the desktop's theme.
+     */
+    static QPalette PaletteOn(const QColor& background);
 
     /** Closes the child: it disappears at once and deletes itself from the event loop. */
     void OnClose();
@@ -308,6 +317,8 @@ protected:
      * the press. Does nothing here; the formatting menu opens from it.
      */
     virtual void OnRightButtonDown(const QPoint& point);
+    /** The Menu key and Shift+F10: the formatting menu under the caret. */
+    void OpenMenuAtCaret();
 
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

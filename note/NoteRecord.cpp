@@ -212,11 +212,16 @@ void CNoteRecord::ParseRecord(const QString& text)
     const int64_t screenRight = screenLeft + m_rcScreen.width();
     const int64_t screenBottom = screenTop + m_rcScreen.height();
 
+    m_bStoredPlaceKept = false;
+    m_rcStoredNormal = m_rcNormal;
+    m_ptStoredReduced = QPoint(m_rcReduced.left, m_rcReduced.top);
     if (has(4)) {
         int64_t left = Number32(at(1));
         int64_t top = Number32(at(2));
         int64_t right = Number32(at(3));
         int64_t bottom = Number32(at(4));
+        m_rcStoredNormal =
+            SRect{Saturate32(left), Saturate32(top), Saturate32(right), Saturate32(bottom)};
         if (right > screenRight) {
             left -= right - screenRight;
             right = screenRight;
@@ -235,6 +240,7 @@ void CNoteRecord::ParseRecord(const QString& text)
 
     const bool reducedPlace = has(6);
     if (reducedPlace) {
+        m_ptStoredReduced = QPoint(Number32(at(5)), Number32(at(6)));
         m_rcReduced.left = Saturate32(std::max<int64_t>(Number32(at(5)), screenLeft));
         m_rcReduced.top = Saturate32(std::max<int64_t>(Number32(at(6)), screenTop));
     }
@@ -292,6 +298,13 @@ void CNoteRecord::ParseRecord(const QString& text)
         ComputeReducedRect();
 }
 
+void CNoteRecord::KeepStoredPlace()
+{
+    m_rcShownNormal = m_rcNormal;
+    m_ptShownReduced = QPoint(m_rcReduced.left, m_rcReduced.top);
+    m_bStoredPlaceKept = true;
+}
+
 void CNoteRecord::FormatRecord(QString* out, const QString& extra) const
 {
     const bool exporting = !extra.isEmpty();
@@ -311,17 +324,26 @@ void CNoteRecord::FormatRecord(QString* out, const QString& extra) const
     const int alarmBits =
         Low16(((m_bWindowsStartRing ? 1 : 0) * 2 + (m_bWindowsEndRing ? 1 : 0)) * 2 +
               (m_bAlarmOn ? 1 : 0));
+    // A place that only the screens changed is stored as it was read.
+    const bool normalKept = m_bStoredPlaceKept && m_rcNormal == m_rcShownNormal;
+    const SRect& normal = normalKept ? m_rcStoredNormal : m_rcNormal;
+    const QPoint reduced =
+        m_bStoredPlaceKept && QPoint(m_rcReduced.left, m_rcReduced.top) == m_ptShownReduced
+            ? m_ptStoredReduced
+            : QPoint(m_rcReduced.left, m_rcReduced.top);
     // A bottom button makes the window 30 pixels taller than the note itself.
     const int32_t bottom =
-        Wrap32(int64_t(m_rcNormal.bottom) - (HasBottomButton() ? kBottomButtonHeight : 0));
+        normalKept
+            ? normal.bottom
+            : Wrap32(int64_t(m_rcNormal.bottom) - (HasBottomButton() ? kBottomButtonHeight : 0));
 
     const QByteArray resume = FieldText(m_strResume).toUtf8();
     const QByteArray authorText = FieldText(author).toUtf8();
     // snprintf into a stack buffer: QString::asprintf costs several times as much.
     auto print = [&](char* buffer, size_t size) {
         return std::snprintf(
-            buffer, size, kRecordFormat, m_rcNormal.left, m_rcNormal.top, m_rcNormal.right, bottom,
-            m_rcReduced.left, m_rcReduced.top, int(m_bStroked), int(state), kind,
+            buffer, size, kRecordFormat, normal.left, normal.top, normal.right, bottom,
+            reduced.x(), reduced.y(), int(m_bStroked), int(state), kind,
             static_cast<long>(static_cast<int32_t>(m_crBg)), " ", resume.constData(),
             authorText.constData(), static_cast<long>(moment), alarmBits, static_cast<long>(alarm));
     };

@@ -93,6 +93,15 @@ public:
     void FormatRecord(QString* out, const QString& extra) const;
 
     /**
+     * Notes the places the note is shown at, once it has been brought onto the screens.
+     * From then on, as long as a rectangle stays where it was shown, the record keeps the
+     * place it was read with: a start on a smaller screen moves no note for good, and a
+     * note comes back to its place when that screen does. A move or a resize by the user
+     * stores the new place.
+     */
+    void KeepStoredPlace();
+
+    /**
      * Writes the text file (through m_fnSaveText) and the record under m_nId. Does
      * nothing once the note is deleted; writes nothing for a negative number. A record
      * that the registry already holds, as read or last written by this note, is not
@@ -173,6 +182,13 @@ public:
     SRect m_rcAttractZone;
     SRect m_rcWork;
     SRect m_rcNormal;
+    /** The rectangles as the record gave them, before they were brought onto a screen. */
+    SRect m_rcStoredNormal;
+    QPoint m_ptStoredReduced;
+    /** Where they were shown first; see KeepStoredPlace. */
+    SRect m_rcShownNormal;
+    QPoint m_ptShownReduced;
+    bool m_bStoredPlaceKept = false;
     int32_t m_bDragging = 0;
     QPoint m_ptGrabOffset;
     int32_t m_bSnapped = 0;

@@ -147,6 +147,10 @@ CWndNote::CWndNote(CMainWindow* pMainWindow, int16_t nId, int32_t nOrigin,
             ComputeReducedRect();
         }
         m_rcWork = m_bReduced ? m_rcReduced : m_rcNormal;
+        // The user's own places are kept for the screen they were stored on; a place that
+        // came with a note from someone else's screen is taken as it is shown here.
+        if (m_nOrigin == OriginOwn)
+            KeepStoredPlace();
     }
     if (nOrigin == OriginArrived) {
         m_pArrival = std::make_unique<SArrival>(
@@ -1871,9 +1875,12 @@ void CWndNote::UpdateCursor(const QPoint& pos)
 
 void CWndNote::keyPressEvent(QKeyEvent* event)
 {
-    // Keys typed into the text belong to the text, even those it does not use.
-    if (QWidget* focus = focusWidget(); focus && focus != this) {
-        QWidget::keyPressEvent(event);
+    // The text passes on the keys it does not use: help, the end of help mode and a new
+    // note work the same from the text as from the note.
+    const Qt::KeyboardModifiers keys = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_N && keys == Qt::ControlModifier) {
+        // A new note, as a second start of the program makes one.
+        m_pMainWindow->OnHookCry(0);
         return;
     }
     if (event->key() == Qt::Key_F1) {
@@ -1895,7 +1902,7 @@ void CWndNote::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-void CWndNote::PaintStripBackground(QPainter& painter)
+QColor CWndNote::PaintStripBackground(QPainter& painter)
 {
     const int frame = m_bReduced ? SM_CXBORDER : SM_CXFRAME;
     QRect rect(0, 0, width() - 2 * frame, height() - 2 * frame);
@@ -1904,10 +1911,17 @@ void CWndNote::PaintStripBackground(QPainter& painter)
     int kind = 0;
     uint32_t color = 0;
     EffectiveBackground(&kind, &color);
-    if (kind == 0)
+    // The title reads on the strip's own colour, never in the theme's text colour on a
+    // colour of the note's.
+    if (kind == 0) {
         painter.fillRect(rect, palette().color(QPalette::Base));
-    else if (kind == 1)
+        return palette().color(QPalette::Text);
+    }
+    if (kind == 1) {
         painter.fillRect(rect, FromColorRef(color));
+        return CRtfEdit::TextColorOn(FromColorRef(color));
+    }
+    return CRtfEdit::TextColorOn(palette().color(QPalette::Button));
 }
 
 bool CWndNote::event(QEvent* event)
@@ -1943,9 +1957,7 @@ void CWndNote::paintEvent(QPaintEvent*)
     painter.translate(frame, frame);
     painter.setClipRect(0, 0, width() - 2 * frame, height() - 2 * frame);
 
-    PaintStripBackground(painter);
-
-    painter.setPen(Qt::black);
+    painter.setPen(PaintStripBackground(painter));
     painter.setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
     const int titleX = m_bReduced ? TITLE_X_REDUCED : TITLE_X_NORMAL;
     painter.drawText(QRect(titleX, 0, qMax(0, width() - titleX), STRIP_HEIGHT),

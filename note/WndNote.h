@@ -369,7 +369,8 @@ private:
     /** Lets the text child take the keyboard only while its text is shown and unlocked. */
     void UpdateTextFocus();
     void OnToFrontTick();
-    void PaintStripBackground(QPainter& painter);
+    /** Fills the strip with the note's background; returns the colour the title takes. */
+    QColor PaintStripBackground(QPainter& painter);
     Qt::Edges ResizeEdgesAt(const QPoint& pos) const;
     int Frame() const;
     /** The window rectangle the note keeps in its current state. */

@@ -252,9 +252,13 @@ EHandOver HandOverOnce(const QString& path, int wParam, int* result,
         return EHandOver::NoAnswer;
     buffer.remove(0, end + 1);
 
-    // The request is taken. The answer comes once the note is made, which may take as
-    // long as the user needs for its title: wait for it without a limit, or until the
-    // copy goes away.
+    // The request is taken: the running copy makes the note and asks for its title on
+    // its own. A start that does not need the answer ends here, so a terminal or a script
+    // never waits for the user to answer a prompt in the running copy.
+    if (!result)
+        return EHandOver::Done;
+    // The answer comes once the note is made, which may take as long as the user needs
+    // for its title: wait for it without a limit, or until the copy goes away.
     if (!ReadLine(socket, &buffer, clock, -1, interrupted, &stopped)) {
         if (stopped)
             return EHandOver::Interrupted;
@@ -527,11 +531,18 @@ void CSingleInstance::OnReadyRead(QLocalSocket* socket)
     // title prompt stays open.
     socket->write(kAck + '\n');
     socket->flush();
-    // The handler may run a modal loop, during which the peer can go away.
+    // The handler may run a modal loop, during which the peer can go away and its socket
+    // be deleted: it runs from the event loop, outside the socket's own signal, so no
+    // code of the deleted socket is left to return into.
     QPointer<QLocalSocket> guard(socket);
-    const int answer = m_onHookCry ? m_onHookCry(wParam) : 0;
-    if (guard && socket->state() == QLocalSocket::ConnectedState) {
-        socket->write(QByteArray::number(answer) + '\n');
-        socket->flush();
-    }
+    QMetaObject::invokeMethod(
+        this,
+        [this, guard, wParam] {
+            const int answer = m_onHookCry ? m_onHookCry(wParam) : 0;
+            if (guard && guard->state() == QLocalSocket::ConnectedState) {
+                guard->write(QByteArray::number(answer) + '\n');
+                guard->flush();
+            }
+        },
+        Qt::QueuedConnection);
 }

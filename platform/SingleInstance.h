@@ -22,7 +22,8 @@ class QTimer;
  * ($XDG_CONFIG_HOME/Plumtak1/Plumtak1.lock), which does not go away with the session's
  * runtime folder. However close together two starts come, one takes both and runs, the
  * other hands over. The second copy sends "HookCry" with its wParam; the running copy
- * acknowledges at once and answers once it has handled the request.
+ * acknowledges at once and answers once it has handled the request. A second start
+ * ends at the acknowledgement.
  *
  * The running copy looks at its socket and lock files every kRenewIntervalMs: when they
  * were removed (the runtime folder cleaned or taken away), it makes them again where a
@@ -50,9 +51,11 @@ public:
     };
 
     /**
-     * The start of a copy: takes both locks, or, when another copy holds one, hands "HookCry"
-     * with wParam over to it and waits for its answer (*result). interrupted is polled
-     * while waiting; true gives up at once. *error describes NoAnswer and Failed.
+     * The start of a copy: takes both locks, or, when another copy holds one, hands
+     * "HookCry" with wParam over to it. Without result it returns HandedOver as soon as the
+     * running copy has taken the request; with result it also waits for the answer
+     * (*result), for as long as the running copy needs. interrupted is polled while
+     * waiting; true gives up at once. *error describes NoAnswer and Failed.
      */
     static EStart Start(int wParam, int* result, QString* error,
                         const std::function<bool()>& interrupted = {},
@@ -64,8 +67,8 @@ public:
     static QString SocketPath();
 
     /**
-     * Hands "HookCry" with wParam over to a running copy and waits for its answer. True
-     * when a running copy took it; false when none answers.
+     * Hands "HookCry" with wParam over to a running copy; with result, waits for its
+     * answer too. True when a running copy took it; false when none answers.
      */
     static bool SendHookCry(int wParam, int* result = nullptr);
 

@@ -176,7 +176,7 @@ void TestFirstRunX11::handOverDuringTheFirstRunDialog()
     const QString prompt = display.WaitForWindow(kPrompt, 20000);
     QVERIFY(!prompt.isEmpty());
     KeysTo(display, prompt, "Early", {"Return"});
-    QVERIFY(second.waitForFinished(20000));
+    QVERIFY(second.state() == QProcess::NotRunning || second.waitForFinished(20000));
     QCOMPARE(second.exitCode(), 0);
 
     // The first-run dialog is answered afterwards.
@@ -212,7 +212,7 @@ void TestFirstRunX11::handOverBeforeTheStartUpTick()
     const QString prompt = display.WaitForWindow(kPrompt, 20000);
     QVERIFY(!prompt.isEmpty());
     KeysTo(display, prompt, "Early", {"Return"});
-    QVERIFY(second.waitForFinished(20000));
+    QVERIFY(second.state() == QProcess::NotRunning || second.waitForFinished(20000));
     QCOMPARE(second.exitCode(), 0);
 
     // The stored note and the early one, each once; the early one took number 10.

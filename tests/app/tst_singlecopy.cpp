@@ -29,6 +29,7 @@ class TestSingleCopy : public QObject
     Q_OBJECT
 private slots:
     void copiesStartedTogether();
+    void secondStartEndsOnceTaken();
     void silentOrForeignListener_data();
     void silentOrForeignListener();
     void signalEndsTheWaitForAnAnswer_data();
@@ -163,7 +164,7 @@ void TestSingleCopy::copiesStartedTogether()
             QVERIFY(c->process.waitForStarted(10000));
 
         // The runner opens its registry (and shows its first-run dialog, never answered
-        // here); the others wait for the runner's answer to their request.
+        // here); the others end once the runner has taken their request.
         QElapsedTimer t;
         t.start();
         int full = 0;
@@ -176,14 +177,23 @@ void TestSingleCopy::copiesStartedTogether()
             QTest::qWait(50);
         }
         QCOMPARE(full, 1);
-        for (auto& c : copies)
-            QCOMPARE(c->process.state(), QProcess::Running);
-        // The runner's end lets the waiting copies go.
+        for (auto& c : copies) {
+            if (c->RanFully()) {
+                QCOMPARE(c->process.state(), QProcess::Running);
+                continue;
+            }
+            // Handed over: ended by itself, with the runner still running.
+            if (c->process.state() != QProcess::NotRunning)
+                QVERIFY(c->process.waitForFinished(20000));
+            QCOMPARE(c->process.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(c->process.exitCode(), 0);
+        }
         for (auto& c : copies)
             if (c->RanFully())
                 QVERIFY(Signal(c->process, SIGTERM));
         for (auto& c : copies) {
-            QVERIFY(c->process.waitForFinished(20000));
+            if (c->process.state() != QProcess::NotRunning)
+                QVERIFY(c->process.waitForFinished(20000));
             QCOMPARE(c->process.exitStatus(), QProcess::NormalExit);
             QCOMPARE(c->process.exitCode(), 0);
         }
@@ -192,6 +202,39 @@ void TestSingleCopy::copiesStartedTogether()
             full += c->RanFully() ? 1 : 0;
         QCOMPARE(full, 1);
     }
+}
+
+void TestSingleCopy::secondStartEndsOnceTaken()
+{
+    // A running copy makes a note for each later start and asks for its title, which no
+    // one answers here: every later start still ends at once, with exit code 0, and the
+    // running copy goes on with its prompts.
+    CTestEnv env;
+    SCopy runner;
+    SeedUser(runner.config.path() + "/Plumtak1/registry.db");
+    runner.process.setProcessEnvironment(CopyEnv(env, runner.config.path()));
+    runner.process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    runner.process.start(PLUMTAK_BINARY, {});
+    QVERIFY(runner.process.waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(env.RuntimeDir() + "/Plumtak1.socket"), 15000);
+
+    for (int i = 0; i < 2; ++i) {
+        SCopy later;
+        later.process.setProcessEnvironment(CopyEnv(env, later.config.path()));
+        later.process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        later.process.start(PLUMTAK_BINARY, {});
+        QVERIFY(later.process.waitForStarted(10000));
+        QVERIFY2(later.process.waitForFinished(10000),
+                 "a later start waits for the running copy's title prompt");
+        QCOMPARE(later.process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(later.process.exitCode(), 0);
+        QVERIFY(!later.RanFully());
+        QCOMPARE(runner.process.state(), QProcess::Running);
+    }
+    QVERIFY(Signal(runner.process, SIGTERM));
+    QVERIFY(runner.process.waitForFinished(10000));
+    QCOMPARE(runner.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(runner.process.exitCode(), 0);
 }
 
 void TestSingleCopy::silentOrForeignListener_data()
@@ -261,8 +304,8 @@ void TestSingleCopy::signalEndsTheWaitForAnAnswer_data()
 
 void TestSingleCopy::signalEndsTheWaitForAnAnswer()
 {
-    // The running copy took the request and has not answered yet (its note's title
-    // prompt is open): the waiting start still ends at a signal.
+    // The running copy has the request but has not taken it yet (it is busy starting):
+    // the waiting start still ends at a signal, well before it would give up.
     QFETCH(int, signalNumber);
     CTestEnv env;
     CLockHolder lock(env.RuntimeDir());
@@ -275,11 +318,8 @@ void TestSingleCopy::signalEndsTheWaitForAnAnswer()
         while (QLocalSocket* s = server.nextPendingConnection()) {
             peers << s;
             connect(s, &QLocalSocket::readyRead, s, [s, &asked] {
-                if (s->readAll().startsWith("HookCry 0")) {
+                if (s->readAll().startsWith("HookCry 0"))
                     asked = true;
-                    s->write("Plumtak1 ack\n");
-                    s->flush();
-                }
             });
         }
     });
@@ -288,8 +328,6 @@ void TestSingleCopy::signalEndsTheWaitForAnAnswer()
     copy.process.start(PLUMTAK_BINARY, {});
     QVERIFY(copy.process.waitForStarted(10000));
     QTRY_VERIFY_WITH_TIMEOUT(asked, 15000);
-    // Well past the time a start gives a silent copy: it waits because it was answered.
-    QTest::qWait(100);
     QCOMPARE(copy.process.state(), QProcess::Running);
     QVERIFY(Signal(copy.process, signalNumber));
     QVERIFY(copy.process.waitForFinished(5000));
@@ -528,13 +566,13 @@ void TestSingleCopy::runtimeFolderGoesUnderRunningCopy()
                                  15000);
         QVERIFY(QFileInfo::exists(place + "/Plumtak1.lock"));
         // The running copy makes the note the second start asked for, which asks for its
-        // title; the second start ends once it is given.
+        // title; the second start has ended once the running copy took the request.
         const QString prompt = display.WaitForWindow("^Note resume", 20000);
         QVERIFY2(!prompt.isEmpty(), qPrintable(display.VisibleTitles().join(" | ")));
+        QVERIFY(second.state() == QProcess::NotRunning || second.waitForFinished(20000));
         display.Tool({"windowfocus", "--sync", prompt});
         display.Type("Groceries");
         display.Keys({"Return"});
-        QVERIFY(second.waitForFinished(20000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         const QByteArray said = second.readAllStandardError();
         QVERIFY2(!said.contains("does not answer"), said.constData());

@@ -95,20 +95,22 @@ void TestStartup::secondStartHandsOver()
     second.start(PLUMTAK_BINARY, {"/some/file.QZ1"});
     QVERIFY(second.waitForStarted(10000));
 
-    // The running copy makes the note, which asks for its title; the second copy waits.
+    // The running copy makes the note, which asks for its title; the second copy has
+    // ended by then, without waiting for the answer.
     const QByteArray window =
         display.Tool({"search", "--sync", "--name", "Note resume"}).split('\n').value(0);
     QVERIFY(!window.isEmpty());
-    QCOMPARE(second.state(), QProcess::Running);
-    display.Tool({"windowfocus", "--sync", QString::fromLatin1(window)});
-    display.Tool({"type", "--delay", "20", "Groceries"});
-    display.Tool({"key", "Return"});
-
-    QVERIFY(second.waitForFinished(20000));
+    QVERIFY(second.state() == QProcess::NotRunning || second.waitForFinished(20000));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
     QVERIFY(QDir(otherConfig.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
     QCOMPARE(first.state(), QProcess::Running);
+
+    // The prompt goes on in the running copy and takes the title.
+    display.Tool({"windowfocus", "--sync", QString::fromLatin1(window)});
+    display.Tool({"type", "--delay", "20", "Groceries"});
+    display.Tool({"key", "Return"});
+    QVERIFY(display.WaitForNoWindow("^Note resume"));
 
     first.terminate();
     QVERIFY(first.waitForFinished(20000));

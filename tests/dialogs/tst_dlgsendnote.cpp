@@ -5,6 +5,7 @@
 #include "dialogs/DlgUserParams.h"
 #include "dialogs/GetConfidentialCode.h"
 #include "platform/ProfileFile.h"
+#include "tests/support/CodeEntry.h"
 #include "tests/support/DialogInput.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/NoteTestKit.h"
@@ -573,14 +574,14 @@ void TestDlgSendNote::yourConfigBehindTheCode()
     d.show();
     bool codeAsked = false;
     bool configOpened = false;
+    bool toldWrong = false;
     std::unique_ptr<CModalAnswer> answer4;
     std::unique_ptr<CModalAnswer> answer5;
     if (typed != "-") {
         answer4 = CModalAnswer::Next<CGetConfidentialCode>([&, typed](CGetConfidentialCode* open4) {
             CGetConfidentialCode& dialog = *open4;
             codeAsked = true;
-            QTest::keyClicks(Edit(dialog, "1008"), typed);
-            QTest::mouseClick(Button(dialog, "1"), Qt::LeftButton);
+            toldWrong = EnterCode(dialog, typed);
         });
     }
     if (opens) {
@@ -593,6 +594,7 @@ void TestDlgSendNote::yourConfigBehindTheCode()
     }
     QTest::mouseClick(Button(d, "1012"), Qt::LeftButton);
     QCOMPARE(codeAsked, typed != "-");
+    QCOMPARE(toldWrong, !opens);
     QCOMPARE(configOpened, opens);
     QVERIFY(kit.m_answerer.m_boxes.isEmpty()); // the folder is fine
     // Reloaded: the scan runs at the new period.

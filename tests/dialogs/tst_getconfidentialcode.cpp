@@ -106,17 +106,18 @@ void TestGetConfidentialCode::codeRules_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("end"); // "ok", "enter", "cancel", "escape"
-    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("result");  // -1: the dialog stays open, telling the code wrong
     QTest::addColumn<int>("accepted");
 
     const int ok = QDialog::Accepted;
     const int cancel = QDialog::Rejected;
+    const int told = -1;
     QTest::newRow("user without a code: empty entry opens") << ""
                                                             << ""
                                                             << "ok" << ok << 1;
-    QTest::newRow("user without a code: something typed does not open") << ""
+    QTest::newRow("user without a code: something typed is told wrong") << ""
                                                                         << "x"
-                                                                        << "ok" << ok << 0;
+                                                                        << "ok" << told << 0;
     QTest::newRow("right code") << "Secret1"
                                 << "Secret1"
                                 << "ok" << ok << 1;
@@ -125,22 +126,25 @@ void TestGetConfidentialCode::codeRules_data()
                                            << "enter" << ok << 1;
     QTest::newRow("code with capitals typed in lower case") << "Secret1"
                                                             << "secret1"
-                                                            << "ok" << ok << 0;
-    QTest::newRow("wrong code closes with OK but is not accepted") << "abc"
-                                                                   << "abd"
-                                                                   << "ok" << ok << 0;
-    QTest::newRow("user with a code: empty entry does not open") << "abc"
+                                                            << "ok" << told << 0;
+    QTest::newRow("wrong code is told and the dialog stays") << "abc"
+                                                             << "abd"
+                                                             << "ok" << told << 0;
+    QTest::newRow("wrong code with Enter is told too") << "abc"
+                                                       << "abd"
+                                                       << "enter" << told << 0;
+    QTest::newRow("user with a code: empty entry is told wrong") << "abc"
                                                                  << ""
-                                                                 << "ok" << ok << 0;
+                                                                 << "ok" << told << 0;
     QTest::newRow("code prefix is not the code") << "abcdefgh"
                                                  << "abcdefg"
-                                                 << "ok" << ok << 0;
+                                                 << "ok" << told << 0;
     QTest::newRow("a ninth character cannot be typed") << "abcdefgh"
                                                        << "abcdefghi"
                                                        << "ok" << ok << 1;
     QTest::newRow("spaces count") << "a b"
                                   << "ab"
-                                  << "ok" << ok << 0;
+                                  << "ok" << told << 0;
     QTest::newRow("right code then Cancel") << "abc"
                                             << "abc"
                                             << "cancel" << cancel << 0;
@@ -166,6 +170,9 @@ void TestGetConfidentialCode::codeRules()
     CScriptedAnswerer answerer;
     CGetConfidentialCode d(world.m_settings);
     d.show();
+    QLabel* wrong = Label(d, "wrong");
+    QVERIFY(wrong);
+    QVERIFY(!wrong->isVisible());
     QTest::keyClicks(Code(d), typed);
     QSignalSpy finished(&d, &QDialog::finished);
     if (end == "ok")
@@ -177,12 +184,37 @@ void TestGetConfidentialCode::codeRules()
     else
         QTest::keyClick(Code(d), Qt::Key_Escape);
 
-    QCOMPARE(finished.count(), 1);
-    QCOMPARE(d.result(), result);
     QCOMPARE(d.m_bAccepted, accepted);
-    QVERIFY(!d.isVisible());
-    // A wrong code says nothing: the note just stays locked.
+    // Told in the dialog itself, without a message box on top of it.
     QVERIFY(answerer.m_boxes.isEmpty());
+    if (result == -1) {
+        // A refused code: still open and holding the flag, saying why, the entry
+        // selected so that typing again replaces it.
+        QCOMPARE(finished.count(), 0);
+        QVERIFY(d.isVisible());
+        QVERIFY(wrong->isVisible());
+        QVERIFY(!wrong->text().isEmpty());
+        QCOMPARE(d.focusWidget(), Code(d));
+        QCOMPARE(Code(d)->selectedText(), typed.left(8));
+        QCOMPARE(CGetConfidentialCode::s_bOpen, 1);
+        // The next try is typed over the selection; the right code then opens.
+        if (code.isEmpty())
+            QTest::keyClick(Code(d), Qt::Key_Delete);
+        else
+            QTest::keyClicks(Code(d), code);
+        QCOMPARE(Code(d)->text(), code);
+        QTest::mouseClick(Button(d, "1"), Qt::LeftButton);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(d.m_bAccepted, 1);
+        QVERIFY(!wrong->isVisible());
+    } else {
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(d.result(), result);
+        QVERIFY(!wrong->isVisible());
+    }
+    QVERIFY(!d.isVisible());
+    QVERIFY(Code(d)->text().isEmpty());
     QCOMPARE(CGetConfidentialCode::s_bOpen, 0);
 }
 
@@ -205,6 +237,14 @@ void TestGetConfidentialCode::codeNeverKeptInTheField()
     QTest::keyClicks(Code(d), "Secret2");
     QTest::mouseClick(Button(d, "1"), Qt::LeftButton);
     QCOMPARE(d.m_bAccepted, 0);
+    // Given up after a wrong code: the wrong entry is not kept, nor the line about it.
+    QTest::mouseClick(Button(d, "2"), Qt::LeftButton);
+    QVERIFY(!d.isVisible());
+    QVERIFY(Code(d)->text().isEmpty());
+    d.show();
+    QVERIFY(Code(d)->text().isEmpty());
+    QVERIFY(!Label(d, "wrong")->isVisible());
+    d.reject();
 }
 
 void TestGetConfidentialCode::secondDialogRefusedWhileOneIsOpen()

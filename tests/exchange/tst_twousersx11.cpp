@@ -168,9 +168,8 @@ void TestTwoUsersX11::notesGoAcrossAndNotificationsComeBack()
     QVERIFY(display.WaitForFocus(display.WaitForWindow(kCodeDialog)));
     display.Type("bob1");
     display.Keys({"Return"});
-    QVERIFY(display.WaitForNoWindow(kCodeDialog));
-    display.Click(bob.ClientPoint(locked, QPoint(110, 80)));
-    QVERIFY(display.WaitForFocus(display.WaitForWindow(kCodeDialog))); // still locked
+    // Told wrong: the dialog stays, its entry selected, and the note stays locked.
+    QVERIFY(!display.WaitForNoWindow(kCodeDialog, 1500));
     display.Type("Bob1");
     display.Keys({"Return"});
     QVERIFY(display.WaitForNoWindow(kCodeDialog));

@@ -14,6 +14,7 @@
 #include "platform/FontDialog.h"
 #include "platform/Metrics.h"
 #include "platform/ProfileFile.h"
+#include "tests/support/CodeEntry.h"
 #include "tests/support/DialogInput.h"
 #include "tests/support/NoteInput.h"
 #include "tests/support/ModalAnswer.h"
@@ -26,6 +27,8 @@
 #include <QTextDocument>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QWindow>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -49,6 +52,10 @@ private slots:
     void presses_data();
     void presses();
     void helpModeLastsOnePress();
+    void keysFromTheText_data();
+    void keysFromTheText();
+    void menuKeysOpenTheMenuAtTheCaret_data();
+    void menuKeysOpenTheMenuAtTheCaret();
     void pressedImageWhileTheCommandRuns_data();
     void pressedImageWhileTheCommandRuns();
 
@@ -129,6 +136,21 @@ void Click(CWndNote* note, const QPoint& client, Qt::MouseButton button = Qt::Le
 QPoint SlotPoint(int slot)
 {
     return QPoint(20 * slot + 10, 8);
+}
+
+/** The weight of the character before position in the text. */
+int WeightAt(const CRtfEdit& text, int position)
+{
+    QTextCursor c(text.document());
+    c.setPosition(position);
+    return c.charFormat().fontWeight();
+}
+
+/** Types text as key presses to the window, which gives them to its focus. */
+void TypeTo(QWindow* window, const char* text)
+{
+    for (const char* c = text; *c; ++c)
+        QTest::keyClick(window, *c);
 }
 
 QStringList Fields(const QString& record)
@@ -405,6 +427,154 @@ void TestNoteCommands::helpModeLastsOnePress()
     QCOMPARE(kit.m_answerer.m_helpContexts, QList<int>{20});
 }
 
+void TestNoteCommands::keysFromTheText_data()
+{
+    // Keys typed while the text has the keyboard, as the user works in a note.
+    QTest::addColumn<QString>("keys"); // "F1", "Shift+F1", "Shift+F1 Escape", "Ctrl+N"
+    QTest::addColumn<int>("slot");     // pressed after the keys; -1: none
+    QTest::addColumn<QList<int>>("help");
+    QTest::addColumn<int>("stroked");
+    QTest::addColumn<int>("notes");
+    QTest::newRow("F1: the note's help") << "F1" << -1 << QList<int>{1} << 0 << 1;
+    QTest::newRow("Shift+F1 then stroke button: its topic, not the command")
+        << "Shift+F1" << 3 << QList<int>{20} << 0 << 1;
+    QTest::newRow("Shift+F1 then close button: its topic, nothing asked")
+        << "Shift+F1" << 5 << QList<int>{18} << 0 << 1;
+    QTest::newRow("Shift+F1, Escape: the button works again")
+        << "Shift+F1 Escape" << 3 << QList<int>{} << 1 << 1;
+    QTest::newRow("Ctrl+N: a new note") << "Ctrl+N" << -1 << QList<int>{} << 0 << 2;
+}
+
+void TestNoteCommands::keysFromTheText()
+{
+    QFETCH(QString, keys);
+    QFETCH(int, slot);
+    QFETCH(QList<int>, help);
+    QFETCH(int, stroked);
+    QFETCH(int, notes);
+
+    CNoteTestKit kit;
+    kit.StoreRecord(10, Record(QRect(100, 100, 300, 200), QPoint(40, 40), kNormal, "Keys"));
+    QVERIFY(kit.Start());
+    kit.StartUpTick();
+    CWndNote* note = NoteById(*kit.m_pMain, 10);
+    QVERIFY(note && note->m_pTextChild);
+    note->activateWindow();
+    note->m_pTextChild->setFocus();
+    QCOMPARE(note->focusWidget(), static_cast<QWidget*>(note->m_pTextChild));
+    QWindow* window = note->windowHandle();
+    TypeTo(window, "typed");
+
+    bool prompted = false;
+    std::unique_ptr<CModalAnswer> prompt;
+    if (keys == "Ctrl+N") {
+        prompt = CModalAnswer::Next<CDlgResume>([&](CDlgResume* dialog) {
+            prompted = true;
+            dialog->findChild<QLineEdit*>("1015")->setText("From the keys");
+            Button(dialog, "1")->click();
+        });
+    }
+    for (const QString& key : keys.split(' ')) {
+        if (key == "F1")
+            QTest::keyClick(window, Qt::Key_F1);
+        else if (key == "Shift+F1")
+            QTest::keyClick(window, Qt::Key_F1, Qt::ShiftModifier);
+        else if (key == "Escape")
+            QTest::keyClick(window, Qt::Key_Escape);
+        else
+            QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
+    }
+    QCOMPARE(note->m_bHelpMode, keys == "Shift+F1" ? 1 : 0);
+    if (slot >= 0)
+        Click(note, SlotPoint(slot));
+
+    QCOMPARE(kit.m_answerer.m_helpContexts, help);
+    QCOMPARE(note->m_bHelpMode, 0);
+    QCOMPARE(note->m_bStroked, stroked);
+    QCOMPARE(kit.m_answerer.m_boxes.size(), 0);
+    QCOMPARE(int(kit.m_pMain->m_nNotes), notes);
+    // The keys typed nothing into the text.
+    QCOMPARE(note->m_pTextChild->toPlainText(), QString("typed"));
+    if (keys == "Ctrl+N") {
+        QVERIFY(prompted);
+        QCOMPARE(kit.m_pMain->m_aNotes.size(), 2);
+        const CWndNote* made = kit.m_pMain->m_aNotes.last();
+        QVERIFY(made != note);
+        // Made and stored as any new note is.
+        QVERIFY(kit.StoredRecord(made->m_nId).contains(",From the keys,"));
+    }
+}
+
+void TestNoteCommands::menuKeysOpenTheMenuAtTheCaret_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+    QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+}
+
+void TestNoteCommands::menuKeysOpenTheMenuAtTheCaret()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+
+    CNoteTestKit kit;
+    kit.StoreRecord(10, Record(QRect(100, 100, 300, 200), QPoint(40, 40), kNormal, "Menu"));
+    QVERIFY(kit.Start());
+    kit.StartUpTick();
+    CWndNote* note = NoteById(*kit.m_pMain, 10);
+    QVERIFY(note && note->m_pTextChild);
+    CRtfEdit* text = note->m_pTextChild;
+    note->activateWindow();
+    text->setFocus();
+    QWindow* window = note->windowHandle();
+    TypeTo(window, "first line");
+    QTest::keyClick(window, Qt::Key_Return);
+    TypeTo(window, "second");
+    // The word "second" selected from the keyboard, the caret before it.
+    QTest::keyClick(window, Qt::Key_Home, Qt::ShiftModifier);
+    QCOMPARE(text->textCursor().selectedText(), QString("second"));
+    // The menu's "&Bold" turns the selection's weight over, the rest keeps its own.
+    const bool wasBold = WeightAt(*text, 12) >= QFont::Bold;
+    const int firstWeight = WeightAt(*text, 2);
+    const QRect caret = text->cursorRect();
+    const QPoint expected =
+        text->viewport()->mapToGlobal(QPoint(caret.left(), caret.bottom() + 1));
+
+    // Chooses "&Bold" once the menu is up, as a user would.
+    bool sawMenu = false;
+    QPoint shownAt;
+    QTimer driver;
+    int tries = 0;
+    driver.setInterval(10);
+    connect(&driver, &QTimer::timeout, this, [&] {
+        QMenu* menu = CFormatMenu::Instance().Menu();
+        if (menu->isVisible()) {
+            sawMenu = true;
+            shownAt = menu->pos();
+            driver.stop();
+            // "&Bold" chosen with the keys; its letter is shared in a note's menu.
+            menu->setActiveAction(CFormatMenu::Instance().Action(CFormatMenu::ID_BOLD));
+            QTest::keyClick(menu, Qt::Key_Return);
+            if (menu->isVisible())
+                menu->close();
+        } else if (++tries > 300) {
+            driver.stop(); // no menu: the test fails below rather than hangs
+        }
+    });
+    driver.start();
+    QTest::keyClick(window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_VERIFY(!driver.isActive());
+
+    QVERIFY(sawMenu);
+    QCOMPARE(shownAt, expected);
+    QVERIFY(!CFormatMenu::Instance().Menu()->isVisible());
+    // The command took the selection, and the key typed nothing.
+    QCOMPARE(text->toPlainText(), QString("first line\nsecond"));
+    QCOMPARE(WeightAt(*text, 12), wasBold ? int(QFont::Normal) : int(QFont::Bold));
+    QCOMPARE(WeightAt(*text, 2), firstWeight);
+}
+
 void TestNoteCommands::pressedImageWhileTheCommandRuns_data()
 {
     // The pressed image stays on its slot while the dialog or question of the command is
@@ -541,17 +711,18 @@ void TestNoteCommands::ctrlReduceLocks()
     m_clock.AdvanceMs(1000);
     const QRect reducedAt = note->geometry();
     QString slotImage = "none";
+    bool toldWrong = false;
     auto answer = CModalAnswer::Next<CGetConfidentialCode>([&](CGetConfidentialCode* dialog) {
         slotImage = note->SlotImage(0);
         if (typed == "cancel") {
             Button(dialog, "2")->click();
             return;
         }
-        dialog->findChild<QLineEdit*>("1008")->setText(typed);
-        Button(dialog, "1")->click();
+        toldWrong = EnterCode(*dialog, typed);
     });
     Click(note, SlotPoint(0));
     QVERIFY(answer->m_bSeen);
+    QCOMPARE(toldWrong, !opens && typed != "cancel");
     QCOMPARE(slotImage, QString()); // the padlock shows no pressed image
     QCOMPARE(CGetConfidentialCode::s_bOpen, 0);
     if (opens) {
@@ -601,12 +772,12 @@ void TestNoteCommands::unlockNormalNote()
     QCOMPARE(note->m_bConfidential, 1);
     QVERIFY(!note->m_pTextChild->isVisible());
 
-    auto answer = CModalAnswer::Next<CGetConfidentialCode>([&](CGetConfidentialCode* dialog) {
-        dialog->findChild<QLineEdit*>("1008")->setText(typed);
-        Button(dialog, "1")->click();
-    });
+    bool toldWrong = false;
+    auto answer = CModalAnswer::Next<CGetConfidentialCode>(
+        [&](CGetConfidentialCode* dialog) { toldWrong = EnterCode(*dialog, typed); });
     Click(note, QPoint(200, 8)); // anywhere on the note
     QVERIFY(answer->m_bSeen);
+    QCOMPARE(toldWrong, !opens); // a refused code is told, and the note stays locked
     QCOMPARE(note->m_bDragging, 0);
     QCOMPARE(note->m_bConfidential, opens ? 0 : 1);
     QCOMPARE(note->m_pTextChild->isVisible(), opens);

@@ -984,8 +984,10 @@ void TestNoteMouse::keys_data()
         << QStringList{"Shift+F1"} << 10 << false << QList<int>{1} << 0;
     QTest::newRow("Escape leaves help mode")
         << QStringList{"Shift+F1", "Esc"} << -1 << false << QList<int>{} << 0;
-    QTest::newRow("keys typed into the text stay there")
-        << QStringList{"F1", "Shift+F1"} << -1 << true << QList<int>{} << 0;
+    QTest::newRow("F1 and Shift+F1 in the text work as on the note")
+        << QStringList{"F1", "Shift+F1"} << -1 << true << QList<int>{1} << 1;
+    QTest::newRow("Escape in the text leaves help mode")
+        << QStringList{"Shift+F1", "Esc"} << -1 << true << QList<int>{} << 0;
 }
 
 void TestNoteMouse::keys()

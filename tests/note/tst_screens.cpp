@@ -28,7 +28,9 @@ private slots:
     void newNoteOnThePointersMonitor();
     void restoredOntoAMonitor_data();
     void restoredOntoAMonitor();
-    void theProgramPutsNotesBack();
+    void userMoveStoresTheNewPlace_data();
+    void userMoveStoresTheNewPlace();
+    void theProgramKeepsStoredPlaces();
 };
 
 namespace {
@@ -134,13 +136,66 @@ void TestScreens::restoredOntoAMonitor()
     QVERIFY(OnOneMonitor(shown));
     QVERIFY(OnOneMonitor(note->m_rcNormal.ToQRect()));
     QVERIFY(OnOneMonitor(note->m_rcReduced.ToQRect()));
+    // Saved untouched, the note keeps the place it was stored with: the monitor it was
+    // on may come back.
+    QVERIFY(note->Save());
+    QCOMPARE(kit.StoredRecord(20), record);
 }
 
-void TestScreens::theProgramPutsNotesBack()
+void TestScreens::userMoveStoresTheNewPlace_data()
+{
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<bool>("reduced");
+    QTest::newRow("normal, shown away from where no monitor is")
+        << "1000,100,1230,250,0,0,0,0,1,255, ,Note,you !,-1,0,-1" << false;
+    QTest::newRow("reduced, shown away from where no monitor is")
+        << "1000,100,1230,250,1100,200,0,1,1,255, ,Note,you !,-1,0,-1" << true;
+}
+
+void TestScreens::userMoveStoresTheNewPlace()
+{
+    // The user drags the note that was shown elsewhere: the place it is dragged to is
+    // stored (the other state's rectangle goes along as the drag takes it).
+    QFETCH(QString, record);
+    QFETCH(bool, reduced);
+    CNoteTestKit kit;
+    kit.StoreRecord(20, record);
+    QVERIFY(kit.Start());
+    kit.StartUpTick();
+    CWndNote* note = NoteInput::NoteById(*kit.m_pMain, 20);
+    QVERIFY(note);
+    // On the title: the strip of a reduced note beside its button, a normal one's middle.
+    const QPoint from = NoteInput::Screen(note, QPoint(reduced ? 30 : 150, 8));
+    const QPoint to = from + QPoint(-200, 100);
+    using NoteInput::Mouse;
+    Mouse(note, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, {}, from);
+    Mouse(note, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, {}, to);
+    Mouse(note, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, {}, to);
+    QVERIFY(OnOneMonitor(note->geometry()));
+    QVERIFY(note->Save());
+    const QStringList fields = kit.StoredRecord(20).split(',');
+    const QStringList before = record.split(',');
+    // What the note holds now is stored: the place the user gave it.
+    const SRect& r = note->m_rcNormal;
+    QCOMPARE(fields.mid(0, 6),
+             (QStringList{QString::number(r.left), QString::number(r.top),
+                          QString::number(r.right), QString::number(r.bottom),
+                          QString::number(note->m_rcReduced.left),
+                          QString::number(note->m_rcReduced.top)}));
+    QCOMPARE(note->geometry().topLeft(),
+             reduced ? QPoint(note->m_rcReduced.left, note->m_rcReduced.top)
+                     : QPoint(r.left, r.top));
+    QVERIFY(fields.mid(reduced ? 4 : 0, 2) != before.mid(reduced ? 4 : 0, 2));
+}
+
+void TestScreens::theProgramKeepsStoredPlaces()
 {
     // The program itself, on the same monitors: a note stored where no monitor is now is
-    // shown, and saved at the stop, on the nearest one.
+    // shown on the nearest one, and keeps its stored place through the run and the stop.
     CTestEnv env;
+    // A record of an older form, without the author and alarm fields: the note writes it
+    // out whole as it comes, which tells that it has been shown.
+    const QString stored = "1000,100,1230,250,0,0,0,0,1,255, ,Away";
     {
         CRegistry reg;
         QVERIFY(reg.Open(env.RegistryPath()));
@@ -148,8 +203,7 @@ void TestScreens::theProgramPutsNotesBack()
         QVERIFY(reg.CreateKey(RegKeys::Notes, "Note List"));
         QVERIFY(reg.SetString(RegKeys::Root, "YourName", "ANNE"));
         QVERIFY(reg.SetString(RegKeys::Root, "YourRealName", "Anne Martin"));
-        QVERIFY(reg.SetString(RegKeys::Notes, "10",
-                              "1000,100,1230,250,0,0,0,0,1,255, ,Away,you !,-1,0,-1"));
+        QVERIFY(reg.SetString(RegKeys::Notes, "10", stored));
     }
     QProcess program;
     QProcessEnvironment pe = QProcessEnvironment::systemEnvironment();
@@ -157,20 +211,20 @@ void TestScreens::theProgramPutsNotesBack()
     program.setProcessEnvironment(pe);
     program.start(PLUMTAK_BINARY, {});
     QVERIFY(program.waitForStarted(10000));
-    // The stored notes come back with the start-up tick, 3.5 s after the start; the note
-    // saves itself at its new place as it comes.
-    const auto storedPlace = [&env] {
+    const auto storedRecord = [&env] {
         CRegistry reg;
         QString record;
         if (reg.Open(env.RegistryPath()))
             reg.QueryString(RegKeys::Notes, "10", 1024, &record);
-        return record.section(',', 0, 3);
+        return record;
     };
-    QTRY_COMPARE_WITH_TIMEOUT(storedPlace(), QString("570,100,800,250"), 20000);
+    // The stored notes come back with the start-up tick, 3.5 s after the start.
+    QTRY_VERIFY_WITH_TIMEOUT(storedRecord() != stored, 20000);
+    QCOMPARE(storedRecord().section(',', 0, 5), QString("1000,100,1230,250,0,0"));
     QVERIFY(::kill(static_cast<pid_t>(program.processId()), SIGTERM) == 0);
     QVERIFY(program.waitForFinished(10000));
     QCOMPARE(program.exitCode(), 0);
-    QCOMPARE(storedPlace(), QString("570,100,800,250"));
+    QCOMPARE(storedRecord().section(',', 0, 5), QString("1000,100,1230,250,0,0"));
 }
 
 int main(int argc, char** argv)

@@ -135,7 +135,12 @@ bool CX11Program::Start(int count)
     return Launch() && WaitForNotes(count);
 }
 
-bool CX11Program::Launch()
+void CX11Program::SetEnv(const QString& name, const QString& value)
+{
+    m_aExtraEnv.append({name, value});
+}
+
+QProcessEnvironment CX11Program::Environment() const
 {
     QProcessEnvironment pe = QProcessEnvironment::systemEnvironment();
     pe.insert("XDG_CONFIG_HOME", m_env.ConfigHome());
@@ -145,7 +150,14 @@ bool CX11Program::Launch()
     pe.insert("QT_QPA_PLATFORM", "xcb");
     pe.insert("DISPLAY", m_display.Name());
     pe.remove("WAYLAND_DISPLAY");
-    m_process.setProcessEnvironment(pe);
+    for (const auto& [name, value] : m_aExtraEnv)
+        pe.insert(name, value);
+    return pe;
+}
+
+bool CX11Program::Launch()
+{
+    m_process.setProcessEnvironment(Environment());
     m_process.setProcessChannelMode(m_strErrorFile.isEmpty() ? QProcess::ForwardedErrorChannel
                                                              : QProcess::SeparateChannels);
     if (!m_strErrorFile.isEmpty())

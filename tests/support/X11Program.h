@@ -3,7 +3,10 @@
 #include "tests/support/TestEnv.h"
 
 #include <QPoint>
+#include <QList>
+#include <QPair>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -58,6 +61,10 @@ public:
      */
     bool RunAs(const QString& user);
 
+    /** A variable of the program's environment from the next start on (a desktop theme). */
+    void SetEnv(const QString& name, const QString& value);
+    /** The environment the program runs in: a second start of the same user takes it. */
+    QProcessEnvironment Environment() const;
     /**
      * From the next start on, the program's standard error output is kept for ErrorOutput
      * instead of going to the test's own.
@@ -129,6 +136,7 @@ private:
     CTestEnv m_env;
     QProcess m_process;
     QString m_strUser;
+    QList<QPair<QString, QString>> m_aExtraEnv;
     QString m_strErrorFile;
 };
 
