@@ -144,10 +144,10 @@ void TestNoteColors::welcomeNotesReadAlike()
             QCOMPARE(paper.rgb(), backgrounds[i / 2].rgb());
         // Dark ink on the pale paper, as clear as black on white nearly.
         const QColor ink = Ink(shown, paper);
-        QVERIFY2(Contrast(ink, paper) >= 7.0,
-                 qPrintable(QStringLiteral("image %1: ink %2 on %3")
-                                .arg(i)
-                                .arg(ink.name(), paper.name())));
+        QVERIFY2(
+            Contrast(ink, paper) >= 7.0,
+            qPrintable(
+                QStringLiteral("image %1: ink %2 on %3").arg(i).arg(ink.name(), paper.name())));
         QVERIFY(Luminance(ink) < Luminance(paper));
         // Pixel for pixel what the light palette shows.
         QCOMPARE(shown, light[i]);
@@ -175,8 +175,9 @@ void TestNoteColors::textColoursFollowTheBackground()
     for (const QPalette& desktop : {LightPalette(), DarkPalette()}) {
         QApplication::setPalette(desktop);
         CNoteTestKit kit;
-        kit.StoreRecord(10, QStringLiteral("100,100,400,300,100,100,0,0,1,%1, ,Paper,you !,-1,0,-1")
-                                .arg(color));
+        kit.StoreRecord(
+            10,
+            QStringLiteral("100,100,400,300,100,100,0,0,1,%1, ,Paper,you !,-1,0,-1").arg(color));
         QVERIFY(kit.Start());
         kit.StartUpTick();
         CWndNote* note = NoteById(*kit.m_pMain, 10);
@@ -218,8 +219,8 @@ void TestNoteColors::systemBackgroundKeepsTheThemeColours()
     QCOMPARE(pal.color(QPalette::Base), DarkPalette().color(QPalette::Base));
     QCOMPARE(pal.color(QPalette::Text), DarkPalette().color(QPalette::Text));
     // The title on the strip reads too: light ink on the theme's dark strip.
-    const QImage strip = note->grab(QRect(SM_CXFRAME + CWndNote::TITLE_X_NORMAL, SM_CXFRAME, 120,
-                                          CWndNote::STRIP_HEIGHT))
+    const QImage strip = note->grab(QRect(int(SM_CXFRAME) + int(CWndNote::TITLE_X_NORMAL),
+                                          SM_CXFRAME, 120, CWndNote::STRIP_HEIGHT))
                              .toImage();
     const QColor paper = strip.pixelColor(strip.width() - 3, strip.height() - 3);
     QCOMPARE(paper, DarkPalette().color(QPalette::Base));
@@ -230,7 +231,8 @@ void TestNoteColors::dialogsFollowTheTheme()
 {
     QApplication::setPalette(DarkPalette());
     CNoteTestKit kit;
-    kit.StoreRecord(10, QStringLiteral("100,100,400,300,100,100,0,0,1,12648447, ,Own,you !,-1,0,-1"));
+    kit.StoreRecord(10,
+                    QStringLiteral("100,100,400,300,100,100,0,0,1,12648447, ,Own,you !,-1,0,-1"));
     QVERIFY(kit.Start());
     kit.StartUpTick();
     CWndNote* note = NoteById(*kit.m_pMain, 10);
