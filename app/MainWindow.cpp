@@ -12,6 +12,7 @@
 #include "editor/FormatMenu.h"
 #include "note/Attraction.h"
 #include "note/WndNote.h"
+#include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "platform/PrivateFile.h"
 #include "platform/MessageBox.h"
@@ -299,14 +300,25 @@ void CMainWindow::OnScanTick()
 
     QList<int16_t> batch;
     bool more = false;
+    int whole = 0;
+    // Entries gone from the file are no longer waited for.
+    const QSet<int16_t> waiting(arrivals.aNotes.cbegin(), arrivals.aNotes.cend());
+    m_aPartialArrivals.removeIf([&waiting](const auto& it) { return !waiting.contains(it.key()); });
     for (const int16_t number : arrivals.aNotes) {
         if (m_aHeldArrivals.contains(number))
             continue;
-        if (batch.size() == kArrivalBatch) {
+        // Read again at every tick to see whether it was mended, without taking the
+        // place of a whole one: cut entries never stop the others.
+        if (m_aPartialArrivals.contains(number)) {
+            batch.append(number);
+            continue;
+        }
+        if (whole == kArrivalBatch) {
             more = true;
             break;
         }
         batch.append(number);
+        ++whole;
     }
 
     if (!m_bTakenMarksLoaded)
@@ -318,6 +330,7 @@ void CMainWindow::OnScanTick()
     // at any moment leaves each arrival either taken in and marked, or still to come.
     m_ownRegistry.BeginBatch();
     QList<QPointer<CWndNote>> made;
+    QStringList partialTexts;
     // A batch also ends once it has taken its time: a slow disk makes it smaller.
     const QDeadlineTimer batchTime(kArrivalBatchMs);
     for (const SArrival& arrival : read) {
@@ -330,6 +343,15 @@ void CMainWindow::OnScanTick()
         // Gone meanwhile (another copy of the same user, or the sender took it back).
         if (arrival.strRecord.isEmpty())
             continue;
+        // A record cut in its writing would make a blank note: it stays for its sender to
+        // write again.
+        if (!CArrivalScan::RecordIsWhole(arrival.strRecord)) {
+            const QString text = NotePartialArrival(arrival);
+            if (!text.isEmpty())
+                partialTexts.append(text);
+            continue;
+        }
+        m_aPartialArrivals.remove(arrival.nNote);
         // Taken in by an earlier run that ended before its entry went: only that is left.
         const auto mark = m_aTakenMarks.constFind(arrival.nNote);
         if (mark != m_aTakenMarks.cend() && *mark == ArrivalMark(arrival)) {
@@ -374,6 +396,10 @@ void CMainWindow::OnScanTick()
     if (IsTimerActive(TIMER__SCAN_IF_A_NOTE_ARRIVED_IN_THE_SHARED_DIR))
         StartTimer(TIMER__SCAN_IF_A_NOTE_ARRIVED_IN_THE_SHARED_DIR,
                    more ? kNextBatchMs : m_nRefreshPeriod);
+
+    // Many cut at once (a share that lost part of the file) make one box, not many.
+    if (!partialTexts.isEmpty())
+        ShowMessage(partialTexts.join(QStringLiteral("\n\n")), MB_OK);
 
     for (const SNotification& notification : arrivals.aNotifications) {
         if (m_pDlgNotify) {
@@ -457,6 +483,39 @@ QString CMainWindow::CannotAcknowledgeText(const QString& file)
                           "are kept among your notes, but their entries stay in that file; "
                           "they are not taken in again.")
         .arg(file);
+}
+
+QString CMainWindow::NotePartialArrival(const SArrival& arrival)
+{
+    const uint32_t now = Platform::Clock().TickCount();
+    auto it = m_aPartialArrivals.find(arrival.nNote);
+    if (it == m_aPartialArrivals.end()) {
+        m_aPartialArrivals.insert(arrival.nNote, SPartialArrival{now, false});
+        return QString();
+    }
+    if (it->bTold || uint32_t(now - it->dwFirstSeen) < kPartialReportMs)
+        return QString();
+    it->bTold = true;
+    return PartialArrivalText(m_arrivalScan.ExchangeFile(), arrival.strRecord,
+                              arrival.bHasFile
+                                  ? CSharedFolder(m_strSharedDir).NoteFile(arrival.nNote)
+                                  : QString());
+}
+
+QString CMainWindow::PartialArrivalText(const QString& file, const QString& record,
+                                        const QString& noteFile)
+{
+    QString readable = record;
+    for (QChar& c : readable)
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char(' ');
+    QString text = QStringLiteral("A note sent to you could not be read whole: its entry in %1 "
+                                  "was cut while it was written. It is left there for its "
+                                  "sender to send again.\n\nWhat can be read of it: %2")
+                       .arg(file, readable);
+    if (!noteFile.isEmpty())
+        text += QStringLiteral("\n\nIts text waits in %1.").arg(noteFile);
+    return text;
 }
 
 void CMainWindow::AcknowledgeKeptArrivals()

@@ -172,6 +172,11 @@ public:
      * before; a failure holds them (they are not taken in again) and is told once a run.
      */
     void AcknowledgeKeptArrivals();
+    /**
+     * Notes that arrival's record is not whole; the text for the user once it has stayed
+     * so for kPartialReportMs (told once a run), else an empty text.
+     */
+    QString NotePartialArrival(const SArrival& arrival);
     /** The notification list hides again; the window active before it gets the focus back. */
     void OnHideNotificationsTick();
 
@@ -189,6 +194,21 @@ public:
     QList<SArrival> m_aKeptArrivals;
     /** Arrivals saved as own notes whose entries could not be removed; tried at every tick. */
     QList<SArrival> m_aUnacknowledged;
+    /** An entry whose record was not whole when the scan last read it. */
+    struct SPartialArrival
+    {
+        /** Tick count when it was first found not whole. */
+        uint32_t dwFirstSeen = 0;
+        /** The user was told of it. */
+        bool bTold = false;
+    };
+    /**
+     * Entries left in the exchange file because their record is not whole, by number:
+     * their sender may still mend them. They take no place in a batch.
+     */
+    QHash<int16_t, SPartialArrival> m_aPartialArrivals;
+    /** How long an entry stays not whole before the user is told of it, in milliseconds. */
+    static constexpr uint32_t kPartialReportMs = 3 * 60 * 1000;
     /** Senders missing from the user list that the user was asked about in this run. */
     QSet<QString> m_aAskedSenders;
     /**
@@ -227,6 +247,12 @@ public:
     void ForgetTakenMarks(const QList<SArrival>& arrivals);
     /** The message when arrivals were kept but their entries cannot be removed from file. */
     static QString CannotAcknowledgeText(const QString& file);
+    /**
+     * The message for an entry of file whose record stayed cut: what can be read of the
+     * record, and the note file its text waits in when there is one.
+     */
+    static QString PartialArrivalText(const QString& file, const QString& record,
+                                      const QString& noteFile);
 
     /** Every note window of this run, in creation order. */
     QList<CWndNote*> m_aNotes;

@@ -312,6 +312,24 @@ bool CArrivalScan::AcknowledgeArrivals(const QList<SArrival>& arrivals)
     return true;
 }
 
+bool CArrivalScan::RecordIsWhole(const QString& record)
+{
+    // Empty fields are skipped as the record's reader skips them.
+    const QStringList fields = Tokens(record, u",");
+    if (fields.size() < kRecordFields)
+        return false;
+    for (int i = 0; i < kRecordFields; ++i) {
+        // The blank reserved field, the title and the author are texts.
+        if (i == 10 || i == 11 || i == 12)
+            continue;
+        bool ok = false;
+        fields[i].toLongLong(&ok, 10);
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
 bool CArrivalScan::DeleteNotification(const QString& key)
 {
     const QString path = UserIni();

@@ -111,6 +111,16 @@ public:
     /** Seconds after which a note file no entry names counts as abandoned. */
     static constexpr qint64 kOrphanAge = 60;
 
+    /**
+     * True when record holds every field a sent note's record has, each number whole: a
+     * record cut in the middle of its writing (a share that lost part of the file) lacks
+     * its last fields, or ends in a field that is no number.
+     */
+    static bool RecordIsWhole(const QString& record);
+
+    /** Fields a sent note's record has: the note's own and the exchange's. */
+    static constexpr int kRecordFields = 20;
+
     /** Removes a notification whose line was shown. */
     bool DeleteNotification(const QString& key);
 

@@ -59,6 +59,8 @@ private slots:
     void writeNotification();
     void roundTrip();
     void staleTemporariesGo();
+    void wholeRecords_data();
+    void wholeRecords();
     void orphanNoteFiles_data();
     void orphanNoteFiles();
     void readArrivalsInOneRead();
@@ -426,6 +428,52 @@ void tst_ArrivalScan::staleTemporariesGo()
     QCOMPARE(left, expected);
 }
 
+
+void tst_ArrivalScan::wholeRecords_data()
+{
+    // A record as a send writes it, then cut or spoiled; "sent" rows go through a real send.
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("fields");     // the first fields kept; 0 keeps them all
+    QTest::addColumn<QString>("spoiled"); // put in place of the last kept field when given
+    QTest::addColumn<bool>("whole");
+
+    QTest::newRow("sent") << "Title" << 0 << "" << true;
+    QTest::newRow("sent, empty title") << "" << 0 << "" << true;
+    QTest::newRow("sent, title with commas") << "a,b,,c" << 0 << "" << true;
+    QTest::newRow("sent, cut to six fields") << "Title" << 6 << "" << false;
+    QTest::newRow("sent, cut after the title") << "Title" << 12 << "" << false;
+    QTest::newRow("sent, last field missing") << "Title" << 19 << "" << false;
+    QTest::newRow("last number cut to its sign") << "Title" << 20 << "-" << false;
+    QTest::newRow("a moment that is no number") << "Title" << 14 << "12x" << false;
+}
+
+void tst_ArrivalScan::wholeRecords()
+{
+    QFETCH(QString, title);
+    QFETCH(int, fields);
+    QFETCH(QString, spoiled);
+    QFETCH(bool, whole);
+
+    CExchangeWorld world;
+    SWorldUser& anne = world.AddUser("ANNE", "Anne Martin");
+    world.AddUser("BOB", "Bob Stone");
+    const QList<SSendReport> sent = Send(anne, {"BOB"}, "text", title);
+    QCOMPARE(sent.value(0).status, SendDone);
+    QString record = ProfileFile::ReadString(world.File("BOB.INI"), "Notes",
+                                             QString::number(sent[0].nNote), "", 1024);
+    QVERIFY(CArrivalScan::RecordIsWhole(record));
+    if (fields > 0) {
+        QStringList parts = record.split(',', Qt::SkipEmptyParts).mid(0, fields);
+        if (!spoiled.isEmpty())
+            parts.last() = spoiled;
+        // The rest of a record cut after field n is gone; with a spoiled field the later
+        // ones stay.
+        if (!spoiled.isEmpty())
+            parts += record.split(',', Qt::SkipEmptyParts).mid(fields);
+        record = parts.join(',');
+    }
+    QCOMPARE(CArrivalScan::RecordIsWhole(record), whole);
+}
 
 void tst_ArrivalScan::orphanNoteFiles_data()
 {

@@ -8,6 +8,7 @@
 #include "exchange/SharedFolder.h"
 #include "note/NoteRecord.h"
 #include "note/WndNote.h"
+#include "platform/Clock.h"
 #include "platform/ProfileFile.h"
 #include "tests/exchange/ExchangeWorld.h"
 #include "tests/support/DialogInput.h"
@@ -55,6 +56,8 @@ private slots:
     void unknownSender_data();
     void unknownSender();
     void noteForSomebodyElse();
+    void cutEntryWaitsForItsSender_data();
+    void cutEntryWaitsForItsSender();
     void arrivalThatCannotBeSavedStays();
     void temporaryNoteGoesAway();
     void readNotification();
@@ -812,6 +815,93 @@ void TestNoteExchange::noteForSomebodyElse()
     // Her entry goes; CARL's file stays for CARL.
     QVERIFY(ProfileFile::KeyList(world.File("ANNE.INI"), "Notes").isEmpty());
     QVERIFY(QFile::exists(world.File("NOTE" + n)));
+}
+
+void TestNoteExchange::cutEntryWaitsForItsSender_data()
+{
+    // How the whole record is cut: its first fields only, or a number cut to its sign.
+    QTest::addColumn<int>("fields");
+    QTest::addColumn<bool>("signOnly");
+
+    QTest::newRow("six fields, as a share leaves them") << 6 << false;
+    QTest::newRow("no title nor author") << 11 << false;
+    QTest::newRow("title and author, no moment") << 13 << false;
+    QTest::newRow("last field missing") << 19 << false;
+    QTest::newRow("last number cut to its sign") << 20 << true;
+}
+
+void TestNoteExchange::cutEntryWaitsForItsSender()
+{
+    QFETCH(int, fields);
+    QFETCH(bool, signOnly);
+
+    CTestClock clock;
+    clock.SetTickCount(1000);
+    Platform::SetClock(&clock);
+    struct SRestore
+    {
+        ~SRestore() { Platform::SetClock(nullptr); }
+    } restore;
+
+    CExchangeWorld world;
+    SWorldUser& bob = world.AddUser("BOB", "Bob Stone");
+    SAnne anne(world);
+    QVERIFY(anne.Start());
+    anne.Main().Registry().SetString(RegKeys::Users, "BOB", "Bob Stone");
+    const QString anneIni = world.File("ANNE.INI");
+    const QList<SSendReport> sent = SendFrom(bob.Settings(), {"ANNE"}, "Cut off", "Mend me");
+    QCOMPARE(sent.value(0).status, SendDone);
+    const QString n = QString::number(sent[0].nNote);
+    const QString record = ProfileFile::ReadString(anneIni, "Notes", n, "", 1024);
+    QStringList parts = record.split(',');
+    QCOMPARE(parts.size(), 20);
+    parts = parts.mid(0, fields);
+    if (signOnly)
+        parts.last() = "-";
+    const QString cut = parts.join(',');
+    QVERIFY(CSharedFolder::WriteEntry(anneIni, "Notes", n, cut));
+    // More cut entries than a batch holds, ahead of a whole one: they take no place of it.
+    for (int k = 0; k < CMainWindow::kArrivalBatch + 5; ++k)
+        QVERIFY(CSharedFolder::WriteEntry(anneIni, "Notes", QString::number(200 + k), cut));
+    QCOMPARE(SendFrom(bob.Settings(), {"ANNE"}, "Whole one", "w").value(0).status, SendDone);
+
+    // The first tick finds them cut; from the next on they take no place in a batch.
+    anne.Main().OnScanTick();
+    anne.Main().OnScanTick();
+    QCOMPARE(anne.Titles(), QStringList{"Whole one"});
+    QCOMPARE(ProfileFile::ReadString(anneIni, "Notes", n, "", 1024), cut);
+    QVERIFY(QFile::exists(world.File("NOTE" + n)));
+    QVERIFY(anne.kit.m_answerer.BoxTexts().isEmpty());
+    const int stored = StoredRecords(anne.Main().Registry()).size();
+
+    // Not told while the sender may still mend it; told once when it stayed cut.
+    clock.AdvanceMs(CMainWindow::kPartialReportMs - 1000);
+    anne.Main().OnScanTick();
+    QVERIFY(anne.kit.m_answerer.BoxTexts().isEmpty());
+    clock.AdvanceMs(2000);
+    anne.Main().OnScanTick();
+    anne.Main().OnScanTick();
+    const QStringList told = anne.kit.m_answerer.BoxTexts();
+    // One box for all of them; the others have no note file of their own.
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told.front().count(CMainWindow::PartialArrivalText(anneIni, cut,
+                                                                world.File("NOTE" + n))),
+             1);
+    QCOMPARE(told.front().count(CMainWindow::PartialArrivalText(anneIni, cut, QString())),
+             CMainWindow::kArrivalBatch + 5 + 1);
+    anne.Main().OnScanTick();
+    QCOMPARE(anne.kit.m_answerer.BoxTexts().size(), told.size());
+    QCOMPARE(anne.Titles(), QStringList{"Whole one"});
+    QCOMPARE(StoredRecords(anne.Main().Registry()).size(), stored);
+
+    // Once its sender wrote it whole again, it comes in with its text.
+    QVERIFY(CSharedFolder::WriteEntry(anneIni, "Notes", n, record));
+    anne.Main().OnScanTick();
+    CWndNote* note = anne.NoteTitled("Cut off");
+    QVERIFY(note);
+    QCOMPARE(TextOf(note), QString("Mend me"));
+    QVERIFY(!ProfileFile::KeyList(anneIni, "Notes").contains(n));
+    QVERIFY(!QFile::exists(world.File("NOTE" + n)));
 }
 
 void TestNoteExchange::arrivalThatCannotBeSavedStays()
