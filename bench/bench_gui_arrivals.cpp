@@ -12,6 +12,7 @@
 #include "note/WndNote.h"
 #include "platform/ProfileFile.h"
 #include "platform/Registry.h"
+#include "SteppedNotes.h"
 #include "tests/support/NoteTestKit.h"
 
 #include <QApplication>
@@ -78,12 +79,7 @@ int main(int argc, char** argv)
         }
     }
     for (int i = 0; i < own; ++i)
-        kit.StoreRecord(10 + i, QString("%1,%2,%3,%4,%1,%2,0,0,1,12648447, ,Note %5,you !,-1,0,-1")
-                                    .arg(10 + i * 5)
-                                    .arg(10 + i * 3)
-                                    .arg(240 + i * 5)
-                                    .arg(160 + i * 3)
-                                    .arg(i));
+        kit.StoreRecord(10 + i, SteppedNoteRecord(i));
     if (!kit.Start())
         return 1;
     kit.StartUpTick();
@@ -137,8 +133,8 @@ int main(int argc, char** argv)
     const double totalMs = double(total.nsecsElapsed()) / 1e6;
     const int arrived = int(main.m_aNotes.size()) - ownOpen;
 
-    std::printf("idle scan tick, %d own notes open: %.2f us per tick (%d ticks)\n", ownOpen,
-                idleUs, idleTicks);
+    std::printf("idle scan tick, %d own notes open: %.2f us per tick (%d ticks)\n", ownOpen, idleUs,
+                idleTicks);
     std::printf("%d waiting notes: %d arrived in %.0f ms, %.2f ms per note, longest pause of "
                 "the GUI thread %.1f ms\n",
                 waiting, arrived, totalMs, totalMs / std::max(arrived, 1),

@@ -7,6 +7,7 @@
 #include "app/MainWindow.h"
 #include "platform/ProfileFile.h"
 #include "platform/Registry.h"
+#include "SteppedNotes.h"
 #include "tests/support/NoteTestKit.h"
 
 #include <QApplication>
@@ -51,12 +52,7 @@ int main(int argc, char** argv)
         }
     }
     for (int i = 0; i < count; ++i)
-        kit.StoreRecord(10 + i, QString("%1,%2,%3,%4,%1,%2,0,0,1,12648447, ,Note %5,you !,-1,0,-1")
-                                    .arg(10 + i * 5)
-                                    .arg(10 + i * 3)
-                                    .arg(240 + i * 5)
-                                    .arg(160 + i * 3)
-                                    .arg(i));
+        kit.StoreRecord(10 + i, SteppedNoteRecord(i));
     if (!kit.Start())
         return 1;
     kit.StartUpTick();

@@ -116,6 +116,8 @@ struct SAnne
         return true;
     }
     CMainWindow& Main() { return *kit.m_pMain; }
+    /** ANNE's user list holds BOB, so no question about him is asked. */
+    void KnowsBob() { Main().Registry().SetString(RegKeys::Users, "BOB", "Bob Stone"); }
     /** The notes that are open, by title. */
     QStringList Titles()
     {
@@ -344,7 +346,7 @@ void TestNoteExchange::arrival()
     }
     QVERIFY(anne.Start());
     // ANNE knows BOB, so no question is asked.
-    anne.Main().Registry().SetString(RegKeys::Users, "BOB", "Bob Stone");
+    anne.KnowsBob();
     SSendOptions options;
     options.bNotifyReceived = 1;
     options.bConfidential = sentLocked ? 1 : 0;
@@ -389,7 +391,7 @@ void TestNoteExchange::arrivalsInFileOrder()
     SWorldUser& bob = world.AddUser("BOB", "Bob Stone");
     SAnne anne(world);
     QVERIFY(anne.Start());
-    anne.Main().Registry().SetString(RegKeys::Users, "BOB", "Bob Stone");
+    anne.KnowsBob();
     for (const char* title : {"First", "Second", "Third"})
         QCOMPARE(SendFrom(bob.Settings(), {"ANNE"}, title, title).value(0).status, SendDone);
     anne.Main().OnScanTick();
@@ -550,7 +552,7 @@ void TestNoteExchange::floodComesInBatches()
     SWorldUser& bob = world.AddUser("BOB", "Bob Stone");
     SAnne anne(world);
     QVERIFY(anne.Start());
-    anne.Main().Registry().SetString(RegKeys::Users, "BOB", "Bob Stone");
+    anne.KnowsBob();
     const int count = 2 * CMainWindow::kArrivalBatch + 10;
     QStringList sent;
     for (int i = 0; i < count; ++i) {
@@ -612,7 +614,7 @@ void TestNoteExchange::entriesThatCannotBeRemovedAreHeld()
     SWorldUser& bob = world.AddUser("BOB", "Bob Stone");
     SAnne anne(world);
     QVERIFY(anne.Start());
-    anne.Main().Registry().SetString(RegKeys::Users, "BOB", "Bob Stone");
+    anne.KnowsBob();
     for (const char* title : {"First", "Second", "Third"})
         QCOMPARE(SendFrom(bob.Settings(), {"ANNE"}, title, title).value(0).status, SendDone);
     // A peer's file in her name that she may read but not write.
@@ -732,7 +734,7 @@ void TestNoteExchange::hostileRectangleComesOnScreen()
     world.AddUser("BOB", "Bob Stone");
     SAnne anne(world);
     QVERIFY(anne.Start());
-    anne.Main().Registry().SetString(RegKeys::Users, "BOB", "Bob Stone");
+    anne.KnowsBob();
     QVERIFY(CSharedFolder::WriteEntry(
         world.File("ANNE.INI"), "Notes", "40",
         place + QString(",0,%1,1,255, ,Far away,BOB,-1,0,-1,0,0,0,-1").arg(state)));
@@ -800,7 +802,7 @@ void TestNoteExchange::noteForSomebodyElse()
     SWorldUser& bob = world.AddUser("BOB", "Bob Stone");
     SAnne anne(world);
     QVERIFY(anne.Start());
-    anne.Main().Registry().SetString(RegKeys::Users, "BOB", "Bob Stone");
+    anne.KnowsBob();
     // A note for CARL whose entry was put into ANNE's file.
     const QList<SSendReport> sent = SendFrom(bob.Settings(), {"CARL"}, "Secret", "Not for Anne");
     QCOMPARE(sent.value(0).status, SendDone);
@@ -847,7 +849,7 @@ void TestNoteExchange::cutEntryWaitsForItsSender()
     SWorldUser& bob = world.AddUser("BOB", "Bob Stone");
     SAnne anne(world);
     QVERIFY(anne.Start());
-    anne.Main().Registry().SetString(RegKeys::Users, "BOB", "Bob Stone");
+    anne.KnowsBob();
     const QString anneIni = world.File("ANNE.INI");
     const QList<SSendReport> sent = SendFrom(bob.Settings(), {"ANNE"}, "Cut off", "Mend me");
     QCOMPARE(sent.value(0).status, SendDone);
@@ -910,7 +912,7 @@ void TestNoteExchange::arrivalThatCannotBeSavedStays()
     SWorldUser& bob = world.AddUser("BOB", "Bob Stone");
     SAnne anne(world);
     QVERIFY(anne.Start());
-    anne.Main().Registry().SetString(RegKeys::Users, "BOB", "Bob Stone");
+    anne.KnowsBob();
     // Her note folder cannot be made: a file stands where one of its parents should be.
     QVERIFY(Put(world.Root() + "/blocked", "x"));
     anne.Main().m_strNotePath = world.Root() + "/blocked/notes";
@@ -933,7 +935,7 @@ void TestNoteExchange::temporaryNoteGoesAway()
     SWorldUser& bob = world.AddUser("BOB", "Bob Stone");
     SAnne anne(world);
     QVERIFY(anne.Start());
-    anne.Main().Registry().SetString(RegKeys::Users, "BOB", "Bob Stone");
+    anne.KnowsBob();
     SSendOptions options;
     options.nDisplaySeconds = 1;
     QCOMPARE(SendFrom(bob.Settings(), {"ANNE"}, "Flash", "Gone soon", options).value(0).status,
@@ -954,7 +956,7 @@ void TestNoteExchange::readNotification()
     SWorldUser& bob = world.AddUser("BOB", "Bob Stone");
     SAnne anne(world);
     QVERIFY(anne.Start());
-    anne.Main().Registry().SetString(RegKeys::Users, "BOB", "Bob Stone");
+    anne.KnowsBob();
     SSendOptions options;
     options.bNotifyRead = 1;
     QCOMPARE(SendFrom(bob.Settings(), {"ANNE"}, "Read me", "Please", options, 9).value(0).status,
