@@ -3,6 +3,7 @@
 #include "MainWindow.h"
 #include "common/StringTable.h"
 #include "note/WndNote.h"
+#include "note/WndNoteAccessible.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/ShellRegistration.h"
@@ -60,6 +61,8 @@ CNotesApp::CNotesApp(int& argc, char** argv)
     QApplication::setApplicationName(LoadString(IDS_TITLE));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/res/plumtak.svg")));
+    // Screen readers see each note by its title, with the buttons its caption draws.
+    CWndNoteAccessible::Install();
 
     // SIGTERM, SIGINT and SIGHUP stop the program whatever it is doing, saving every note.
     m_pSignalWatcher = new CSignalWatcher(m_pApp.get());

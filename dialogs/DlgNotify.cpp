@@ -20,6 +20,7 @@ CDlgNotify::CDlgNotify(int32_t& shownFlag, QWidget* parent) : QDialog(parent), m
     setModal(false);
 
     m_pList = new QListWidget;
+    m_pList->setAccessibleName(windowTitle());
     m_pList->setObjectName(QStringLiteral("1049"));
     m_pList->setSortingEnabled(false);
 

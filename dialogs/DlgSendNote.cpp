@@ -96,6 +96,8 @@ CDlgSendNote::CDlgSendNote(CSettings& settings, QWidget* parent)
     m_pRescan = MakeButton("1048", QStringLiteral("Rescan list"));
     auto* mail = MakeButton("1066", QStringLiteral("Send the note by e-mail..."));
     auto* users = new QGroupBox(QStringLiteral("  &Plumtak users :  "));
+    m_pList->setAccessibleName(
+        users->title().remove(QLatin1Char('&')).remove(QLatin1Char(':')).trimmed());
     auto* usersLayout = new QHBoxLayout(users);
     usersLayout->addWidget(m_pList, 1);
     usersLayout->addLayout(MakeButtonColumn({m_pAdd, m_pModify, m_pDelete, m_pRescan, mail}));
@@ -120,7 +122,10 @@ CDlgSendNote::CDlgSendNote(CSettings& settings, QWidget* parent)
     auto* temporary = new QHBoxLayout;
     temporary->addWidget(m_pDisplayOnly);
     temporary->addWidget(m_pSeconds);
-    temporary->addWidget(new QLabel(QStringLiteral("seconds")));
+    auto* seconds = new QLabel(QStringLiteral("seconds"));
+    temporary->addWidget(seconds);
+    m_pSeconds->setAccessibleName(m_pDisplayOnly->text().remove(QLatin1Char('&')) +
+                                  QLatin1Char(' ') + seconds->text());
     temporary->addStretch(1);
     optionsLayout->addLayout(temporary);
     optionsLayout->addWidget(m_pWithBackground);

@@ -3,6 +3,7 @@
 #include "Attraction.h"
 #include "CaptionHitTest.h"
 #include "DragLimits.h"
+#include "WndNoteAccessible.h"
 #include "WndOutline.h"
 
 #include "alarm/DlgAlarm.h"
@@ -486,6 +487,7 @@ bool CWndNote::MakeTextChild(bool forText)
                                 forText ? CRtfEdit::StartForText : CRtfEdit::StartHidden);
     connect(m_pTextChild->document(), &QTextDocument::contentsChanged, this,
             &CWndNote::OnTextEdited);
+    CWndNoteAccessible::TitleChanged(*this);
     return m_pTextChild != nullptr;
 }
 
@@ -772,6 +774,7 @@ bool CWndNote::EditResume()
         return false;
     }
     m_strResume = dialog.m_strResume;
+    CWndNoteAccessible::TitleChanged(*this);
     Save();
     return true;
 }
@@ -1300,6 +1303,18 @@ void CWndNote::LeaveHelpMode(int topic)
     m_bHelpMode = 0;
     setCursor(Qt::ArrowCursor);
     Platform::ShowHelp(topic);
+}
+
+void CWndNote::PressSlot(int slot)
+{
+    // A reduced note draws its first slot alone: the others are its title, which drags.
+    if (slot < 0 || slot >= CCaptionHitTest::SLOT_COUNT ||
+        (m_bReduced && slot != CCaptionHitTest::SLOT_REDUCE))
+        return;
+    const CModalScope scope(*this);
+    m_bClickPending = 0; // never the second press of a double click
+    const QPoint client(BUTTON_WIDTH * slot + BUTTON_WIDTH / 2, STRIP_HEIGHT / 2);
+    OnLeftPress(client, mapToGlobal(client), Qt::NoModifier);
 }
 
 void CWndNote::OnButtonCommand(int slot, bool rightButton, Qt::KeyboardModifiers keys)

@@ -127,6 +127,11 @@ public:
      */
     void OnButtonCommand(int slot, bool rightButton, Qt::KeyboardModifiers keys);
     /**
+     * A left press on a slot 0 to 5 that comes without the mouse (assistive technology):
+     * what a click on it runs, help mode and the lock included, never part of a double click.
+     */
+    void PressSlot(int slot);
+    /**
      * The note's commands. Left: reduce or enlarge, alarm, send, stroke, information,
      * delete (after a confirmation). Right: the notification list shown or hidden, the
      * general configuration, stopping the program (after its questions), the title prompt
