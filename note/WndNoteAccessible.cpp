@@ -6,8 +6,11 @@
 #include "platform/Metrics.h"
 
 #include <QAccessible>
+#include <QMetaObject>
 #include <QStringList>
 #include <QWindow>
+
+#include <functional>
 
 namespace {
 
@@ -21,6 +24,26 @@ int FrameOf(const CWndNote& note)
 QString TitleOf(const CWndNote& note)
 {
     return note.m_strResume.isEmpty() ? CWndNoteAccessible::tr("New note") : note.m_strResume;
+}
+
+/**
+ * Runs a press on the note once the event loop is back: the screen reader, waiting for the
+ * answer to its request, is answered first, since a press may open a dialog whose loop
+ * would hold that answer until it closes. Nothing runs when the note went meanwhile.
+ */
+void PressLater(CWndNote* note, std::function<void(CWndNote&)> press)
+{
+    QMetaObject::invokeMethod(
+        note, [note, press = std::move(press)] { press(*note); }, Qt::QueuedConnection);
+}
+
+/** The right button at a client point of the note's strip or text, in its state then. */
+void RightPressLater(CWndNote* note, QPoint client)
+{
+    PressLater(note, [client](CWndNote& n) {
+        const int frame = FrameOf(n);
+        n.RightPressAt(client + QPoint(frame, frame));
+    });
 }
 
 /** One button of a note's caption strip, which the note paints rather than a widget. */
@@ -129,14 +152,13 @@ public:
         if (!m_pNote || !actionNames().contains(name))
             return;
         if (name == pressAction()) {
-            m_pNote->PressSlot(m_nSlot);
+            PressLater(m_pNote, [slot = m_nSlot](CWndNote& note) { note.PressSlot(slot); });
             return;
         }
         // The right button's command on this slot, as a right click in its middle runs it.
-        const int frame = FrameOf(*m_pNote);
-        m_pNote->RightPressAt(
-            QPoint(frame + CWndNote::BUTTON_WIDTH * m_nSlot + CWndNote::BUTTON_WIDTH / 2,
-                   frame + CWndNote::STRIP_HEIGHT / 2));
+        RightPressLater(m_pNote,
+                        QPoint(CWndNote::BUTTON_WIDTH * m_nSlot + CWndNote::BUTTON_WIDTH / 2,
+                               CWndNote::STRIP_HEIGHT / 2));
     }
 
 private:
@@ -376,14 +398,13 @@ QString CWndNoteAccessible::localizedActionDescription(const QString& name) cons
 void CWndNoteAccessible::doAction(const QString& name)
 {
     CWndNote* note = Note();
-    const int frame = FrameOf(*note);
     if (name == RenameAction()) {
         // The right button on the title area, just right of where the title starts.
         const int titleX = note->m_bReduced ? CWndNote::TITLE_X_REDUCED : CWndNote::TITLE_X_NORMAL;
-        note->RightPressAt(QPoint(frame + titleX + 1, frame + CWndNote::STRIP_HEIGHT / 2));
+        RightPressLater(note, QPoint(titleX + 1, CWndNote::STRIP_HEIGHT / 2));
     } else if (name == BackgroundAction() && !note->m_bReduced) {
         // The right button on the text area, below the strip.
-        note->RightPressAt(QPoint(frame + 1, frame + CWndNote::STRIP_HEIGHT + 2));
+        RightPressLater(note, QPoint(1, CWndNote::STRIP_HEIGHT + 2));
     } else {
         QAccessibleWidget::doAction(name);
     }

@@ -49,6 +49,7 @@ private slots:
     void buttonActions();
     void buttonsOpenTheirDialogs_data();
     void buttonsOpenTheirDialogs();
+    void actionsAnswerBeforeTheyPress();
     void titleChangeRenamesWindowAndText();
     void pressesThatOnlyRepaint_data();
     void pressesThatOnlyRepaint();
@@ -183,13 +184,17 @@ QStringList ButtonNames(CWndNote* note)
     return names;
 }
 
-/** Runs an action of an element as assistive technology does; false when it has none such. */
+/**
+ * Asks for an action of an element as assistive technology does, and lets the press that
+ * follows the answer run; false when the element has no such action.
+ */
 bool Act(QAccessibleInterface* iface, const QString& action)
 {
     QAccessibleActionInterface* actions = iface ? iface->actionInterface() : nullptr;
     if (!actions || !actions->actionNames().contains(action))
         return false;
     actions->doAction(action);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     return true;
 }
 
@@ -467,6 +472,35 @@ void TestAccessibility::buttonsOpenTheirDialogs()
     QCOMPARE(note->m_strResume, QString("Buy milk"));
 }
 
+void TestAccessibility::actionsAnswerBeforeTheyPress()
+{
+    SNoteWorld world(
+        CNoteTestKit::NoteRecord(QRect(100, 100, 300, 200), QPoint(40, 40), kNormal, "Buy milk"));
+    QVERIFY(world.m_bStarted);
+    CWndNote* note = world.m_pNote;
+    QVERIFY(note);
+    bool openedAfterward = false;
+    auto answer = CModalAnswer::Next<CDlgAlarm>([&](CDlgAlarm* dialog) {
+        openedAfterward = true;
+        dialog->reject();
+    });
+
+    // The screen reader has its answer before the dialog's loop runs.
+    CaptionButton(note, CCaptionHitTest::SLOT_ALARM)->actionInterface()->doAction(Press());
+    QCOMPARE(CDlgAlarm::s_bOpen, 0);
+    QVERIFY(!openedAfterward);
+    QTRY_VERIFY(answer->m_bSeen);
+    QVERIFY(openedAfterward);
+    QTRY_COMPARE(CDlgAlarm::s_bOpen, 0);
+
+    // A note gone before its press came to run is left alone.
+    CaptionButton(note, CCaptionHitTest::SLOT_STROKE)->actionInterface()->doAction(Press());
+    const QPointer<CWndNote> alive(note);
+    delete note;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    QVERIFY(!alive);
+}
+
 void TestAccessibility::titleChangeRenamesWindowAndText()
 {
     SNoteWorld world(
@@ -478,9 +512,12 @@ void TestAccessibility::titleChangeRenamesWindowAndText()
     QCOMPARE(text->role(), QAccessible::EditableText);
     QCOMPARE(text->text(QAccessible::Name), QString("Old title"));
 
-    world.m_kit.AnswerNextTitlePrompt("New title");
+    auto answer = CModalAnswer::Next<CDlgResume>([](CDlgResume* dialog) {
+        dialog->findChild<QLineEdit*>(QStringLiteral("1015"))->setText("New title");
+        dialog->findChild<QPushButton*>(QStringLiteral("1"))->click();
+    });
     QVERIFY(Act(NoteInterface(note), CWndNoteAccessible::RenameAction()));
-    QVERIFY(world.m_kit.m_bPromptAnswered);
+    QVERIFY(answer->m_bSeen);
 
     QCOMPARE(NoteInterface(note)->text(QAccessible::Name), QString("New title"));
     QCOMPARE(text->text(QAccessible::Name), QString("New title"));

@@ -14,8 +14,8 @@
 #include <functional>
 
 // The program on a real X display as a screen reader reaches it: over the accessibility
-// bus of AT-SPI, in a private session bus. The note is found by its title, its caption
-// buttons are pressed through their actions, and what they did is read from the saved
+// bus of AT-SPI, in a private session bus. The note is found by its title, renamed and its
+// caption buttons pressed through their actions, and what they did is read from the saved
 // record after the stop.
 class TestAccessibilityX11 : public QObject
 {
@@ -231,6 +231,7 @@ void TestAccessibilityX11::noteOverTheAccessibilityBus()
     QStringList buttons;
     QList<SNode> buttonNodes;
     QString textName;
+    SNode textNode;
     for (const SNode& child : atspi.Children(note)) {
         const QString role = atspi.RoleName(child);
         if (role == "push button") {
@@ -239,10 +240,24 @@ void TestAccessibilityX11::noteOverTheAccessibilityBus()
             QVERIFY2(atspi.Actions(child).contains("Press"), qPrintable(atspi.Name(child)));
         } else if (role == "text") {
             textName = atspi.Name(child);
+            textNode = child;
         }
     }
     QCOMPARE(buttons, (QStringList{"Reduce", "Alarm", "Send", "Done", "Information", "Delete"}));
     QCOMPARE(textName, QString("Call the plumber"));
+
+    // The window's action asks for a new title; the answer comes before the prompt opens,
+    // and the note and its text take the new name.
+    const int rename = int(atspi.Actions(note).indexOf("Change the title"));
+    QVERIFY(rename >= 0);
+    QVERIFY(atspi.DoAction(note, rename));
+    QVERIFY(!display.WaitForWindow("^Note resume...$").isEmpty());
+    display.Keys({"ctrl+a"});
+    display.Type("Fix the tap");
+    display.Keys({"Return"});
+    QVERIFY(display.WaitForNoWindow("^Note resume...$"));
+    QTRY_COMPARE_WITH_TIMEOUT(atspi.Name(note), QString("Fix the tap"), 10000);
+    QCOMPARE(atspi.Name(textNode), QString("Fix the tap"));
 
     // "Done" through its action strikes the title through, as a click does.
     const SNode done = buttonNodes.at(3);
@@ -255,7 +270,7 @@ void TestAccessibilityX11::noteOverTheAccessibilityBus()
 
     QVERIFY(program.Stop());
     const QStringList record = program.Record(10);
-    QCOMPARE(record.value(11), QString("Call the plumber"));
+    QCOMPARE(record.value(11), QString("Fix the tap"));
     QCOMPARE(record.value(6), QString("1")); // struck through
     QCOMPARE(record.value(7), QString("1")); // reduced
 }
