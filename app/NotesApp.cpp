@@ -2,6 +2,7 @@
 
 #include "MainWindow.h"
 #include "common/StringTable.h"
+#include "dialogs/DlgMinAccessible.h"
 #include "note/WndNote.h"
 #include "note/WndNoteAccessible.h"
 #include "platform/MessageBox.h"
@@ -63,6 +64,7 @@ CNotesApp::CNotesApp(int& argc, char** argv)
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/res/plumtak.svg")));
     // Screen readers see each note by its title, with the buttons its caption draws.
     CWndNoteAccessible::Install();
+    CDlgMinAccessible::Install();
 
     // SIGTERM, SIGINT and SIGHUP stop the program whatever it is doing, saving every note.
     m_pSignalWatcher = new CSignalWatcher(m_pApp.get());

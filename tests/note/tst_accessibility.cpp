@@ -5,6 +5,7 @@
 #include "dialogs/DlgInfos.h"
 #include "dialogs/DlgInit.h"
 #include "dialogs/DlgMin.h"
+#include "dialogs/DlgMinAccessible.h"
 #include "dialogs/DlgNotify.h"
 #include "dialogs/DlgReceiveConfig.h"
 #include "dialogs/DlgResume.h"
@@ -27,6 +28,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <functional>
@@ -58,6 +60,7 @@ private slots:
 
     void dialogTrees_data();
     void dialogTrees();
+    void iconWindowAsksForANote();
 
 private:
     CTestClock m_clock;
@@ -215,6 +218,8 @@ struct SNoteWorld
         m_kit.StartUpTick();
         m_pNote = NoteById(*m_kit.m_pMain, 10);
     }
+    /** The program started and shows the note. */
+    bool Ready() const { return m_bStarted && m_pNote; }
     CNoteTestKit m_kit;
     bool m_bStarted = false;
     CWndNote* m_pNote = nullptr;
@@ -225,6 +230,7 @@ struct SNoteWorld
 void TestAccessibility::initTestCase()
 {
     CWndNoteAccessible::Install();
+    CDlgMinAccessible::Install();
 }
 
 void TestAccessibility::init()
@@ -277,9 +283,8 @@ void TestAccessibility::noteTree()
 
     SNoteWorld world(CNoteTestKit::NoteRecord(QRect(100, 100, 300, 200), QPoint(40, 40), state,
                                               "Call the plumber"));
-    QVERIFY(world.m_bStarted);
+    QVERIFY(world.Ready());
     CWndNote* note = world.m_pNote;
-    QVERIFY(note);
     note->m_bStroked = stroked;
     if (extra == "notify")
         note->ShowNotifyButton();
@@ -353,10 +358,9 @@ void TestAccessibility::buttonActions()
 
     SNoteWorld world(
         CNoteTestKit::NoteRecord(QRect(100, 100, 300, 200), QPoint(40, 40), state, "Buy milk"));
-    QVERIFY(world.m_bStarted);
+    QVERIFY(world.Ready());
     CNoteTestKit& kit = world.m_kit;
     const QPointer<CWndNote> note = world.m_pNote;
-    QVERIFY(note);
     QList<bool> listShown;
     kit.m_pMain->m_fnShowNotifyList = [&](bool shown) { listShown << shown; };
     if (boxAnswer)
@@ -432,9 +436,8 @@ void TestAccessibility::buttonsOpenTheirDialogs()
 
     SNoteWorld world(
         CNoteTestKit::NoteRecord(QRect(100, 100, 300, 200), QPoint(40, 40), state, "Buy milk"));
-    QVERIFY(world.m_bStarted);
+    QVERIFY(world.Ready());
     const QPointer<CWndNote> note = world.m_pNote;
-    QVERIFY(note);
 
     // The dialog is walked while it is open, as the note opened it, then cancelled.
     STreeReport report;
@@ -476,9 +479,8 @@ void TestAccessibility::actionsAnswerBeforeTheyPress()
 {
     SNoteWorld world(
         CNoteTestKit::NoteRecord(QRect(100, 100, 300, 200), QPoint(40, 40), kNormal, "Buy milk"));
-    QVERIFY(world.m_bStarted);
+    QVERIFY(world.Ready());
     CWndNote* note = world.m_pNote;
-    QVERIFY(note);
     bool openedAfterward = false;
     auto answer = CModalAnswer::Next<CDlgAlarm>([&](CDlgAlarm* dialog) {
         openedAfterward = true;
@@ -505,9 +507,9 @@ void TestAccessibility::titleChangeRenamesWindowAndText()
 {
     SNoteWorld world(
         CNoteTestKit::NoteRecord(QRect(100, 100, 300, 200), QPoint(40, 40), kNormal, "Old title"));
-    QVERIFY(world.m_bStarted);
+    QVERIFY(world.Ready());
     CWndNote* note = world.m_pNote;
-    QVERIFY(note && note->m_pTextChild);
+    QVERIFY(note->m_pTextChild);
     QAccessibleInterface* text = QAccessible::queryAccessibleInterface(note->m_pTextChild);
     QCOMPARE(text->role(), QAccessible::EditableText);
     QCOMPARE(text->text(QAccessible::Name), QString("Old title"));
@@ -536,9 +538,8 @@ void TestAccessibility::pressesThatOnlyRepaint()
     QFETCH(QString, why);
     SNoteWorld world(
         CNoteTestKit::NoteRecord(QRect(100, 100, 300, 200), QPoint(40, 40), kNormal, "Shown"));
-    QVERIFY(world.m_bStarted);
+    QVERIFY(world.Ready());
     CWndNote* note = world.m_pNote;
-    QVERIFY(note);
     if (why == "temporary")
         note->m_nDisplaySeconds = 10;
     else
@@ -561,9 +562,8 @@ void TestAccessibility::helpModeOpensTheButtonsTopic()
 {
     SNoteWorld world(
         CNoteTestKit::NoteRecord(QRect(100, 100, 300, 200), QPoint(40, 40), kNormal, "Help"));
-    QVERIFY(world.m_bStarted);
+    QVERIFY(world.Ready());
     CWndNote* note = world.m_pNote;
-    QVERIFY(note);
     note->setFocus();
     QTest::keyClick(note, Qt::Key_F1, Qt::ShiftModifier);
     QCOMPARE(note->m_bHelpMode, 1);
@@ -581,9 +581,9 @@ void TestAccessibility::childAtFindsTheButtonUnderAPoint()
 {
     SNoteWorld world(
         CNoteTestKit::NoteRecord(QRect(100, 100, 300, 200), QPoint(40, 40), kNormal, "Points"));
-    QVERIFY(world.m_bStarted);
+    QVERIFY(world.Ready());
     CWndNote* note = world.m_pNote;
-    QVERIFY(note && note->m_pTextChild);
+    QVERIFY(note->m_pTextChild);
     QAccessibleInterface* window = NoteInterface(note);
     for (int slot = 0; slot < CCaptionHitTest::SLOT_COUNT; ++slot) {
         const QPoint at = Screen(note, QPoint(20 * slot + 10, 8));
@@ -658,6 +658,17 @@ void TestAccessibility::dialogTrees()
                  qPrintable(report.elements.join('\n')));
     }
     widget->hide();
+}
+
+void TestAccessibility::iconWindowAsksForANote()
+{
+    CDlgMin window(0, 100, 100);
+    window.show();
+    QSignalSpy asked(&window, &CDlgMin::CreateNoteRequested);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&window);
+    QCOMPARE(iface->text(QAccessible::Name), QString("Create Note"));
+    QVERIFY(Act(iface, Press()));
+    QCOMPARE(asked.size(), 1);
 }
 
 QTEST_MAIN(TestAccessibility)
