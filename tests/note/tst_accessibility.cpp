@@ -17,6 +17,7 @@
 #include "note/WndNote.h"
 #include "note/WndNoteAccessible.h"
 #include "platform/Clock.h"
+#include "platform/HelpViewer.h"
 #include "platform/MessageBox.h"
 #include "platform/ProfileFile.h"
 #include "tests/support/ModalAnswer.h"
@@ -598,7 +599,7 @@ void TestAccessibility::dialogTrees_data()
 {
     QTest::addColumn<QString>("dialog");
     for (const char* name : {"alarm", "background", "config", "infos", "init", "min", "notify",
-                             "receive config", "title", "send", "user params", "code"})
+                             "receive config", "title", "send", "user params", "code", "help"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
@@ -637,6 +638,10 @@ void TestAccessibility::dialogTrees()
         widget = std::make_unique<CDlgUserParams>(world.m_settings);
     else if (dialog == "code")
         widget = std::make_unique<CGetConfidentialCode>(world.m_settings);
+    else if (dialog == "help") {
+        Platform::ShowHelp(1);
+        widget.reset(Platform::HelpWindow());
+    }
     QVERIFY(widget);
     widget->show();
     QVERIFY(widget->isVisible());
@@ -645,8 +650,9 @@ void TestAccessibility::dialogTrees()
     QVERIFY2(report.faults.isEmpty(), qPrintable(report.faults.join('\n')));
     QVERIFY(
         !QAccessible::queryAccessibleInterface(widget.get())->text(QAccessible::Name).isEmpty());
-    // The icon window is one control by itself; every dialog has controls of its own.
-    if (dialog != "min")
+    // The icon window is one control by itself, the help a page to read; every dialog has
+    // controls of its own.
+    if (dialog != "min" && dialog != "help")
         QVERIFY(!report.elements.isEmpty());
     if (dialog == "send") {
         // The user list is read out with its users.

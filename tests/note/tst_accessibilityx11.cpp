@@ -37,6 +37,21 @@ struct SNode
     QString strPath;
 };
 
+/** The name changes the program tells over the accessibility bus: the paths they come from. */
+class CNameChanges : public QObject
+{
+    Q_OBJECT
+public:
+    QStringList m_aPaths;
+
+public slots:
+    void OnPropertyChange(const QDBusMessage& message)
+    {
+        if (message.arguments().value(0).toString() == QLatin1String("accessible-name"))
+            m_aPaths << message.path();
+    }
+};
+
 /**
  * A private session bus (dbus-daemon) for one program, with the accessibility bus that
  * AT-SPI's launcher starts on it on demand. Address() is empty when either is missing.
@@ -192,6 +207,25 @@ public:
         return SNode{};
     }
 
+    /**
+     * Asks the program, through the registry, to tell name changes as a screen reader asks,
+     * and collects them into changes. False when the registry refused.
+     */
+    bool ListenToNameChanges(CNameChanges* changes) const
+    {
+        QDBusConnection bus = Bus();
+        if (!bus.connect(QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Object"),
+                         QStringLiteral("PropertyChange"), changes,
+                         SLOT(OnPropertyChange(QDBusMessage))))
+            return false;
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("/org/a11y/atspi/registry"),
+            QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("RegisterEvent"));
+        call.setArguments(
+            {QStringLiteral("object:property-change:accessible-name"), QStringList(), QString()});
+        return bus.call(call, QDBus::Block, 20000).type() == QDBusMessage::ReplyMessage;
+    }
+
 private:
     QProcess m_daemon;
     QString m_strSession;
@@ -248,6 +282,8 @@ void TestAccessibilityX11::noteOverTheAccessibilityBus()
 
     // The window's action asks for a new title; the answer comes before the prompt opens,
     // and the note and its text take the new name.
+    CNameChanges changes;
+    QVERIFY(atspi.ListenToNameChanges(&changes));
     const int rename = int(atspi.Actions(note).indexOf("Change the title"));
     QVERIFY(rename >= 0);
     QVERIFY(atspi.DoAction(note, rename));
@@ -257,6 +293,9 @@ void TestAccessibilityX11::noteOverTheAccessibilityBus()
     display.Keys({"Return"});
     QVERIFY(display.WaitForNoWindow("^Note resume...$"));
     QTRY_COMPARE_WITH_TIMEOUT(atspi.Name(note), QString("Fix the tap"), 10000);
+    // A screen reader that keeps names is told of the change.
+    QTRY_VERIFY_WITH_TIMEOUT(changes.m_aPaths.contains(note.strPath), 10000);
+    QVERIFY(changes.m_aPaths.contains(textNode.strPath));
     QCOMPARE(atspi.Name(textNode), QString("Fix the tap"));
 
     // "Done" through its action strikes the title through, as a click does.
