@@ -6,6 +6,7 @@
 #include "platform/Metrics.h"
 
 #include <QAccessible>
+#include <QEvent>
 #include <QMetaObject>
 #include <QStringList>
 #include <QWindow>
@@ -237,6 +238,73 @@ private:
     int m_nSlot;
 };
 
+/**
+ * Tells assistive technology when what it read of a note's caption buttons changed, so
+ * that a screen reader that keeps names and states hears of it: the note repaints its
+ * strip whenever its state changes (reduced, locked, struck through, a bottom button, a
+ * temporary display), and each paint compares the buttons with what they were.
+ */
+class CCaptionWatcher : public QObject
+{
+public:
+    explicit CCaptionWatcher(CWndNote* note) : QObject(note), m_pNote(note)
+    {
+        note->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_pNote && event->type() == QEvent::Paint && QAccessible::isActive())
+            Compare();
+        return false;
+    }
+
+private:
+    struct SSeen
+    {
+        QString strName;
+        QAccessible::State state;
+    };
+
+    void Compare()
+    {
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(m_pNote);
+        if (!window)
+            return;
+        for (int slot = 0; slot < CCaptionHitTest::SLOT_COUNT; ++slot) {
+            QAccessibleInterface* button = window->child(slot);
+            const SSeen now{button->text(QAccessible::Name), button->state()};
+            SSeen& before = m_aSeen[slot];
+            if (m_bSeen && now.strName != before.strName) {
+                QAccessibleEvent renamed(button, QAccessible::NameChanged);
+                QAccessible::updateAccessibility(&renamed);
+            }
+            QAccessible::State changed;
+            changed.invisible = now.state.invisible != before.state.invisible;
+            changed.disabled = now.state.disabled != before.state.disabled;
+            changed.checked = now.state.checked != before.state.checked;
+            if (m_bSeen && (changed.invisible || changed.disabled || changed.checked)) {
+                QAccessibleStateChangeEvent stateChanged(button, changed);
+                QAccessible::updateAccessibility(&stateChanged);
+            }
+            before = now;
+        }
+        const QString description = window->text(QAccessible::Description);
+        if (m_bSeen && description != m_strDescription) {
+            QAccessibleEvent described(m_pNote, QAccessible::DescriptionChanged);
+            QAccessible::updateAccessibility(&described);
+        }
+        m_strDescription = description;
+        m_bSeen = true;
+    }
+
+    CWndNote* m_pNote;
+    SSeen m_aSeen[CCaptionHitTest::SLOT_COUNT];
+    QString m_strDescription;
+    bool m_bSeen = false;
+};
+
 QAccessibleInterface* NoteFactory(const QString& className, QObject* object)
 {
     if (className != QLatin1String("CWndNote"))
@@ -251,6 +319,7 @@ QAccessibleInterface* NoteFactory(const QString& className, QObject* object)
 CWndNoteAccessible::CWndNoteAccessible(CWndNote* note)
     : QAccessibleWidget(note, QAccessible::Window)
 {
+    new CCaptionWatcher(note);
 }
 
 CWndNoteAccessible::~CWndNoteAccessible()

@@ -306,6 +306,7 @@ void TestAccessibilityX11::noteOverTheAccessibilityBus()
     QVERIFY(atspi.DoAction(reduce, int(atspi.Actions(reduce).indexOf("Press"))));
     QTRY_VERIFY_WITH_TIMEOUT(display.Geometry(window).height() < place.height() / 2, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(atspi.Name(reduce), QString("Enlarge"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(changes.m_aPaths.contains(reduce.strPath), 10000);
 
     QVERIFY(program.Stop());
     const QStringList record = program.Record(10);
