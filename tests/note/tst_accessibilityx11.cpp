@@ -226,6 +226,51 @@ public:
         return bus.call(call, QDBus::Block, 20000).type() == QDBusMessage::ReplyMessage;
     }
 
+    /** The first word of the element's AT-SPI states ("enabled" is bit 8, "visible" 30). */
+    uint States(const SNode& node) const
+    {
+        const QDBusMessage reply = Call(node, kAccessible, QStringLiteral("GetState"));
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+            return 0;
+        QList<uint> words;
+        reply.arguments().first().value<QDBusArgument>() >> words;
+        return words.value(0);
+    }
+
+    /**
+     * The visible elements under node that a user works (buttons, boxes, fields, lists)
+     * without a name, or pressed without an action, each as "role name"; seen counts the
+     * visible elements of those kinds.
+     */
+    QStringList Faults(const SNode& node, int* seen, int depth = 12) const
+    {
+        static const QStringList worked{"push button", "check box",    "radio button", "combo box",
+                                        "text",        "list",         "spin button",  "slider",
+                                        "page tab",    "toggle button"};
+        static const QStringList pressed{"push button", "check box", "radio button",
+                                         "toggle button", "page tab"};
+        constexpr uint kEnabled = 1u << 8;
+        constexpr uint kVisible = 1u << 30;
+        QStringList faults;
+        for (const SNode& child : Children(node)) {
+            const uint states = States(child);
+            if (!(states & kVisible))
+                continue;
+            const QString role = RoleName(child);
+            const QString name = Name(child).trimmed();
+            if (worked.contains(role))
+                ++*seen;
+            if (worked.contains(role) && name.isEmpty())
+                faults << role + QStringLiteral(" without a name");
+            // A greyed button has no action: it cannot be pressed.
+            if (pressed.contains(role) && (states & kEnabled) && Actions(child).isEmpty())
+                faults << role + QLatin1Char(' ') + name + QStringLiteral(" without an action");
+            if (depth > 0)
+                faults << Faults(child, seen, depth - 1);
+        }
+        return faults;
+    }
+
 private:
     QProcess m_daemon;
     QString m_strSession;
@@ -297,6 +342,27 @@ void TestAccessibilityX11::noteOverTheAccessibilityBus()
     QTRY_VERIFY_WITH_TIMEOUT(changes.m_aPaths.contains(note.strPath), 10000);
     QVERIFY(changes.m_aPaths.contains(textNode.strPath));
     QCOMPARE(atspi.Name(textNode), QString("Fix the tap"));
+
+    // "Send" opens the send dialog, whose controls are all named, its list of users too.
+    const SNode send = buttonNodes.at(2);
+    QVERIFY(atspi.DoAction(send, int(atspi.Actions(send).indexOf("Press"))));
+    QVERIFY(!display.WaitForWindow("^Send this note to ...$").isEmpty());
+    SNode dialog;
+    const auto findDialog = [&] {
+        dialog =
+            atspi.Find([&](const SNode& n) { return atspi.Name(n) == "Send this note to ..."; }, 1);
+        return !dialog.strPath.isEmpty();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(findDialog(), 20000);
+    int seen = 0;
+    const QStringList faults = atspi.Faults(dialog, &seen);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+    QVERIFY2(seen >= 15, qPrintable(QString::number(seen))); // its list, fields, boxes, buttons
+    const SNode users = atspi.FindUnder(
+        dialog, [&](const SNode& n) { return atspi.RoleName(n) == "list"; }, 6);
+    QCOMPARE(atspi.Name(users), QString("Plumtak users"));
+    display.Keys({"Escape"});
+    QVERIFY(display.WaitForNoWindow("^Send this note to ...$"));
 
     // "Done" through its action strikes the title through, as a click does.
     const SNode done = buttonNodes.at(3);
