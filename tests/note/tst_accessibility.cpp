@@ -331,8 +331,9 @@ void TestAccessibility::buttonActions_data()
     QTest::addColumn<int>("slot");
     QTest::addColumn<QString>("action"); // empty: the press action
     QTest::addColumn<int>("boxAnswer");  // answer of the message box it asks; 0 for none
-    QTest::addColumn<QString>(
-        "expected"); // "reduced", "normal", "stroked", "deleted", "kept", "list", "stopped"
+    // What follows: "reduced", "normal" (enlarged), "stroked", "deleted", "kept", "list"
+    // (the notification list shown), "stopped" (the program ended).
+    QTest::addColumn<QString>("expected");
 
     QTest::newRow("Reduce reduces, and the record says so") << kNormal << 0 << "" << 0 << "reduced";
     QTest::newRow("Enlarge enlarges, and the record says so")
@@ -390,9 +391,9 @@ void TestAccessibility::buttonActions()
     note->CloseNote();
     const QStringList fields = Fields(kit.StoredRecord(10));
     QCOMPARE(fields.value(11), QString("Buy milk"));
-    QCOMPARE(fields.value(7), expected == "reduced" || (state == kReduced && expected != "normal")
-                                  ? QString("1")
-                                  : QString("0"));
+    const bool reducedAfter =
+        expected == "normal" ? false : expected == "reduced" || state == kReduced;
+    QCOMPARE(fields.value(7), reducedAfter ? QString("1") : QString("0"));
     QCOMPARE(fields.value(6), expected == "stroked" ? QString("1") : QString("0"));
 }
 
