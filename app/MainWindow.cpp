@@ -1,18 +1,22 @@
 #include "MainWindow.h"
 
 #include "NotesApp.h"
+#include "NoteExport.h"
 #include "NoteRecovery.h"
 #include "common/StringTable.h"
 #include "dialogs/DlgBoot.h"
 #include "dialogs/DlgInit.h"
 #include "dialogs/DlgMin.h"
 #include "dialogs/DlgNotify.h"
+#include "dialogs/GetConfidentialCode.h"
+#include "dialogs/WndFind.h"
 #include "exchange/Notification.h"
 #include "exchange/SharedFolder.h"
 #include "editor/FormatMenu.h"
 #include "note/Attraction.h"
 #include "note/WndNote.h"
 #include "platform/Clock.h"
+#include "platform/FileDialogs.h"
 #include "platform/Paths.h"
 #include "platform/PrivateFile.h"
 #include "platform/MessageBox.h"
@@ -47,6 +51,7 @@ CMainWindow::CMainWindow(const QString& registryPath, CSingleInstance* channel)
     m_pSingleInstance = channel ? channel : new CSingleInstance;
     m_pSingleInstance->setParent(this);
     m_pSingleInstance->m_onHookCry = [this](int wParam) { return OnHookCry(wParam); };
+    m_pSingleInstance->m_onFind = [this](const QString& text) { ShowFindWindow(text); };
     if (!channel)
         m_pSingleInstance->Listen();
 
@@ -100,6 +105,7 @@ CMainWindow::~CMainWindow()
 {
     for (QBasicTimer& t : m_timers)
         t.stop();
+    delete m_pWndFind;
     // Notes still alive (a close that never ran), and notes closed or removed whose
     // deletion is still on its way, go with us: none may outlive the window they use.
     QList<QPointer<CWndNote>> notes;
@@ -817,6 +823,31 @@ void CMainWindow::CreateNewNote()
     auto* note = new CWndNote(this, -1, OriginOwn);
     if (note->CreateNoteWindow())
         m_aNotes.append(note);
+}
+
+void CMainWindow::ShowFindWindow(const QString& text)
+{
+    if (!m_pWndFind)
+        m_pWndFind = new CWndFind(*this);
+    m_pWndFind->Open(text);
+}
+
+void CMainWindow::ExportAllNotes()
+{
+    const QString parent = Platform::BrowseForFolder(nullptr);
+    if (parent.isEmpty())
+        return;
+    // What the export reads is what is saved: every note saves itself first.
+    SaveAll();
+    bool includeLocked = true;
+    if (HasPersonalCode() && NoteExport::LockedCount(*this) > 0) {
+        CGetConfidentialCode dialog(*this);
+        includeLocked = dialog.exec() == QDialog::Accepted && dialog.m_bAccepted;
+    }
+    const QString folder = NoteExport::NewFolderIn(parent);
+    const NoteExport::SExportReport report = NoteExport::Export(*this, folder, includeLocked);
+    ShowMessage(NoteExport::ExportText(report, folder),
+                report.Ok() ? MB_OK : MB_OK | MB_ICONEXCLAMATION);
 }
 
 bool CMainWindow::RunFirstRunDialog(SFirstRunData& data)

@@ -20,6 +20,7 @@
 class CDlgBoot;
 class CDlgMin;
 class CDlgNotify;
+class CWndFind;
 class CWndNote;
 
 class CSingleInstance;
@@ -68,6 +69,16 @@ public:
     int OnHookCry(int wParam);
     /** Makes a new empty note. */
     void CreateNewNote();
+
+    /** Shows the "Find a note" window, text in its field (selected), in front. */
+    void ShowFindWindow(const QString& text = {});
+    /**
+     * "Export all notes...": every note saved, then written into a new folder the user
+     * names; locked notes only after the personal code. Tells the user what was done.
+     */
+    void ExportAllNotes();
+    /** The find window once it was asked for; null before. */
+    CWndFind* m_pWndFind = nullptr;
 
     /** Reads the numbers of the stored notes and starts restoring them, in store order. */
     void BuildNoteList();

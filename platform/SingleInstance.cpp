@@ -231,14 +231,14 @@ bool ReadLine(QLocalSocket& socket, QByteArray* buffer, const QElapsedTimer& clo
     return true;
 }
 
-EHandOver HandOverOnce(const QString& path, int wParam, int* result,
+EHandOver HandOverOnce(const QString& path, const QByteArray& request, int* result,
                        const std::function<bool()>& interrupted, int answerTimeoutMs)
 {
     QLocalSocket socket;
     socket.connectToServer(path);
     if (!socket.waitForConnected(200))
         return EHandOver::NotConnected;
-    socket.write(QByteArrayLiteral("HookCry ") + QByteArray::number(wParam) + '\n');
+    socket.write(request + '\n');
     socket.flush();
 
     QElapsedTimer clock;
@@ -311,9 +311,20 @@ QString CSingleInstance::SocketPath()
     return dir + QLatin1Char('/') + QLatin1String(kSocketName);
 }
 
+QByteArray CSingleInstance::HookCryRequest(int wParam)
+{
+    return QByteArrayLiteral("HookCry ") + QByteArray::number(wParam);
+}
+
+QByteArray CSingleInstance::FindRequest(const QString& text)
+{
+    return QByteArrayLiteral("Find ") +
+           text.left(kMaxFindText).toUtf8().toBase64(QByteArray::OmitTrailingEquals);
+}
+
 CSingleInstance::EStart CSingleInstance::Start(int wParam, int* result, QString* error,
                                                const std::function<bool()>& interrupted,
-                                               int answerTimeoutMs)
+                                               int answerTimeoutMs, const QByteArray& request)
 {
     QString why;
     QElapsedTimer clock;
@@ -352,7 +363,8 @@ CSingleInstance::EStart CSingleInstance::Start(int wParam, int* result, QString*
             break;
         }
         // Another copy holds the lock; it may not listen yet, having only just started.
-        switch (HandOverOnce(SocketPath(), wParam, result, interrupted, answerTimeoutMs)) {
+        switch (HandOverOnce(SocketPath(), request.isEmpty() ? HookCryRequest(wParam) : request,
+                             result, interrupted, answerTimeoutMs)) {
         case EHandOver::Done:
             return EStart::HandedOver;
         case EHandOver::Interrupted:
@@ -382,7 +394,8 @@ bool CSingleInstance::SendHookCry(int wParam, int* result)
 {
     const QString path = SocketPath();
     return !path.isEmpty() &&
-           HandOverOnce(path, wParam, result, {}, kAnswerTimeoutMs) == EHandOver::Done;
+           HandOverOnce(path, HookCryRequest(wParam), result, {}, kAnswerTimeoutMs) ==
+               EHandOver::Done;
 }
 
 bool CSingleInstance::Listen(QString* error)
@@ -511,22 +524,29 @@ void CSingleInstance::OnNewConnection()
 void CSingleInstance::OnReadyRead(QLocalSocket* socket)
 {
     if (!socket->canReadLine()) {
-        if (socket->bytesAvailable() > 256)
+        if (socket->bytesAvailable() > kMaxRequestBytes)
             socket->abort(); // not one of ours
         return;
     }
-    const QByteArray line = socket->readLine(256).trimmed();
+    const QByteArray line = socket->readLine(kMaxRequestBytes).trimmed();
     const QList<QByteArray> words = line.split(' ');
-    if (words.size() != 2 || words[0] != "HookCry") {
+    // "Find" with nothing after it asks for the find window with an empty field.
+    const bool find = !words.isEmpty() && words[0] == "Find" && words.size() <= 2;
+    if (!find && (words.size() != 2 || words[0] != "HookCry")) {
         socket->abort();
         return;
     }
-    bool ok = false;
-    const int wParam = words[1].toInt(&ok);
-    if (!ok) {
+    bool ok = find;
+    const int wParam = find ? 0 : words[1].toInt(&ok);
+    const auto decoded = find && words.size() == 2
+                             ? QByteArray::fromBase64Encoding(
+                                   words[1], QByteArray::AbortOnBase64DecodingErrors)
+                             : QByteArray::FromBase64Result{};
+    if (!ok || (find && words.size() == 2 && !decoded)) {
         socket->abort();
         return;
     }
+    const QString findText = QString::fromUtf8(decoded.decoded).left(kMaxFindText);
     // Taken at once, so the sender knows a copy of ours has it, however long the note's
     // title prompt stays open.
     socket->write(kAck + '\n');
@@ -537,8 +557,12 @@ void CSingleInstance::OnReadyRead(QLocalSocket* socket)
     QPointer<QLocalSocket> guard(socket);
     QMetaObject::invokeMethod(
         this,
-        [this, guard, wParam] {
-            const int answer = m_onHookCry ? m_onHookCry(wParam) : 0;
+        [this, guard, wParam, find, findText] {
+            int answer = 0;
+            if (find && m_onFind)
+                m_onFind(findText);
+            else if (!find && m_onHookCry)
+                answer = m_onHookCry(wParam);
             if (guard && guard->state() == QLocalSocket::ConnectedState) {
                 guard->write(QByteArray::number(answer) + '\n');
                 guard->flush();
