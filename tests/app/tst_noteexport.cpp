@@ -4,6 +4,7 @@
 #include "note/NoteRecord.h"
 #include "platform/PrivateFile.h"
 #include "tests/support/SettingsWorld.h"
+#include "tests/support/StoredNoteText.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,16 +71,7 @@ struct SStore : SSettingsWorld
         QVERIFY(m_registry.SetString(RegKeys::Notes, QString::number(id), record));
         if (text.isNull())
             return; // a note that never had a text has no file
-        QTextDocument doc;
-        doc.setPlainText(text);
-        const QByteArray rtf = RtfCodec::Write(doc);
-        QVERIFY(PrivateFile::Replace(CNoteRecord::TextFilePath(m_env.NoteDir(), int16_t(id)),
-                                     [&](QIODevice& out) {
-                                         return NoteTextFile::SaveDestin(out, {}) &&
-                                                NoteTextFile::WriteStream(
-                                                    out, rtf, NoteTextFile::NoteStorage);
-                                     })
-                    .Ok());
+        QVERIFY(WriteStoredNoteText(CNoteRecord::TextFilePath(m_env.NoteDir(), int16_t(id)), text));
     }
     QString Record(int id) const
     {
