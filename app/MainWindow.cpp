@@ -720,6 +720,16 @@ void CMainWindow::EndOfRestore()
     }
     m_pDlgBoot = nullptr;
     MakeCreationTrigger(QSystemTrayIcon::isSystemTrayAvailable());
+    // After the activation of the last note restored, which is queued too.
+    if (m_findAfterRestore)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                const QString text = m_findAfterRestore.value_or(QString());
+                m_findAfterRestore.reset();
+                ShowFindWindow(text);
+            },
+            Qt::QueuedConnection);
 }
 
 void CMainWindow::MakeCreationTrigger(bool hasNotificationArea)
@@ -827,6 +837,12 @@ void CMainWindow::CreateNewNote()
 
 void CMainWindow::ShowFindWindow(const QString& text)
 {
+    // While the notes are restored each comes to the front as it is made: the window
+    // opens over them once the last one is there.
+    if (!m_bRestoreDone) {
+        m_findAfterRestore = text;
+        return;
+    }
     if (!m_pWndFind)
         m_pWndFind = new CWndFind(*this);
     m_pWndFind->Open(text);

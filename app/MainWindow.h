@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class CDlgBoot;
 class CDlgMin;
@@ -79,6 +80,8 @@ public:
     void ExportAllNotes();
     /** The find window once it was asked for; null before. */
     CWndFind* m_pWndFind = nullptr;
+    /** The text of a find window asked for before the notes were restored. */
+    std::optional<QString> m_findAfterRestore;
 
     /** Reads the numbers of the stored notes and starts restoring them, in store order. */
     void BuildNoteList();

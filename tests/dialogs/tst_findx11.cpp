@@ -12,6 +12,7 @@ class TestFindX11 : public QObject
     Q_OBJECT
 private slots:
     void findAmongManyNotes();
+    void findStartsTheProgram();
 };
 
 namespace {
@@ -100,6 +101,36 @@ void TestFindX11::findAmongManyNotes()
     QVERIFY(anne.Stop());
     QCOMPARE(anne.Record(10 + 137).value(7), QString("1"));
     QCOMPARE(anne.Record(10 + 42).value(7), QString("0"));
+}
+
+// With no copy running, --find starts the program and opens the window over its notes.
+void TestFindX11::findStartsTheProgram()
+{
+    CXDisplay display;
+    REQUIRE_X_DISPLAY(display);
+    if (!display.StartWindowManager())
+        QSKIP("no window manager to bring the chosen note to the front");
+    CX11Program anne(display, PLUMTAK_BINARY);
+    for (int i = 0; i < 3; ++i) {
+        anne.StoreNormal(10 + i, CX11Program::GridPlace(i), QStringLiteral("Note %1").arg(i));
+        QVERIFY(anne.StoreText(10 + i, QStringLiteral("keyword%1").arg(i)));
+    }
+    QProcess program;
+    program.setProcessEnvironment(anne.Environment());
+    program.start(PLUMTAK_BINARY, {"--find", "keyword1"});
+    QVERIFY(program.waitForStarted());
+    const QString find = display.WaitForWindow("^Find a note$", 20000);
+    QVERIFY2(!find.isEmpty(), qPrintable(display.VisibleTitles().join(", ")));
+    QTRY_COMPARE_WITH_TIMEOUT(display.Notes().size(), 3, 20000);
+    QVERIFY(display.WaitForNoWindow("^Plumtak$", 15000));
+    QVERIFY(display.WaitForFocus(find));
+    display.Keys({"Return"});
+    const QString note = anne.NoteAt(CX11Program::GridPlace(1).topLeft());
+    QVERIFY(!note.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(ActiveWindow(display), note, 10000);
+    program.terminate();
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitCode(), 0);
 }
 
 QTEST_MAIN(TestFindX11)
