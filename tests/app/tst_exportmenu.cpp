@@ -27,14 +27,6 @@ private slots:
 
 namespace {
 
-QString PlainOf(const QString& path)
-{
-    QFile file(path);
-    QTextDocument doc;
-    if (!file.open(QIODevice::ReadOnly) || !RtfCodec::Read(file.readAll(), &doc))
-        return QStringLiteral("<unreadable>");
-    return doc.toPlainText();
-}
 
 void StoreNotes(CNoteTestKit& kit)
 {
@@ -111,9 +103,9 @@ void TestExportMenu::exportAllNotes()
     QCOMPARE(::stat(QFile::encodeName(folder).constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 0777), 0700);
     // What was typed a moment ago went out too: the notes were saved first.
-    QCOMPARE(PlainOf(folder + "/Groceries.rtf"), QString("milk and eggs"));
+    QCOMPARE(RtfFilePlainText(folder + "/Groceries.rtf"), QString("milk and eggs"));
     if (files.contains("Bank.rtf"))
-        QCOMPARE(PlainOf(folder + "/Bank.rtf"), QString("PIN 4711"));
+        QCOMPARE(RtfFilePlainText(folder + "/Bank.rtf"), QString("PIN 4711"));
     QVERIFY2(kit.m_answerer.BoxTexts().join('\n').contains(told),
              qPrintable(kit.m_answerer.BoxTexts().join('\n')));
 }

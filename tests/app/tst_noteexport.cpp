@@ -166,14 +166,6 @@ int Mode(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 
-QString PlainOf(const QString& path)
-{
-    QFile file(path);
-    QTextDocument doc;
-    if (!file.open(QIODevice::ReadOnly) || !RtfCodec::Read(file.readAll(), &doc))
-        return QStringLiteral("<unreadable>");
-    return doc.toPlainText();
-}
 
 } // namespace
 
@@ -244,14 +236,14 @@ void TestNoteExport::exportWritesEveryKind()
     QCOMPARE(place.value("bottom").toInt(), 270);
     QCOMPARE(place.value("reducedLeft").toInt(), 5);
     QCOMPARE(place.value("reducedTop").toInt(), 6);
-    QCOMPARE(PlainOf(folder + "/Groceries.rtf"), QString("milk\neggs"));
-    QCOMPARE(PlainOf(folder + "/Groceries (2).rtf"), QString("second list"));
+    QCOMPARE(RtfFilePlainText(folder + "/Groceries.rtf"), QString("milk\neggs"));
+    QCOMPARE(RtfFilePlainText(folder + "/Groceries (2).rtf"), QString("second list"));
 
     QVERIFY(EntryNumbered(index, 11).value("state").toObject().value("reduced").toBool());
     QCOMPARE(EntryNumbered(index, 11).value("background").toObject().value("kind").toString(),
              QString("default"));
     QVERIFY(EntryNumbered(index, 12).value("state").toObject().value("locked").toBool());
-    QCOMPARE(PlainOf(folder + "/Bank.rtf"), QString("PIN 4711"));
+    QCOMPARE(RtfFilePlainText(folder + "/Bank.rtf"), QString("PIN 4711"));
     QVERIFY(EntryNumbered(index, 13).value("state").toObject().value("stroked").toBool());
     QCOMPARE(EntryNumbered(index, 13).value("background").toObject().value("kind").toString(),
              QString("none"));
@@ -261,7 +253,7 @@ void TestNoteExport::exportWritesEveryKind()
     QCOMPARE(QDateTime::fromString(alarm.value("at").toString(), Qt::ISODate).toSecsSinceEpoch(),
              AlarmSeconds());
     QVERIFY(!EntryNumbered(index, 10).value("alarm").toObject().value("on").toBool());
-    QCOMPARE(PlainOf(folder + "/Empty.rtf"), QString());
+    QCOMPARE(RtfFilePlainText(folder + "/Empty.rtf"), QString());
     QCOMPARE(EntryNumbered(index, 18).value("title").toString(), QString(""));
 }
 
@@ -646,7 +638,7 @@ void TestNoteExport::commandLine()
         const SRun code = RunProgram({"--export", withCode}, "1234\n");
         QCOMPARE(code.code, 0);
         QVERIFY2(code.out.contains("9 notes were exported"), qPrintable(code.out + code.err));
-        QCOMPARE(PlainOf(withCode + "/Bank.rtf"), QString("PIN 4711"));
+        QCOMPARE(RtfFilePlainText(withCode + "/Bank.rtf"), QString("PIN 4711"));
 
         const SRun wrong = RunProgram({"--export", wrongCode}, "9999\n");
         QCOMPARE(wrong.code, 0);

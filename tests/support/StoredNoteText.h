@@ -4,6 +4,7 @@
 #include "editor/RtfCodec.h"
 #include "platform/PrivateFile.h"
 
+#include <QFile>
 #include <QString>
 #include <QTextDocument>
 
@@ -23,4 +24,14 @@ inline bool WriteStoredNoteText(const QString& path, const QString& text)
                                                                      NoteTextFile::NoteStorage);
                                 })
         .Ok();
+}
+
+/** The plain text of a plain RTF file (an exported note); "<unreadable>" when it is not. */
+inline QString RtfFilePlainText(const QString& path)
+{
+    QFile file(path);
+    QTextDocument doc;
+    if (!file.open(QIODevice::ReadOnly) || !RtfCodec::Read(file.readAll(), &doc))
+        return QStringLiteral("<unreadable>");
+    return doc.toPlainText();
 }
