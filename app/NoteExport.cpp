@@ -41,6 +41,8 @@ const QRect kAnyScreen(0, 0, 1 << 20, 1 << 20);
 // Places beyond these are no place on any desktop.
 constexpr int kMaxCoordinate = 1000000;
 constexpr int kMaxNoteSize = 20000;
+// Longest sender name an imported note keeps.
+constexpr int kMaxSender = 64;
 
 QString ErrnoText(int error)
 {
@@ -230,7 +232,11 @@ QJsonObject EntryFor(const CNoteRecord& note, const QString& file)
                                QDateTime::fromSecsSinceEpoch(seconds).offsetFromUtc())
                                .toString(Qt::ISODate));
     const SRect& normal = note.m_rcStoredNormal;
+    // A note that arrived from another user keeps its sender as its author.
+    const QString author = note.m_strAuthor.trimmed();
+    const QString from = author == QLatin1String("you !") ? QString() : author;
     return QJsonObject{
+        {"from", from},
         {"number", note.m_nId},
         {"title", note.m_strResume.trimmed()},
         {"file", file},
@@ -281,6 +287,13 @@ void TakeEntry(const QJsonObject& entry, CNoteRecord* note)
         QChar(u' '));
     title = title.simplified().left(NoteExport::kMaxTitle);
     note->m_strResume = title.isEmpty() ? QStringLiteral(" ") : title;
+    QString from = entry.value("from").toString();
+    std::replace_if(
+        from.begin(), from.end(), [](QChar c) { return c.unicode() < 0x20 || c == u','; },
+        QChar(u' '));
+    from = from.simplified().left(kMaxSender);
+    if (!from.isEmpty())
+        note->m_strAuthor = from;
 
     const QJsonObject state = entry.value("state").toObject();
     note->m_bReduced = state.value("reduced").toBool() ? 1 : 0;

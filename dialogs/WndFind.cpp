@@ -40,6 +40,14 @@ QString StoredText(const QString& path, const QString& readerName)
     return doc.toPlainText();
 }
 
+// Who sent the note: an arrived note keeps its sender as its author, one of the user's
+// own has the program's own mark there.
+QString SenderOf(const CWndNote& note)
+{
+    const QString author = note.m_strAuthor.trimmed();
+    return author == QLatin1String("you !") ? QString() : author;
+}
+
 QString FirstLine(const QString& text)
 {
     for (QStringView line : QStringView(text).split(u'\n')) {
@@ -134,7 +142,7 @@ CWndFind::SStamp CWndFind::StampOf(const CWndNote& note)
     if (stamp.bAlarm)
         note.m_dtAlarm.GetSecondsQuickly(&alarm);
     stamp.nAlarm = alarm;
-    stamp.strFrom = note.m_nOrigin == OriginArrived ? note.m_strAuthor : QString();
+    stamp.strFrom = SenderOf(note);
     stamp.nRevision = note.m_pTextChild ? note.m_pTextChild->document()->revision() : -1;
     return stamp;
 }
@@ -150,7 +158,7 @@ SNoteEntry CWndFind::EntryOf(const CWndNote& note, const QString& readerName)
     entry.bAlarm = note.m_bAlarmOn != 0;
     if (entry.bAlarm)
         note.m_dtAlarm.FormatDateTime(&entry.strAlarmAt);
-    entry.strFrom = note.m_nOrigin == OriginArrived ? note.m_strAuthor.trimmed() : QString();
+    entry.strFrom = SenderOf(note);
     // A locked note's text is never read for the list: it is found by its title only.
     if (!entry.bLocked) {
         entry.strText = note.m_pTextChild ? note.m_pTextChild->document()->toPlainText()

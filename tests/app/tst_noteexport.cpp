@@ -143,6 +143,9 @@ void Fill(SStore& s)
     s.Note(16, Rec({20, 20, 230, 150}, {3, 3}, 0, 0, 1, 0x80FFFF, "Groceries"), "second list");
     s.Note(17, Rec({30, 30, 230, 150}, {3, 3}, 0, 0, 1, 0x80FFFF, "Empty"), QString());
     s.Note(18, Rec({40, 40, 230, 150}, {3, 3}, 0, 0, 1, 0x80FFFF, " "), "no title");
+    // Arrived from BOB in an earlier run.
+    s.Note(19, Rec({50, 50, 230, 150}, {3, 3}, 0, 0, 1, 0x80FFFF, "Lunch").replace(",you !,", ",BOB,"),
+           "at noon");
 }
 
 QJsonObject ReadIndex(const QString& folder)
@@ -208,20 +211,20 @@ void TestNoteExport::exportWritesEveryKind()
     const QString folder = s.m_env.Home() + "/backup";
     const NoteExport::SExportReport report = NoteExport::Export(s.m_settings, folder, true);
     QVERIFY2(report.Ok(), qPrintable(report.aFailures.join('\n')));
-    QCOMPARE(report.nWritten, 9);
+    QCOMPARE(report.nWritten, 10);
     QCOMPARE(report.nLockedSkipped, 0);
 
     QCOMPARE(Mode(folder), 0700);
     const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     QCOMPARE(files, (QStringList{"Bank.rtf", "Call Bob.rtf", "Done.rtf", "Empty.rtf",
-                                 "Groceries (2).rtf", "Groceries.rtf", "Note 18.rtf",
+                                 "Groceries (2).rtf", "Groceries.rtf", "Lunch.rtf", "Note 18.rtf",
                                  "Reduced one.rtf", "a_b_ c_.rtf", "index.json"}));
     for (const QString& file : files)
         QCOMPARE(Mode(folder + "/" + file), 0600);
 
     const QJsonObject index = ReadIndex(folder);
     QCOMPARE(index.value("format").toString(), QString("plumtak-notes"));
-    QCOMPARE(index.value("notes").toArray().size(), 9);
+    QCOMPARE(index.value("notes").toArray().size(), 10);
 
     const QJsonObject groceries = EntryNumbered(index, 10);
     QCOMPARE(groceries.value("title").toString(), QString("Groceries"));
@@ -255,6 +258,8 @@ void TestNoteExport::exportWritesEveryKind()
     QVERIFY(!EntryNumbered(index, 10).value("alarm").toObject().value("on").toBool());
     QCOMPARE(RtfFilePlainText(folder + "/Empty.rtf"), QString());
     QCOMPARE(EntryNumbered(index, 18).value("title").toString(), QString(""));
+    QCOMPARE(EntryNumbered(index, 19).value("from").toString(), QString("BOB"));
+    QCOMPARE(EntryNumbered(index, 10).value("from").toString(), QString(""));
 }
 
 void TestNoteExport::exportLeavesLockedOut()
@@ -265,7 +270,7 @@ void TestNoteExport::exportLeavesLockedOut()
     const QString folder = s.m_env.Home() + "/backup";
     const NoteExport::SExportReport report = NoteExport::Export(s.m_settings, folder, false);
     QVERIFY(report.Ok());
-    QCOMPARE(report.nWritten, 8);
+    QCOMPARE(report.nWritten, 9);
     QCOMPARE(report.nLockedSkipped, 1);
     QVERIFY(!QFile::exists(folder + "/Bank.rtf"));
     QVERIFY(EntryNumbered(ReadIndex(folder), 12).isEmpty());
@@ -335,14 +340,14 @@ void TestNoteExport::importIntoAStoreWithNotes()
     const NoteExport::SImportReport report = NoteExport::Import(to.m_settings, folder);
     QVERIFY2(report.strFailure.isEmpty(), qPrintable(report.strFailure));
     QVERIFY2(report.aRefused.isEmpty(), qPrintable(report.aRefused.join('\n')));
-    QCOMPARE(report.aNew.size(), 9);
+    QCOMPARE(report.aNew.size(), 10);
     QCOMPARE(report.nDuplicates, 0);
 
     QMap<QString, QByteArray> after = to.Snapshot();
     for (auto it = before.begin(); it != before.end(); ++it)
         QCOMPARE(after.value(it.key()), it.value());
-    QCOMPARE(to.Ids().size(), 11);
-    QCOMPARE(QSet<int16_t>(report.aNew.begin(), report.aNew.end()).size(), 9);
+    QCOMPARE(to.Ids().size(), 12);
+    QCOMPARE(QSet<int16_t>(report.aNew.begin(), report.aNew.end()).size(), 10);
     for (int16_t id : report.aNew) {
         QVERIFY(id != 10 && id != 12);
         QCOMPARE(Mode(CNoteRecord::TextFilePath(to.m_env.NoteDir(), id)), 0600);
@@ -381,6 +386,8 @@ void TestNoteExport::importIntoAStoreWithNotes()
     QVERIFY(byTitleText.contains("Groceries|second list"));
     QVERIFY(byTitleText.contains("Empty|"));
     QVERIFY(byTitleText.contains(" |no title"));
+    QCOMPARE(noteOf("Lunch|at noon")->m_strAuthor, QString("BOB"));
+    QCOMPARE(groceries->m_strAuthor, QString("you !"));
 }
 
 // A second import of the same folder, or of a later export that holds them, brings none of
@@ -393,14 +400,14 @@ void TestNoteExport::importSkipsWhatItBroughtBefore()
     QVERIFY(NoteExport::Export(from.m_settings, folder, true).Ok());
 
     SStore to;
-    QCOMPARE(NoteExport::Import(to.m_settings, folder).aNew.size(), 9);
+    QCOMPARE(NoteExport::Import(to.m_settings, folder).aNew.size(), 10);
     const QMap<QString, QByteArray> once = to.Snapshot();
     const NoteExport::SImportReport again = NoteExport::Import(to.m_settings, folder);
     QVERIFY(again.strFailure.isEmpty());
     QCOMPARE(again.aNew.size(), 0);
-    QCOMPARE(again.nDuplicates, 9);
+    QCOMPARE(again.nDuplicates, 10);
     QCOMPARE(to.Snapshot(), once);
-    QVERIFY(NoteExport::ImportText(again, folder).contains("9 notes were passed over"));
+    QVERIFY(NoteExport::ImportText(again, folder).contains("10 notes were passed over"));
 
     // A note changed since is no longer the same, and comes again beside it.
     from.Note(10, Rec({100, 120, 230, 150}, {5, 6}, 0, 0, 1, 0x80FFFF, "Groceries"),
@@ -409,7 +416,7 @@ void TestNoteExport::importSkipsWhatItBroughtBefore()
     QVERIFY(NoteExport::Export(from.m_settings, later, true).Ok());
     const NoteExport::SImportReport third = NoteExport::Import(to.m_settings, later);
     QCOMPARE(third.aNew.size(), 1);
-    QCOMPARE(third.nDuplicates, 8);
+    QCOMPARE(third.nDuplicates, 9);
     QCOMPARE(to.Text(third.aNew.first()), QString("milk\neggs\nflour"));
 }
 
@@ -630,20 +637,20 @@ void TestNoteExport::commandLine()
         Fill(from);
         const SRun noTerminal = RunProgram({"--export", skipped});
         QCOMPARE(noTerminal.code, 0);
-        QVERIFY2(noTerminal.out.contains("8 notes were exported into " + skipped),
+        QVERIFY2(noTerminal.out.contains("9 notes were exported into " + skipped),
                  qPrintable(noTerminal.out + noTerminal.err));
         QVERIFY(noTerminal.out.contains("1 locked notes were left out"));
         QVERIFY(!QFile::exists(skipped + "/Bank.rtf"));
 
         const SRun code = RunProgram({"--export", withCode}, "1234\n");
         QCOMPARE(code.code, 0);
-        QVERIFY2(code.out.contains("9 notes were exported"), qPrintable(code.out + code.err));
+        QVERIFY2(code.out.contains("10 notes were exported"), qPrintable(code.out + code.err));
         QCOMPARE(RtfFilePlainText(withCode + "/Bank.rtf"), QString("PIN 4711"));
 
         const SRun wrong = RunProgram({"--export", wrongCode}, "9999\n");
         QCOMPARE(wrong.code, 0);
         QVERIFY(wrong.err.contains("That is not your personal code."));
-        QVERIFY(wrong.out.contains("8 notes were exported"));
+        QVERIFY(wrong.out.contains("9 notes were exported"));
 
         const SRun again = RunProgram({"--export", skipped});
         QCOMPARE(again.code, 1);
@@ -656,16 +663,16 @@ void TestNoteExport::commandLine()
         const QMap<QString, QByteArray> before = to.Snapshot();
         const SRun first = RunProgram({"--import", withCode});
         QCOMPARE(first.code, 0);
-        QVERIFY2(first.out.contains("9 notes were imported from " + withCode),
+        QVERIFY2(first.out.contains("10 notes were imported from " + withCode),
                  qPrintable(first.out + first.err));
         const QMap<QString, QByteArray> after = to.Snapshot();
         for (auto it = before.begin(); it != before.end(); ++it)
             QCOMPARE(after.value(it.key()), it.value());
-        QCOMPARE(to.Ids().size(), 10);
+        QCOMPARE(to.Ids().size(), 11);
         const SRun second = RunProgram({"--import", skipped});
         QCOMPARE(second.code, 0);
         QVERIFY2(second.out.contains("0 notes were imported") &&
-                     second.out.contains("8 notes were passed over"),
+                     second.out.contains("9 notes were passed over"),
                  qPrintable(second.out));
         QCOMPARE(to.Snapshot(), after);
     }
@@ -678,7 +685,8 @@ void TestNoteExport::commandLine()
                                        {"Bank.rtf", "PIN 4711"}, {"Done.rtf", "struck through"},
                                        {"Call Bob.rtf", "at half past nine"},
                                        {"a_b_ c_.rtf", "odd title"}, {"Reduced one.rtf", "kept small"},
-                                       {"Note 18.rtf", "no title"}, {"Empty.rtf", ""}};
+                                       {"Note 18.rtf", "no title"}, {"Empty.rtf", ""},
+                                       {"Lunch.rtf", "at noon"}};
     for (auto it = texts.begin(); it != texts.end(); ++it) {
         QProcess reader;
         reader.start(pandoc, {"-f", "rtf", "-t", "plain", withCode + "/" + it.key()});

@@ -23,6 +23,7 @@ private slots:
     void enlargesOnlyWhenAsked_data();
     void enlargesOnlyWhenAsked();
     void lockedNoteFoundByTitleOnly();
+    void arrivedNoteSaysFromWhom();
     void followsNotesMadeChangedAndDeleted();
     void doublePressAndButtons();
 
@@ -176,6 +177,28 @@ void TestWndFind::lockedNoteFoundByTitleOnly()
         QVERIFY(!find->Model().index(0, column).data().toString().contains("4711"));
     QCOMPARE(find->Model().index(0, CNoteFindModel::ColState).data().toString(),
              QString("locked"));
+}
+
+// A note that arrived from BOB in an earlier run is stored with him as its author.
+void TestWndFind::arrivedNoteSaysFromWhom()
+{
+    m_kit.reset();
+    m_kit = std::make_unique<CNoteTestKit>();
+    m_kit->StoreRecord(10, CNoteTestKit::NoteRecord(QRect(40, 40, 230, 150), QPoint(500, 30), 1,
+                                                    "Lunch")
+                               .replace(",you !,", ",BOB,"));
+    Store(11, "Mine", "my own");
+    QVERIFY(m_kit->Start());
+    m_kit->StartUpTick();
+    CWndFind* find = OpenWithCtrlF(11);
+    QVERIFY(find);
+    Type(find->windowHandle(), "lunch");
+    QCOMPARE(find->Model().rowCount(), 1);
+    QCOMPARE(find->Model().index(0, CNoteFindModel::ColState).data().toString(),
+             QString("reduced, from BOB"));
+    find->Field()->clear();
+    Type(find->windowHandle(), "mine");
+    QCOMPARE(find->Model().index(0, CNoteFindModel::ColState).data().toString(), QString());
 }
 
 void TestWndFind::followsNotesMadeChangedAndDeleted()
