@@ -3,7 +3,9 @@
 // list filtered, the view reset and painted, beside the floor of a plain case-blind
 // QString::contains scan of the same titles and texts. Ends with the ratio line.
 //
-//   build/bench/bench_gui_find [notes]   (default 2000)
+//   build/bench/bench_gui_find [notes] [reduced]   (default 2000 normal notes)
+//
+// "reduced" stores every note reduced: their texts are then read from their files.
 
 #include "SteppedNotes.h"
 #include "dialogs/WndFind.h"
@@ -51,11 +53,15 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int count = argc > 1 ? atoi(argv[1]) : 2000;
+    const bool reduced = argc > 2 && QByteArray(argv[2]) == "reduced";
 
     CNoteTestKit kit;
     QStringList texts;
     for (int i = 0; i < count; ++i) {
-        kit.StoreRecord(10 + i, SteppedNoteRecord(i));
+        QString record = SteppedNoteRecord(i);
+        if (reduced)
+            record.replace(QStringLiteral(",0,0,1,"), QStringLiteral(",0,1,1,"));
+        kit.StoreRecord(10 + i, record);
         texts << TextOf(i);
         WriteStoredNoteText(CNoteRecord::TextFilePath(kit.m_env.NoteDir(), int16_t(10 + i)),
                             texts.last());
@@ -110,9 +116,9 @@ int main(int argc, char** argv)
     const double median = Median(strokes);
     const double worst = *std::max_element(strokes.begin(), strokes.end());
     const double floor = Median(floors);
-    std::printf("notes %d: first open %.1f ms; keystroke median %.2f ms, worst %.2f ms "
+    std::printf("%s notes %d: first open %.1f ms; keystroke median %.2f ms, worst %.2f ms "
                 "(%lld keys); contains floor median %.2f ms\n",
-                count, openMs, median, worst, static_cast<long long>(strokes.size()), floor);
+                reduced ? "reduced" : "normal", count, openMs, median, worst, static_cast<long long>(strokes.size()), floor);
     std::printf("ratio to floor: keystroke %.2fx\n", floor > 0 ? median / floor : 0.0);
     std::fflush(stdout);
     return 0;
