@@ -44,6 +44,7 @@ private slots:
     void importSkipsWhatItBroughtBefore();
     void importRefusesWhatItCannotTrust_data();
     void importRefusesWhatItCannotTrust();
+    void importReadsAtMostTheCap();
     void importRefusesABadIndex_data();
     void importRefusesABadIndex();
     void commandLine();
@@ -502,6 +503,30 @@ void TestNoteExport::importRefusesWhatItCannotTrust()
     QCOMPARE(to.Text(report.aNew.first()), QString("milk"));
     for (const QString& id : to.Ids())
         QVERIFY(!to.Text(id.toInt()).contains("secret"));
+}
+
+// An index that lists more notes than an import takes: the rest is not looked at, and the
+// user is told.
+void TestNoteExport::importReadsAtMostTheCap()
+{
+    SStore to;
+    const QString folder = to.m_env.Home() + "/import";
+    QVERIFY(QDir().mkpath(folder));
+    QJsonArray notes;
+    for (int i = 0; i <= NoteExport::kMaxNotes; ++i)
+        notes.append(QJsonObject{{"title", "x"}, {"file", QString("../n%1.rtf").arg(i)}});
+    QFile f(folder + "/index.json");
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QJsonDocument(QJsonObject{{"format", "plumtak-notes"}, {"version", 1}, {"notes", notes}})
+                .toJson(QJsonDocument::Compact));
+    f.close();
+    const NoteExport::SImportReport report = NoteExport::Import(to.m_settings, folder);
+    QVERIFY(report.strFailure.isEmpty());
+    QCOMPARE(report.aRefused.size(), NoteExport::kMaxNotes + 1);
+    QCOMPARE(report.aRefused.first(), QString("Only the first 5000 of the 5001 notes of the index "
+                                              "are read."));
+    QVERIFY(report.aRefused.last().startsWith("Note 5000 of the index"));
+    QVERIFY(report.aNew.isEmpty());
 }
 
 void TestNoteExport::importRefusesABadIndex_data()
