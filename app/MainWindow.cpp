@@ -52,6 +52,9 @@ CMainWindow::CMainWindow(const QString& registryPath, CSingleInstance* channel)
     m_pSingleInstance->setParent(this);
     m_pSingleInstance->m_onHookCry = [this](int wParam) { return OnHookCry(wParam); };
     m_pSingleInstance->m_onFind = [this](const QString& text) { ShowFindWindow(text); };
+    m_pSingleInstance->m_onImport = [this](const QString& folder, int* code) {
+        return ImportNotes(folder, code);
+    };
     if (!channel)
         m_pSingleInstance->Listen();
 
@@ -846,6 +849,22 @@ void CMainWindow::ShowFindWindow(const QString& text)
     if (!m_pWndFind)
         m_pWndFind = new CWndFind(*this);
     m_pWndFind->Open(text);
+}
+
+QString CMainWindow::ImportNotes(const QString& folder, int* code)
+{
+    const NoteExport::SImportReport report = NoteExport::Import(*this, folder);
+    // Never two windows for one number.
+    const QSet<int16_t> open = OpenNoteIds();
+    for (int16_t id : report.aNew) {
+        if (open.contains(id))
+            continue;
+        auto* note = new CWndNote(this, id, OriginOwn);
+        if (note->CreateNoteWindow())
+            m_aNotes.append(note);
+    }
+    *code = report.strFailure.isEmpty() && report.aRefused.isEmpty() ? 0 : 1;
+    return NoteExport::ImportText(report, folder);
 }
 
 void CMainWindow::ExportAllNotes()

@@ -78,6 +78,11 @@ public:
      * names; locked notes only after the personal code. Tells the user what was done.
      */
     void ExportAllNotes();
+    /**
+     * Imports the export in folder (a second start's --import) and opens the notes it
+     * made; what was done, for the terminal, and *code 0 when all of it was.
+     */
+    QString ImportNotes(const QString& folder, int* code);
     /** The find window once it was asked for; null before. */
     CWndFind* m_pWndFind = nullptr;
     /** The text of a find window asked for before the notes were restored. */

@@ -17,7 +17,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLocalSocket>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -686,20 +685,24 @@ int RunExport(int, char** argv, const QString& folder)
     return report.Ok() ? 0 : 1;
 }
 
-int RunImport(int, char** argv, const QString& folder)
+int RunImport(int, char** argv, const QString& given)
 {
     const auto app = HeadlessApplication(argv[0]);
+    // A copy that runs imports them itself, and shows them at once; the folder is named
+    // whole, since it runs elsewhere.
+    const QString folder = QFileInfo(given).absoluteFilePath();
+    int code = 1;
+    QString told;
+    if (CSingleInstance::HandOverImport(folder, &code, &told)) {
+        Print(code == 0 ? stdout : stderr, told);
+        return code;
+    }
     const auto store = OpenStore();
     if (!store)
         return 1;
     const SImportReport report = Import(store->settings, folder);
     const bool ok = report.strFailure.isEmpty() && report.aRefused.isEmpty();
     Print(ok ? stdout : stderr, ImportText(report, folder));
-    // A copy that runs reads its notes at its start: it shows the new ones at the next.
-    QLocalSocket probe;
-    probe.connectToServer(CSingleInstance::SocketPath());
-    if (!report.aNew.isEmpty() && probe.waitForConnected(200))
-        Print(stdout, QStringLiteral("The Plumtak that runs shows them when it starts again."));
     return ok ? 0 : 1;
 }
 

@@ -103,7 +103,8 @@ QString ImportText(const SImportReport& report, const QString& folder);
  * The command lines --export DIR and --import DIR, on the user's store: prints what was
  * done and returns the exit code (0 done, 1 failed or partly failed). The personal code
  * for locked notes is asked on the terminal, without echo; without a terminal they are
- * skipped, and the report says so.
+ * skipped, and the report says so. An import is handed over to a running copy, which
+ * shows the notes at once; without one it is done here.
  */
 int RunExport(int argc, char** argv, const QString& folder);
 int RunImport(int argc, char** argv, const QString& folder);

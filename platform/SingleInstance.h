@@ -73,8 +73,20 @@ public:
     static QByteArray FindRequest(const QString& text);
     /** The longest text a find request carries, in characters. */
     static constexpr int kMaxFindText = 200;
-    /** The longest request line the running copy reads. */
+    /** The longest request line the running copy reads, but for an import. */
     static constexpr int kMaxRequestBytes = 1024;
+    /** The longest import request (a folder's path) and the longest answer line. */
+    static constexpr int kMaxLongLineBytes = 16384;
+    /** The longest text an answer to an import carries, in characters. */
+    static constexpr int kMaxAnswerText = 4000;
+
+    /** The line that asks the running copy to import the export in folder. */
+    static QByteArray ImportRequest(const QString& folder);
+    /**
+     * Hands the import of folder over to a running copy and waits for it to be done: true
+     * with its exit code and what it did, false when no copy runs (or none answers).
+     */
+    static bool HandOverImport(const QString& folder, int* code, QString* told);
 
     /** The folder of the socket and the lock; empty (and *error set) when none is safe. */
     static QString RuntimeFolder(QString* error = nullptr);
@@ -100,6 +112,11 @@ public:
     std::function<int(int wParam)> m_onHookCry;
     /** Called for each "Find" that arrives, with its text (the answer is 0). */
     std::function<void(const QString& text)> m_onFind;
+    /**
+     * Called for each "Import" that arrives, with the folder: imports it, sets *code
+     * (0 or 1) and returns what was done, which goes back to the start that asked.
+     */
+    std::function<QString(const QString& folder, int* code)> m_onImport;
 
 private:
     bool OpenServer(QString* error);

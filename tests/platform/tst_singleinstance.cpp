@@ -139,6 +139,9 @@ void TestSingleInstance::strangersAreDropped_data()
     QTest::newRow("no number") << QByteArray("HookCry x\n");
     QTest::newRow("find, not base64") << QByteArray("Find *not*base64*\n");
     QTest::newRow("find, two texts") << QByteArray("Find YQ YQ\n");
+    QTest::newRow("import, no folder") << QByteArray("Import\n");
+    QTest::newRow("import, not base64") << QByteArray("Import ***\n");
+    QTest::newRow("import, endless line") << QByteArray("Import ") + QByteArray(20000, 'A');
     QTest::newRow("endless line") << QByteArray(4096, 'A');
 }
 
