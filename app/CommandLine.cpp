@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "platform/SingleInstance.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 
@@ -27,6 +29,9 @@ const std::vector<OptionSpec>& Options()
     static const std::vector<OptionSpec> options = {
         {{"h", "help"}, {}, "display this help and exit"},
         {{"v", "version"}, {}, "output version information and exit"},
+        {{"find"}, "[TEXT]", "open the window that finds a note, TEXT in its field"},
+        {{"export"}, "DIR", "write every note into the new folder DIR and exit"},
+        {{"import"}, "DIR", "read the notes of an export in DIR back as new notes and exit"},
     };
     return options;
 }
@@ -67,8 +72,33 @@ Request Parse(const QStringList& args)
     QCommandLineParser parser;
     // Qt's options are single-dash words (-platform xcb); letters never combine.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    for (const OptionSpec& spec : Options())
+    // --find takes its text only when one follows, which the parser cannot say: it is
+    // taken out here and the rest left to the parser.
+    QStringList rest;
+    std::optional<QString> find;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (i > 0 && arg == QLatin1String("--")) {
+            rest << args.mid(i);
+            break;
+        }
+        if (i > 0 && (arg == QLatin1String("--find") || arg == QLatin1String("-find"))) {
+            find = QString();
+            if (i + 1 < args.size() && !args[i + 1].startsWith(QLatin1Char('-')))
+                find = args[++i];
+            continue;
+        }
+        if (i > 0 && arg.startsWith(QLatin1String("--find="))) {
+            find = arg.mid(7);
+            continue;
+        }
+        rest << arg;
+    }
+    for (const OptionSpec& spec : Options()) {
+        if (spec.names.first() == QLatin1String("find"))
+            continue;
         parser.addOption(QCommandLineOption(spec.names, spec.description, spec.valueName));
+    }
     for (const char* name : kQtOptionsWithValue) {
         QCommandLineOption option(QString::fromLatin1(name), {}, QStringLiteral("value"));
         option.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -80,13 +110,36 @@ Request Parse(const QStringList& args)
         parser.addOption(option);
     }
 
-    if (!parser.parse(args))
+    if (!parser.parse(rest))
         return {Request::Fail, parser.errorText()};
     if (parser.isSet(QStringLiteral("help")))
         return {Request::ShowHelp, {}};
     if (parser.isSet(QStringLiteral("version")))
         return {Request::ShowVersion, {}};
-    return {};
+    const bool exporting = parser.isSet(QStringLiteral("export"));
+    const bool importing = parser.isSet(QStringLiteral("import"));
+    if (int(exporting) + int(importing) + int(find.has_value()) > 1)
+        return {Request::Fail,
+                QStringLiteral("Give only one of --find, --export and --import.")};
+    for (const char* name : {"export", "import"}) {
+        const QString option = QString::fromLatin1(name);
+        if (!parser.isSet(option))
+            continue;
+        if (parser.values(option).size() > 1)
+            return {Request::Fail, QStringLiteral("--%1 is given twice.").arg(option)};
+        Request request{exporting ? Request::Export : Request::Import, {}};
+        request.folder = parser.value(option);
+        if (request.folder.isEmpty())
+            return {Request::Fail, QStringLiteral("--%1 needs a folder.").arg(option)};
+        return request;
+    }
+    Request request;
+    if (find && find->size() > CSingleInstance::kMaxFindText)
+        return {Request::Fail, QStringLiteral("The text of --find may have at most %1 "
+                                              "characters.")
+                                   .arg(CSingleInstance::kMaxFindText)};
+    request.find = find;
+    return request;
 }
 
 QString HelpText()
@@ -151,6 +204,8 @@ std::optional<int> Answer(int argc, char** argv)
     const Request request = Parse(args);
     switch (request.action) {
     case Request::Run:
+    case Request::Export:
+    case Request::Import:
         return std::nullopt;
     case Request::ShowHelp:
         Print(stdout, HelpText());

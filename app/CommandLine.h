@@ -22,9 +22,15 @@ struct Request
         ShowHelp,    ///< -h, --help
         ShowVersion, ///< -v, --version
         Fail,        ///< a mistake in the command line; message says which
+        Export,      ///< --export DIR: every note written into the new folder DIR
+        Import,      ///< --import DIR: the notes of an export read back as new notes
     };
     Action action = Run;
     QString message;
+    /** --find [TEXT]: the find window, with TEXT in its field (empty without). */
+    std::optional<QString> find;
+    /** The folder of --export or --import. */
+    QString folder;
 };
 
 /** Reads args, whose first element is the program itself. */

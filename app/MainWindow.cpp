@@ -1,18 +1,22 @@
 #include "MainWindow.h"
 
 #include "NotesApp.h"
+#include "NoteExport.h"
 #include "NoteRecovery.h"
 #include "common/StringTable.h"
 #include "dialogs/DlgBoot.h"
 #include "dialogs/DlgInit.h"
 #include "dialogs/DlgMin.h"
 #include "dialogs/DlgNotify.h"
+#include "dialogs/GetConfidentialCode.h"
+#include "dialogs/WndFind.h"
 #include "exchange/Notification.h"
 #include "exchange/SharedFolder.h"
 #include "editor/FormatMenu.h"
 #include "note/Attraction.h"
 #include "note/WndNote.h"
 #include "platform/Clock.h"
+#include "platform/FileDialogs.h"
 #include "platform/Paths.h"
 #include "platform/PrivateFile.h"
 #include "platform/MessageBox.h"
@@ -47,6 +51,10 @@ CMainWindow::CMainWindow(const QString& registryPath, CSingleInstance* channel)
     m_pSingleInstance = channel ? channel : new CSingleInstance;
     m_pSingleInstance->setParent(this);
     m_pSingleInstance->m_onHookCry = [this](int wParam) { return OnHookCry(wParam); };
+    m_pSingleInstance->m_onFind = [this](const QString& text) { ShowFindWindow(text); };
+    m_pSingleInstance->m_onImport = [this](const QString& folder, int* code) {
+        return ImportNotes(folder, code);
+    };
     if (!channel)
         m_pSingleInstance->Listen();
 
@@ -100,6 +108,7 @@ CMainWindow::~CMainWindow()
 {
     for (QBasicTimer& t : m_timers)
         t.stop();
+    delete m_pWndFind;
     // Notes still alive (a close that never ran), and notes closed or removed whose
     // deletion is still on its way, go with us: none may outlive the window they use.
     QList<QPointer<CWndNote>> notes;
@@ -714,6 +723,16 @@ void CMainWindow::EndOfRestore()
     }
     m_pDlgBoot = nullptr;
     MakeCreationTrigger(QSystemTrayIcon::isSystemTrayAvailable());
+    // After the activation of the last note restored, which is queued too.
+    if (m_findAfterRestore)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                const QString text = m_findAfterRestore.value_or(QString());
+                m_findAfterRestore.reset();
+                ShowFindWindow(text);
+            },
+            Qt::QueuedConnection);
 }
 
 void CMainWindow::MakeCreationTrigger(bool hasNotificationArea)
@@ -817,6 +836,53 @@ void CMainWindow::CreateNewNote()
     auto* note = new CWndNote(this, -1, OriginOwn);
     if (note->CreateNoteWindow())
         m_aNotes.append(note);
+}
+
+void CMainWindow::ShowFindWindow(const QString& text)
+{
+    // While the notes are restored each comes to the front as it is made: the window
+    // opens over them once the last one is there.
+    if (!m_bRestoreDone) {
+        m_findAfterRestore = text;
+        return;
+    }
+    if (!m_pWndFind)
+        m_pWndFind = new CWndFind(*this);
+    m_pWndFind->Open(text);
+}
+
+QString CMainWindow::ImportNotes(const QString& folder, int* code)
+{
+    const NoteExport::SImportReport report = NoteExport::Import(*this, folder);
+    // Never two windows for one number.
+    const QSet<int16_t> open = OpenNoteIds();
+    for (int16_t id : report.aNew) {
+        if (open.contains(id))
+            continue;
+        auto* note = new CWndNote(this, id, OriginOwn);
+        if (note->CreateNoteWindow())
+            m_aNotes.append(note);
+    }
+    *code = report.strFailure.isEmpty() && report.aRefused.isEmpty() ? 0 : 1;
+    return NoteExport::ImportText(report, folder);
+}
+
+void CMainWindow::ExportAllNotes()
+{
+    const QString parent = Platform::BrowseForFolder(nullptr);
+    if (parent.isEmpty())
+        return;
+    // What the export reads is what is saved: every note saves itself first.
+    SaveAll();
+    bool includeLocked = true;
+    if (HasPersonalCode() && NoteExport::LockedCount(*this) > 0) {
+        CGetConfidentialCode dialog(*this);
+        includeLocked = dialog.exec() == QDialog::Accepted && dialog.m_bAccepted;
+    }
+    const QString folder = NoteExport::NewFolderIn(parent);
+    const NoteExport::SExportReport report = NoteExport::Export(*this, folder, includeLocked);
+    ShowMessage(NoteExport::ExportText(report, folder),
+                report.Ok() ? MB_OK : MB_OK | MB_ICONEXCLAMATION);
 }
 
 bool CMainWindow::RunFirstRunDialog(SFirstRunData& data)

@@ -16,10 +16,12 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class CDlgBoot;
 class CDlgMin;
 class CDlgNotify;
+class CWndFind;
 class CWndNote;
 
 class CSingleInstance;
@@ -68,6 +70,23 @@ public:
     int OnHookCry(int wParam);
     /** Makes a new empty note. */
     void CreateNewNote();
+
+    /** Shows the "Find a note" window, text in its field (selected), in front. */
+    void ShowFindWindow(const QString& text = {});
+    /**
+     * "Export all notes...": every note saved, then written into a new folder the user
+     * names; locked notes only after the personal code. Tells the user what was done.
+     */
+    void ExportAllNotes();
+    /**
+     * Imports the export in folder (a second start's --import) and opens the notes it
+     * made; what was done, for the terminal, and *code 0 when all of it was.
+     */
+    QString ImportNotes(const QString& folder, int* code);
+    /** The find window once it was asked for; null before. */
+    CWndFind* m_pWndFind = nullptr;
+    /** The text of a find window asked for before the notes were restored. */
+    std::optional<QString> m_findAfterRestore;
 
     /** Reads the numbers of the stored notes and starts restoring them, in store order. */
     void BuildNoteList();

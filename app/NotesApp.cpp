@@ -145,7 +145,10 @@ bool CNotesApp::InitInstance()
         return false;
     }
     QString error;
-    switch (CSingleInstance::Start(0, nullptr, &error, &CSignalWatcher::Received)) {
+    const QByteArray request =
+        m_findRequest ? CSingleInstance::FindRequest(*m_findRequest) : QByteArray();
+    switch (CSingleInstance::Start(0, nullptr, &error, &CSignalWatcher::Received,
+                                   CSingleInstance::kAnswerTimeoutMs, request)) {
     case CSingleInstance::EStart::HandedOver:
         m_bHandedOver = true;
         m_nStartExitCode = 0;
@@ -189,6 +192,8 @@ bool CNotesApp::InitInstance()
                      Qt::QueuedConnection);
 
     mainWnd->StartTimer(CMainWindow::TIMER__START_UP, 3500);
+    if (m_findRequest)
+        mainWnd->ShowFindWindow(*m_findRequest);
 
     for (const QString& failure : ShellRegistration::Register(Paths::ProgramFile()))
         if (!g_bStopping)

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+
+#include <QString>
 
 class CMainWindow;
 class CSignalWatcher;
@@ -58,6 +61,12 @@ public:
      * note is saved as it stands, and the program stops asking anything of anyone.
      */
     void SaveBeforeLostDisplay();
+
+    /**
+     * plumtak --find [TEXT]: the running copy is asked for its find window instead of a
+     * note, or this copy opens it once it runs.
+     */
+    std::optional<QString> m_findRequest;
 
     /** The version code of this system: always Windows NT 4.0 or later's on Linux. */
     static int16_t GetWinVersionCode();

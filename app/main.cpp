@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/NoteExport.h"
 #include "app/NotesApp.h"
 #include "app/SendCommand.h"
 #include "platform/DisplayStart.h"
@@ -21,6 +22,12 @@ int main(int argc, char** argv)
     // hand-over to a running copy, no registry.
     if (const std::optional<int> answered = CommandLine::Answer(argc, argv))
         return *answered;
+    // Export and import work on the saved notes: no display, no hand-over.
+    const CommandLine::Request request = CommandLine::Parse(args);
+    if (request.action == CommandLine::Request::Export)
+        return NoteExport::RunExport(argc, argv, request.folder);
+    if (request.action == CommandLine::Request::Import)
+        return NoteExport::RunImport(argc, argv, request.folder);
 
     // Without a display there is nothing to show notes on: said in one line, before
     // anything is opened.
@@ -31,6 +38,7 @@ int main(int argc, char** argv)
     std::optional<CDisplayStart> displayStart(std::in_place);
     CNotesApp app(argc, argv);
     displayStart.reset();
+    app.m_findRequest = request.find;
     if (!app.InitInstance()) {
         // A hand-over to the running copy or a stop is a normal end; a failed start is not.
         const int code = app.StartExitCode();

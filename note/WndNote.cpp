@@ -1898,6 +1898,10 @@ void CWndNote::keyPressEvent(QKeyEvent* event)
         m_pMainWindow->OnHookCry(0);
         return;
     }
+    if (event->key() == Qt::Key_F && keys == Qt::ControlModifier) {
+        m_pMainWindow->ShowFindWindow();
+        return;
+    }
     if (event->key() == Qt::Key_F1) {
         if ((event->modifiers() & Qt::ShiftModifier) && m_nDisplaySeconds <= 0) {
             if (!HelpCursor().pixmap().isNull()) {

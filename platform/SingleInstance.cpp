@@ -225,20 +225,21 @@ bool ReadLine(QLocalSocket& socket, QByteArray* buffer, const QElapsedTimer& clo
             return false;
         socket.waitForReadyRead(100);
         *buffer += socket.readAll();
-        if (buffer->size() > 256)
+        if (buffer->size() > CSingleInstance::kMaxLongLineBytes)
             return false; // not one of ours
     }
     return true;
 }
 
-EHandOver HandOverOnce(const QString& path, int wParam, int* result,
-                       const std::function<bool()>& interrupted, int answerTimeoutMs)
+EHandOver HandOverOnce(const QString& path, const QByteArray& request, int* result,
+                       const std::function<bool()>& interrupted, int answerTimeoutMs,
+                       QByteArray* answerLine = nullptr)
 {
     QLocalSocket socket;
     socket.connectToServer(path);
     if (!socket.waitForConnected(200))
         return EHandOver::NotConnected;
-    socket.write(QByteArrayLiteral("HookCry ") + QByteArray::number(wParam) + '\n');
+    socket.write(request + '\n');
     socket.flush();
 
     QElapsedTimer clock;
@@ -255,7 +256,7 @@ EHandOver HandOverOnce(const QString& path, int wParam, int* result,
     // The request is taken: the running copy makes the note and asks for its title on
     // its own. A start that does not need the answer ends here, so a terminal or a script
     // never waits for the user to answer a prompt in the running copy.
-    if (!result)
+    if (!result && !answerLine)
         return EHandOver::Done;
     // The answer comes once the note is made, which may take as long as the user needs
     // for its title: wait for it without a limit, or until the copy goes away.
@@ -266,6 +267,8 @@ EHandOver HandOverOnce(const QString& path, int wParam, int* result,
     }
     if (result)
         *result = buffer.left(buffer.indexOf('\n')).trimmed().toInt();
+    if (answerLine)
+        *answerLine = buffer.left(buffer.indexOf('\n')).trimmed();
     return EHandOver::Done;
 }
 
@@ -311,9 +314,20 @@ QString CSingleInstance::SocketPath()
     return dir + QLatin1Char('/') + QLatin1String(kSocketName);
 }
 
+QByteArray CSingleInstance::HookCryRequest(int wParam)
+{
+    return QByteArrayLiteral("HookCry ") + QByteArray::number(wParam);
+}
+
+QByteArray CSingleInstance::FindRequest(const QString& text)
+{
+    return QByteArrayLiteral("Find ") +
+           text.left(kMaxFindText).toUtf8().toBase64(QByteArray::OmitTrailingEquals);
+}
+
 CSingleInstance::EStart CSingleInstance::Start(int wParam, int* result, QString* error,
                                                const std::function<bool()>& interrupted,
-                                               int answerTimeoutMs)
+                                               int answerTimeoutMs, const QByteArray& request)
 {
     QString why;
     QElapsedTimer clock;
@@ -352,7 +366,8 @@ CSingleInstance::EStart CSingleInstance::Start(int wParam, int* result, QString*
             break;
         }
         // Another copy holds the lock; it may not listen yet, having only just started.
-        switch (HandOverOnce(SocketPath(), wParam, result, interrupted, answerTimeoutMs)) {
+        switch (HandOverOnce(SocketPath(), request.isEmpty() ? HookCryRequest(wParam) : request,
+                             result, interrupted, answerTimeoutMs)) {
         case EHandOver::Done:
             return EStart::HandedOver;
         case EHandOver::Interrupted:
@@ -378,11 +393,32 @@ CSingleInstance::EStart CSingleInstance::Start(int wParam, int* result, QString*
     }
 }
 
+QByteArray CSingleInstance::ImportRequest(const QString& folder)
+{
+    return QByteArrayLiteral("Import ") + folder.toUtf8().toBase64();
+}
+
+bool CSingleInstance::HandOverImport(const QString& folder, int* code, QString* told)
+{
+    const QString path = SocketPath();
+    QByteArray answer;
+    if (path.isEmpty() ||
+        HandOverOnce(path, ImportRequest(folder), nullptr, {}, kAnswerTimeoutMs, &answer) !=
+            EHandOver::Done)
+        return false;
+    const qsizetype space = answer.indexOf(' ');
+    *code = space > 0 ? answer.left(space).toInt() : 1;
+    *told = space > 0 ? QString::fromUtf8(QByteArray::fromBase64(answer.mid(space + 1)))
+                      : QStringLiteral("The running copy went away before it answered.");
+    return true;
+}
+
 bool CSingleInstance::SendHookCry(int wParam, int* result)
 {
     const QString path = SocketPath();
     return !path.isEmpty() &&
-           HandOverOnce(path, wParam, result, {}, kAnswerTimeoutMs) == EHandOver::Done;
+           HandOverOnce(path, HookCryRequest(wParam), result, {}, kAnswerTimeoutMs) ==
+               EHandOver::Done;
 }
 
 bool CSingleInstance::Listen(QString* error)
@@ -510,23 +546,43 @@ void CSingleInstance::OnNewConnection()
 
 void CSingleInstance::OnReadyRead(QLocalSocket* socket)
 {
+    // Only an import names a folder, whose path may be long.
+    const qint64 limit =
+        socket->peek(7) == QByteArrayLiteral("Import ") ? kMaxLongLineBytes : kMaxRequestBytes;
     if (!socket->canReadLine()) {
-        if (socket->bytesAvailable() > 256)
+        if (socket->bytesAvailable() > limit)
             socket->abort(); // not one of ours
         return;
     }
-    const QByteArray line = socket->readLine(256).trimmed();
+    const QByteArray raw = socket->readLine(limit);
+    if (!raw.endsWith('\n')) {
+        socket->abort(); // longer than any of ours: never read in part
+        return;
+    }
+    const QByteArray line = raw.trimmed();
     const QList<QByteArray> words = line.split(' ');
-    if (words.size() != 2 || words[0] != "HookCry") {
+    const QByteArray kind = words.value(0);
+    // "Find" with nothing after it asks for the find window with an empty field; "Find"
+    // and "Import" carry their text in base64, "HookCry" its number.
+    const bool find = kind == "Find" && words.size() <= 2;
+    const bool import = kind == "Import" && words.size() == 2;
+    if (!find && !import && (words.size() != 2 || kind != "HookCry")) {
         socket->abort();
         return;
     }
-    bool ok = false;
-    const int wParam = words[1].toInt(&ok);
-    if (!ok) {
+    bool ok = find || import;
+    const int wParam = ok ? 0 : words[1].toInt(&ok);
+    const auto decoded = words.size() == 2 && (find || import)
+                             ? QByteArray::fromBase64Encoding(
+                                   words[1], QByteArray::AbortOnBase64DecodingErrors)
+                             : QByteArray::FromBase64Result{};
+    if (!ok || (words.size() == 2 && (find || import) && !decoded) ||
+        (import && decoded.decoded.isEmpty())) {
         socket->abort();
         return;
     }
+    const QString text = find ? QString::fromUtf8(decoded.decoded).left(kMaxFindText)
+                              : QString::fromUtf8(decoded.decoded);
     // Taken at once, so the sender knows a copy of ours has it, however long the note's
     // title prompt stays open.
     socket->write(kAck + '\n');
@@ -537,10 +593,22 @@ void CSingleInstance::OnReadyRead(QLocalSocket* socket)
     QPointer<QLocalSocket> guard(socket);
     QMetaObject::invokeMethod(
         this,
-        [this, guard, wParam] {
-            const int answer = m_onHookCry ? m_onHookCry(wParam) : 0;
+        [this, guard, wParam, find, import, text] {
+            QByteArray answer = "0";
+            if (find && m_onFind) {
+                m_onFind(text);
+            } else if (import) {
+                // The exit code and what was done, for the terminal of the start.
+                int code = 1;
+                const QString told = m_onImport ? m_onImport(text, &code)
+                                                : QStringLiteral("Nothing was imported.");
+                answer = QByteArray::number(code) + ' ' +
+                         told.left(kMaxAnswerText).toUtf8().toBase64();
+            } else if (!find && m_onHookCry) {
+                answer = QByteArray::number(m_onHookCry(wParam));
+            }
             if (guard && guard->state() == QLocalSocket::ConnectedState) {
-                guard->write(QByteArray::number(answer) + '\n');
+                guard->write(answer + '\n');
                 guard->flush();
             }
         },

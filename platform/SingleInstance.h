@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
@@ -55,11 +56,37 @@ public:
      * "HookCry" with wParam over to it. Without result it returns HandedOver as soon as the
      * running copy has taken the request; with result it also waits for the answer
      * (*result), for as long as the running copy needs. interrupted is polled while
-     * waiting; true gives up at once. *error describes NoAnswer and Failed.
+     * waiting; true gives up at once. *error describes NoAnswer and Failed. A request line
+     * given (FindRequest) is handed over instead of "HookCry".
      */
     static EStart Start(int wParam, int* result, QString* error,
                         const std::function<bool()>& interrupted = {},
-                        int answerTimeoutMs = kAnswerTimeoutMs);
+                        int answerTimeoutMs = kAnswerTimeoutMs,
+                        const QByteArray& request = {});
+
+    /** The line that asks the running copy for a note: "HookCry" and wParam. */
+    static QByteArray HookCryRequest(int wParam);
+    /**
+     * The line that asks the running copy for its find window with text in the field
+     * ("Find" and the text's UTF-8 in base64), for Start's request.
+     */
+    static QByteArray FindRequest(const QString& text);
+    /** The longest text a find request carries, in characters. */
+    static constexpr int kMaxFindText = 200;
+    /** The longest request line the running copy reads, but for an import. */
+    static constexpr int kMaxRequestBytes = 1024;
+    /** The longest import request (a folder's path) and the longest answer line. */
+    static constexpr int kMaxLongLineBytes = 16384;
+    /** The longest text an answer to an import carries, in characters. */
+    static constexpr int kMaxAnswerText = 4000;
+
+    /** The line that asks the running copy to import the export in folder. */
+    static QByteArray ImportRequest(const QString& folder);
+    /**
+     * Hands the import of folder over to a running copy and waits for it to be done: true
+     * with its exit code and what it did, false when no copy runs (or none answers).
+     */
+    static bool HandOverImport(const QString& folder, int* code, QString* told);
 
     /** The folder of the socket and the lock; empty (and *error set) when none is safe. */
     static QString RuntimeFolder(QString* error = nullptr);
@@ -83,6 +110,13 @@ public:
 
     /** Called for each "HookCry" that arrives, with its wParam; returns the answer. */
     std::function<int(int wParam)> m_onHookCry;
+    /** Called for each "Find" that arrives, with its text (the answer is 0). */
+    std::function<void(const QString& text)> m_onFind;
+    /**
+     * Called for each "Import" that arrives, with the folder: imports it, sets *code
+     * (0 or 1) and returns what was done, which goes back to the start that asked.
+     */
+    std::function<QString(const QString& folder, int* code)> m_onImport;
 
 private:
     bool OpenServer(QString* error);

@@ -26,6 +26,8 @@ packages=(
   dbus-daemon at-spi2-core
   # The two-machine scenario: an SSH server on the loopback and sshfs mounts of it.
   openssh-server openssh-client sshfs
+  # The export test reads the exported notes with another program's RTF reader.
+  pandoc
 )
 while [ $# -gt 0 ]; do
   case "$1" in

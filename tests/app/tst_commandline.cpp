@@ -17,6 +17,8 @@ class TestCommandLine : public QObject
 private slots:
     void parse_data();
     void parse();
+    void findExportImport_data();
+    void findExportImport();
     void program_data();
     void program();
     void withoutHome_data();
@@ -64,6 +66,59 @@ void TestCommandLine::parse()
     QCOMPARE(int(request.action), action);
     QVERIFY2(request.message.contains(message), qPrintable(request.message));
     QCOMPARE(request.message.isEmpty(), message.isEmpty());
+}
+
+void TestCommandLine::findExportImport_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("action");
+    QTest::addColumn<QString>("value"); // the find text or the folder; "<none>" without --find
+    QTest::addColumn<QString>("message");
+    const int run = CommandLine::Request::Run;
+    const int exp = CommandLine::Request::Export;
+    const int imp = CommandLine::Request::Import;
+    const int fail = CommandLine::Request::Fail;
+    QTest::newRow("no find") << QStringList{} << run << "<none>" << "";
+    QTest::newRow("find alone") << QStringList{"--find"} << run << "" << "";
+    QTest::newRow("find a word") << QStringList{"--find", "eggs"} << run << "eggs" << "";
+    QTest::newRow("find words") << QStringList{"--find", "two words"} << run << "two words" << "";
+    QTest::newRow("find with =") << QStringList{"--find=eggs"} << run << "eggs" << "";
+    QTest::newRow("find, then a Qt option")
+        << QStringList{"--find", "-platform", "xcb"} << run << "" << "";
+    QTest::newRow("find after --") << QStringList{"--", "--find"} << run << "<none>" << "";
+    QTest::newRow("find too long")
+        << QStringList{"--find", QString(201, 'x')} << fail << "<none>" << "at most 200";
+    QTest::newRow("export") << QStringList{"--export", "/tmp/b"} << exp << "/tmp/b" << "";
+    QTest::newRow("export with =") << QStringList{"--export=/tmp/b"} << exp << "/tmp/b" << "";
+    QTest::newRow("import") << QStringList{"--import", "b c"} << imp << "b c" << "";
+    QTest::newRow("export without folder") << QStringList{"--export"} << fail << "<none>"
+                                           << "export";
+    QTest::newRow("export empty folder") << QStringList{"--export="} << fail << "<none>"
+                                         << "needs a folder";
+    QTest::newRow("export twice") << QStringList{"--export", "a", "--export", "b"} << fail
+                                  << "<none>" << "twice";
+    QTest::newRow("export and import") << QStringList{"--export", "a", "--import", "b"}
+                                       << fail << "<none>" << "only one";
+    QTest::newRow("find and export") << QStringList{"--find", "x", "--export", "b"} << fail
+                                     << "<none>" << "only one";
+    QTest::newRow("help wins") << QStringList{"--export", "a", "--help"}
+                               << int(CommandLine::Request::ShowHelp) << "<none>" << "";
+}
+
+void TestCommandLine::findExportImport()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, action);
+    QFETCH(QString, value);
+    QFETCH(QString, message);
+    const CommandLine::Request request = CommandLine::Parse(QStringList{"plumtak"} + args);
+    QCOMPARE(int(request.action), action);
+    QVERIFY2(request.message.contains(message), qPrintable(request.message));
+    QCOMPARE(request.message.isEmpty(), message.isEmpty());
+    if (action == CommandLine::Request::Export || action == CommandLine::Request::Import)
+        QCOMPARE(request.folder, value);
+    else if (action == CommandLine::Request::Run)
+        QCOMPARE(request.find.value_or("<none>"), value);
 }
 
 void TestCommandLine::program_data()

@@ -27,6 +27,8 @@ private slots:
     void channelMadeAgainWhenRemoved_data();
     void channelMadeAgainWhenRemoved();
     void runtimePathTooLongForASocket();
+    void findRequests_data();
+    void findRequests();
 };
 
 namespace {
@@ -135,6 +137,11 @@ void TestSingleInstance::strangersAreDropped_data()
     QTest::addColumn<QByteArray>("request");
     QTest::newRow("other word") << QByteArray("Hello 0\n");
     QTest::newRow("no number") << QByteArray("HookCry x\n");
+    QTest::newRow("find, not base64") << QByteArray("Find *not*base64*\n");
+    QTest::newRow("find, two texts") << QByteArray("Find YQ YQ\n");
+    QTest::newRow("import, no folder") << QByteArray("Import\n");
+    QTest::newRow("import, not base64") << QByteArray("Import ***\n");
+    QTest::newRow("import, endless line") << QByteArray("Import ") + QByteArray(20000, 'A');
     QTest::newRow("endless line") << QByteArray(4096, 'A');
 }
 
@@ -232,6 +239,39 @@ void TestSingleInstance::runtimePathTooLongForASocket()
     channel.m_onHookCry = [](int) { return 7; };
     QVERIFY2(channel.Listen(&error), qPrintable(error));
     QCOMPARE(AskHere(CSingleInstance::SocketPath()), 7);
+}
+
+void TestSingleInstance::findRequests_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("a word") << QString("eggs");
+    QTest::newRow("spaces and accents") << QString("café au lait");
+    QTest::newRow("longest, three bytes a character")
+        << QString(CSingleInstance::kMaxFindText, QChar(0x20AC));
+}
+
+// A second start's find request reaches the running copy's handler with its text whole,
+// and never as a request for a note.
+void TestSingleInstance::findRequests()
+{
+    QFETCH(QString, text);
+    CTestEnv env;
+    CSingleInstance channel;
+    int notes = 0;
+    QStringList found;
+    channel.m_onHookCry = [&](int) { return ++notes; };
+    channel.m_onFind = [&](const QString& t) { found << t; };
+    QVERIFY(channel.Listen());
+    QLocalSocket socket;
+    socket.connectToServer(CSingleInstance::SocketPath());
+    QVERIFY(socket.waitForConnected(2000));
+    socket.write(CSingleInstance::FindRequest(text) + '\n');
+    socket.flush();
+    QTRY_VERIFY(socket.canReadLine());
+    QCOMPARE(socket.readLine().trimmed(), QByteArray("Plumtak1 ack"));
+    QTRY_COMPARE(found, QStringList{text});
+    QCOMPARE(notes, 0);
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)
