@@ -2,6 +2,7 @@
 
 #include "MainWindow.h"
 #include "common/StringTable.h"
+#include "common/Translations.h"
 #include "note/WndNote.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
@@ -9,6 +10,7 @@
 #include "platform/SignalWatcher.h"
 #include "platform/SingleInstance.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 #include <cstdio>
@@ -58,6 +60,8 @@ CNotesApp::CNotesApp(int& argc, char** argv)
     ChoosePlatform();
     m_pApp = std::make_unique<QApplication>(argc, argv);
     QApplication::setApplicationName(LoadString(IDS_TITLE));
+    // The user's language, before the first text is shown.
+    Translations::Install(m_pApp.get());
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/res/plumtak.svg")));
 
@@ -149,10 +153,10 @@ bool CNotesApp::InitInstance()
         m_nStartExitCode = 0;
         return false;
     case CSingleInstance::EStart::NoAnswer:
-        Report(QStringLiteral("Plumtak is running already but does not answer (%1).").arg(error));
+        Report(QCoreApplication::translate("CNotesApp", "Plumtak is running already but does not answer (%1).").arg(error));
         return false;
     case CSingleInstance::EStart::Failed:
-        Report(QStringLiteral("Plumtak cannot open the channel through which other starts "
+        Report(QCoreApplication::translate("CNotesApp", "Plumtak cannot open the channel through which other starts "
                               "reach it (%1). Plumtak stop !")
                    .arg(error));
         return false;
@@ -161,7 +165,7 @@ bool CNotesApp::InitInstance()
     }
     auto channel = std::make_unique<CSingleInstance>();
     if (!channel->Listen(&error)) {
-        Report(QStringLiteral("Plumtak cannot open the channel through which other starts "
+        Report(QCoreApplication::translate("CNotesApp", "Plumtak cannot open the channel through which other starts "
                               "reach it (%1). Plumtak stop !")
                    .arg(error));
         return false;

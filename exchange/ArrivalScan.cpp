@@ -6,6 +6,7 @@
 #include "platform/ProfileFile.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QSet>
 #include <QDateTime>
@@ -169,7 +170,7 @@ QString CArrivalScan::NotificationLine(const QString& key, const QString& value)
         return QString();
     const std::optional<QString> who = next(u",");
     const std::optional<QString> kind = who ? next(u", =") : std::nullopt;
-    QString verb = QStringLiteral(" made something unknown on :");
+    QString verb = QCoreApplication::translate("CArrivalScan", " made something unknown on :");
     if (kind) {
         const QChar first = kind->front();
         verb = (first == u'a' || first == u'A') ? LoadString(IDS_HAS_RECEIVED)

@@ -5,6 +5,7 @@
 #include "platform/ProfileFile.h"
 #include "platform/Registry.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QStringView>
 
@@ -386,7 +387,7 @@ bool CNoteRecord::Save()
     if (!recordSaved) {
         if (!failure.isEmpty())
             failure += QStringLiteral("; ");
-        failure += QStringLiteral("its place and settings could not be written to the "
+        failure += QCoreApplication::translate("CNoteRecord", "its place and settings could not be written to the "
                                   "settings store");
     }
     if (m_fnSaveOutcome)
