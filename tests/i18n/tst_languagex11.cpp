@@ -1,7 +1,10 @@
+#include "app/Settings.h"
+#include "platform/Registry.h"
 #include "tests/support/X11Program.h"
 #include "tests/support/XDisplay.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QTest>
 
 // The program started in German or French on a real X display: its dialog speaks the
@@ -12,6 +15,8 @@ class TestLanguageX11 : public QObject
 private slots:
     void alarmSetInTheLanguage_data();
     void alarmSetInTheLanguage();
+    void firstRunInTheLanguage_data();
+    void firstRunInTheLanguage();
 };
 
 namespace {
@@ -70,6 +75,57 @@ void TestLanguageX11::alarmSetInTheLanguage()
     QCOMPARE(program.Record(10).value(kAlarmFieldMoment).toLongLong(), moment.toSecsSinceEpoch());
     QVERIFY(program.Stop());
     QCOMPARE(program.Record(10).value(11), QStringLiteral("Rendez-vous"));
+}
+
+void TestLanguageX11::firstRunInTheLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QStringList>("titles");
+    QTest::newRow("de") << "de" << "^Plumtak einrichten\\.\\.\\.$"
+                        << QStringList{"Willkommen bei Plumtak !", "Verkleinern und ordnen",
+                                       "Sperren - Alarm - Senden"};
+    QTest::newRow("fr") << "fr" << "^Initialisation de Plumtak\\.\\.\\.$"
+                        << QStringList{"Bienvenue dans Plumtak !", "Réduire et ranger les notes",
+                                       "Verrou - Alarme - Envoi"};
+}
+
+void TestLanguageX11::firstRunInTheLanguage()
+{
+    // A new user asked in the language, then welcomed by notes in the language.
+    QFETCH(QString, language);
+    QFETCH(QString, dialog);
+    QFETCH(QStringList, titles);
+    CXDisplay display;
+    REQUIRE_X_DISPLAY(display);
+    CX11Program program(display, PLUMTAK_BINARY);
+    {
+        CRegistry reg;
+        QVERIFY(reg.Open(program.Env().RegistryPath()));
+        reg.DeleteValue(RegKeys::Root, "YourName");
+        reg.DeleteValue(RegKeys::Root, "YourRealName");
+        reg.DeleteValue(RegKeys::Root, "SharedDir");
+    }
+    QVERIFY(QDir().mkpath(program.Env().SharedDir()));
+    program.SetEnv("LANGUAGE", language);
+    QVERIFY(program.Launch());
+    const QString init = display.WaitForWindow(dialog, 20000);
+    QVERIFY2(!init.isEmpty(), qPrintable(display.VisibleTitles().join(QLatin1String(", "))));
+    display.Tool({"windowfocus", "--sync", init});
+    display.Type("bob");
+    display.Keys({"Tab"});
+    display.Type("Bob Smith");
+    display.Keys({"Tab"});
+    display.Type(program.Env().SharedDir());
+    display.Keys({"Return"});
+    QVERIFY(display.WaitForNoWindow(dialog, 20000));
+    QVERIFY(program.WaitForNotes(3));
+    QVERIFY(program.Stop());
+
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(program.Record(5 + i).value(11), titles[i]);
+        QVERIFY2(program.Text(5 + i).startsWith(titles[i]), qPrintable(program.Text(5 + i)));
+    }
 }
 
 QTEST_MAIN(TestLanguageX11)
