@@ -823,6 +823,37 @@ Ihr Text liegt in %1 bereit.</translation>
     </message>
 </context>
 <context>
+    <name>CRegistry</name>
+    <message>
+        <source>no path is given</source>
+        <translation>es ist kein Pfad angegeben</translation>
+    </message>
+    <message>
+        <source>it cannot be created (%1)</source>
+        <translation>sie kann nicht angelegt werden (%1)</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>sie ist ein Ordner</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>sie ist keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>it cannot be written</source>
+        <translation>sie kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>its integrity check failed</source>
+        <translation>ihre Integritätsprüfung ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>it is a database of another program, or of another version</source>
+        <translation>sie ist eine Datenbank eines anderen Programms oder einer anderen Version</translation>
+    </message>
+</context>
+<context>
     <name>CRtfEdit</name>
     <message>
         <source>the text is larger than %1 MiB of rich text, the most a note file holds</source>
@@ -857,6 +888,45 @@ Ihr Text liegt in %1 bereit.</translation>
     <message>
         <source>%1 (mounted with %2)</source>
         <translation>%1 (eingehängt mit %2)</translation>
+    </message>
+</context>
+<context>
+    <name>CSingleInstance</name>
+    <message>
+        <source>neither XDG_RUNTIME_DIR nor HOME names a folder for it</source>
+        <translation>weder XDG_RUNTIME_DIR noch HOME nennen einen Ordner dafür</translation>
+    </message>
+    <message>
+        <source> is not a private folder of this user</source>
+        <translation> ist kein privater Ordner dieses Benutzers</translation>
+    </message>
+    <message>
+        <source> is too long a path for a local socket (at most %1 bytes with the socket&apos;s name)</source>
+        <translation> ist ein zu langer Pfad für einen lokalen Socket (höchstens %1 Bytes mit dem Namen des Sockets)</translation>
+    </message>
+    <message>
+        <source> is not a file of this user</source>
+        <translation> ist keine Datei dieses Benutzers</translation>
+    </message>
+    <message>
+        <source>the running copy did not answer</source>
+        <translation>die laufende Kopie hat nicht geantwortet</translation>
+    </message>
+    <message>
+        <source>a copy holds %1, but none answers at %2</source>
+        <translation>eine Kopie hält %1, aber keine antwortet unter %2</translation>
+    </message>
+    <message>
+        <source>the channel is open already</source>
+        <translation>der Kanal ist schon offen</translation>
+    </message>
+    <message>
+        <source>another copy runs</source>
+        <translation>eine andere Kopie läuft</translation>
+    </message>
+    <message>
+        <source> is in the way</source>
+        <translation> steht im Weg</translation>
     </message>
 </context>
 <context>
@@ -1077,6 +1147,25 @@ Bis das behoben ist, können darüber keine Notizen gesendet oder empfangen werd
     <message>
         <source>the text could not be written</source>
         <translation>der Text konnte nicht geschrieben werden</translation>
+    </message>
+</context>
+<context>
+    <name>RtfReader</name>
+    <message>
+        <source>RTF groups nested deeper than %1</source>
+        <translation>RTF-Gruppen tiefer verschachtelt als %1</translation>
+    </message>
+    <message>
+        <source>No document to read into</source>
+        <translation>Kein Dokument zum Einlesen</translation>
+    </message>
+    <message>
+        <source>RTF text larger than %1 bytes</source>
+        <translation>RTF-Text größer als %1 Bytes</translation>
+    </message>
+    <message>
+        <source>Not an RTF text</source>
+        <translation>Kein RTF-Text</translation>
     </message>
 </context>
 <context>

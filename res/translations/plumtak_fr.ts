@@ -823,6 +823,37 @@ Son texte attend dans %1.</translation>
     </message>
 </context>
 <context>
+    <name>CRegistry</name>
+    <message>
+        <source>no path is given</source>
+        <translation>aucun chemin n&apos;est donné</translation>
+    </message>
+    <message>
+        <source>it cannot be created (%1)</source>
+        <translation>il ne peut pas être créé (%1)</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>c&apos;est un dossier</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>ce n&apos;est pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>it cannot be written</source>
+        <translation>il ne peut pas être écrit</translation>
+    </message>
+    <message>
+        <source>its integrity check failed</source>
+        <translation>sa vérification d&apos;intégrité a échoué</translation>
+    </message>
+    <message>
+        <source>it is a database of another program, or of another version</source>
+        <translation>c&apos;est une base de données d&apos;un autre programme, ou d&apos;une autre version</translation>
+    </message>
+</context>
+<context>
     <name>CRtfEdit</name>
     <message>
         <source>the text is larger than %1 MiB of rich text, the most a note file holds</source>
@@ -857,6 +888,45 @@ Son texte attend dans %1.</translation>
     <message>
         <source>%1 (mounted with %2)</source>
         <translation>%1 (monté avec %2)</translation>
+    </message>
+</context>
+<context>
+    <name>CSingleInstance</name>
+    <message>
+        <source>neither XDG_RUNTIME_DIR nor HOME names a folder for it</source>
+        <translation>ni XDG_RUNTIME_DIR ni HOME ne désignent un dossier pour lui</translation>
+    </message>
+    <message>
+        <source> is not a private folder of this user</source>
+        <translation> n&apos;est pas un dossier privé de cet utilisateur</translation>
+    </message>
+    <message>
+        <source> is too long a path for a local socket (at most %1 bytes with the socket&apos;s name)</source>
+        <translation> est un chemin trop long pour un socket local (au plus %1 octets avec le nom du socket)</translation>
+    </message>
+    <message>
+        <source> is not a file of this user</source>
+        <translation> n&apos;est pas un fichier de cet utilisateur</translation>
+    </message>
+    <message>
+        <source>the running copy did not answer</source>
+        <translation>la copie en cours n&apos;a pas répondu</translation>
+    </message>
+    <message>
+        <source>a copy holds %1, but none answers at %2</source>
+        <translation>une copie tient %1, mais aucune ne répond à %2</translation>
+    </message>
+    <message>
+        <source>the channel is open already</source>
+        <translation>le canal est déjà ouvert</translation>
+    </message>
+    <message>
+        <source>another copy runs</source>
+        <translation>une autre copie tourne</translation>
+    </message>
+    <message>
+        <source> is in the way</source>
+        <translation> est dans le chemin</translation>
     </message>
 </context>
 <context>
@@ -1077,6 +1147,25 @@ Aucune note ne peut être envoyée ni reçue par lui tant que ce n&apos;est pas 
     <message>
         <source>the text could not be written</source>
         <translation>le texte n&apos;a pas pu être écrit</translation>
+    </message>
+</context>
+<context>
+    <name>RtfReader</name>
+    <message>
+        <source>RTF groups nested deeper than %1</source>
+        <translation>groupes RTF imbriqués plus profondément que %1</translation>
+    </message>
+    <message>
+        <source>No document to read into</source>
+        <translation>Aucun document où lire</translation>
+    </message>
+    <message>
+        <source>RTF text larger than %1 bytes</source>
+        <translation>texte RTF de plus de %1 octets</translation>
+    </message>
+    <message>
+        <source>Not an RTF text</source>
+        <translation>Pas un texte RTF</translation>
     </message>
 </context>
 <context>
