@@ -91,16 +91,13 @@ CDlgAlarm::CDlgAlarm(CSettings& settings, QWidget* parent)
     m_pDate = Named(new QLineEdit, "1031");
     m_pTime = Named(new QLineEdit, "1032");
     m_pDatePresets = Named(new QComboBox, "1041");
-    m_pDatePresets->addItems({tr("Today"), tr("Tomorrow"),
-                              tr("Day after tomorrow"), tr("In a week"),
-                              tr("In a month")});
+    m_pDatePresets->addItems(
+        {tr("Today"), tr("Tomorrow"), tr("Day after tomorrow"), tr("In a week"), tr("In a month")});
     m_pTimePresets = Named(new QComboBox, "1042");
-    m_pTimePresets->addItems(
-        {tr("Now"), tr("In 1 hour"), tr("In 2 hours"),
-         tr("At 8 o'clock am"), tr("At 9 o'clock am"),
-         tr("At 10 o'clock am"), tr("At midday"),
-         tr("At 2 o'clock pm"), tr("At 4 o'clock pm"),
-         tr("At 6 o'clock pm"), QString(), QString()});
+    m_pTimePresets->addItems({tr("Now"), tr("In 1 hour"), tr("In 2 hours"), tr("At 8 o'clock am"),
+                              tr("At 9 o'clock am"), tr("At 10 o'clock am"), tr("At midday"),
+                              tr("At 2 o'clock pm"), tr("At 4 o'clock pm"), tr("At 6 o'clock pm"),
+                              QString(), QString()});
     auto* moment = new QGroupBox(tr("  Time definition :  "));
     auto* momentGrid = new QGridLayout(moment);
     momentGrid->addWidget(Buddy(tr("&Date :"), m_pDate), 0, 0);

@@ -1,8 +1,8 @@
 #include "NotesApp.h"
 
-#include "MainWindow.h"
 #include "common/StringTable.h"
 #include "common/Translations.h"
+#include "MainWindow.h"
 #include "note/WndNote.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
@@ -153,11 +153,14 @@ bool CNotesApp::InitInstance()
         m_nStartExitCode = 0;
         return false;
     case CSingleInstance::EStart::NoAnswer:
-        Report(QCoreApplication::translate("CNotesApp", "Plumtak is running already but does not answer (%1).").arg(error));
+        Report(QCoreApplication::translate("CNotesApp",
+                                           "Plumtak is running already but does not answer (%1).")
+                   .arg(error));
         return false;
     case CSingleInstance::EStart::Failed:
-        Report(QCoreApplication::translate("CNotesApp", "Plumtak cannot open the channel through which other starts "
-                              "reach it (%1). Plumtak stop !")
+        Report(QCoreApplication::translate(
+                   "CNotesApp", "Plumtak cannot open the channel through which other starts "
+                                "reach it (%1). Plumtak stop !")
                    .arg(error));
         return false;
     case CSingleInstance::EStart::Run:
@@ -165,8 +168,9 @@ bool CNotesApp::InitInstance()
     }
     auto channel = std::make_unique<CSingleInstance>();
     if (!channel->Listen(&error)) {
-        Report(QCoreApplication::translate("CNotesApp", "Plumtak cannot open the channel through which other starts "
-                              "reach it (%1). Plumtak stop !")
+        Report(QCoreApplication::translate(
+                   "CNotesApp", "Plumtak cannot open the channel through which other starts "
+                                "reach it (%1). Plumtak stop !")
                    .arg(error));
         return false;
     }

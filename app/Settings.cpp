@@ -119,7 +119,8 @@ void CSettings::LoadSettings()
                                      m_strYourRealName) &&
                 m_registry.SetString(RegKeys::Root, QStringLiteral("CommMode"), commText);
             if (!written)
-                ShowMessage(QCoreApplication::translate("CSettings", "Register infos failed !"), MB_OK);
+                ShowMessage(QCoreApplication::translate("CSettings", "Register infos failed !"),
+                            MB_OK);
             m_registry.Flush(RegKeys::Root);
         }
     }

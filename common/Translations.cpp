@@ -54,8 +54,8 @@ QString Install(QCoreApplication* app, const QString& language)
     Remove(app, g_pOwn);
     Remove(app, g_pQt);
     g_strCurrent.clear();
-    const QString chosen = language.isEmpty() ? Choose(QLocale::system().uiLanguages())
-                                              : Choose({language});
+    const QString chosen =
+        language.isEmpty() ? Choose(QLocale::system().uiLanguages()) : Choose({language});
     if (chosen.isEmpty())
         return QString();
 
@@ -91,8 +91,8 @@ QString Localized(const QString& path)
     if (g_strCurrent.isEmpty())
         return path;
     const QFileInfo info(path);
-    const QString localized = info.path() + QLatin1Char('/') + g_strCurrent + QLatin1Char('/') +
-                              info.fileName();
+    const QString localized =
+        info.path() + QLatin1Char('/') + g_strCurrent + QLatin1Char('/') + info.fileName();
     return QFileInfo::exists(localized) ? localized : path;
 }
 

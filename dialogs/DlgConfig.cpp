@@ -67,8 +67,8 @@ CDlgConfig::CDlgConfig(CSettings& settings, QWidget* parent) : CDlgSingle(s_bOpe
     yLabel->setBuddy(m_pYAttrac);
     attractionForm->addRow(yLabel, m_pYAttrac);
 
-    m_pDisplayNbNotes = Named(
-        new QCheckBox(tr("Display the # of notes in active wnd. title bar")), "1067");
+    m_pDisplayNbNotes =
+        Named(new QCheckBox(tr("Display the # of notes in active wnd. title bar")), "1067");
     auto* display = new QGroupBox(tr("  Display option :  "));
     auto* displayLayout = new QVBoxLayout(display);
     displayLayout->addWidget(m_pDisplayNbNotes);
@@ -221,9 +221,8 @@ void CDlgConfig::StoreCreationMethod()
             m_settings.m_nAddNoteMethode = 1;
             WriteDword(QStringLiteral("AddNoteMethode"), 1);
         } else {
-            Platform::MessageBox(
-                this, tr("Cannot use Alt+² for creating notes : use the icon !"),
-                MB_OK);
+            Platform::MessageBox(this, tr("Cannot use Alt+² for creating notes : use the icon !"),
+                                 MB_OK);
             return;
         }
     }

@@ -53,13 +53,10 @@ CDlgInfos::CDlgInfos(QWidget* parent) : CDlgSingle(s_bOpen, parent)
 
     auto* program = new QGroupBox(tr("  Program infos :  "));
     auto* programForm = new QFormLayout(program);
-    programForm->addRow(tr("Name :"),
-                        MakeLabel("1045", QStringLiteral("Plumtak - 16/32 bits")));
-    programForm->addRow(tr("Version :"),
-                        MakeLabel("1047", tr("1.0 for Linux")));
+    programForm->addRow(tr("Name :"), MakeLabel("1045", QStringLiteral("Plumtak - 16/32 bits")));
+    programForm->addRow(tr("Version :"), MakeLabel("1047", tr("1.0 for Linux")));
     programForm->addRow(tr("Date :"), MakeLabel("1046", QStringLiteral("2026")));
-    programForm->addRow(tr("Author :"),
-                        MakeLabel("1048", tr("The Plumtak developers")));
+    programForm->addRow(tr("Author :"), MakeLabel("1048", tr("The Plumtak developers")));
 
     auto* close = MakeButton("1", tr("&Close"));
     close->setDefault(true);

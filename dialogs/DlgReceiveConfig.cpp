@@ -103,8 +103,7 @@ CDlgReceiveConfig::CDlgReceiveConfig(CSettings& settings, QWidget* parent)
     m_pRealName = Named(new QLineEdit, "1012");
     m_pCode = Named(new QLineEdit, "1008");
     m_pCode->setEchoMode(QLineEdit::Password);
-    m_pConfidential =
-        Named(new QCheckBox(tr("Receive notes &in confidential mode")), "1040");
+    m_pConfidential = Named(new QCheckBox(tr("Receive notes &in confidential mode")), "1040");
     auto* general = new QGroupBox(tr("  General :  "));
     auto* generalForm = new QFormLayout(general);
     generalForm->addRow(Buddy(tr("Your &name :"), m_pName), m_pName);
@@ -113,8 +112,7 @@ CDlgReceiveConfig::CDlgReceiveConfig(CSettings& settings, QWidget* parent)
     generalForm->addRow(m_pConfidential);
 
     m_pNoComm = Named(new QRadioButton(tr("No comm&unications")), "1013");
-    m_pSharedComm =
-        Named(new QRadioButton(tr("Receive note in a &shared directory : ")), "1009");
+    m_pSharedComm = Named(new QRadioButton(tr("Receive note in a &shared directory : ")), "1009");
     m_pSharedDir = Named(new QLineEdit, "1010");
     m_pBrowseFolder = MakeButton("1011", QStringLiteral("..."));
     m_pBrowseFolder->setEnabled(false);
@@ -347,13 +345,12 @@ void CDlgReceiveConfig::TellUnpublishedName(const QString& name, const QString& 
         ProfileFile::ReadString(users, QStringLiteral("Users"), name, QString(), 256) == realName ||
         SharedFiles::CheckFolder(m_settings.m_strSharedDir) != SharedFiles::FolderUsable)
         return;
-    const QString why = ProfileFile::BusyPath() == users
-                            ? tr(" (another program keeps it locked)")
-                            : QString();
+    const QString why =
+        ProfileFile::BusyPath() == users ? tr(" (another program keeps it locked)") : QString();
     Platform::MessageBox(this,
                          tr("Your name could not be entered in the user list %1%2: "
-                                        "nobody can send you notes until it is. Plumtak tries "
-                                        "again at its next start.")
+                            "nobody can send you notes until it is. Plumtak tries "
+                            "again at its next start.")
                              .arg(users, why),
                          MB_OK);
 }

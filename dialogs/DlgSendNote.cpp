@@ -78,7 +78,7 @@ int32_t CDlgSendNote::s_bOpen = 0;
 QString CDlgSendNote::NoMailProgramText()
 {
     return tr("No mail program is set up on this desktop. Choose one for e-mail "
-                          "links in the desktop's settings, then try again.");
+              "links in the desktop's settings, then try again.");
 }
 
 CDlgSendNote::CDlgSendNote(CSettings& settings, QWidget* parent)
@@ -100,10 +100,8 @@ CDlgSendNote::CDlgSendNote(CSettings& settings, QWidget* parent)
     usersLayout->addWidget(m_pList, 1);
     usersLayout->addLayout(MakeButtonColumn({m_pAdd, m_pModify, m_pDelete, m_pRescan, mail}));
 
-    m_pNotifyReceived =
-        Named(new QCheckBox(tr("Notify when the note is &received")), "1004");
-    m_pNotifyRead =
-        Named(new QCheckBox(tr("N&otify when the note has been read")), "1005");
+    m_pNotifyReceived = Named(new QCheckBox(tr("Notify when the note is &received")), "1004");
+    m_pNotifyRead = Named(new QCheckBox(tr("N&otify when the note has been read")), "1005");
     m_pKeepCopy = Named(new QCheckBox(tr("&Keep a local copy")), "1008");
     m_pConfidential = Named(new QCheckBox(tr("Send in confid&ential mode")), "1010");
     m_pDisplayOnly = Named(new QCheckBox(tr("Display only for")), "1011");
@@ -306,8 +304,8 @@ void CDlgSendNote::OnAdd()
 
 void CDlgSendNote::OnDelete()
 {
-    if (Platform::MessageBox(this, tr("Are you sure ?"), MB_OKCANCEL,
-                             tr("Deleting a note user")) != IDOK)
+    if (Platform::MessageBox(this, tr("Are you sure ?"), MB_OKCANCEL, tr("Deleting a note user")) !=
+        IDOK)
         return;
     const QList<QListWidgetItem*> selected = m_pList->selectedItems();
     if (selected.isEmpty())

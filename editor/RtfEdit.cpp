@@ -21,14 +21,14 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPointer>
 #include <QPrinter>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTextDocumentFragment>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextLayout>
 #include <QTextList>
 
@@ -744,7 +744,9 @@ void CRtfEdit::contextMenuEvent(QContextMenuEvent* event)
 
 QString CRtfEdit::TooLargeText()
 {
-    return QCoreApplication::translate("CRtfEdit", "the text is larger than %1 MiB of rich text, the most a note file holds")
+    return QCoreApplication::translate(
+               "CRtfEdit",
+               "the text is larger than %1 MiB of rich text, the most a note file holds")
         .arg(NoteTextFile::MaxTextBytes / (1024 * 1024));
 }
 
@@ -792,10 +794,11 @@ bool CRtfEdit::SaveText(const QString& path, const QString& destination, EForm f
     if (failure)
         *failure = reason;
     if (asked)
-        Platform::MessageBox(this,
-                             QCoreApplication::translate("CRtfEdit", "The text could not be saved in %1: %2.")
-                                 .arg(QDir::toNativeSeparators(target), reason),
-                             MB_OK | MB_ICONEXCLAMATION);
+        Platform::MessageBox(
+            this,
+            QCoreApplication::translate("CRtfEdit", "The text could not be saved in %1: %2.")
+                .arg(QDir::toNativeSeparators(target), reason),
+            MB_OK | MB_ICONEXCLAMATION);
     return false;
 }
 

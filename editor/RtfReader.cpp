@@ -734,7 +734,8 @@ bool CParser::OpenGroup(QString* error)
     m_skip = 0;
     if (m_stack.size() >= static_cast<size_t>(MaxGroupDepth)) {
         if (error)
-            *error = QCoreApplication::translate("RtfReader", "RTF groups nested deeper than %1").arg(MaxGroupDepth);
+            *error = QCoreApplication::translate("RtfReader", "RTF groups nested deeper than %1")
+                         .arg(MaxGroupDepth);
         return false;
     }
     if (m_stack.empty()) {
@@ -1867,7 +1868,8 @@ bool CRtfReader::Read(const QByteArray& rtf, QTextDocument* doc, QString* error)
     }
     if (rtf.size() > MaxInputBytes) {
         if (error)
-            *error = QCoreApplication::translate("RtfReader", "RTF text larger than %1 bytes").arg(MaxInputBytes);
+            *error = QCoreApplication::translate("RtfReader", "RTF text larger than %1 bytes")
+                         .arg(MaxInputBytes);
         return false;
     }
     const char* begin = rtf.constData();

@@ -7,10 +7,10 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QDir>
-#include <QSet>
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QSet>
 
 #include <optional>
 #include <vector>

@@ -387,8 +387,9 @@ bool CNoteRecord::Save()
     if (!recordSaved) {
         if (!failure.isEmpty())
             failure += QStringLiteral("; ");
-        failure += QCoreApplication::translate("CNoteRecord", "its place and settings could not be written to the "
-                                  "settings store");
+        failure += QCoreApplication::translate("CNoteRecord",
+                                               "its place and settings could not be written to the "
+                                               "settings store");
     }
     if (m_fnSaveOutcome)
         m_fnSaveOutcome(failure);

@@ -42,10 +42,22 @@ struct SNamedColor
     uint32_t cr;
 };
 constexpr SNamedColor kColors[] = {
-    {QT_TRANSLATE_NOOP("FontDialog", "Black"), 0x000000},  {QT_TRANSLATE_NOOP("FontDialog", "Maroon"), 0x000080},  {QT_TRANSLATE_NOOP("FontDialog", "Green"), 0x008000}, {QT_TRANSLATE_NOOP("FontDialog", "Olive"), 0x008080},
-    {QT_TRANSLATE_NOOP("FontDialog", "Navy"), 0x800000},   {QT_TRANSLATE_NOOP("FontDialog", "Purple"), 0x800080},  {QT_TRANSLATE_NOOP("FontDialog", "Teal"), 0x808000},  {QT_TRANSLATE_NOOP("FontDialog", "Gray"), 0x808080},
-    {QT_TRANSLATE_NOOP("FontDialog", "Silver"), 0xC0C0C0}, {QT_TRANSLATE_NOOP("FontDialog", "Red"), 0x0000FF},     {QT_TRANSLATE_NOOP("FontDialog", "Lime"), 0x00FF00},  {QT_TRANSLATE_NOOP("FontDialog", "Yellow"), 0x00FFFF},
-    {QT_TRANSLATE_NOOP("FontDialog", "Blue"), 0xFF0000},   {QT_TRANSLATE_NOOP("FontDialog", "Fuchsia"), 0xFF00FF}, {QT_TRANSLATE_NOOP("FontDialog", "Aqua"), 0xFFFF00},  {QT_TRANSLATE_NOOP("FontDialog", "White"), 0xFFFFFF},
+    {QT_TRANSLATE_NOOP("FontDialog", "Black"), 0x000000},
+    {QT_TRANSLATE_NOOP("FontDialog", "Maroon"), 0x000080},
+    {QT_TRANSLATE_NOOP("FontDialog", "Green"), 0x008000},
+    {QT_TRANSLATE_NOOP("FontDialog", "Olive"), 0x008080},
+    {QT_TRANSLATE_NOOP("FontDialog", "Navy"), 0x800000},
+    {QT_TRANSLATE_NOOP("FontDialog", "Purple"), 0x800080},
+    {QT_TRANSLATE_NOOP("FontDialog", "Teal"), 0x808000},
+    {QT_TRANSLATE_NOOP("FontDialog", "Gray"), 0x808080},
+    {QT_TRANSLATE_NOOP("FontDialog", "Silver"), 0xC0C0C0},
+    {QT_TRANSLATE_NOOP("FontDialog", "Red"), 0x0000FF},
+    {QT_TRANSLATE_NOOP("FontDialog", "Lime"), 0x00FF00},
+    {QT_TRANSLATE_NOOP("FontDialog", "Yellow"), 0x00FFFF},
+    {QT_TRANSLATE_NOOP("FontDialog", "Blue"), 0xFF0000},
+    {QT_TRANSLATE_NOOP("FontDialog", "Fuchsia"), 0xFF00FF},
+    {QT_TRANSLATE_NOOP("FontDialog", "Aqua"), 0xFFFF00},
+    {QT_TRANSLATE_NOOP("FontDialog", "White"), 0xFFFFFF},
 };
 
 QIcon Swatch(uint32_t cr)
@@ -132,12 +144,14 @@ public:
         m_pColor->setObjectName(QStringLiteral("color"));
         int current = -1;
         for (const SNamedColor& c : kColors) {
-            m_pColor->addItem(Swatch(c.cr), QCoreApplication::translate("FontDialog", c.pszName), c.cr);
+            m_pColor->addItem(Swatch(c.cr), QCoreApplication::translate("FontDialog", c.pszName),
+                              c.cr);
             if (c.cr == (choose.rgbColors & 0xFFFFFF))
                 current = m_pColor->count() - 1;
         }
         if (current < 0) {
-            m_pColor->addItem(Swatch(choose.rgbColors), QCoreApplication::translate("FontDialog", "Custom"),
+            m_pColor->addItem(Swatch(choose.rgbColors),
+                              QCoreApplication::translate("FontDialog", "Custom"),
                               choose.rgbColors & 0xFFFFFF);
             current = m_pColor->count() - 1;
         }

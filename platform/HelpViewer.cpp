@@ -35,7 +35,8 @@ QTextBrowser* MakeWindow()
 {
     auto* window = new QTextBrowser;
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowTitle(LoadString(IDS_TITLE) + QCoreApplication::translate("HelpViewer", " Help"));
+    window->setWindowTitle(LoadString(IDS_TITLE) +
+                           QCoreApplication::translate("HelpViewer", " Help"));
     window->setOpenExternalLinks(true);
     window->resize(kWidth, kHeight);
     // Closed from the keyboard as any reading window is.

@@ -66,7 +66,8 @@ QString SResult::Reason() const
     case Missing:
         return QCoreApplication::translate("PrivateFile", "the file does not exist");
     case NotRegular:
-        return QCoreApplication::translate("PrivateFile", "it is not a regular file (a link, a folder or a device)");
+        return QCoreApplication::translate(
+            "PrivateFile", "it is not a regular file (a link, a folder or a device)");
     case Failed:
         break;
     }

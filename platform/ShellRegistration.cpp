@@ -227,7 +227,8 @@ QStringList Register(const QString& programPath)
         bool changed = false;
         if (!WriteFile(data + QLatin1String(kMimeFile), ReadAll(QLatin1String(kMimeResource)),
                        &changed))
-            failures << QCoreApplication::translate("ShellRegistration", "Failed to register (3) !");
+            failures << QCoreApplication::translate("ShellRegistration",
+                                                    "Failed to register (3) !");
         else if (changed)
             UpdateMimeDatabase(data); // at the first start and after an upgrade
     }
@@ -237,9 +238,11 @@ QStringList Register(const QString& programPath)
     const QString templates = Paths::TemplatesDir();
     if (!templates.isEmpty()) {
         if (!QFileInfo(templates).isWritable())
-            failures << QCoreApplication::translate("ShellRegistration", "Failed to register (4) !");
+            failures << QCoreApplication::translate("ShellRegistration",
+                                                    "Failed to register (4) !");
         else if (!WriteFile(templates + QStringLiteral("/Plumtak note.QZ1"), QByteArray()))
-            failures << QCoreApplication::translate("ShellRegistration", "Failed to register (5) !");
+            failures << QCoreApplication::translate("ShellRegistration",
+                                                    "Failed to register (5) !");
     }
 
     if (installed) {

@@ -79,7 +79,8 @@ QString PrivateFallbackFolder(QString* error)
 {
     const QString cache = Paths::CacheHome();
     if (cache.isEmpty()) {
-        *error = QCoreApplication::translate("CSingleInstance", "neither XDG_RUNTIME_DIR nor HOME names a folder for it");
+        *error = QCoreApplication::translate(
+            "CSingleInstance", "neither XDG_RUNTIME_DIR nor HOME names a folder for it");
         return {};
     }
     const QString dir = cache + QStringLiteral("/Plumtak1");
@@ -94,12 +95,14 @@ QString PrivateFallbackFolder(QString* error)
         return {};
     }
     if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid() || (st.st_mode & 077) != 0) {
-        *error = dir + QCoreApplication::translate("CSingleInstance", " is not a private folder of this user");
+        *error = dir + QCoreApplication::translate("CSingleInstance",
+                                                   " is not a private folder of this user");
         return {};
     }
     if (!FitsSocketPath(dir)) {
-        *error = dir + QCoreApplication::translate("CSingleInstance", " is too long a path for a local socket (at most %1 "
-                                      "bytes with the socket's name)")
+        *error = dir + QCoreApplication::translate(
+                           "CSingleInstance", " is too long a path for a local socket (at most %1 "
+                                              "bytes with the socket's name)")
                            .arg(kMaxSocketPath);
         return {};
     }
@@ -142,7 +145,8 @@ EClaim TakeLock(const QString& path, SHeldLock* lock, QString* error)
     struct stat st{};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid()) {
         ::close(fd);
-        *error = path + QCoreApplication::translate("CSingleInstance", " is not a file of this user");
+        *error =
+            path + QCoreApplication::translate("CSingleInstance", " is not a file of this user");
         return EClaim::Failed;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -360,7 +364,8 @@ CSingleInstance::EStart CSingleInstance::Start(int wParam, int* result, QString*
             return EStart::Interrupted;
         case EHandOver::NoAnswer:
             if (error)
-                *error = QCoreApplication::translate("CSingleInstance", "the running copy did not answer");
+                *error = QCoreApplication::translate("CSingleInstance",
+                                                     "the running copy did not answer");
             return EStart::NoAnswer;
         case EHandOver::NotConnected:
             break;
@@ -369,10 +374,12 @@ CSingleInstance::EStart CSingleInstance::Start(int wParam, int* result, QString*
             return EStart::Interrupted;
         if (clock.elapsed() >= answerTimeoutMs) {
             if (error && userLockBusy)
-                *error = QCoreApplication::translate("CSingleInstance", "a copy holds %1, but none answers at %2")
+                *error = QCoreApplication::translate("CSingleInstance",
+                                                     "a copy holds %1, but none answers at %2")
                              .arg(UserLockPath(), SocketPath());
             else if (error)
-                *error = QCoreApplication::translate("CSingleInstance", "the running copy did not answer");
+                *error = QCoreApplication::translate("CSingleInstance",
+                                                     "the running copy did not answer");
             return EStart::NoAnswer;
         }
         QThread::msleep(50);

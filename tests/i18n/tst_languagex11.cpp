@@ -32,9 +32,11 @@ void TestLanguageX11::alarmSetInTheLanguage_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("dialog");
     QTest::addColumn<QString>("timeKey");
-    QTest::newRow("de") << "de" << "^Alarmeinstellungen$"
+    QTest::newRow("de") << "de"
+                        << "^Alarmeinstellungen$"
                         << "alt+u"; // &Uhrzeit
-    QTest::newRow("fr") << "fr" << "^Réglages de l'alarme$"
+    QTest::newRow("fr") << "fr"
+                        << "^Réglages de l'alarme$"
                         << "alt+h"; // &Heure
 }
 
@@ -82,10 +84,12 @@ void TestLanguageX11::firstRunInTheLanguage_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("dialog");
     QTest::addColumn<QStringList>("titles");
-    QTest::newRow("de") << "de" << "^Plumtak einrichten\\.\\.\\.$"
+    QTest::newRow("de") << "de"
+                        << "^Plumtak einrichten\\.\\.\\.$"
                         << QStringList{"Willkommen bei Plumtak !", "Verkleinern und ordnen",
                                        "Sperren - Alarm - Senden"};
-    QTest::newRow("fr") << "fr" << "^Initialisation de Plumtak\\.\\.\\.$"
+    QTest::newRow("fr") << "fr"
+                        << "^Initialisation de Plumtak\\.\\.\\.$"
                         << QStringList{"Bienvenue dans Plumtak !", "Réduire et ranger les notes",
                                        "Verrou - Alarme - Envoi"};
 }

@@ -91,7 +91,8 @@ QString ElementText(QXmlStreamReader& xml)
         if (xml.isCharacters())
             text += xml.text();
         else if (xml.isStartElement() && xml.name() == QLatin1String("byte"))
-            text += QChar(xml.attributes().value(QLatin1String("value")).mid(1).toUInt(nullptr, 16));
+            text +=
+                QChar(xml.attributes().value(QLatin1String("value")).mid(1).toUInt(nullptr, 16));
         else if (xml.isEndElement() && xml.name() == element)
             break;
     }
@@ -167,12 +168,14 @@ QStringList Placeholders(const QString& text)
 
 QString Leading(const QString& text)
 {
-    return text.left(text.size() - QString(text).remove(QRegularExpression(QStringLiteral("^\\s+"))).size());
+    return text.left(text.size() -
+                     QString(text).remove(QRegularExpression(QStringLiteral("^\\s+"))).size());
 }
 
 QString Trailing(const QString& text)
 {
-    return text.right(text.size() - QString(text).remove(QRegularExpression(QStringLiteral("\\s+$"))).size());
+    return text.right(text.size() -
+                      QString(text).remove(QRegularExpression(QStringLiteral("\\s+$"))).size());
 }
 
 /** Every dialog of the program that shows texts, made for the settings. */
@@ -186,7 +189,8 @@ const QList<QPair<const char*, FMakeDialog>>& Dialogs()
         {"config", [](CSettings& s) -> QWidget* { return new CDlgConfig(s); }},
         {"infos", [](CSettings&) -> QWidget* { return new CDlgInfos; }},
         {"init", [](CSettings&) -> QWidget* { return new CDlgInit; }},
-        {"notifications", [](CSettings&) -> QWidget* {
+        {"notifications",
+         [](CSettings&) -> QWidget* {
              static int32_t shown = 0;
              return new CDlgNotify(shown);
          }},
@@ -227,14 +231,18 @@ QString CutText(QWidget* w, const QString& text)
         if (label->wordWrap())
             return QString();
         if (label->sizeHint().width() < needed || label->contentsRect().width() < needed)
-            return QStringLiteral("label %1 px wide for %2 px of text").arg(label->contentsRect().width()).arg(needed);
+            return QStringLiteral("label %1 px wide for %2 px of text")
+                .arg(label->contentsRect().width())
+                .arg(needed);
     } else if (auto* button = qobject_cast<QPushButton*>(w)) {
         // A push button may be narrower than the width the style likes for buttons, as
         // long as its text and the margins around it fit.
         const int margins = 2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin);
         if (button->sizeHint().width() < needed ||
             button->width() < qMin(button->sizeHint().width(), needed + margins))
-            return QStringLiteral("button %1 px wide for %2 px of text").arg(button->width()).arg(needed);
+            return QStringLiteral("button %1 px wide for %2 px of text")
+                .arg(button->width())
+                .arg(needed);
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         if (button->sizeHint().width() < needed || button->width() < button->sizeHint().width())
             return QStringLiteral("button %1 px wide, %2 px asked for %3 px of text")
@@ -243,10 +251,14 @@ QString CutText(QWidget* w, const QString& text)
                 .arg(needed);
     } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
         if (box->width() < needed || box->width() < box->minimumSizeHint().width())
-            return QStringLiteral("group %1 px wide for %2 px of title").arg(box->width()).arg(needed);
+            return QStringLiteral("group %1 px wide for %2 px of title")
+                .arg(box->width())
+                .arg(needed);
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
         if (combo->width() < combo->minimumSizeHint().width())
-            return QStringLiteral("list %1 px wide, %2 px asked").arg(combo->width()).arg(combo->minimumSizeHint().width());
+            return QStringLiteral("list %1 px wide, %2 px asked")
+                .arg(combo->width())
+                .arg(combo->minimumSizeHint().width());
     }
     return QString();
 }
@@ -294,10 +306,11 @@ void TestTranslations::catalogueFollowsTheSources()
     const QString copy = dir.filePath(QStringLiteral("copy.ts"));
     QVERIFY(QFile::copy(CataloguePath(language), copy));
     QStringList args;
-    for (const char* folder : {"app", "note", "editor", "exchange", "alarm", "dialogs", "common", "platform"})
+    for (const char* folder :
+         {"app", "note", "editor", "exchange", "alarm", "dialogs", "common", "platform"})
         args << QStringLiteral(PLUMTAK_SOURCE_DIR "/") + QLatin1String(folder);
-    args << QStringLiteral("-ts") << copy << QStringLiteral("-no-obsolete") << QStringLiteral("-locations")
-         << QStringLiteral("none") << QStringLiteral("-silent");
+    args << QStringLiteral("-ts") << copy << QStringLiteral("-no-obsolete")
+         << QStringLiteral("-locations") << QStringLiteral("none") << QStringLiteral("-silent");
     QProcess lupdate;
     lupdate.start(QStringLiteral(PLUMTAK_LUPDATE), args);
     QVERIFY(lupdate.waitForFinished(120000));
@@ -331,7 +344,8 @@ void TestTranslations::translationsKeepWhatTheProgramFillsIn()
         QVERIFY2(Trailing(m.translation) == Trailing(m.source), where.constData());
         // A file filter: the description is translated, the patterns are not.
         if (m.source.contains(QLatin1Char('|')))
-            QVERIFY2(m.translation.section(QLatin1Char('|'), 1) == m.source.section(QLatin1Char('|'), 1),
+            QVERIFY2(m.translation.section(QLatin1Char('|'), 1) ==
+                         m.source.section(QLatin1Char('|'), 1),
                      where.constData());
     }
 }
@@ -340,9 +354,10 @@ void TestTranslations::storedNamesAreNeverTranslated()
 {
     // Names the program writes into its settings, note files and exchange files, or that
     // name its windows for other programs, are the same in every language.
-    const QStringList stored = {"ANote", "ANoteToKill", "Local", "Notes", "Notifications", "Users",
-                                "Parameters", "you !", "Plumtak", "Plumtak1", "Taken Arrivals",
-                                "USERS.INI", "boot.ini"};
+    const QStringList stored = {"ANote",         "ANoteToKill", "Local",          "Notes",
+                                "Notifications", "Users",       "Parameters",     "you !",
+                                "Plumtak",       "Plumtak1",    "Taken Arrivals", "USERS.INI",
+                                "boot.ini"};
     for (const QString& language : Translations::Shipped())
         for (const SMessage& m : ReadCatalogue(CataloguePath(language)))
             QVERIFY2(!stored.contains(m.source), qPrintable(m.source));
@@ -377,8 +392,12 @@ void TestTranslations::installedLanguageSpeaks_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("question");
     QTest::addColumn<QString>("cancel");
-    QTest::newRow("de") << "de" << "Plumtak beenden ?" << "Abbrechen";
-    QTest::newRow("fr") << "fr" << "Arrêter Plumtak ?" << "Annuler";
+    QTest::newRow("de") << "de"
+                        << "Plumtak beenden ?"
+                        << "Abbrechen";
+    QTest::newRow("fr") << "fr"
+                        << "Arrêter Plumtak ?"
+                        << "Annuler";
 }
 
 void TestTranslations::installedLanguageSpeaks()
@@ -410,10 +429,10 @@ void TestTranslations::languageOfTheEnvironment_data()
     QTest::addColumn<QString>("spoken");
     QTest::newRow("LANGUAGE") << QStringList{"LANGUAGE=de"} << "de:Plumtak beenden ?";
     QTest::newRow("LANG") << QStringList{"LANG=fr_FR.UTF-8"} << "fr:Arrêter Plumtak ?";
-    QTest::newRow("LC_ALL over LANG") << QStringList{"LANG=fr_FR.UTF-8", "LC_ALL=de_DE.UTF-8"}
-                                      << "de:Plumtak beenden ?";
-    QTest::newRow("English before German") << QStringList{"LANGUAGE=en:de", "LANG=de_DE.UTF-8"}
-                                           << ":Stop Plumtak ?";
+    QTest::newRow("LC_ALL over LANG")
+        << QStringList{"LANG=fr_FR.UTF-8", "LC_ALL=de_DE.UTF-8"} << "de:Plumtak beenden ?";
+    QTest::newRow("English before German")
+        << QStringList{"LANGUAGE=en:de", "LANG=de_DE.UTF-8"} << ":Stop Plumtak ?";
     QTest::newRow("not shipped") << QStringList{"LANG=it_IT.UTF-8"} << ":Stop Plumtak ?";
     QTest::newRow("none") << QStringList{} << ":Stop Plumtak ?";
 }
@@ -442,7 +461,8 @@ void TestTranslations::dialogsInTheLanguage_data()
     QTest::addColumn<int>("dialog");
     for (const QString& language : Translations::Shipped())
         for (int i = 0; i < Dialogs().size(); ++i)
-            QTest::newRow(qPrintable(language + QLatin1Char(' ') + QLatin1String(Dialogs()[i].first)))
+            QTest::newRow(
+                qPrintable(language + QLatin1Char(' ') + QLatin1String(Dialogs()[i].first)))
                 << language << i;
 }
 
@@ -507,7 +527,8 @@ void TestTranslations::formatMenuInTheLanguage()
     QCOMPARE(Translations::Install(qApp, language), language);
     QString mnemonics;
     for (const QString& source : sources) {
-        const QString text = QCoreApplication::translate("StringTable", source.toUtf8().constData());
+        const QString text =
+            QCoreApplication::translate("StringTable", source.toUtf8().constData());
         QVERIFY2(text != source, qPrintable(source));
         mnemonics += Mnemonics(text);
     }
@@ -520,8 +541,8 @@ void TestTranslations::helpAndWelcomeNotesInTheLanguage_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("path");
     for (const QString& language : Translations::Shipped())
-        for (const char* path : {":/res/help/index.html", ":/res/notes/boot.ini", ":/res/notes/NOTE5",
-                                 ":/res/notes/NOTE6", ":/res/notes/NOTE7"})
+        for (const char* path : {":/res/help/index.html", ":/res/notes/boot.ini",
+                                 ":/res/notes/NOTE5", ":/res/notes/NOTE6", ":/res/notes/NOTE7"})
             QTest::newRow(qPrintable(language + QLatin1Char(' ') + QLatin1String(path)))
                 << language << QString::fromLatin1(path);
 }
