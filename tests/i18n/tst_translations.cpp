@@ -12,9 +12,11 @@
 #include "dialogs/DlgUserParams.h"
 #include "dialogs/GetConfidentialCode.h"
 #include "editor/FormatMenu.h"
+#include "platform/FontDialog.h"
 #include "tests/support/SettingsWorld.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -30,6 +32,7 @@
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QXmlStreamReader>
 
 #include <functional>
@@ -60,6 +63,8 @@ private slots:
 
     void dialogsInTheLanguage_data();
     void dialogsInTheLanguage();
+    void fontDialogInTheLanguage_data();
+    void fontDialogInTheLanguage();
     void formatMenuInTheLanguage_data();
     void formatMenuInTheLanguage();
     void helpAndWelcomeNotesInTheLanguage_data();
@@ -260,6 +265,49 @@ QString CutText(QWidget* w, const QString& text)
                 .arg(combo->width())
                 .arg(combo->minimumSizeHint().width());
     }
+    return QString();
+}
+
+/**
+ * What is wrong with a dialog shown in the language, against the same dialog in English
+ * (sources, widget for widget): a text left in English, a text cut, an Alt key that two
+ * controls share. Empty when nothing is.
+ */
+QString FaultInTheLanguage(const QList<QPair<QWidget*, QString>>& sources, QWidget* shown,
+                           const QString& context, const QString& language,
+                           const QStringList& sameInEveryLanguage = {})
+{
+    QHash<QString, QString> translated;
+    for (const SMessage& m : ReadCatalogue(CataloguePath(language)))
+        if (m.context == context)
+            translated.insert(m.source, m.translation);
+    const QList<QPair<QWidget*, QString>> texts = TextsOf(shown);
+    if (texts.size() != sources.size())
+        return QStringLiteral("%1 texts in English, %2 translated").arg(sources.size()).arg(texts.size());
+
+    QString mnemonics;
+    for (int i = 0; i < texts.size(); ++i) {
+        const QString& source = sources[i].second;
+        const QString& text = texts[i].second;
+        const QString where = source + QStringLiteral(" -> ") + text;
+        // Translated, unless it is a name, a number or a translation that reads the same;
+        // the widgets named stay as they are (the system's font faces and styles, a sample).
+        const bool ownItem = !sameInEveryLanguage.contains(texts[i].first->objectName());
+        if (ownItem && source.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2}"))) &&
+            source != LoadString(IDS_TITLE) && !source.startsWith(QLatin1String("Plumtak - ")) &&
+            text == source &&
+            translated.value(source) != source)
+            return QStringLiteral("untranslated: ") + where;
+        const QString cut = CutText(texts[i].first, text);
+        if (!cut.isEmpty())
+            return where + QStringLiteral(": ") + cut;
+        if (texts[i].first != shown && !qobject_cast<QComboBox*>(texts[i].first))
+            mnemonics += Mnemonics(text);
+    }
+    // One key for one control.
+    for (const QChar c : mnemonics)
+        if (mnemonics.count(c) > 1)
+            return QStringLiteral("Alt+%1 twice").arg(c);
     return QString();
 }
 
@@ -481,33 +529,50 @@ void TestTranslations::dialogsInTheLanguage()
 
     QCOMPARE(Translations::Install(qApp, language), language);
     std::unique_ptr<QWidget> shown(make(world.m_settings));
-    const QString context = QString::fromLatin1(shown->metaObject()->className());
-    QHash<QString, QString> translated;
-    for (const SMessage& m : ReadCatalogue(CataloguePath(language)))
-        if (m.context == context)
-            translated.insert(m.source, m.translation);
     shown->show();
     QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
-    const QList<QPair<QWidget*, QString>> texts = TextsOf(shown.get());
-    QCOMPARE(texts.size(), sources.size());
+    const QString fault = FaultInTheLanguage(
+        sources, shown.get(), QString::fromLatin1(shown->metaObject()->className()), language);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+}
 
-    QString mnemonics;
-    for (int i = 0; i < texts.size(); ++i) {
-        const QString& source = sources[i].second;
-        const QString& text = texts[i].second;
-        const QByteArray where = (source + QStringLiteral(" -> ") + text).toUtf8();
-        // Translated, unless it is a name, a number or a translation that reads the same.
-        if (source.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2}"))) &&
-            !source.startsWith(QLatin1String("Plumtak - ")) && text == source)
-            QVERIFY2(translated.value(source) == source, where.constData());
-        const QString cut = CutText(texts[i].first, text);
-        QVERIFY2(cut.isEmpty(), (where + ": " + cut.toUtf8()).constData());
-        if (texts[i].first != shown.get() && !qobject_cast<QComboBox*>(texts[i].first))
-            mnemonics += Mnemonics(text);
-    }
-    // One key for one control.
-    for (const QChar c : mnemonics)
-        QVERIFY2(mnemonics.count(c) == 1, qPrintable(QStringLiteral("Alt+%1 twice").arg(c)));
+void TestTranslations::fontDialogInTheLanguage_data()
+{
+    everyTextHasATranslation_data();
+}
+
+void TestTranslations::fontDialogInTheLanguage()
+{
+    // The text child's font dialog, opened as the format menu opens it.
+    QFETCH(QString, language);
+    SChooseFont choose;
+    choose.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_EFFECTS;
+    choose.lf.lfHeight = -16;
+    choose.lf.lfWeight = FW_NORMAL;
+    choose.lf.strFaceName = QStringLiteral("DejaVu Sans");
+    QList<QPair<QWidget*, QString>> sources;
+    QString fault = QStringLiteral("the dialog did not come");
+    auto open = [&](const std::function<void(QDialog*)>& look) {
+        QTimer::singleShot(0, [&] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                look(dialog);
+                dialog->reject();
+            }
+        });
+        SChooseFont copy = choose;
+        Platform::ChooseFont(nullptr, copy);
+    };
+    open([&](QDialog* dialog) { sources = TextsOf(dialog); });
+    QVERIFY(sources.size() > 10);
+    QCOMPARE(Translations::Install(qApp, language), language);
+    // The faces and styles are the system's, the sample is a sample, and Qt's own OK reads
+    // the same in both languages; its Cancel is translated.
+    open([&](QDialog* dialog) {
+        fault = FaultInTheLanguage(sources, dialog, QStringLiteral("FontDialog"), language,
+                                   {QStringLiteral("family"), QStringLiteral("style"),
+                                    QStringLiteral("sample"), QStringLiteral("1")});
+    });
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 void TestTranslations::formatMenuInTheLanguage_data()
