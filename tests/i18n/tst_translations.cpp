@@ -283,7 +283,9 @@ QString FaultInTheLanguage(const QList<QPair<QWidget*, QString>>& sources, QWidg
             translated.insert(m.source, m.translation);
     const QList<QPair<QWidget*, QString>> texts = TextsOf(shown);
     if (texts.size() != sources.size())
-        return QStringLiteral("%1 texts in English, %2 translated").arg(sources.size()).arg(texts.size());
+        return QStringLiteral("%1 texts in English, %2 translated")
+            .arg(sources.size())
+            .arg(texts.size());
 
     QString mnemonics;
     for (int i = 0; i < texts.size(); ++i) {
@@ -295,8 +297,7 @@ QString FaultInTheLanguage(const QList<QPair<QWidget*, QString>>& sources, QWidg
         const bool ownItem = !sameInEveryLanguage.contains(texts[i].first->objectName());
         if (ownItem && source.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2}"))) &&
             source != LoadString(IDS_TITLE) && !source.startsWith(QLatin1String("Plumtak - ")) &&
-            text == source &&
-            translated.value(source) != source)
+            text == source && translated.value(source) != source)
             return QStringLiteral("untranslated: ") + where;
         const QString cut = CutText(texts[i].first, text);
         if (!cut.isEmpty())
