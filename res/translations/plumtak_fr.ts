@@ -430,7 +430,7 @@
     <name>CDlgMin</name>
     <message>
         <source>Create Note</source>
-        <translation>Créer une note</translation>
+        <translation>Nouvelle note</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 #include "dialogs/DlgConfig.h"
 #include "dialogs/DlgInfos.h"
 #include "dialogs/DlgInit.h"
+#include "dialogs/DlgMin.h"
 #include "dialogs/DlgNotify.h"
 #include "dialogs/DlgReceiveConfig.h"
 #include "dialogs/DlgResume.h"
@@ -204,6 +205,7 @@ const QList<QPair<const char*, FMakeDialog>>& Dialogs()
         {"send", [](CSettings& s) -> QWidget* { return new CDlgSendNote(s); }},
         {"user", [](CSettings& s) -> QWidget* { return new CDlgUserParams(s); }},
         {"code", [](CSettings& s) -> QWidget* { return new CGetConfidentialCode(s); }},
+        {"create note", [](CSettings&) -> QWidget* { return new CDlgMin(0, -100, -100); }},
     };
     return dialogs;
 }
