@@ -1329,7 +1329,7 @@ Bis das behoben ist, können darüber keine Notizen gesendet oder empfangen werd
     </message>
     <message>
         <source>Click here to notify sender</source>
-        <translation>Hier klicken, um den Absender zu benachrichtigen</translation>
+        <translation>Absender benachrichtigen</translation>
     </message>
     <message>
         <source>Plumtak can crash if all dialog boxes are not closed. Do you want to continue ?</source>
@@ -1417,7 +1417,7 @@ Bis das behoben ist, können darüber keine Notizen gesendet oder empfangen werd
     </message>
     <message>
         <source>Click on the button to continue...</source>
-        <translation>Klicken Sie auf die Schaltfläche, um fortzufahren...</translation>
+        <translation>Zum Fortfahren hier klicken...</translation>
     </message>
     <message>
         <source>Message from a Plumtak user :<byte value="xd"/>

@@ -1329,7 +1329,7 @@ Aucune note ne peut être envoyée ni reçue par lui tant que ce n&apos;est pas 
     </message>
     <message>
         <source>Click here to notify sender</source>
-        <translation>Cliquez ici pour prévenir l&apos;expéditeur</translation>
+        <translation>Prévenir l&apos;expéditeur</translation>
     </message>
     <message>
         <source>Plumtak can crash if all dialog boxes are not closed. Do you want to continue ?</source>
@@ -1417,7 +1417,7 @@ Aucune note ne peut être envoyée ni reçue par lui tant que ce n&apos;est pas 
     </message>
     <message>
         <source>Click on the button to continue...</source>
-        <translation>Cliquez sur le bouton pour continuer...</translation>
+        <translation>Cliquez ici pour continuer...</translation>
     </message>
     <message>
         <source>Message from a Plumtak user :<byte value="xd"/>
