@@ -68,6 +68,8 @@ private slots:
     void fontDialogInTheLanguage();
     void formatMenuInTheLanguage_data();
     void formatMenuInTheLanguage();
+    void menuEntryInTheLanguage_data();
+    void menuEntryInTheLanguage();
     void helpAndWelcomeNotesInTheLanguage_data();
     void helpAndWelcomeNotesInTheLanguage();
 };
@@ -602,6 +604,31 @@ void TestTranslations::formatMenuInTheLanguage()
     }
     for (const QChar c : mnemonics)
         QVERIFY2(mnemonics.count(c) == 1, qPrintable(QStringLiteral("Alt+%1 twice").arg(c)));
+}
+
+void TestTranslations::menuEntryInTheLanguage_data()
+{
+    everyTextHasATranslation_data();
+}
+
+void TestTranslations::menuEntryInTheLanguage()
+{
+    // The desktop's menu and software centre describe the program in the language too.
+    QFETCH(QString, language);
+    QFile entry(QStringLiteral(PLUMTAK_SOURCE_DIR "/res/desktop/plumtak.desktop"));
+    QVERIFY(entry.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(entry.readAll());
+    for (const char* key : {"GenericName", "Comment", "Keywords"}) {
+        const QRegularExpression line(QStringLiteral("^%1\\[%2\\]=(.+)$")
+                                          .arg(QLatin1String(key), language),
+                                      QRegularExpression::MultilineOption);
+        QVERIFY2(line.match(text).hasMatch(), key);
+    }
+    QFile metainfo(QStringLiteral(PLUMTAK_SOURCE_DIR "/res/desktop/io.github.plumtak.Plumtak.metainfo.xml"));
+    QVERIFY(metainfo.open(QIODevice::ReadOnly));
+    const QString info = QString::fromUtf8(metainfo.readAll());
+    QVERIFY(info.contains(QStringLiteral("<summary xml:lang=\"%1\">").arg(language)));
+    QVERIFY(info.contains(QStringLiteral("<p xml:lang=\"%1\">").arg(language)));
 }
 
 void TestTranslations::helpAndWelcomeNotesInTheLanguage_data()
