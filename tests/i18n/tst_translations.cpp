@@ -14,6 +14,8 @@
 #include "dialogs/GetConfidentialCode.h"
 #include "editor/FormatMenu.h"
 #include "platform/FontDialog.h"
+#include "note/WndNote.h"
+#include "tests/support/NoteTestKit.h"
 #include "tests/support/SettingsWorld.h"
 
 #include <QAbstractButton>
@@ -66,6 +68,8 @@ private slots:
     void dialogsInTheLanguage();
     void fontDialogInTheLanguage_data();
     void fontDialogInTheLanguage();
+    void buttonsUnderTheTextFit_data();
+    void buttonsUnderTheTextFit();
     void formatMenuInTheLanguage_data();
     void formatMenuInTheLanguage();
     void menuEntryInTheLanguage_data();
@@ -580,6 +584,44 @@ void TestTranslations::fontDialogInTheLanguage()
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
+void TestTranslations::buttonsUnderTheTextFit_data()
+{
+    everyTextHasATranslation_data();
+}
+
+void TestTranslations::buttonsUnderTheTextFit()
+{
+    // The buttons under a note's text span the note: a new note's width holds their texts.
+    QFETCH(QString, language);
+    QCOMPARE(Translations::Install(qApp, language), language);
+    CNoteTestKit kit;
+    kit.StoreRecord(10, CNoteTestKit::NoteRecord(QRect(100, 100, 230, 150), QPoint(100, 100), 0,
+                                                 QStringLiteral("Note")));
+    QVERIFY(kit.Start());
+    kit.StartUpTick();
+    QTRY_COMPARE(kit.m_pMain->m_aNotes.size(), 1);
+    CWndNote* note = kit.m_pMain->m_aNotes.first();
+    QTRY_VERIFY(note->isVisible());
+    // Its X name is the same in every language.
+    QCOMPARE(note->windowTitle(), QStringLiteral("ANote"));
+
+    note->ShowNotifyButton();
+    note->RingAtWindowsEnd();
+    const QList<QPushButton*> buttons = note->findChildren<QPushButton*>();
+    QCOMPARE(buttons.size(), 2);
+    for (QPushButton* button : buttons) {
+        QVERIFY(button->text() == LoadString(IDS_NOTIFY_SENDER) ||
+                button->text() == LoadString(IDS_CONTINUE));
+        const int needed = button->fontMetrics().horizontalAdvance(button->text()) +
+                           2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin);
+        QVERIFY2(button->width() >= needed,
+                 qPrintable(QStringLiteral("%1: %2 px for %3 px")
+                                .arg(button->text())
+                                .arg(button->width())
+                                .arg(needed)));
+    }
+}
+
 void TestTranslations::formatMenuInTheLanguage_data()
 {
     everyTextHasATranslation_data();
@@ -587,12 +629,22 @@ void TestTranslations::formatMenuInTheLanguage_data()
 
 void TestTranslations::formatMenuInTheLanguage()
 {
-    // The menu is built once, in English here; its items in each language.
+    // The menu is built once, in whichever language was installed then: its items are
+    // traced back to their English texts, then translated into each language.
     QFETCH(QString, language);
+    QHash<QString, QString> sourceOf;
+    for (const QString& shipped : Translations::Shipped())
+        for (const SMessage& m : ReadCatalogue(CataloguePath(shipped)))
+            if (m.context == QLatin1String("StringTable")) {
+                sourceOf.insert(m.source, m.source);
+                sourceOf.insert(m.translation, m.source);
+            }
     QStringList sources;
     for (QAction* action : CFormatMenu::Instance().Menu()->actions())
-        if (!action->isSeparator())
-            sources << action->text();
+        if (!action->isSeparator()) {
+            QVERIFY2(sourceOf.contains(action->text()), qPrintable(action->text()));
+            sources << sourceOf.value(action->text());
+        }
     QVERIFY(sources.size() >= 15);
     QCOMPARE(Translations::Install(qApp, language), language);
     QString mnemonics;
