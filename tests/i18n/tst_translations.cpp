@@ -14,6 +14,7 @@
 #include "dialogs/GetConfidentialCode.h"
 #include "editor/FormatMenu.h"
 #include "platform/FontDialog.h"
+#include "platform/HelpViewer.h"
 #include "note/WndNote.h"
 #include "tests/support/NoteTestKit.h"
 #include "tests/support/SettingsWorld.h"
@@ -35,6 +36,7 @@
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QXmlStreamReader>
 
@@ -74,6 +76,8 @@ private slots:
     void formatMenuInTheLanguage();
     void menuEntryInTheLanguage_data();
     void menuEntryInTheLanguage();
+    void helpOpensInTheLanguage_data();
+    void helpOpensInTheLanguage();
     void helpAndWelcomeNotesInTheLanguage_data();
     void helpAndWelcomeNotesInTheLanguage();
 };
@@ -681,6 +685,33 @@ void TestTranslations::menuEntryInTheLanguage()
     const QString info = QString::fromUtf8(metainfo.readAll());
     QVERIFY(info.contains(QStringLiteral("<summary xml:lang=\"%1\">").arg(language)));
     QVERIFY(info.contains(QStringLiteral("<p xml:lang=\"%1\">").arg(language)));
+}
+
+void TestTranslations::helpOpensInTheLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("en") << "en" << "/res/help/index.html" << "Plumtak Help";
+    QTest::newRow("de") << "de" << "/res/help/de/index.html" << "Plumtak Hilfe";
+    QTest::newRow("fr") << "fr" << "/res/help/fr/index.html" << "Plumtak Aide";
+}
+
+void TestTranslations::helpOpensInTheLanguage()
+{
+    // A dialog's Help button (the first-run dialog's topic) opens the page of the language
+    // at its topic.
+    QFETCH(QString, language);
+    QFETCH(QString, page);
+    QFETCH(QString, title);
+    Translations::Install(qApp, language);
+    Platform::ShowHelp(53);
+    auto* window = qobject_cast<QTextBrowser*>(Platform::HelpWindow());
+    QVERIFY(window);
+    const std::unique_ptr<QWidget> closing(window);
+    QCOMPARE(window->source().path(), page);
+    QCOMPARE(window->source().fragment(), QStringLiteral("ctx53"));
+    QCOMPARE(window->windowTitle(), title);
 }
 
 void TestTranslations::helpAndWelcomeNotesInTheLanguage_data()
