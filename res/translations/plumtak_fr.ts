@@ -742,7 +742,7 @@
     </message>
     <message>
         <source>The settings store %1 is busy: %2 holds it and did not let go within a few seconds. Close it, then start Plumtak again. Plumtak stop !</source>
-        <translation>Le magasin de réglages %1 est occupé : %2 le tient et ne l&apos;a pas libéré en quelques secondes. Fermez-le, puis relancez Plumtak. Plumtak s&apos;arrête !</translation>
+        <translation>Le fichier des réglages %1 est occupé : %2 le tient et ne l&apos;a pas libéré en quelques secondes. Fermez-le, puis relancez Plumtak. Plumtak s&apos;arrête !</translation>
     </message>
     <message>
         <source>Open registry failed. Plumtak stop !</source>
@@ -756,13 +756,13 @@
         <source>The settings store was damaged (%1) and could not be used. It is kept as %2, and a new one was made.
 
 %3 notes were recovered from their text files in %4, at the default place and with the default background; your name, your settings and the notes&apos; alarms have to be given again.</source>
-        <translation>Le magasin de réglages était endommagé (%1) et n&apos;a pas pu servir. Il est conservé sous %2, et un nouveau a été créé.
+        <translation>Le fichier des réglages était endommagé (%1) et n&apos;a pas pu servir. Il est conservé sous %2, et un nouveau a été créé.
 
 %3 notes ont été récupérées depuis leurs fichiers texte dans %4, à la place par défaut et avec le fond par défaut ; votre nom, vos réglages et les alarmes des notes sont à redonner.</translation>
     </message>
     <message>
         <source>The settings store %1 is damaged (%2). The notes&apos; texts are still saved in their files, but their places and settings may not be. At the next start Plumtak keeps the damaged file aside and recovers the notes from their texts.</source>
-        <translation>Le magasin de réglages %1 est endommagé (%2). Les textes des notes sont toujours enregistrés dans leurs fichiers, mais leurs places et réglages peut-être pas. Au prochain démarrage, Plumtak met le fichier endommagé de côté et récupère les notes depuis leurs textes.</translation>
+        <translation>Le fichier des réglages %1 est endommagé (%2). Les textes des notes sont toujours enregistrés dans leurs fichiers, mais leurs places et réglages peut-être pas. Au prochain démarrage, Plumtak met le fichier endommagé de côté et récupère les notes depuis leurs textes.</translation>
     </message>
     <message>
         <source>CMainWindow::OnTimer : note creation failed</source>
@@ -793,7 +793,7 @@ Son texte attend dans %1.</translation>
     <name>CNoteRecord</name>
     <message>
         <source>its place and settings could not be written to the settings store</source>
-        <translation>sa place et ses réglages n&apos;ont pas pu être écrits dans le magasin de réglages</translation>
+        <translation>sa place et ses réglages n&apos;ont pas pu être écrits dans le fichier des réglages</translation>
     </message>
 </context>
 <context>
