@@ -35,8 +35,9 @@ void TestLanguageX11::alarmSetInTheLanguage_data()
     QTest::newRow("de") << "de"
                         << "^Alarmeinstellungen$"
                         << "alt+u"; // &Uhrzeit
+    // A letter beyond ASCII is matched by any, whatever locale xdotool reads titles in.
     QTest::newRow("fr") << "fr"
-                        << "^Réglages de l'alarme$"
+                        << "^R.+glages de l'alarme$"
                         << "alt+h"; // &Heure
 }
 
