@@ -13,9 +13,9 @@
 #include "dialogs/DlgUserParams.h"
 #include "dialogs/GetConfidentialCode.h"
 #include "editor/FormatMenu.h"
+#include "note/WndNote.h"
 #include "platform/FontDialog.h"
 #include "platform/HelpViewer.h"
-#include "note/WndNote.h"
 #include "tests/support/NoteTestKit.h"
 #include "tests/support/SettingsWorld.h"
 
@@ -23,7 +23,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QHash>
