@@ -13,9 +13,12 @@
 #include "dialogs/DlgUserParams.h"
 #include "dialogs/GetConfidentialCode.h"
 #include "editor/FormatMenu.h"
+#include "exchange/NoteSender.h"
+#include "note/NoteRecord.h"
 #include "note/WndNote.h"
 #include "platform/FontDialog.h"
 #include "platform/HelpViewer.h"
+#include "tests/exchange/ExchangeWorld.h"
 #include "tests/support/NoteTestKit.h"
 #include "tests/support/SettingsWorld.h"
 
@@ -23,6 +26,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QHash>
@@ -57,6 +61,7 @@ private slots:
     void translationsKeepWhatTheProgramFillsIn_data();
     void translationsKeepWhatTheProgramFillsIn();
     void storedNamesAreNeverTranslated();
+    void exchangeFilesAreTheSameInEveryLanguage();
 
     void chosenLanguage_data();
     void chosenLanguage();
@@ -424,6 +429,40 @@ void TestTranslations::storedNamesAreNeverTranslated()
 
     QVERIFY(!Translations::Install(qApp, QStringLiteral("de")).isEmpty());
     QCOMPARE(LoadString(IDS_TITLE), QStringLiteral("Plumtak"));
+}
+
+void TestTranslations::exchangeFilesAreTheSameInEveryLanguage()
+{
+    // A note sent from a German or a French program reaches its recipient in the same
+    // files, byte for byte (the moments it carries aside), as one sent in English.
+    QHash<QString, QByteArray> english;
+    for (const QString& language : QStringList{"en"} + Translations::Shipped()) {
+        Translations::Install(qApp, language);
+        CExchangeWorld world;
+        SWorldUser& anne = world.AddUser("ANNE", "Anne Martin");
+        world.AddUser("BOB", "Bob Stone");
+        CNoteRecord note(anne.Settings(), QRect(0, 0, 1024, 768), -1, OriginOwn);
+        note.m_nId = 7;
+        note.m_strResume = QStringLiteral("Title");
+        SSendOptions options;
+        options.bNotifyReceived = 1;
+        options.bNotifyRead = 1;
+        const QList<SSendReport> reports = SendNote(note, RtfOf("Text"), {"BOB"}, options);
+        QCOMPARE(reports.size(), 1);
+        QCOMPARE(reports.front().status, SendDone);
+        const QStringList names = QDir(world.Shared()).entryList(QDir::Files, QDir::Name);
+        QVERIFY(names.size() >= 3); // USERS.INI, BOB.INI and the note file
+        for (const QString& name : names) {
+            QString text = QString::fromUtf8(Content(world.File(name)));
+            text.replace(QRegularExpression(QStringLiteral("\\d{9,}")), QStringLiteral("<moment>"));
+            if (language == QLatin1String("en"))
+                english.insert(name, text.toUtf8());
+            else
+                QVERIFY2(english.value(name) == text.toUtf8(), qPrintable(language + ": " + name));
+        }
+        QCOMPARE(names.size(), english.size());
+    }
+    QVERIFY(english.value(QStringLiteral("BOB.INI")).contains("Title"));
 }
 
 void TestTranslations::chosenLanguage_data()
