@@ -1,5 +1,7 @@
 #include "StringTable.h"
 
+#include "Translations.h"
+
 #include <QCoreApplication>
 #include <QHash>
 
@@ -96,5 +98,8 @@ QString LoadString(int id)
         return QString();
     if (id == IDS_TITLE)
         return QString::fromLatin1(text);
+    // Said before the application object exists (on the terminal): from the environment.
+    if (!QCoreApplication::instance())
+        return Translations::Early("StringTable", text);
     return QCoreApplication::translate("StringTable", text);
 }

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QTranslator>
 
+#include <memory>
+
 namespace {
 
 // The compiled catalogues are resources of the program, under this folder.
@@ -79,6 +81,21 @@ QString Install(QCoreApplication* app, const QString& language)
         delete qt;
     }
     return g_strCurrent;
+}
+
+QString Early(const char* context, const char* text)
+{
+    // Loaded once, from the environment, whether or not Install has run.
+    static const std::unique_ptr<QTranslator> translator = [] {
+        auto loaded = std::make_unique<QTranslator>();
+        const QString language = Choose(QLocale::system().uiLanguages());
+        if (language.isEmpty() || !loaded->load(QStringLiteral("plumtak_") + language,
+                                                QString::fromLatin1(kCatalogueFolder)))
+            loaded.reset();
+        return loaded;
+    }();
+    const QString translated = translator ? translator->translate(context, text) : QString();
+    return translated.isEmpty() ? QString::fromUtf8(text) : translated;
 }
 
 QString Current()

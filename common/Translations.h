@@ -29,6 +29,13 @@ QString Choose(const QStringList& preferred);
  */
 QString Install(QCoreApplication* app, const QString& language = QString());
 
+/**
+ * The text of context in the user's language, for what is said on the terminal, also
+ * before the application object exists or without one; the text itself for English. The
+ * sources mark such texts by calling this function, which lupdate reads as translate().
+ */
+QString Early(const char* context, const char* text);
+
 /** The language installed last, empty for English. */
 QString Current();
 

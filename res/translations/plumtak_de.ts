@@ -76,6 +76,25 @@
     </message>
 </context>
 <context>
+    <name>CDisplayStart</name>
+    <message>
+        <source>plumtak: cannot start without a display: neither DISPLAY nor WAYLAND_DISPLAY is set.</source>
+        <translation>plumtak: ohne Anzeige kein Start: weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt.</translation>
+    </message>
+    <message>
+        <source>plumtak: cannot start without a display: DISPLAY is not set.</source>
+        <translation>plumtak: ohne Anzeige kein Start: DISPLAY ist nicht gesetzt.</translation>
+    </message>
+    <message>
+        <source>plumtak: cannot connect to the display %1: %2</source>
+        <translation>plumtak: keine Verbindung zur Anzeige %1: %2</translation>
+    </message>
+    <message>
+        <source>plumtak: cannot connect to the display %1: no display server answers there, or it refuses this program.</source>
+        <translation>plumtak: keine Verbindung zur Anzeige %1: dort antwortet kein Anzeigeserver, oder er weist dieses Programm ab.</translation>
+    </message>
+</context>
+<context>
     <name>CDlgAlarm</name>
     <message>
         <source>Alarm settings</source>
@@ -968,6 +987,90 @@ Was vorher gespeichert war, bleibt erhalten. Plumtak versucht es beim nächsten 
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>display this help and exit</source>
+        <translation>diese Hilfe anzeigen und beenden</translation>
+    </message>
+    <message>
+        <source>output version information and exit</source>
+        <translation>Versionsinformation ausgeben und beenden</translation>
+    </message>
+    <message>
+        <source>send a new note to these users of the shared folder</source>
+        <translation>eine neue Notiz an diese Benutzer senden</translation>
+    </message>
+    <message>
+        <source>the note&apos;s title</source>
+        <translation>der Titel der Notiz</translation>
+    </message>
+    <message>
+        <source>the note&apos;s text</source>
+        <translation>der Text der Notiz</translation>
+    </message>
+    <message>
+        <source>the note&apos;s text and formats, from an RTF file</source>
+        <translation>Text und Formate der Notiz, aus einer RTF-Datei</translation>
+    </message>
+    <message>
+        <source>Usage: %1 [OPTION]... [FILE]...
+  or:  %1 --send NAME[,NAME...] --title TITLE (--text TEXT | --rtf FILE)
+Sticky notes on your desktop, shared with your colleagues.
+
+Without an option, starts Plumtak, or asks the copy that already runs
+for a new note. FILE, a note file the desktop passes when one is opened,
+is accepted and not read.
+
+Options:
+%2
+Sending from scripts, without a window and leaving a running copy alone
+(exit status 0 sent, 1 not sent to every user, 2 a mistake in the options):
+%3
+Qt&apos;s own options, such as -platform NAME or -display DISPLAY, go to Qt.
+See plumtak(1) for the files and the environment it uses.
+</source>
+        <translation>Aufruf: %1 [OPTION]... [DATEI]...
+  oder: %1 --send NAME[,NAME...] --title TITLE (--text TEXT | --rtf FILE)
+Haftnotizen auf Ihrem Desktop, geteilt mit Ihren Kollegen.
+
+Ohne Option startet Plumtak oder bittet die bereits laufende Kopie um
+eine neue Notiz. DATEI, eine Notizdatei, die der Desktop beim Öffnen
+übergibt, wird angenommen und nicht gelesen.
+
+Optionen:
+%2
+Senden aus Skripten, ohne Fenster und ohne eine laufende Kopie zu stören
+(Rückgabewert 0 gesendet, 1 nicht an jeden Benutzer gesendet,
+2 ein Fehler in den Optionen):
+%3
+Qts eigene Optionen wie -platform NAME oder -display DISPLAY gehen an Qt.
+Siehe plumtak(1) für die Dateien und die Umgebung, die es verwendet.
+</translation>
+    </message>
+    <message>
+        <source>%1 %2
+Copyright (C) 2026 Plumtak developers
+License GPL-3.0-or-later: GNU GPL version 3 or later &lt;https://gnu.org/licenses/gpl.html&gt;.
+This is free software: you are free to change and redistribute it.
+There is NO WARRANTY, to the extent permitted by law.
+</source>
+        <translation>%1 %2
+Copyright (C) 2026 Plumtak-Entwickler
+Lizenz GPL-3.0-or-later: GNU GPL Version 3 oder neuer &lt;https://gnu.org/licenses/gpl.html&gt;.
+Dies ist freie Software: Sie dürfen sie ändern und weitergeben.
+Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.
+</translation>
+    </message>
+    <message>
+        <source>%1: %2
+Try &apos;%1 --help&apos; for more information.
+</source>
+        <translation>%1: %2
+»%1 --help« gibt weitere Informationen.
+</translation>
+    </message>
+</context>
+<context>
     <name>DlgControls</name>
     <message>
         <source>
@@ -1166,6 +1269,65 @@ Bis das behoben ist, können darüber keine Notizen gesendet oder empfangen werd
     <message>
         <source>Not an RTF text</source>
         <translation>Kein RTF-Text</translation>
+    </message>
+</context>
+<context>
+    <name>SendCommand</name>
+    <message>
+        <source>The file %1 cannot be read.</source>
+        <translation>Die Datei %1 kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The file %1 is not a readable RTF text%2</source>
+        <translation>Die Datei %1 ist kein lesbarer RTF-Text%2</translation>
+    </message>
+    <message>
+        <source>Plumtak has not been set up for this user yet: start it once and give your name and shared folder.</source>
+        <translation>Plumtak ist für diesen Benutzer noch nicht eingerichtet: starten Sie es einmal und geben Sie Ihren Namen und den gemeinsamen Ordner an.</translation>
+    </message>
+    <message>
+        <source>The settings in %1 cannot be opened.</source>
+        <translation>Die Einstellungen in %1 können nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>Receiving notes in a shared folder is not configured, so no note can be sent.</source>
+        <translation>Der Empfang von Notizen in einem gemeinsamen Ordner ist nicht eingerichtet, daher kann keine Notiz gesendet werden.</translation>
+    </message>
+    <message>
+        <source>%1 is not a known user of the shared folder %2.</source>
+        <translation>%1 ist kein bekannter Benutzer des gemeinsamen Ordners %2.</translation>
+    </message>
+    <message>
+        <source>The file %1 stayed locked by another program for %2 seconds, so the note was not sent to %3.</source>
+        <translation>Die Datei %1 blieb %2 Sekunden lang von einem anderen Programm gesperrt, daher wurde die Notiz nicht an %3 gesendet.</translation>
+    </message>
+    <message>
+        <source>Unknown option %1 with --send.</source>
+        <translation>Unbekannte Option %1 mit --send.</translation>
+    </message>
+    <message>
+        <source>%1 needs a value.</source>
+        <translation>%1 braucht einen Wert.</translation>
+    </message>
+    <message>
+        <source>%1 is given twice.</source>
+        <translation>%1 ist zweimal angegeben.</translation>
+    </message>
+    <message>
+        <source>--send needs --title and one of --text or --rtf.</source>
+        <translation>--send braucht --title und eines von --text oder --rtf.</translation>
+    </message>
+    <message>
+        <source>Give exactly one of --text and --rtf.</source>
+        <translation>Geben Sie genau eines von --text und --rtf an.</translation>
+    </message>
+    <message>
+        <source>An empty user name in --send.</source>
+        <translation>Ein leerer Benutzername in --send.</translation>
+    </message>
+    <message>
+        <source>The title may have at most %1 characters.</source>
+        <translation>Der Titel darf höchstens %1 Zeichen haben.</translation>
     </message>
 </context>
 <context>

@@ -76,6 +76,25 @@
     </message>
 </context>
 <context>
+    <name>CDisplayStart</name>
+    <message>
+        <source>plumtak: cannot start without a display: neither DISPLAY nor WAYLAND_DISPLAY is set.</source>
+        <translation>plumtak : impossible de démarrer sans affichage : ni DISPLAY ni WAYLAND_DISPLAY n&apos;est défini.</translation>
+    </message>
+    <message>
+        <source>plumtak: cannot start without a display: DISPLAY is not set.</source>
+        <translation>plumtak : impossible de démarrer sans affichage : DISPLAY n&apos;est pas défini.</translation>
+    </message>
+    <message>
+        <source>plumtak: cannot connect to the display %1: %2</source>
+        <translation>plumtak : impossible de se connecter à l&apos;affichage %1 : %2</translation>
+    </message>
+    <message>
+        <source>plumtak: cannot connect to the display %1: no display server answers there, or it refuses this program.</source>
+        <translation>plumtak : impossible de se connecter à l&apos;affichage %1 : aucun serveur d&apos;affichage n&apos;y répond, ou il refuse ce programme.</translation>
+    </message>
+</context>
+<context>
     <name>CDlgAlarm</name>
     <message>
         <source>Alarm settings</source>
@@ -968,6 +987,90 @@ Ce qui avait été enregistré avant est gardé. Plumtak réessaiera au prochain
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>display this help and exit</source>
+        <translation>afficher cette aide et quitter</translation>
+    </message>
+    <message>
+        <source>output version information and exit</source>
+        <translation>afficher les informations de version et quitter</translation>
+    </message>
+    <message>
+        <source>send a new note to these users of the shared folder</source>
+        <translation>envoyer une nouvelle note à ces utilisateurs</translation>
+    </message>
+    <message>
+        <source>the note&apos;s title</source>
+        <translation>le titre de la note</translation>
+    </message>
+    <message>
+        <source>the note&apos;s text</source>
+        <translation>le texte de la note</translation>
+    </message>
+    <message>
+        <source>the note&apos;s text and formats, from an RTF file</source>
+        <translation>texte et mise en forme de la note, d&apos;un fichier RTF</translation>
+    </message>
+    <message>
+        <source>Usage: %1 [OPTION]... [FILE]...
+  or:  %1 --send NAME[,NAME...] --title TITLE (--text TEXT | --rtf FILE)
+Sticky notes on your desktop, shared with your colleagues.
+
+Without an option, starts Plumtak, or asks the copy that already runs
+for a new note. FILE, a note file the desktop passes when one is opened,
+is accepted and not read.
+
+Options:
+%2
+Sending from scripts, without a window and leaving a running copy alone
+(exit status 0 sent, 1 not sent to every user, 2 a mistake in the options):
+%3
+Qt&apos;s own options, such as -platform NAME or -display DISPLAY, go to Qt.
+See plumtak(1) for the files and the environment it uses.
+</source>
+        <translation>Utilisation : %1 [OPTION]... [FICHIER]...
+  ou :  %1 --send NAME[,NAME...] --title TITLE (--text TEXT | --rtf FILE)
+Des notes autocollantes sur votre bureau, partagées avec vos collègues.
+
+Sans option, démarre Plumtak, ou demande une nouvelle note à la copie qui
+tourne déjà. FICHIER, un fichier de note que le bureau passe à l&apos;ouverture,
+est accepté et n&apos;est pas lu.
+
+Options :
+%2
+Envoi depuis des scripts, sans fenêtre et sans déranger une copie en cours
+(code de sortie 0 envoyé, 1 non envoyé à chaque utilisateur,
+2 une erreur dans les options) :
+%3
+Les options propres à Qt, comme -platform NAME ou -display DISPLAY, vont à Qt.
+Voir plumtak(1) pour les fichiers et l&apos;environnement qu&apos;il utilise.
+</translation>
+    </message>
+    <message>
+        <source>%1 %2
+Copyright (C) 2026 Plumtak developers
+License GPL-3.0-or-later: GNU GPL version 3 or later &lt;https://gnu.org/licenses/gpl.html&gt;.
+This is free software: you are free to change and redistribute it.
+There is NO WARRANTY, to the extent permitted by law.
+</source>
+        <translation>%1 %2
+Copyright (C) 2026 les développeurs de Plumtak
+Licence GPL-3.0-or-later : GNU GPL version 3 ou ultérieure &lt;https://gnu.org/licenses/gpl.html&gt;.
+Ceci est un logiciel libre : vous êtes libre de le modifier et de le redistribuer.
+Il n&apos;y a AUCUNE GARANTIE, dans les limites permises par la loi.
+</translation>
+    </message>
+    <message>
+        <source>%1: %2
+Try &apos;%1 --help&apos; for more information.
+</source>
+        <translation>%1 : %2
+Essayez « %1 --help » pour plus d&apos;informations.
+</translation>
+    </message>
+</context>
+<context>
     <name>DlgControls</name>
     <message>
         <source>
@@ -1166,6 +1269,65 @@ Aucune note ne peut être envoyée ni reçue par lui tant que ce n&apos;est pas 
     <message>
         <source>Not an RTF text</source>
         <translation>Pas un texte RTF</translation>
+    </message>
+</context>
+<context>
+    <name>SendCommand</name>
+    <message>
+        <source>The file %1 cannot be read.</source>
+        <translation>Le fichier %1 ne peut pas être lu.</translation>
+    </message>
+    <message>
+        <source>The file %1 is not a readable RTF text%2</source>
+        <translation>Le fichier %1 n&apos;est pas un texte RTF lisible%2</translation>
+    </message>
+    <message>
+        <source>Plumtak has not been set up for this user yet: start it once and give your name and shared folder.</source>
+        <translation>Plumtak n&apos;a pas encore été configuré pour cet utilisateur : lancez-le une fois et donnez votre nom et le dossier partagé.</translation>
+    </message>
+    <message>
+        <source>The settings in %1 cannot be opened.</source>
+        <translation>Les réglages dans %1 ne peuvent pas être ouverts.</translation>
+    </message>
+    <message>
+        <source>Receiving notes in a shared folder is not configured, so no note can be sent.</source>
+        <translation>La réception des notes dans un dossier partagé n&apos;est pas configurée, aucune note ne peut donc être envoyée.</translation>
+    </message>
+    <message>
+        <source>%1 is not a known user of the shared folder %2.</source>
+        <translation>%1 n&apos;est pas un utilisateur connu du dossier partagé %2.</translation>
+    </message>
+    <message>
+        <source>The file %1 stayed locked by another program for %2 seconds, so the note was not sent to %3.</source>
+        <translation>Le fichier %1 est resté verrouillé par un autre programme pendant %2 secondes, la note n&apos;a donc pas été envoyée à %3.</translation>
+    </message>
+    <message>
+        <source>Unknown option %1 with --send.</source>
+        <translation>Option %1 inconnue avec --send.</translation>
+    </message>
+    <message>
+        <source>%1 needs a value.</source>
+        <translation>%1 demande une valeur.</translation>
+    </message>
+    <message>
+        <source>%1 is given twice.</source>
+        <translation>%1 est donné deux fois.</translation>
+    </message>
+    <message>
+        <source>--send needs --title and one of --text or --rtf.</source>
+        <translation>--send demande --title et l&apos;une des options --text ou --rtf.</translation>
+    </message>
+    <message>
+        <source>Give exactly one of --text and --rtf.</source>
+        <translation>Donnez exactement une des options --text et --rtf.</translation>
+    </message>
+    <message>
+        <source>An empty user name in --send.</source>
+        <translation>Un nom d&apos;utilisateur vide dans --send.</translation>
+    </message>
+    <message>
+        <source>The title may have at most %1 characters.</source>
+        <translation>Le titre peut avoir au plus %1 caractères.</translation>
     </message>
 </context>
 <context>

@@ -70,6 +70,9 @@ private slots:
     void languageOfTheEnvironment_data();
     void languageOfTheEnvironment();
 
+    void terminalTextsInTheLanguage_data();
+    void terminalTextsInTheLanguage();
+
     void dialogsInTheLanguage_data();
     void dialogsInTheLanguage();
     void fontDialogInTheLanguage_data();
@@ -374,6 +377,8 @@ void TestTranslations::catalogueFollowsTheSources()
     for (const char* folder :
          {"app", "note", "editor", "exchange", "alarm", "dialogs", "common", "platform"})
         args << QStringLiteral(PLUMTAK_SOURCE_DIR "/") + QLatin1String(folder);
+    // Terminal texts are marked by Translations::Early, which lupdate reads as translate().
+    args << QStringLiteral("-tr-function-alias") << QStringLiteral("translate+=Early");
     args << QStringLiteral("-ts") << copy << QStringLiteral("-no-obsolete")
          << QStringLiteral("-locations") << QStringLiteral("none") << QStringLiteral("-silent");
     QProcess lupdate;
@@ -408,7 +413,7 @@ void TestTranslations::translationsKeepWhatTheProgramFillsIn()
         QVERIFY2(Leading(m.translation) == Leading(m.source), where.constData());
         QVERIFY2(Trailing(m.translation) == Trailing(m.source), where.constData());
         // A file filter: the description is translated, the patterns are not.
-        if (m.source.contains(QLatin1Char('|')))
+        if (m.source.endsWith(QLatin1String("||")))
             QVERIFY2(m.translation.section(QLatin1Char('|'), 1) ==
                          m.source.section(QLatin1Char('|'), 1),
                      where.constData());
@@ -554,6 +559,56 @@ void TestTranslations::languageOfTheEnvironment()
     QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()).trimmed(), spoken);
 }
 
+void TestTranslations::terminalTextsInTheLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("display");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("help en") << "en" << QStringList{"--help"} << true << 0 << "Usage: plumtak";
+    QTest::newRow("help de") << "de" << QStringList{"--help"} << true << 0 << "Aufruf: plumtak";
+    QTest::newRow("help fr") << "fr" << QStringList{"--help"} << true << 0
+                             << "Utilisation : plumtak";
+    QTest::newRow("mistake de") << "de" << QStringList{"--bogus"} << true << 2
+                                << "»plumtak --help« gibt weitere Informationen.";
+    QTest::newRow("send mistake fr")
+        << "fr" << QStringList{"--send", "BOB"} << false << 2 << "--send demande --title";
+    QTest::newRow("no display de")
+        << "de" << QStringList{} << false << 1 << "plumtak: ohne Anzeige kein Start";
+    QTest::newRow("no display en")
+        << "en" << QStringList{} << false << 1 << "plumtak: cannot start without a display";
+}
+
+void TestTranslations::terminalTextsInTheLanguage()
+{
+    // What the program says on the terminal, before any window, is in the language too.
+    QFETCH(QString, language);
+    QFETCH(QStringList, args);
+    QFETCH(bool, display);
+    QFETCH(int, exitCode);
+    QFETCH(QString, said);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LANGUAGE"), language);
+    if (!display) {
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    }
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
+        env.insert(QString::fromLatin1(name), home.path());
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(PLUMTAK_BINARY), args);
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitCode(), exitCode);
+    const QString output =
+        QString::fromUtf8(program.readAllStandardOutput() + program.readAllStandardError());
+    QVERIFY2(output.contains(said), qPrintable(output));
+}
+
 void TestTranslations::dialogsInTheLanguage_data()
 {
     QTest::addColumn<QString>("language");
@@ -656,11 +711,10 @@ void TestTranslations::buttonsUnderTheTextFit()
                 button->text() == LoadString(IDS_CONTINUE));
         const int needed = button->fontMetrics().horizontalAdvance(button->text()) +
                            2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin);
-        QVERIFY2(button->width() >= needed,
-                 qPrintable(QStringLiteral("%1: %2 px for %3 px")
-                                .arg(button->text())
-                                .arg(button->width())
-                                .arg(needed)));
+        QVERIFY2(button->width() >= needed, qPrintable(QStringLiteral("%1: %2 px for %3 px")
+                                                           .arg(button->text())
+                                                           .arg(button->width())
+                                                           .arg(needed)));
     }
 }
 
@@ -713,12 +767,13 @@ void TestTranslations::menuEntryInTheLanguage()
     QVERIFY(entry.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(entry.readAll());
     for (const char* key : {"GenericName", "Comment", "Keywords"}) {
-        const QRegularExpression line(QStringLiteral("^%1\\[%2\\]=(.+)$")
-                                          .arg(QLatin1String(key), language),
-                                      QRegularExpression::MultilineOption);
+        const QRegularExpression line(
+            QStringLiteral("^%1\\[%2\\]=(.+)$").arg(QLatin1String(key), language),
+            QRegularExpression::MultilineOption);
         QVERIFY2(line.match(text).hasMatch(), key);
     }
-    QFile metainfo(QStringLiteral(PLUMTAK_SOURCE_DIR "/res/desktop/io.github.plumtak.Plumtak.metainfo.xml"));
+    QFile metainfo(
+        QStringLiteral(PLUMTAK_SOURCE_DIR "/res/desktop/io.github.plumtak.Plumtak.metainfo.xml"));
     QVERIFY(metainfo.open(QIODevice::ReadOnly));
     const QString info = QString::fromUtf8(metainfo.readAll());
     QVERIFY(info.contains(QStringLiteral("<summary xml:lang=\"%1\">").arg(language)));
@@ -730,9 +785,15 @@ void TestTranslations::helpOpensInTheLanguage_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("title");
-    QTest::newRow("en") << "en" << "/res/help/index.html" << "Plumtak Help";
-    QTest::newRow("de") << "de" << "/res/help/de/index.html" << "Plumtak Hilfe";
-    QTest::newRow("fr") << "fr" << "/res/help/fr/index.html" << "Plumtak Aide";
+    QTest::newRow("en") << "en"
+                        << "/res/help/index.html"
+                        << "Plumtak Help";
+    QTest::newRow("de") << "de"
+                        << "/res/help/de/index.html"
+                        << "Plumtak Hilfe";
+    QTest::newRow("fr") << "fr"
+                        << "/res/help/fr/index.html"
+                        << "Plumtak Aide";
 }
 
 void TestTranslations::helpOpensInTheLanguage()
