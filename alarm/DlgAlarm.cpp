@@ -75,15 +75,15 @@ int32_t CDlgAlarm::s_bOpen = 0;
 CDlgAlarm::CDlgAlarm(CSettings& settings, QWidget* parent)
     : CDlgSingle(s_bOpen, parent), m_settings(settings)
 {
-    setWindowTitle(QStringLiteral("Alarm settings"));
+    setWindowTitle(tr("Alarm settings"));
     setObjectName(QStringLiteral("110"));
 
-    m_pAlarmOn = Named(new QCheckBox(QStringLiteral("&Alarm ON")), "1038");
+    m_pAlarmOn = Named(new QCheckBox(tr("&Alarm ON")), "1038");
     // The desktop session takes the place of the system's start and end.
-    m_pWindowsEnd = Named(new QCheckBox(QStringLiteral("at the &end of the session")), "1065");
-    m_pWindowsStart = Named(new QCheckBox(QStringLiteral("when the session starts")), "1066");
+    m_pWindowsEnd = Named(new QCheckBox(tr("at the &end of the session")), "1065");
+    m_pWindowsStart = Named(new QCheckBox(tr("when the session starts")), "1066");
     m_pWindowsStart->setEnabled(false);
-    auto* special = new QGroupBox(QStringLiteral("  Special : also ring...  "));
+    auto* special = new QGroupBox(tr("  Special : also ring...  "));
     auto* specialLayout = new QVBoxLayout(special);
     specialLayout->addWidget(m_pWindowsEnd);
     specialLayout->addWidget(m_pWindowsStart);
@@ -91,50 +91,47 @@ CDlgAlarm::CDlgAlarm(CSettings& settings, QWidget* parent)
     m_pDate = Named(new QLineEdit, "1031");
     m_pTime = Named(new QLineEdit, "1032");
     m_pDatePresets = Named(new QComboBox, "1041");
-    m_pDatePresets->addItems({QStringLiteral("Today"), QStringLiteral("Tomorrow"),
-                              QStringLiteral("Day after tomorrow"), QStringLiteral("In a week"),
-                              QStringLiteral("In a month")});
+    m_pDatePresets->addItems(
+        {tr("Today"), tr("Tomorrow"), tr("Day after tomorrow"), tr("In a week"), tr("In a month")});
     m_pTimePresets = Named(new QComboBox, "1042");
-    m_pTimePresets->addItems(
-        {QStringLiteral("Now"), QStringLiteral("In 1 hour"), QStringLiteral("In 2 hours"),
-         QStringLiteral("At 8 o'clock am"), QStringLiteral("At 9 o'clock am"),
-         QStringLiteral("At 10 o'clock am"), QStringLiteral("At midday"),
-         QStringLiteral("At 2 o'clock pm"), QStringLiteral("At 4 o'clock pm"),
-         QStringLiteral("At 6 o'clock pm"), QString(), QString()});
-    auto* moment = new QGroupBox(QStringLiteral("  Time definition :  "));
+    m_pTimePresets->addItems({tr("Now"), tr("In 1 hour"), tr("In 2 hours"), tr("At 8 o'clock am"),
+                              tr("At 9 o'clock am"), tr("At 10 o'clock am"), tr("At midday"),
+                              tr("At 2 o'clock pm"), tr("At 4 o'clock pm"), tr("At 6 o'clock pm"),
+                              QString(), QString()});
+    auto* moment = new QGroupBox(tr("  Time definition :  "));
     auto* momentGrid = new QGridLayout(moment);
-    momentGrid->addWidget(Buddy(QStringLiteral("&Date :"), m_pDate), 0, 0);
+    momentGrid->addWidget(Buddy(tr("&Date :"), m_pDate), 0, 0);
     momentGrid->addWidget(m_pDate, 0, 1);
-    momentGrid->addWidget(Buddy(QStringLiteral("Set at :"), m_pDatePresets), 0, 2);
+    momentGrid->addWidget(Buddy(tr("Set at :"), m_pDatePresets), 0, 2);
     momentGrid->addWidget(m_pDatePresets, 0, 3);
-    momentGrid->addWidget(Buddy(QStringLiteral("&Time :"), m_pTime), 1, 0);
+    momentGrid->addWidget(Buddy(tr("&Time :"), m_pTime), 1, 0);
     momentGrid->addWidget(m_pTime, 1, 1);
-    momentGrid->addWidget(Buddy(QStringLiteral("Set at :"), m_pTimePresets), 1, 2);
+    momentGrid->addWidget(Buddy(tr("Set at :"), m_pTimePresets), 1, 2);
     momentGrid->addWidget(m_pTimePresets, 1, 3);
 
-    m_pRepeat = Named(new QCheckBox(QStringLiteral("&Repeat alarm")), "1043");
+    m_pRepeat = Named(new QCheckBox(tr("&Repeat alarm")), "1043");
     m_pRepeatTime = Named(new QLineEdit, "1044");
     m_pRepeatTime->setMaximumWidth(40);
-    auto* options = new QGroupBox(QStringLiteral("  Options (general for all notes) :  "));
+    auto* options = new QGroupBox(tr("  Options (general for all notes) :  "));
     auto* optionsLayout = new QHBoxLayout(options);
     optionsLayout->addWidget(m_pRepeat);
     optionsLayout->addStretch(1);
-    optionsLayout->addWidget(Buddy(QStringLiteral("Time in &mn between repeat :"), m_pRepeatTime));
+    optionsLayout->addWidget(Buddy(tr("Time in &mn between repeat :"), m_pRepeatTime));
     optionsLayout->addWidget(m_pRepeatTime);
 
-    m_pBeep = Named(new QRadioButton(QStringLiteral("&Beep")), "1033");
-    m_pWave = Named(new QRadioButton(QStringLiteral("&Wave file :")), "1034");
+    m_pBeep = Named(new QRadioButton(tr("&Beep")), "1033");
+    m_pWave = Named(new QRadioButton(tr("&Wave file :")), "1034");
     m_pWavePath = Named(new QLineEdit, "1035");
     m_pBrowse = MakeButton("1036", QStringLiteral("..."));
-    m_pTest = MakeButton("1037", QStringLiteral("&Test"));
-    m_pWaveLabel = Named(Buddy(QStringLiteral("&File :"), m_pWavePath), "5001");
-    m_pWaveGroup = Named(new QGroupBox(QStringLiteral("  Wave settings :  ")), "5000");
+    m_pTest = MakeButton("1037", tr("&Test"));
+    m_pWaveLabel = Named(Buddy(tr("&File :"), m_pWavePath), "5001");
+    m_pWaveGroup = Named(new QGroupBox(tr("  Wave settings :  ")), "5000");
     auto* waveLayout = new QHBoxLayout(m_pWaveGroup);
     waveLayout->addWidget(m_pWaveLabel);
     waveLayout->addWidget(m_pWavePath, 1);
     waveLayout->addWidget(m_pBrowse);
     waveLayout->addWidget(m_pTest);
-    auto* style = new QGroupBox(QStringLiteral("  Alarm style :  "));
+    auto* style = new QGroupBox(tr("  Alarm style :  "));
     auto* styleLayout = new QVBoxLayout(style);
     auto* styleRow = new QHBoxLayout;
     styleRow->addWidget(m_pBeep);
@@ -143,10 +140,10 @@ CDlgAlarm::CDlgAlarm(CSettings& settings, QWidget* parent)
     styleLayout->addLayout(styleRow);
     styleLayout->addWidget(m_pWaveGroup);
 
-    auto* ok = MakeButton("1", QStringLiteral("&OK"));
+    auto* ok = MakeButton("1", tr("&OK"));
     ok->setDefault(true);
-    auto* cancel = MakeButton("2", QStringLiteral("&Cancel"));
-    auto* help = MakeButton("1057", QStringLiteral("&Help"));
+    auto* cancel = MakeButton("2", tr("&Cancel"));
+    auto* help = MakeButton("1057", tr("&Help"));
 
     auto* top = new QHBoxLayout;
     top->addWidget(m_pAlarmOn);

@@ -1,9 +1,11 @@
 #include "CommandLine.h"
 
+#include "common/Translations.h"
 #include "platform/SingleInstance.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 
 #include <cstdio>
 #include <vector>
@@ -27,11 +29,20 @@ struct OptionSpec
 const std::vector<OptionSpec>& Options()
 {
     static const std::vector<OptionSpec> options = {
-        {{"h", "help"}, {}, "display this help and exit"},
-        {{"v", "version"}, {}, "output version information and exit"},
-        {{"find"}, "[TEXT]", "open the window that finds a note, TEXT in its field"},
-        {{"export"}, "DIR", "write every note into the new folder DIR and exit"},
-        {{"import"}, "DIR", "read the notes of an export in DIR back as new notes and exit"},
+        {{"h", "help"}, {}, QT_TRANSLATE_NOOP("CommandLine", "display this help and exit")},
+        {{"v", "version"},
+         {},
+         QT_TRANSLATE_NOOP("CommandLine", "output version information and exit")},
+        {{"find"},
+         "[TEXT]",
+         QT_TRANSLATE_NOOP("CommandLine", "open the window that finds a note, TEXT in its field")},
+        {{"export"},
+         "DIR",
+         QT_TRANSLATE_NOOP("CommandLine", "write every note into the new folder DIR and exit")},
+        {{"import"},
+         "DIR",
+         QT_TRANSLATE_NOOP("CommandLine",
+                           "read the notes of an export in DIR back as new notes and exit")},
     };
     return options;
 }
@@ -40,10 +51,14 @@ const std::vector<OptionSpec>& Options()
 const std::vector<OptionSpec>& SendOptions()
 {
     static const std::vector<OptionSpec> options = {
-        {{"send"}, "NAME[,NAME...]", "send a new note to these users of the shared folder"},
-        {{"title"}, "TITLE", "the note's title"},
-        {{"text"}, "TEXT", "the note's text"},
-        {{"rtf"}, "FILE", "the note's text and formats, from an RTF file"},
+        {{"send"},
+         "NAME[,NAME...]",
+         QT_TRANSLATE_NOOP("CommandLine", "send a new note to these users of the shared folder")},
+        {{"title"}, "TITLE", QT_TRANSLATE_NOOP("CommandLine", "the note's title")},
+        {{"text"}, "TEXT", QT_TRANSLATE_NOOP("CommandLine", "the note's text")},
+        {{"rtf"},
+         "FILE",
+         QT_TRANSLATE_NOOP("CommandLine", "the note's text and formats, from an RTF file")},
     };
     return options;
 }
@@ -160,11 +175,14 @@ QString HelpText()
     const auto list = [&](const std::vector<OptionSpec>& group) {
         QString text;
         for (const OptionSpec& spec : group)
-            text += left(spec).leftJustified(width + 2) + spec.description + QLatin1Char('\n');
+            text += left(spec).leftJustified(width + 2) +
+                    Translations::Early("CommandLine", spec.description.toUtf8().constData()) +
+                    QLatin1Char('\n');
         return text;
     };
 
-    return QStringLiteral(
+    return Translations::Early(
+               "CommandLine",
                "Usage: %1 [OPTION]... [FILE]...\n"
                "  or:  %1 --send NAME[,NAME...] --title TITLE (--text TEXT | --rtf FILE)\n"
                "Sticky notes on your desktop, shared with your colleagues.\n"
@@ -187,12 +205,13 @@ QString HelpText()
 
 QString VersionText()
 {
-    return QStringLiteral("%1 %2\n"
-                          "Copyright (C) 2026 Plumtak developers\n"
-                          "License GPL-3.0-or-later: GNU GPL version 3 or later "
-                          "<https://gnu.org/licenses/gpl.html>.\n"
-                          "This is free software: you are free to change and redistribute it.\n"
-                          "There is NO WARRANTY, to the extent permitted by law.\n")
+    return Translations::Early(
+               "CommandLine", "%1 %2\n"
+                              "Copyright (C) 2026 Plumtak developers\n"
+                              "License GPL-3.0-or-later: GNU GPL version 3 or later "
+                              "<https://gnu.org/licenses/gpl.html>.\n"
+                              "This is free software: you are free to change and redistribute it.\n"
+                              "There is NO WARRANTY, to the extent permitted by law.\n")
         .arg(QLatin1String(kProgram), QLatin1String(PLUMTAK_VERSION));
 }
 
@@ -214,8 +233,9 @@ std::optional<int> Answer(int argc, char** argv)
         Print(stdout, VersionText());
         return 0;
     case Request::Fail:
-        Print(stderr, QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n")
-                          .arg(QLatin1String(kProgram), request.message));
+        Print(stderr,
+              Translations::Early("CommandLine", "%1: %2\nTry '%1 --help' for more information.\n")
+                  .arg(QLatin1String(kProgram), request.message));
         return 2;
     }
     return std::nullopt;

@@ -1,31 +1,33 @@
 #include "MainWindow.h"
 
-#include "NotesApp.h"
 #include "NoteExport.h"
-#include "NoteRecovery.h"
 #include "common/StringTable.h"
+#include "common/Translations.h"
 #include "dialogs/DlgBoot.h"
 #include "dialogs/DlgInit.h"
 #include "dialogs/DlgMin.h"
 #include "dialogs/DlgNotify.h"
 #include "dialogs/GetConfidentialCode.h"
 #include "dialogs/WndFind.h"
+#include "editor/FormatMenu.h"
 #include "exchange/Notification.h"
 #include "exchange/SharedFolder.h"
-#include "editor/FormatMenu.h"
 #include "note/Attraction.h"
 #include "note/WndNote.h"
+#include "NoteRecovery.h"
+#include "NotesApp.h"
 #include "platform/Clock.h"
 #include "platform/FileDialogs.h"
+#include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/PrivateFile.h"
-#include "platform/MessageBox.h"
 #include "platform/SignalWatcher.h"
 #include "platform/SingleInstance.h"
 #include "platform/TrayIcon.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -151,18 +153,21 @@ void CMainWindow::FailOpenRegistry(const QString& path)
     if (m_ownRegistry.Failure() == CRegistry::EFailure::Busy) {
         // Not damaged: another program keeps it, and a later start may well work.
         const QStringList holders = CRegistry::Holders(path);
-        const QString who = holders.isEmpty() ? QStringLiteral("another program")
-                                              : holders.join(QStringLiteral(", "));
-        Fail(QStringLiteral("The settings store %1 is busy: %2 holds it and did not let go "
-                            "within a few seconds. Close it, then start Plumtak again. "
-                            "Plumtak stop !")
+        const QString who = holders.isEmpty()
+                                ? QCoreApplication::translate("CMainWindow", "another program")
+                                : holders.join(QStringLiteral(", "));
+        Fail(QCoreApplication::translate(
+                 "CMainWindow", "The settings store %1 is busy: %2 holds it and did not let go "
+                                "within a few seconds. Close it, then start Plumtak again. "
+                                "Plumtak stop !")
                  .arg(file, who),
              why);
         return;
     }
-    Fail(
-        QStringLiteral("Open registry failed. Plumtak stop !"),
-        QStringLiteral("%1: %2").arg(file, why.isEmpty() ? QStringLiteral("unknown reason") : why));
+    Fail(QCoreApplication::translate("CMainWindow", "Open registry failed. Plumtak stop !"),
+         QStringLiteral("%1: %2").arg(
+             file,
+             why.isEmpty() ? QCoreApplication::translate("CMainWindow", "unknown reason") : why));
 }
 
 QString CMainWindow::RecoverDamagedRegistry(const QString& path)
@@ -181,11 +186,12 @@ QString CMainWindow::RecoverDamagedRegistry(const QString& path)
         noteDir = kept;
     const CNoteRecovery::SReport report = CNoteRecovery::Recover(
         *this, noteDir, screen ? screen->geometry() : QRect(0, 0, 1024, 768));
-    return QStringLiteral("The settings store was damaged (%1) and could not be used. It is "
-                          "kept as %2, and a new one was made.\n\n%3 notes were recovered "
-                          "from their text files in %4, at the default place and with the "
-                          "default background; your name, your settings and the notes' "
-                          "alarms have to be given again.")
+    return QCoreApplication::translate(
+               "CMainWindow", "The settings store was damaged (%1) and could not be used. It is "
+                              "kept as %2, and a new one was made.\n\n%3 notes were recovered "
+                              "from their text files in %4, at the default place and with the "
+                              "default background; your name, your settings and the notes' "
+                              "alarms have to be given again.")
         .arg(why, QDir::toNativeSeparators(aside), QString::number(report.nRecovered),
              QDir::toNativeSeparators(noteDir));
 }
@@ -193,10 +199,11 @@ QString CMainWindow::RecoverDamagedRegistry(const QString& path)
 void CMainWindow::OnRegistryDamaged()
 {
     const QString text =
-        QStringLiteral("The settings store %1 is damaged (%2). The notes' texts are still "
-                       "saved in their files, but their places and settings may not be. At "
-                       "the next start Plumtak keeps the damaged file aside and recovers the "
-                       "notes from their texts.")
+        QCoreApplication::translate(
+            "CMainWindow", "The settings store %1 is damaged (%2). The notes' texts are still "
+                           "saved in their files, but their places and settings may not be. At "
+                           "the next start Plumtak keeps the damaged file aside and recovers the "
+                           "notes from their texts.")
             .arg(QDir::toNativeSeparators(m_ownRegistry.Path()), m_ownRegistry.FailureText());
     std::fprintf(stderr, "plumtak: %s\n", qPrintable(text));
     // Not from inside the read or write that found it: the box has a loop of its own.
@@ -372,7 +379,9 @@ void CMainWindow::OnScanTick()
         if (note->CreateNoteWindow())
             m_aNotes.append(note);
         else
-            ShowMessage(QStringLiteral("CMainWindow::OnTimer : note creation failed"), MB_OK);
+            ShowMessage(QCoreApplication::translate("CMainWindow",
+                                                    "CMainWindow::OnTimer : note creation failed"),
+                        MB_OK);
     }
     if (!m_ownRegistry.EndBatch()) {
         // Nothing of the batch is stored: each note saves itself on its own, and only
@@ -488,9 +497,10 @@ bool CMainWindow::FirstQuestionAbout(const QString& sender)
 
 QString CMainWindow::CannotAcknowledgeText(const QString& file)
 {
-    return QStringLiteral("The exchange file %1 cannot be written. The notes that arrived "
-                          "are kept among your notes, but their entries stay in that file; "
-                          "they are not taken in again.")
+    return QCoreApplication::translate(
+               "CMainWindow", "The exchange file %1 cannot be written. The notes that arrived "
+                              "are kept among your notes, but their entries stay in that file; "
+                              "they are not taken in again.")
         .arg(file);
 }
 
@@ -518,12 +528,14 @@ QString CMainWindow::PartialArrivalText(const QString& file, const QString& reco
     for (QChar& c : readable)
         if (c.category() == QChar::Other_Control)
             c = QLatin1Char(' ');
-    QString text = QStringLiteral("A note sent to you could not be read whole: its entry in %1 "
-                                  "was cut while it was written. It is left there for its "
-                                  "sender to send again.\n\nWhat can be read of it: %2")
+    QString text = QCoreApplication::translate(
+                       "CMainWindow", "A note sent to you could not be read whole: its entry in %1 "
+                                      "was cut while it was written. It is left there for its "
+                                      "sender to send again.\n\nWhat can be read of it: %2")
                        .arg(file, readable);
     if (!noteFile.isEmpty())
-        text += QStringLiteral("\n\nIts text waits in %1.").arg(noteFile);
+        text +=
+            QCoreApplication::translate("CMainWindow", "\n\nIts text waits in %1.").arg(noteFile);
     return text;
 }
 
@@ -591,7 +603,8 @@ void CMainWindow::InstallDeliveredNotes()
         if (QFile::exists(target))
             continue;
         // Copies from the resources are read-only; the notes rewrite their texts.
-        if (QFile::copy(QStringLiteral(":/res/notes/") + name, target))
+        // In the user's language where the notes have been translated.
+        if (QFile::copy(Translations::Localized(QStringLiteral(":/res/notes/") + name), target))
             QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
     }
     QList<QPointer<CWndNote>> installed;

@@ -1,8 +1,9 @@
 #include "NotesApp.h"
 
-#include "MainWindow.h"
 #include "common/StringTable.h"
+#include "common/Translations.h"
 #include "dialogs/DlgMinAccessible.h"
+#include "MainWindow.h"
 #include "note/WndNote.h"
 #include "note/WndNoteAccessible.h"
 #include "platform/MessageBox.h"
@@ -11,6 +12,7 @@
 #include "platform/SignalWatcher.h"
 #include "platform/SingleInstance.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 #include <cstdio>
@@ -60,6 +62,8 @@ CNotesApp::CNotesApp(int& argc, char** argv)
     ChoosePlatform();
     m_pApp = std::make_unique<QApplication>(argc, argv);
     QApplication::setApplicationName(LoadString(IDS_TITLE));
+    // The user's language, before the first text is shown.
+    Translations::Install(m_pApp.get());
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/res/plumtak.svg")));
     // Screen readers see each note by its title, with the buttons its caption draws.
@@ -157,11 +161,14 @@ bool CNotesApp::InitInstance()
         m_nStartExitCode = 0;
         return false;
     case CSingleInstance::EStart::NoAnswer:
-        Report(QStringLiteral("Plumtak is running already but does not answer (%1).").arg(error));
+        Report(QCoreApplication::translate("CNotesApp",
+                                           "Plumtak is running already but does not answer (%1).")
+                   .arg(error));
         return false;
     case CSingleInstance::EStart::Failed:
-        Report(QStringLiteral("Plumtak cannot open the channel through which other starts "
-                              "reach it (%1). Plumtak stop !")
+        Report(QCoreApplication::translate(
+                   "CNotesApp", "Plumtak cannot open the channel through which other starts "
+                                "reach it (%1). Plumtak stop !")
                    .arg(error));
         return false;
     case CSingleInstance::EStart::Run:
@@ -169,8 +176,9 @@ bool CNotesApp::InitInstance()
     }
     auto channel = std::make_unique<CSingleInstance>();
     if (!channel->Listen(&error)) {
-        Report(QStringLiteral("Plumtak cannot open the channel through which other starts "
-                              "reach it (%1). Plumtak stop !")
+        Report(QCoreApplication::translate(
+                   "CNotesApp", "Plumtak cannot open the channel through which other starts "
+                                "reach it (%1). Plumtak stop !")
                    .arg(error));
         return false;
     }

@@ -1,13 +1,14 @@
 #include "SendCommand.h"
 
-#include "HeadlessSettings.h"
 #include "common/StringTable.h"
+#include "common/Translations.h"
 #include "dialogs/DlgResume.h"
 #include "editor/RtfCodec.h"
 #include "editor/RtfEdit.h"
 #include "exchange/NoteSender.h"
 #include "exchange/SharedFolder.h"
 #include "exchange/UserDirectory.h"
+#include "HeadlessSettings.h"
 #include "note/NoteRecord.h"
 #include "platform/Paths.h"
 #include "platform/ProfileFile.h"
@@ -50,11 +51,11 @@ std::optional<QByteArray> NoteText(const SendCommand::SRequest& request, CRegist
     QByteArray rtf;
     QString why;
     if (!SharedFiles::ReadRegularFile(path, RtfCodec::MaxInputBytes, &rtf)) {
-        *error = QStringLiteral("The file %1 cannot be read.").arg(path);
+        *error = Translations::Early("SendCommand", "The file %1 cannot be read.").arg(path);
         return std::nullopt;
     }
     if (!RtfCodec::Read(rtf, edit.document(), &why)) {
-        *error = QStringLiteral("The file %1 is not a readable RTF text%2")
+        *error = Translations::Early("SendCommand", "The file %1 is not a readable RTF text%2")
                      .arg(path, why.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + why);
         return std::nullopt;
     }
@@ -70,14 +71,16 @@ int Send(const SendCommand::SRequest& request)
     }
     const QString registryPath = CRegistry::DefaultPath();
     if (!QFileInfo::exists(registryPath)) {
-        PrintError(QStringLiteral("Plumtak has not been set up for this user yet: start it "
-                                  "once and give your name and shared folder."));
+        PrintError(Translations::Early("SendCommand",
+                                       "Plumtak has not been set up for this user yet: start it "
+                                       "once and give your name and shared folder."));
         return SendCommand::ExitFailed;
     }
     CRegistry registry;
     CHeadlessSettings settings(registry);
     if (!registry.Open(registryPath) || !settings.OpenKeys()) {
-        PrintError(QStringLiteral("The settings in %1 cannot be opened.").arg(registryPath));
+        PrintError(Translations::Early("SendCommand", "The settings in %1 cannot be opened.")
+                       .arg(registryPath));
         return SendCommand::ExitFailed;
     }
     settings.LoadSettings();
@@ -87,8 +90,9 @@ int Send(const SendCommand::SRequest& request)
         return SendCommand::ExitFailed;
     }
     if (settings.m_nCommMode != 1) {
-        PrintError(QStringLiteral("Receiving notes in a shared folder is not configured, so "
-                                  "no note can be sent."));
+        PrintError(Translations::Early("SendCommand",
+                                       "Receiving notes in a shared folder is not configured, so "
+                                       "no note can be sent."));
         return SendCommand::ExitFailed;
     }
     const CSharedFolder folder(settings.m_strSharedDir);
@@ -107,7 +111,8 @@ int Send(const SendCommand::SRequest& request)
         auto same = [&name](const QString& k) { return k.compare(name, Qt::CaseInsensitive) == 0; };
         const auto found = std::find_if(known.cbegin(), known.cend(), same);
         if (found == known.cend()) {
-            PrintError(QStringLiteral("%1 is not a known user of the shared folder %2.")
+            PrintError(Translations::Early("SendCommand",
+                                           "%1 is not a known user of the shared folder %2.")
                            .arg(name, folder.Dir()));
             return SendCommand::ExitFailed;
         }
@@ -149,8 +154,9 @@ int Send(const SendCommand::SRequest& request)
         const QString exchangeFile = folder.ExchangeFile(report.strRecipient);
         if (report.status == SendEntryFailed && !exchangeFile.isEmpty() &&
             (ProfileFile::BusyPath() == exchangeFile || ProfileFile::IsLockedByOther(exchangeFile)))
-            PrintError(QStringLiteral("The file %1 stayed locked by another program for %2 "
-                                      "seconds, so the note was not sent to %3.")
+            PrintError(Translations::Early("SendCommand",
+                                           "The file %1 stayed locked by another program for %2 "
+                                           "seconds, so the note was not sent to %3.")
                            .arg(exchangeFile)
                            .arg(ProfileFile::LockWait() / 1000)
                            .arg(report.strRecipient));
@@ -192,34 +198,36 @@ std::optional<SRequest> Parse(const QStringList& args, QString* error)
                                          : option == kRtf   ? &request.rtfFile
                                                             : nullptr;
         if (!target) {
-            *error = QStringLiteral("Unknown option %1 with --send.").arg(args[i]);
+            *error =
+                Translations::Early("SendCommand", "Unknown option %1 with --send.").arg(args[i]);
             return std::nullopt;
         }
         if (!value) {
             if (i + 1 >= args.size()) {
-                *error = QStringLiteral("%1 needs a value.").arg(option);
+                *error = Translations::Early("SendCommand", "%1 needs a value.").arg(option);
                 return std::nullopt;
             }
             value = args[++i];
         }
         if (target->has_value()) {
-            *error = QStringLiteral("%1 is given twice.").arg(option);
+            *error = Translations::Early("SendCommand", "%1 is given twice.").arg(option);
             return std::nullopt;
         }
         *target = value;
     }
     if (!send || !title) {
-        *error = QStringLiteral("--send needs --title and one of --text or --rtf.");
+        *error =
+            Translations::Early("SendCommand", "--send needs --title and one of --text or --rtf.");
         return std::nullopt;
     }
     if (request.text.has_value() == request.rtfFile.has_value()) {
-        *error = QStringLiteral("Give exactly one of --text and --rtf.");
+        *error = Translations::Early("SendCommand", "Give exactly one of --text and --rtf.");
         return std::nullopt;
     }
     for (const QString& name : send->split(QLatin1Char(','))) {
         const QString trimmed = name.trimmed().toUpper();
         if (trimmed.isEmpty()) {
-            *error = QStringLiteral("An empty user name in --send.");
+            *error = Translations::Early("SendCommand", "An empty user name in --send.");
             return std::nullopt;
         }
         // A name given twice (in any case) is one recipient: one note each.
@@ -228,7 +236,7 @@ std::optional<SRequest> Parse(const QStringList& args, QString* error)
     }
     // The limits of the title dialog.
     if (title->size() > CDlgResume::kMaxResume) {
-        *error = QStringLiteral("The title may have at most %1 characters.")
+        *error = Translations::Early("SendCommand", "The title may have at most %1 characters.")
                      .arg(CDlgResume::kMaxResume);
         return std::nullopt;
     }
@@ -256,6 +264,7 @@ int Run(int argc, char** argv)
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     QApplication app(qtArgc, qtArgv);
+    Translations::Install(&app);
     // Nobody watches a window here, so a peer's lock is waited for longer than in the
     // program, and still gives up: a script must not hang for ever.
     ProfileFile::SetLockWait(kSendLockWaitMs);

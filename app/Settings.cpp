@@ -10,6 +10,8 @@
 #include "platform/ProfileFile.h"
 #include "platform/Registry.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 // Leading white space, an optional sign, then the leading digits; no digits give 0.
@@ -117,7 +119,8 @@ void CSettings::LoadSettings()
                                      m_strYourRealName) &&
                 m_registry.SetString(RegKeys::Root, QStringLiteral("CommMode"), commText);
             if (!written)
-                ShowMessage(QStringLiteral("Register infos failed !"), MB_OK);
+                ShowMessage(QCoreApplication::translate("CSettings", "Register infos failed !"),
+                            MB_OK);
             m_registry.Flush(RegKeys::Root);
         }
     }

@@ -88,9 +88,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Courier New, which notes and RTF files name.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, fonts-liberation2")
-# Mail and files of other types open through xdg-open; the registry reads in sqlite3.
+# Mail and files of other types open through xdg-open; the registry reads in sqlite3; Qt's
+# own catalogues translate its standard buttons and dialogs.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "shared-mime-info, desktop-file-utils, hicolor-icon-theme, xdg-utils")
+    "shared-mime-info, desktop-file-utils, hicolor-icon-theme, xdg-utils, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "sqlite3")
 set(PLUMTAK_DEBIAN_DIR ${DEBIAN_DIR})
 configure_file(${CMAKE_SOURCE_DIR}/cmake/DebianPackageFiles.cmake.in

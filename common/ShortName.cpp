@@ -1,5 +1,7 @@
 #include "ShortName.h"
 
+#include <QCoreApplication>
+
 bool HasPathCharacters(const QString& name)
 {
     if (name == QLatin1String(".") || name == QLatin1String(".."))
@@ -21,20 +23,23 @@ QString ShortNamePathFault(const QString& name, int* at)
 {
     *at = -1;
     if (name == QLatin1String(".") || name == QLatin1String(".."))
-        return QStringLiteral("This version doesn't accept the names \".\" and \"..\" in that "
-                              "field: your name is the name of your file in the shared "
-                              "directory, and these name folders.");
+        return QCoreApplication::translate(
+            "ShortName", "This version doesn't accept the names \".\" and \"..\" in that "
+                         "field: your name is the name of your file in the shared "
+                         "directory, and these name folders.");
     for (int i = 0; i < name.size(); ++i) {
         const QChar c = name[i];
         *at = i;
         if (c == QLatin1Char('/'))
-            return QStringLiteral("This version doesn't accept \"/\" in that field: your name "
-                                  "is the name of your file in the shared directory, and \"/\" "
-                                  "would put that file into a folder.");
+            return QCoreApplication::translate(
+                "ShortName", "This version doesn't accept \"/\" in that field: your name "
+                             "is the name of your file in the shared directory, and \"/\" "
+                             "would put that file into a folder.");
         if (c == QLatin1Char('\\') || c.unicode() < 32 || c.unicode() == 127)
-            return QStringLiteral("This version doesn't accept \"\\\" or control characters in "
-                                  "that field: your name is the name of your file in the "
-                                  "shared directory.");
+            return QCoreApplication::translate(
+                "ShortName", "This version doesn't accept \"\\\" or control characters in "
+                             "that field: your name is the name of your file in the "
+                             "shared directory.");
     }
     *at = -1;
     return QString();

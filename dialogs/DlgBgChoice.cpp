@@ -31,12 +31,12 @@ int32_t CDlgBgChoice::s_bOpen = 0;
 CDlgBgChoice::CDlgBgChoice(CSettings& settings, QWidget* parent)
     : CDlgSingle(s_bOpen, parent), m_settings(settings)
 {
-    setWindowTitle(QStringLiteral("Background choice"));
+    setWindowTitle(tr("Background choice"));
     setObjectName(QStringLiteral("109"));
 
-    m_pNone = new QRadioButton(QStringLiteral("&No background"));
+    m_pNone = new QRadioButton(tr("&No background"));
     m_pNone->setObjectName(QStringLiteral("2000"));
-    m_pColor = new QRadioButton(QStringLiteral("Co&lor background"));
+    m_pColor = new QRadioButton(tr("Co&lor background"));
     m_pColor->setObjectName(QStringLiteral("2001"));
 
     // Only marks where the sample is painted; it keeps its place in the layout hidden.
@@ -48,14 +48,14 @@ CDlgBgChoice::CDlgBgChoice(CSettings& settings, QWidget* parent)
     m_pSample->setSizePolicy(policy);
     m_pSample->hide();
 
-    auto* selection = MakeButton("1024", QStringLiteral("S&election..."));
-    m_pGetDefault = MakeButton("1050", QStringLiteral("Get default background"));
+    auto* selection = MakeButton("1024", tr("S&election..."));
+    m_pGetDefault = MakeButton("1050", tr("Get default background"));
     m_pGetDefault->setEnabled(false);
-    auto* useAsDefault = MakeButton("1030", QStringLiteral("Use as &default config"));
-    auto* ok = MakeButton("1", QStringLiteral("&OK"));
+    auto* useAsDefault = MakeButton("1030", tr("Use as &default config"));
+    auto* ok = MakeButton("1", tr("&OK"));
     ok->setDefault(true);
-    auto* cancel = MakeButton("2", QStringLiteral("&Cancel"));
-    auto* help = MakeButton("1057", QStringLiteral("&Help"));
+    auto* cancel = MakeButton("2", tr("&Cancel"));
+    auto* help = MakeButton("1057", tr("&Help"));
 
     auto* choice = new QGridLayout;
     choice->addWidget(m_pNone, 0, 0, 1, 2);

@@ -51,46 +51,46 @@ int32_t CDlgConfig::s_bOpen = 0;
 
 CDlgConfig::CDlgConfig(CSettings& settings, QWidget* parent) : CDlgSingle(s_bOpen, parent), m_settings(settings)
 {
-    setWindowTitle(QStringLiteral("Plumtak Configuration"));
+    setWindowTitle(tr("Plumtak Configuration"));
     setObjectName(QStringLiteral("108"));
 
-    m_pAttraction = Named(new QCheckBox(QStringLiteral("Activate &attraction")), "1020");
+    m_pAttraction = Named(new QCheckBox(tr("Activate &attraction")), "1020");
     m_pXAttrac = Named(new QLineEdit, "1021");
     m_pYAttrac = Named(new QLineEdit, "1022");
-    auto* attraction = new QGroupBox(QStringLiteral("  Attraction :  "));
+    auto* attraction = new QGroupBox(tr("  Attraction :  "));
     auto* attractionForm = new QFormLayout(attraction);
     attractionForm->addRow(m_pAttraction);
-    auto* xLabel = new QLabel(QStringLiteral("&Horizontal attrac. :"));
+    auto* xLabel = new QLabel(tr("&Horizontal attrac. :"));
     xLabel->setBuddy(m_pXAttrac);
     attractionForm->addRow(xLabel, m_pXAttrac);
-    auto* yLabel = new QLabel(QStringLiteral("&Vertical attrac. :"));
+    auto* yLabel = new QLabel(tr("&Vertical attrac. :"));
     yLabel->setBuddy(m_pYAttrac);
     attractionForm->addRow(yLabel, m_pYAttrac);
 
-    m_pDisplayNbNotes = Named(
-        new QCheckBox(QStringLiteral("Display the # of notes in active wnd. title bar")), "1067");
-    auto* display = new QGroupBox(QStringLiteral("  Display option :  "));
+    m_pDisplayNbNotes =
+        Named(new QCheckBox(tr("Display the # of notes in active wnd. title bar")), "1067");
+    auto* display = new QGroupBox(tr("  Display option :  "));
     auto* displayLayout = new QVBoxLayout(display);
     displayLayout->addWidget(m_pDisplayNbNotes);
 
-    m_pKeyMethod = Named(new QRadioButton(QStringLiteral("&Key Alt + ²")), "1060");
-    m_pIconMethod = Named(new QRadioButton(QStringLiteral("&Icon 'Add Note'")), "1061");
-    m_pCreateGroup = Named(new QGroupBox(QStringLiteral("  Create Note by :  ")), "1064");
+    m_pKeyMethod = Named(new QRadioButton(tr("&Key Alt + ²")), "1060");
+    m_pIconMethod = Named(new QRadioButton(tr("&Icon 'Add Note'")), "1061");
+    m_pCreateGroup = Named(new QGroupBox(tr("  Create Note by :  ")), "1064");
     auto* createLayout = new QVBoxLayout(m_pCreateGroup);
     createLayout->addWidget(m_pKeyMethod);
     createLayout->addWidget(m_pIconMethod);
 
-    m_pIconOnTop = Named(new QCheckBox(QStringLiteral("&Display always in top-most")), "1058");
-    m_pSaveIconPos = Named(new QCheckBox(QStringLiteral("&Save the icon position")), "1059");
-    m_pIconGroup = Named(new QGroupBox(QStringLiteral("  Add Note icon :  ")), "1062");
+    m_pIconOnTop = Named(new QCheckBox(tr("&Display always in top-most")), "1058");
+    m_pSaveIconPos = Named(new QCheckBox(tr("&Save the icon position")), "1059");
+    m_pIconGroup = Named(new QGroupBox(tr("  Add Note icon :  ")), "1062");
     auto* iconLayout = new QVBoxLayout(m_pIconGroup);
     iconLayout->addWidget(m_pIconOnTop);
     iconLayout->addWidget(m_pSaveIconPos);
 
-    auto* ok = MakeButton("1", QStringLiteral("&OK"));
+    auto* ok = MakeButton("1", tr("&OK"));
     ok->setDefault(true);
-    auto* cancel = MakeButton("2", QStringLiteral("&Cancel"));
-    auto* help = MakeButton("1057", QStringLiteral("&Help"));
+    auto* cancel = MakeButton("2", tr("&Cancel"));
+    auto* help = MakeButton("1057", tr("&Help"));
 
     auto* creation = new QHBoxLayout;
     creation->addWidget(m_pCreateGroup);
@@ -221,9 +221,8 @@ void CDlgConfig::StoreCreationMethod()
             m_settings.m_nAddNoteMethode = 1;
             WriteDword(QStringLiteral("AddNoteMethode"), 1);
         } else {
-            Platform::MessageBox(
-                this, QStringLiteral("Cannot use Alt+² for creating notes : use the icon !"),
-                MB_OK);
+            Platform::MessageBox(this, tr("Cannot use Alt+² for creating notes : use the icon !"),
+                                 MB_OK);
             return;
         }
     }

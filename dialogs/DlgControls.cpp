@@ -5,6 +5,7 @@
 #include "platform/MessageBox.h"
 #include "platform/SharedFiles.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -73,9 +74,10 @@ bool KeepSharedFolder(QWidget* dialog, QLineEdit* edit, const QString& dir, unsi
     if (state == SharedFiles::FolderUsable)
         return true;
     const QString text = SharedFiles::FolderMessage(state, dir) +
-                         QStringLiteral("\n\nNo note can be sent or received through it "
-                                        "until this is put right. Keep this shared directory "
-                                        "all the same ?");
+                         QCoreApplication::translate(
+                             "DlgControls", "\n\nNo note can be sent or received through it "
+                                            "until this is put right. Keep this shared directory "
+                                            "all the same ?");
     if (Platform::MessageBox(dialog, text, flags | MB_YESNO) == IDYES)
         return true;
     edit->setFocus();

@@ -32,7 +32,7 @@ int32_t CDlgInfos::s_bOpen = 0;
 
 CDlgInfos::CDlgInfos(QWidget* parent) : CDlgSingle(s_bOpen, parent)
 {
-    setWindowTitle(QStringLiteral("Infos"));
+    setWindowTitle(tr("Infos"));
     setObjectName(QStringLiteral("107"));
 
     const QString unknown = QStringLiteral("???");
@@ -45,28 +45,25 @@ CDlgInfos::CDlgInfos(QWidget* parent) : CDlgSingle(s_bOpen, parent)
     m_pTextPath->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_pMoment = MakeLabel("1018", unknown);
 
-    auto* note = new QGroupBox(QStringLiteral("  Infos on this note :  "));
+    auto* note = new QGroupBox(tr("  Infos on this note :  "));
     auto* noteForm = new QFormLayout(note);
-    noteForm->addRow(QStringLiteral("Author :"), m_pAuthor);
-    noteForm->addRow(QStringLiteral("Path and name :"), m_pTextPath);
-    noteForm->addRow(QStringLiteral("Creation or received time :"), m_pMoment);
+    noteForm->addRow(tr("Author :"), m_pAuthor);
+    noteForm->addRow(tr("Path and name :"), m_pTextPath);
+    noteForm->addRow(tr("Creation or received time :"), m_pMoment);
 
-    auto* program = new QGroupBox(QStringLiteral("  Program infos :  "));
+    auto* program = new QGroupBox(tr("  Program infos :  "));
     auto* programForm = new QFormLayout(program);
-    programForm->addRow(QStringLiteral("Name :"),
-                        MakeLabel("1045", QStringLiteral("Plumtak - 16/32 bits")));
-    programForm->addRow(QStringLiteral("Version :"),
-                        MakeLabel("1047", QStringLiteral("1.0 for Linux")));
-    programForm->addRow(QStringLiteral("Date :"), MakeLabel("1046", QStringLiteral("2026")));
-    programForm->addRow(QStringLiteral("Author :"),
-                        MakeLabel("1048", QStringLiteral("The Plumtak developers")));
+    programForm->addRow(tr("Name :"), MakeLabel("1045", QStringLiteral("Plumtak - 16/32 bits")));
+    programForm->addRow(tr("Version :"), MakeLabel("1047", tr("1.0 for Linux")));
+    programForm->addRow(tr("Date :"), MakeLabel("1046", QStringLiteral("2026")));
+    programForm->addRow(tr("Author :"), MakeLabel("1048", tr("The Plumtak developers")));
 
-    auto* close = MakeButton("1", QStringLiteral("&Close"));
+    auto* close = MakeButton("1", tr("&Close"));
     close->setDefault(true);
     // Escape ends the dialog through it, as through any cancel button.
-    auto* cancel = MakeButton("2", QStringLiteral("Annu&ler"));
+    auto* cancel = MakeButton("2", tr("Annu&ler"));
     cancel->hide();
-    auto* help = MakeButton("1057", QStringLiteral("Plumtak &Help"));
+    auto* help = MakeButton("1057", tr("Plumtak &Help"));
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

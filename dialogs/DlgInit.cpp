@@ -33,7 +33,7 @@ QLineEdit* MakeEdit(const char* id, int maxLength)
 
 CDlgInit::CDlgInit(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Plumtak initialization..."));
+    setWindowTitle(tr("Plumtak initialization..."));
     setObjectName(QStringLiteral("120"));
 
     m_pName = MakeEdit("1007", 8);
@@ -48,13 +48,13 @@ CDlgInit::CDlgInit(QWidget* parent) : QDialog(parent)
     // The short name is always written in capitals.
     MakeUpperCase(m_pName);
 
-    auto* group = new QGroupBox(QStringLiteral("  Plumtak need these informations :  "));
+    auto* group = new QGroupBox(tr("  Plumtak need these informations :  "));
     auto* form = new QFormLayout(group);
-    auto* nameLabel = new QLabel(QStringLiteral("&Name (short name) :"));
+    auto* nameLabel = new QLabel(tr("&Name (short name) :"));
     nameLabel->setBuddy(m_pName);
-    auto* realLabel = new QLabel(QStringLiteral("&Real name :"));
+    auto* realLabel = new QLabel(tr("&Real name :"));
     realLabel->setBuddy(m_pRealName);
-    auto* dirLabel = new QLabel(QStringLiteral("&Shared directory :"));
+    auto* dirLabel = new QLabel(tr("&Shared directory :"));
     dirLabel->setBuddy(m_pSharedDir);
     auto* dirRow = new QHBoxLayout;
     dirRow->addWidget(m_pSharedDir, 1);
@@ -63,12 +63,12 @@ CDlgInit::CDlgInit(QWidget* parent) : QDialog(parent)
     form->addRow(realLabel, m_pRealName);
     form->addRow(dirLabel, dirRow);
 
-    auto* ok = new QPushButton(QStringLiteral("&OK"));
+    auto* ok = new QPushButton(tr("&OK"));
     ok->setObjectName(QStringLiteral("1"));
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"));
+    auto* cancel = new QPushButton(tr("&Cancel"));
     cancel->setObjectName(QStringLiteral("2"));
-    auto* help = new QPushButton(QStringLiteral("&Help"));
+    auto* help = new QPushButton(tr("&Help"));
     help->setObjectName(QStringLiteral("1057"));
     help->setAutoDefault(false);
     auto* buttons = MakeButtonColumn({ok, cancel, help});

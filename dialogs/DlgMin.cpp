@@ -34,7 +34,7 @@ CDlgMin::CDlgMin(int32_t bOnTop, int nLeft, int nTop, QWidget* parent, const QSt
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("122"));
-    setWindowTitle(QStringLiteral("Create Note"));
+    setWindowTitle(tr("Create Note"));
     setToolTip(LoadString(IDS_TRAY_TIP));
     setFocusPolicy(Qt::StrongFocus);
 
@@ -50,7 +50,7 @@ CDlgMin::CDlgMin(int32_t bOnTop, int nLeft, int nTop, QWidget* parent, const QSt
     picture->setPixmap(icon.pixmap(kIconSize, kIconSize));
     auto* text = MakeLabel();
     text->setObjectName(QStringLiteral("text"));
-    text->setText(QStringLiteral("Create Note"));
+    text->setText(tr("Create Note"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(2);

@@ -15,7 +15,7 @@ constexpr int kHelpContext = 31;
 
 CDlgNotify::CDlgNotify(int32_t& shownFlag, QWidget* parent) : QDialog(parent), m_rShown(shownFlag)
 {
-    setWindowTitle(QStringLiteral("Notifications list"));
+    setWindowTitle(tr("Notifications list"));
     setObjectName(QStringLiteral("118"));
     setModal(false);
 
@@ -24,9 +24,9 @@ CDlgNotify::CDlgNotify(int32_t& shownFlag, QWidget* parent) : QDialog(parent), m
     m_pList->setObjectName(QStringLiteral("1049"));
     m_pList->setSortingEnabled(false);
 
-    auto* close = MakeButton("1", QStringLiteral("Close"));
+    auto* close = MakeButton("1", tr("Close"));
     close->setDefault(true);
-    auto* help = MakeButton("1057", QStringLiteral("&Help"));
+    auto* help = MakeButton("1057", tr("&Help"));
 
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(m_pList, 1);

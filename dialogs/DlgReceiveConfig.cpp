@@ -95,7 +95,7 @@ QString CDlgReceiveConfig::s_strPreviousName;
 CDlgReceiveConfig::CDlgReceiveConfig(CSettings& settings, QWidget* parent)
     : CDlgSingle(s_bOpen, parent), m_settings(settings)
 {
-    setWindowTitle(QStringLiteral("Your configuration"));
+    setWindowTitle(tr("Your configuration"));
     setObjectName(QStringLiteral("105"));
 
     m_pName = Named(new QLineEdit, "1007");
@@ -103,24 +103,22 @@ CDlgReceiveConfig::CDlgReceiveConfig(CSettings& settings, QWidget* parent)
     m_pRealName = Named(new QLineEdit, "1012");
     m_pCode = Named(new QLineEdit, "1008");
     m_pCode->setEchoMode(QLineEdit::Password);
-    m_pConfidential =
-        Named(new QCheckBox(QStringLiteral("Receive notes &in confidential mode")), "1040");
-    auto* general = new QGroupBox(QStringLiteral("  General :  "));
+    m_pConfidential = Named(new QCheckBox(tr("Receive notes &in confidential mode")), "1040");
+    auto* general = new QGroupBox(tr("  General :  "));
     auto* generalForm = new QFormLayout(general);
-    generalForm->addRow(Buddy(QStringLiteral("Your &name :"), m_pName), m_pName);
-    generalForm->addRow(Buddy(QStringLiteral("&Real name :"), m_pRealName), m_pRealName);
-    generalForm->addRow(Buddy(QStringLiteral("Your cod&e :"), m_pCode), m_pCode);
+    generalForm->addRow(Buddy(tr("Your &name :"), m_pName), m_pName);
+    generalForm->addRow(Buddy(tr("&Real name :"), m_pRealName), m_pRealName);
+    generalForm->addRow(Buddy(tr("Your cod&e :"), m_pCode), m_pCode);
     generalForm->addRow(m_pConfidential);
 
-    m_pNoComm = Named(new QRadioButton(QStringLiteral("No comm&unications")), "1013");
-    m_pSharedComm =
-        Named(new QRadioButton(QStringLiteral("Receive note in a &shared directory : ")), "1009");
+    m_pNoComm = Named(new QRadioButton(tr("No comm&unications")), "1013");
+    m_pSharedComm = Named(new QRadioButton(tr("Receive note in a &shared directory : ")), "1009");
     m_pSharedDir = Named(new QLineEdit, "1010");
     m_pBrowseFolder = MakeButton("1011", QStringLiteral("..."));
     m_pBrowseFolder->setEnabled(false);
-    m_pHigh = Named(new QRadioButton(QStringLiteral("Hi&gh")), "1014");
-    m_pMedium = Named(new QRadioButton(QStringLiteral("&Medium")), "1015");
-    m_pLow = Named(new QRadioButton(QStringLiteral("&Low")), "1016");
+    m_pHigh = Named(new QRadioButton(tr("Hi&gh")), "1014");
+    m_pMedium = Named(new QRadioButton(tr("&Medium")), "1015");
+    m_pLow = Named(new QRadioButton(tr("&Low")), "1016");
     m_pCommGroup = new QButtonGroup(this);
     m_pCommGroup->addButton(m_pNoComm, 0);
     m_pCommGroup->addButton(m_pSharedComm, 1);
@@ -128,11 +126,11 @@ CDlgReceiveConfig::CDlgReceiveConfig(CSettings& settings, QWidget* parent)
     m_pRateGroup->addButton(m_pLow, 0);
     m_pRateGroup->addButton(m_pMedium, 1);
     m_pRateGroup->addButton(m_pHigh, 2);
-    auto* comm = new QGroupBox(QStringLiteral("  Communication mode :  "));
+    auto* comm = new QGroupBox(tr("  Communication mode :  "));
     auto* commLayout = new QGridLayout(comm);
     commLayout->addWidget(m_pNoComm, 0, 0, 1, 3);
     commLayout->addWidget(m_pSharedComm, 1, 0, 1, 3);
-    commLayout->addWidget(Buddy(QStringLiteral("&Directory :"), m_pSharedDir), 2, 0);
+    commLayout->addWidget(Buddy(tr("&Directory :"), m_pSharedDir), 2, 0);
     commLayout->addWidget(m_pSharedDir, 2, 1);
     commLayout->addWidget(m_pBrowseFolder, 2, 2);
     auto* rates = new QHBoxLayout;
@@ -142,34 +140,34 @@ CDlgReceiveConfig::CDlgReceiveConfig(CSettings& settings, QWidget* parent)
     rates->addStretch(1);
     commLayout->addLayout(rates, 3, 1, 1, 2);
 
-    m_pAlarmNone = Named(new QRadioButton(QStringLiteral("N&one")), "1038");
-    m_pAlarmBeep = Named(new QRadioButton(QStringLiteral("&Bip")), "1033");
-    m_pAlarmWave = Named(new QRadioButton(QStringLiteral("&Wave file :")), "1051");
+    m_pAlarmNone = Named(new QRadioButton(tr("N&one")), "1038");
+    m_pAlarmBeep = Named(new QRadioButton(tr("&Bip")), "1033");
+    m_pAlarmWave = Named(new QRadioButton(tr("&Wave file :")), "1051");
     m_pAlarmGroup = new QButtonGroup(this);
     m_pAlarmGroup->addButton(m_pAlarmNone, -1);
     m_pAlarmGroup->addButton(m_pAlarmBeep, 0);
     m_pAlarmGroup->addButton(m_pAlarmWave, 1);
     m_pWaveFile = Named(new QLineEdit, "1035");
-    m_pWaveLabel = Named(Buddy(QStringLiteral("&File :"), m_pWaveFile), "5001");
+    m_pWaveLabel = Named(Buddy(tr("&File :"), m_pWaveFile), "5001");
     m_pBrowseWave = MakeButton("1036", QStringLiteral("..."));
-    m_pTest = MakeButton("1037", QStringLiteral("&Test"));
+    m_pTest = MakeButton("1037", tr("&Test"));
     m_pWaveGroup = Named(new QGroupBox, "5000");
     auto* waveLayout = new QHBoxLayout(m_pWaveGroup);
     waveLayout->addWidget(m_pWaveLabel);
     waveLayout->addWidget(m_pWaveFile, 1);
     waveLayout->addWidget(m_pBrowseWave);
     waveLayout->addWidget(m_pTest);
-    auto* alarm = new QGroupBox(QStringLiteral("  Alarm when a note arrives :  "));
+    auto* alarm = new QGroupBox(tr("  Alarm when a note arrives :  "));
     auto* alarmLayout = new QGridLayout(alarm);
     alarmLayout->addWidget(m_pAlarmNone, 0, 0);
     alarmLayout->addWidget(m_pAlarmBeep, 1, 0);
     alarmLayout->addWidget(m_pAlarmWave, 2, 0);
     alarmLayout->addWidget(m_pWaveGroup, 2, 1);
 
-    auto* ok = MakeButton("1", QStringLiteral("&OK"));
+    auto* ok = MakeButton("1", tr("&OK"));
     ok->setDefault(true);
-    auto* cancel = MakeButton("2", QStringLiteral("&Cancel"));
-    auto* help = MakeButton("1057", QStringLiteral("&Help"));
+    auto* cancel = MakeButton("2", tr("&Cancel"));
+    auto* help = MakeButton("1057", tr("&Help"));
 
     auto* fields = new QVBoxLayout;
     fields->addWidget(general);
@@ -347,13 +345,12 @@ void CDlgReceiveConfig::TellUnpublishedName(const QString& name, const QString& 
         ProfileFile::ReadString(users, QStringLiteral("Users"), name, QString(), 256) == realName ||
         SharedFiles::CheckFolder(m_settings.m_strSharedDir) != SharedFiles::FolderUsable)
         return;
-    const QString why = ProfileFile::BusyPath() == users
-                            ? QStringLiteral(" (another program keeps it locked)")
-                            : QString();
+    const QString why =
+        ProfileFile::BusyPath() == users ? tr(" (another program keeps it locked)") : QString();
     Platform::MessageBox(this,
-                         QStringLiteral("Your name could not be entered in the user list %1%2: "
-                                        "nobody can send you notes until it is. Plumtak tries "
-                                        "again at its next start.")
+                         tr("Your name could not be entered in the user list %1%2: "
+                            "nobody can send you notes until it is. Plumtak tries "
+                            "again at its next start.")
                              .arg(users, why),
                          MB_OK);
 }

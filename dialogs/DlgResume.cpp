@@ -23,17 +23,17 @@ int32_t CDlgResume::s_bOpen = 0;
 
 CDlgResume::CDlgResume(QWidget* parent) : CDlgSingle(s_bOpen, parent)
 {
-    setWindowTitle(QStringLiteral("Note resume..."));
+    setWindowTitle(tr("Note resume..."));
     setObjectName(QStringLiteral("106"));
 
     m_pResume = new QLineEdit;
     m_pResume->setObjectName(QStringLiteral("1015"));
-    auto* label = new QLabel(QStringLiteral("&Resume :"));
+    auto* label = new QLabel(tr("&Resume :"));
     label->setBuddy(m_pResume);
 
-    auto* ok = MakeButton("1", QStringLiteral("&OK"));
+    auto* ok = MakeButton("1", tr("&OK"));
     ok->setDefault(true);
-    m_pCancel = MakeButton("2", QStringLiteral("&Cancel creation"));
+    m_pCancel = MakeButton("2", tr("&Cancel creation"));
     m_pCancel->setEnabled(false);
     auto* help = MakeButton("1057", QStringLiteral("&?"));
     help->setFixedWidth(help->fontMetrics().horizontalAdvance(QStringLiteral("?")) + 24);

@@ -77,52 +77,50 @@ int32_t CDlgSendNote::s_bOpen = 0;
 
 QString CDlgSendNote::NoMailProgramText()
 {
-    return QStringLiteral("No mail program is set up on this desktop. Choose one for e-mail "
-                          "links in the desktop's settings, then try again.");
+    return tr("No mail program is set up on this desktop. Choose one for e-mail "
+              "links in the desktop's settings, then try again.");
 }
 
 CDlgSendNote::CDlgSendNote(CSettings& settings, QWidget* parent)
     : CDlgSingle(s_bOpen, parent), m_settings(settings)
 {
-    setWindowTitle(QStringLiteral("Send this note to ..."));
+    setWindowTitle(tr("Send this note to ..."));
     setObjectName(QStringLiteral("103"));
 
     m_pList = Named(new QListWidget, "1000");
     m_pList->setSortingEnabled(true);
     m_pList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_pAdd = MakeButton("1001", QStringLiteral("&Add..."));
-    m_pModify = MakeButton("1003", QStringLiteral("Infos / &Modify..."));
-    m_pDelete = MakeButton("1002", QStringLiteral("&Delete"));
-    m_pRescan = MakeButton("1048", QStringLiteral("Rescan list"));
-    auto* mail = MakeButton("1066", QStringLiteral("Send the note by e-mail..."));
-    auto* users = new QGroupBox(QStringLiteral("  &Plumtak users :  "));
+    m_pAdd = MakeButton("1001", tr("&Add..."));
+    m_pModify = MakeButton("1003", tr("Infos / &Modify..."));
+    m_pDelete = MakeButton("1002", tr("&Delete"));
+    m_pRescan = MakeButton("1048", tr("Rescan list"));
+    auto* mail = MakeButton("1066", tr("Send the note by e-mail..."));
+    auto* users = new QGroupBox(tr("  &Plumtak users :  "));
     m_pList->setAccessibleName(
         users->title().remove(QLatin1Char('&')).remove(QLatin1Char(':')).trimmed());
     auto* usersLayout = new QHBoxLayout(users);
     usersLayout->addWidget(m_pList, 1);
     usersLayout->addLayout(MakeButtonColumn({m_pAdd, m_pModify, m_pDelete, m_pRescan, mail}));
 
-    m_pNotifyReceived =
-        Named(new QCheckBox(QStringLiteral("Notify when the note is &received")), "1004");
-    m_pNotifyRead =
-        Named(new QCheckBox(QStringLiteral("N&otify when the note has been read")), "1005");
-    m_pKeepCopy = Named(new QCheckBox(QStringLiteral("&Keep a local copy")), "1008");
-    m_pConfidential = Named(new QCheckBox(QStringLiteral("Send in confid&ential mode")), "1010");
-    m_pDisplayOnly = Named(new QCheckBox(QStringLiteral("Display only for")), "1011");
+    m_pNotifyReceived = Named(new QCheckBox(tr("Notify when the note is &received")), "1004");
+    m_pNotifyRead = Named(new QCheckBox(tr("N&otify when the note has been read")), "1005");
+    m_pKeepCopy = Named(new QCheckBox(tr("&Keep a local copy")), "1008");
+    m_pConfidential = Named(new QCheckBox(tr("Send in confid&ential mode")), "1010");
+    m_pDisplayOnly = Named(new QCheckBox(tr("Display only for")), "1011");
     m_pSeconds = Named(new QLineEdit, "1063");
     m_pSeconds->setFixedWidth(m_pSeconds->fontMetrics().horizontalAdvance(QStringLiteral("0000")) +
                               12);
-    m_pWithBackground = Named(new QCheckBox(QStringLiteral("Send with background")), "1006");
+    m_pWithBackground = Named(new QCheckBox(tr("Send with background")), "1006");
     m_pWithBackground->setVisible(false);
     m_pWithBackground->setEnabled(false);
-    auto* options = new QGroupBox(QStringLiteral("  &Options :  "));
+    auto* options = new QGroupBox(tr("  &Options :  "));
     auto* optionsLayout = new QVBoxLayout(options);
     for (QCheckBox* box : {m_pNotifyReceived, m_pNotifyRead, m_pKeepCopy, m_pConfidential})
         optionsLayout->addWidget(box);
     auto* temporary = new QHBoxLayout;
     temporary->addWidget(m_pDisplayOnly);
     temporary->addWidget(m_pSeconds);
-    auto* seconds = new QLabel(QStringLiteral("seconds"));
+    auto* seconds = new QLabel(tr("seconds"));
     temporary->addWidget(seconds);
     m_pSeconds->setAccessibleName(m_pDisplayOnly->text().remove(QLatin1Char('&')) +
                                   QLatin1Char(' ') + seconds->text());
@@ -130,11 +128,11 @@ CDlgSendNote::CDlgSendNote(CSettings& settings, QWidget* parent)
     optionsLayout->addLayout(temporary);
     optionsLayout->addWidget(m_pWithBackground);
 
-    m_pSend = MakeButton("1", QStringLiteral("&Send"));
+    m_pSend = MakeButton("1", tr("&Send"));
     m_pSend->setDefault(true);
-    auto* close = MakeButton("2", QStringLiteral("&Close"));
-    auto* config = MakeButton("1012", QStringLiteral("&Your config..."));
-    auto* help = MakeButton("1057", QStringLiteral("&Help"));
+    auto* close = MakeButton("2", tr("&Close"));
+    auto* config = MakeButton("1012", tr("&Your config..."));
+    auto* help = MakeButton("1057", tr("&Help"));
 
     auto* fields = new QVBoxLayout;
     fields->addWidget(users, 1);
@@ -311,8 +309,8 @@ void CDlgSendNote::OnAdd()
 
 void CDlgSendNote::OnDelete()
 {
-    if (Platform::MessageBox(this, QStringLiteral("Are you sure ?"), MB_OKCANCEL,
-                             QStringLiteral("Deleting a note user")) != IDOK)
+    if (Platform::MessageBox(this, tr("Are you sure ?"), MB_OKCANCEL, tr("Deleting a note user")) !=
+        IDOK)
         return;
     const QList<QListWidgetItem*> selected = m_pList->selectedItems();
     if (selected.isEmpty())
@@ -415,7 +413,7 @@ void CDlgSendNote::OnMail()
         Platform::MessageBox(this, NoMailProgramText(), MB_OK);
         break;
     case MailFailed:
-        Platform::MessageBox(this, QStringLiteral("Send mail failure !"), MB_OK);
+        Platform::MessageBox(this, tr("Send mail failure !"), MB_OK);
         break;
     }
 }

@@ -29,7 +29,7 @@ int32_t CDlgUserParams::s_bOpen = 0;
 CDlgUserParams::CDlgUserParams(CSettings& settings, QWidget* parent)
     : CDlgSingle(s_bOpen, parent), m_settings(settings)
 {
-    setWindowTitle(QStringLiteral("User parameters"));
+    setWindowTitle(tr("User parameters"));
     setObjectName(QStringLiteral("104"));
 
     m_pName = new QLineEdit;
@@ -38,19 +38,19 @@ CDlgUserParams::CDlgUserParams(CSettings& settings, QWidget* parent)
     m_pRealName = new QLineEdit;
     m_pRealName->setObjectName(QStringLiteral("1008"));
 
-    auto* group = new QGroupBox(QStringLiteral("  User info :  "));
+    auto* group = new QGroupBox(tr("  User info :  "));
     auto* form = new QFormLayout(group);
-    auto* nameLabel = new QLabel(QStringLiteral("&User name :"));
+    auto* nameLabel = new QLabel(tr("&User name :"));
     nameLabel->setBuddy(m_pName);
-    auto* realLabel = new QLabel(QStringLiteral("&Real name :"));
+    auto* realLabel = new QLabel(tr("&Real name :"));
     realLabel->setBuddy(m_pRealName);
     form->addRow(nameLabel, m_pName);
     form->addRow(realLabel, m_pRealName);
 
-    auto* ok = MakeButton("1", QStringLiteral("&OK"));
+    auto* ok = MakeButton("1", tr("&OK"));
     ok->setDefault(true);
-    auto* cancel = MakeButton("2", QStringLiteral("&Cancel"));
-    auto* help = MakeButton("1057", QStringLiteral("&Help"));
+    auto* cancel = MakeButton("2", tr("&Cancel"));
+    auto* help = MakeButton("1057", tr("&Help"));
 
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(group, 1);
@@ -89,8 +89,8 @@ void CDlgUserParams::accept()
     CUserDirectory users(m_settings);
     if (m_nAddMode) {
         if (!users.LookupUser(name).isEmpty()) {
-            Platform::MessageBox(this, QStringLiteral("That user already exists !"), MB_OK,
-                                 QStringLiteral("Error adding user"));
+            Platform::MessageBox(this, tr("That user already exists !"), MB_OK,
+                                 tr("Error adding user"));
             m_pName->clear();
             m_pName->setFocus();
             return;

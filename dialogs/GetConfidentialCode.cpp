@@ -15,25 +15,25 @@ int32_t CGetConfidentialCode::s_bOpen = 0;
 CGetConfidentialCode::CGetConfidentialCode(CSettings& settings, QWidget* parent)
     : CDlgSingle(s_bOpen, parent), m_settings(settings)
 {
-    setWindowTitle(QStringLiteral("Enter your confidential code..."));
+    setWindowTitle(tr("Enter your confidential code..."));
     setObjectName(QStringLiteral("112"));
 
     m_pCode = new QLineEdit;
     m_pCode->setObjectName(QStringLiteral("1008"));
     m_pCode->setEchoMode(QLineEdit::Password);
     m_pCode->setMaxLength(kMaxCode);
-    auto* label = new QLabel(QStringLiteral("Your code :"));
+    auto* label = new QLabel(tr("Your code :"));
     label->setBuddy(m_pCode);
-    auto* hint = new QLabel(QStringLiteral("(if you have no code, just click on OK)"));
+    auto* hint = new QLabel(tr("(if you have no code, just click on OK)"));
     // Hidden until a code typed is refused; a refused code would otherwise look like a
     // note that failed to open.
-    m_pWrong = new QLabel(QStringLiteral("This code is wrong: type it again or cancel."));
+    m_pWrong = new QLabel(tr("This code is wrong: type it again or cancel."));
     m_pWrong->setObjectName(QStringLiteral("wrong"));
     m_pWrong->hide();
 
-    auto* ok = MakeButton("1", QStringLiteral("OK"));
+    auto* ok = MakeButton("1", tr("OK"));
     ok->setDefault(true);
-    auto* cancel = MakeButton("2", QStringLiteral("Cancel"));
+    auto* cancel = MakeButton("2", tr("Cancel"));
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(label, 0, 0);

@@ -2,6 +2,7 @@
 
 #include "common/ColorRef.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
@@ -18,12 +19,22 @@ struct SPaletteEntry
     const char* pszName;
 };
 constexpr SPaletteEntry kDefaultPalette[] = {
-    {0, 0, 0, "Black"},          {128, 0, 0, "Dark red"},   {0, 128, 0, "Dark green"},
-    {128, 128, 0, "Olive"},      {0, 0, 128, "Dark blue"},  {128, 0, 128, "Purple"},
-    {0, 128, 128, "Teal"},       {192, 192, 192, "Silver"}, {192, 220, 192, "Money green"},
-    {166, 202, 240, "Sky blue"}, {255, 251, 240, "Cream"},  {160, 160, 164, "Medium gray"},
-    {128, 128, 128, "Gray"},     {255, 0, 0, "Red"},        {0, 255, 0, "Green"},
-    {255, 255, 0, "Yellow"},
+    {0, 0, 0, QT_TRANSLATE_NOOP("CColorMenu", "Black")},
+    {128, 0, 0, QT_TRANSLATE_NOOP("CColorMenu", "Dark red")},
+    {0, 128, 0, QT_TRANSLATE_NOOP("CColorMenu", "Dark green")},
+    {128, 128, 0, QT_TRANSLATE_NOOP("CColorMenu", "Olive")},
+    {0, 0, 128, QT_TRANSLATE_NOOP("CColorMenu", "Dark blue")},
+    {128, 0, 128, QT_TRANSLATE_NOOP("CColorMenu", "Purple")},
+    {0, 128, 128, QT_TRANSLATE_NOOP("CColorMenu", "Teal")},
+    {192, 192, 192, QT_TRANSLATE_NOOP("CColorMenu", "Silver")},
+    {192, 220, 192, QT_TRANSLATE_NOOP("CColorMenu", "Money green")},
+    {166, 202, 240, QT_TRANSLATE_NOOP("CColorMenu", "Sky blue")},
+    {255, 251, 240, QT_TRANSLATE_NOOP("CColorMenu", "Cream")},
+    {160, 160, 164, QT_TRANSLATE_NOOP("CColorMenu", "Medium gray")},
+    {128, 128, 128, QT_TRANSLATE_NOOP("CColorMenu", "Gray")},
+    {255, 0, 0, QT_TRANSLATE_NOOP("CColorMenu", "Red")},
+    {0, 255, 0, QT_TRANSLATE_NOOP("CColorMenu", "Green")},
+    {255, 255, 0, QT_TRANSLATE_NOOP("CColorMenu", "Yellow")},
 };
 static_assert(std::size(kDefaultPalette) == CColorMenu::COLOR_COUNT);
 
@@ -91,7 +102,8 @@ void CColorMenu::AppendColorItems()
     if (!m_adwItemData.isEmpty())
         return;
     for (int i = 0; i < COLOR_COUNT; ++i) {
-        QAction* action = addAction(QString::fromLatin1(kDefaultPalette[i].pszName));
+        QAction* action =
+            addAction(QCoreApplication::translate("CColorMenu", kDefaultPalette[i].pszName));
         action->setData(ID_FIRST_COLOR + i);
         action->setToolTip(action->text());
         m_adwItemData << (PALETTE_INDEX_FLAG + uint32_t(i));

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QMenu>
 #include <QMimeData>
@@ -76,7 +77,7 @@ void CFormatMenu::Build()
     m_pMenu = new QMenu;
     m_pMenu->setObjectName(QStringLiteral("FormatMenu"));
     // The name the menu's window has on the display, for window lists and assistive tools.
-    m_pMenu->setWindowTitle(QStringLiteral("Formatting"));
+    m_pMenu->setWindowTitle(QCoreApplication::translate("CFormatMenu", "Formatting"));
     m_pColorMenu = new CColorMenu;
     m_pColorMenu->setObjectName(QStringLiteral("ColorMenu"));
 

@@ -3,6 +3,7 @@
 #include "common/Scrambler.h"
 #include "editor/RtfCodec.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
 #include <QTextDocument>
 
@@ -72,17 +73,17 @@ QString ErrorText(EError error)
 {
     switch (error) {
     case SaveDestinFailed:
-        return QStringLiteral("Error in CRtfEdit::SaveDestin (1)");
+        return QCoreApplication::translate("NoteTextFile", "Error in CRtfEdit::SaveDestin (1)");
     case VerifyShortLength:
-        return QStringLiteral("Error in CRtfEdit::VerifyDestin (1)");
+        return QCoreApplication::translate("NoteTextFile", "Error in CRtfEdit::VerifyDestin (1)");
     case VerifyBadLength:
-        return QStringLiteral("Error in CRtfEdit::VerifyDestin (2)");
+        return QCoreApplication::translate("NoteTextFile", "Error in CRtfEdit::VerifyDestin (2)");
     case VerifyShortDestination:
-        return QStringLiteral("Error in CRtfEdit::VerifyDestin (3)");
+        return QCoreApplication::translate("NoteTextFile", "Error in CRtfEdit::VerifyDestin (3)");
     case TextTooLarge:
-        return QStringLiteral("Error in CRtfEdit::LoadText (1)");
+        return QCoreApplication::translate("NoteTextFile", "Error in CRtfEdit::LoadText (1)");
     case TextUnreadable:
-        return QStringLiteral("Error in CRtfEdit::LoadText (2)");
+        return QCoreApplication::translate("NoteTextFile", "Error in CRtfEdit::LoadText (2)");
     case NoError:
     case NotAdmitted:
         break;

@@ -14,20 +14,21 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPointer>
 #include <QPrinter>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTextDocumentFragment>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextLayout>
 #include <QTextList>
 
@@ -743,7 +744,9 @@ void CRtfEdit::contextMenuEvent(QContextMenuEvent* event)
 
 QString CRtfEdit::TooLargeText()
 {
-    return QStringLiteral("the text is larger than %1 MiB of rich text, the most a note file holds")
+    return QCoreApplication::translate(
+               "CRtfEdit",
+               "the text is larger than %1 MiB of rich text, the most a note file holds")
         .arg(NoteTextFile::MaxTextBytes / (1024 * 1024));
 }
 
@@ -791,10 +794,11 @@ bool CRtfEdit::SaveText(const QString& path, const QString& destination, EForm f
     if (failure)
         *failure = reason;
     if (asked)
-        Platform::MessageBox(this,
-                             QStringLiteral("The text could not be saved in %1: %2.")
-                                 .arg(QDir::toNativeSeparators(target), reason),
-                             MB_OK | MB_ICONEXCLAMATION);
+        Platform::MessageBox(
+            this,
+            QCoreApplication::translate("CRtfEdit", "The text could not be saved in %1: %2.")
+                .arg(QDir::toNativeSeparators(target), reason),
+            MB_OK | MB_ICONEXCLAMATION);
     return false;
 }
 
@@ -838,7 +842,7 @@ bool CRtfEdit::LoadText(const QString& path, EForm form, ELoad* outcome,
     if (opened.eStatus == PrivateFile::Missing)
         return finish(LoadMissing);
     if (!opened.Ok()) {
-        messages << QStringLiteral("The text file %1 cannot be read: %2.")
+        messages << QCoreApplication::translate("CRtfEdit", "The text file %1 cannot be read: %2.")
                         .arg(QDir::toNativeSeparators(source), opened.Reason());
         return refuse(opened.eStatus == PrivateFile::NotRegular ? LoadRefused : LoadUnreadable);
     }
@@ -1085,7 +1089,7 @@ QList<int> CRtfEdit::PrintText(QWidget* owner)
     // Printing into a PDF file stays offered: a desktop without a printer has no other way.
     if (!Platform::RunPrintDialog(printer, owner, PD_NOSELECTION | PD_NOPAGENUMS))
         return {};
-    printer.setDocName(QStringLiteral("(Untitled)"));
+    printer.setDocName(QCoreApplication::translate("CRtfEdit", "(Untitled)"));
     printer.setFullPage(false); // the painter's origin is the printable area's
     const QList<int> starts = RenderPages(*document(), printer);
     if (starts.isEmpty())

@@ -3,6 +3,7 @@
 #include "RtfCodec.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QFont>
 #include <QHash>
 #include <QList>
@@ -733,7 +734,8 @@ bool CParser::OpenGroup(QString* error)
     m_skip = 0;
     if (m_stack.size() >= static_cast<size_t>(MaxGroupDepth)) {
         if (error)
-            *error = QStringLiteral("RTF groups nested deeper than %1").arg(MaxGroupDepth);
+            *error = QCoreApplication::translate("RtfReader", "RTF groups nested deeper than %1")
+                         .arg(MaxGroupDepth);
         return false;
     }
     if (m_stack.empty()) {
@@ -1861,12 +1863,13 @@ bool CRtfReader::Read(const QByteArray& rtf, QTextDocument* doc, QString* error)
 {
     if (!doc) {
         if (error)
-            *error = QStringLiteral("No document to read into");
+            *error = QCoreApplication::translate("RtfReader", "No document to read into");
         return false;
     }
     if (rtf.size() > MaxInputBytes) {
         if (error)
-            *error = QStringLiteral("RTF text larger than %1 bytes").arg(MaxInputBytes);
+            *error = QCoreApplication::translate("RtfReader", "RTF text larger than %1 bytes")
+                         .arg(MaxInputBytes);
         return false;
     }
     const char* begin = rtf.constData();
@@ -1875,7 +1878,7 @@ bool CRtfReader::Read(const QByteArray& rtf, QTextDocument* doc, QString* error)
         ++begin;
     if (end - begin < 5 || std::string_view(begin, 5) != "{\\rtf") {
         if (error)
-            *error = QStringLiteral("Not an RTF text");
+            *error = QCoreApplication::translate("RtfReader", "Not an RTF text");
         return false;
     }
     CParser parser(begin, end);

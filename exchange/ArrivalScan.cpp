@@ -6,10 +6,11 @@
 #include "platform/ProfileFile.h"
 
 #include <QBuffer>
-#include <QDir>
-#include <QSet>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QSet>
 
 #include <optional>
 #include <vector>
@@ -169,7 +170,7 @@ QString CArrivalScan::NotificationLine(const QString& key, const QString& value)
         return QString();
     const std::optional<QString> who = next(u",");
     const std::optional<QString> kind = who ? next(u", =") : std::nullopt;
-    QString verb = QStringLiteral(" made something unknown on :");
+    QString verb = QCoreApplication::translate("CArrivalScan", " made something unknown on :");
     if (kind) {
         const QChar first = kind->front();
         verb = (first == u'a' || first == u'A') ? LoadString(IDS_HAS_RECEIVED)

@@ -7,6 +7,7 @@
 #include "platform/ProfileFile.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
@@ -253,14 +254,17 @@ QString SendErrorText(const SSendReport& report, const QString& sharedDir)
     case SendDone:
         return QString();
     case SendInvalidRecipient:
-        return QStringLiteral("\"%1\" is not a valid user name.").arg(report.strRecipient);
+        return QCoreApplication::translate("CNoteSender", "\"%1\" is not a valid user name.")
+            .arg(report.strRecipient);
     case SendFolderUnusable:
         return CSharedFolder(sharedDir).CheckMessage();
     case SendFileFailed:
-        return QStringLiteral("The note file for %1 could not be written in %2.")
+        return QCoreApplication::translate("CNoteSender",
+                                           "The note file for %1 could not be written in %2.")
             .arg(report.strRecipient, sharedDir);
     case SendEntryFailed:
-        return QStringLiteral("The note could not be entered in the exchange file of %1 in %2.")
+        return QCoreApplication::translate(
+                   "CNoteSender", "The note could not be entered in the exchange file of %1 in %2.")
             .arg(report.strRecipient, sharedDir);
     }
     return QString();

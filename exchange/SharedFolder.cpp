@@ -3,6 +3,8 @@
 #include "common/ShortName.h"
 #include "platform/ProfileFile.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 constexpr char kRiskVariable[] = "PLUMTAK_ACCEPT_SHARE_RISK";
@@ -46,12 +48,14 @@ QString CSharedFolder::CheckMessage() const
     const SharedFiles::EFolderState state = Check();
     if (state != SharedFiles::FolderLocksStayLocal)
         return SharedFiles::FolderMessage(state, m_strDir);
-    return QStringLiteral("The shared folder %1 is on a %2 file system, whose file locks do not "
-                          "reach the other machines that use the folder: notes sent from two "
-                          "machines at the same moment could be lost or cut off there. Use a "
-                          "shared folder on NFS with locking, SMB/CIFS with byte-range locks, "
-                          "or a local folder (see the README). To use this folder anyway, set "
-                          "the environment variable %3=1.")
+    return QCoreApplication::translate(
+               "CSharedFolder",
+               "The shared folder %1 is on a %2 file system, whose file locks do not "
+               "reach the other machines that use the folder: notes sent from two "
+               "machines at the same moment could be lost or cut off there. Use a "
+               "shared folder on NFS with locking, SMB/CIFS with byte-range locks, "
+               "or a local folder (see the README). To use this folder anyway, set "
+               "the environment variable %3=1.")
         .arg(m_strDir, LocalLockFileSystem(), QString::fromLatin1(kRiskVariable));
 }
 
@@ -66,7 +70,8 @@ QString CSharedFolder::LocalLockFileSystem(const MountTable::SMount& mount)
         return QString();
     const QString type = mount.strType.toLower();
     const auto mountedWith = [&](const QString& option) {
-        return QStringLiteral("%1 (mounted with %2)").arg(mount.strType, option);
+        return QCoreApplication::translate("CSharedFolder", "%1 (mounted with %2)")
+            .arg(mount.strType, option);
     };
     // A FUSE file system without its own lock support gets the kernel's locks, which only
     // the processes of one mount see (sshfs among them). A local disk through FUSE

@@ -5,6 +5,7 @@
 #include "platform/ProfileFile.h"
 #include "platform/Registry.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QStringView>
 
@@ -386,8 +387,9 @@ bool CNoteRecord::Save()
     if (!recordSaved) {
         if (!failure.isEmpty())
             failure += QStringLiteral("; ");
-        failure += QStringLiteral("its place and settings could not be written to the "
-                                  "settings store");
+        failure += QCoreApplication::translate("CNoteRecord",
+                                               "its place and settings could not be written to the "
+                                               "settings store");
     }
     if (m_fnSaveOutcome)
         m_fnSaveOutcome(failure);

@@ -37,6 +37,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
@@ -186,7 +187,8 @@ CWndNote::CWndNote(CMainWindow* pMainWindow, int16_t nId, int32_t nOrigin,
             return true;
         // A file that could not be read and could not be moved aside is never saved over.
         if (path == m_strKeptTextPath) {
-            *failure = QStringLiteral("its text file could not be read and is kept as it is");
+            *failure = QCoreApplication::translate(
+                "CWndNote", "its text file could not be read and is kept as it is");
             return false;
         }
         if (!m_pTextChild->SaveText(path, QString(), CRtfEdit::NoteStorage, failure))
@@ -634,8 +636,9 @@ bool CWndNote::WriteArrivedTextFile()
 
 QString CWndNote::CannotKeepArrivalText()
 {
-    return QStringLiteral("This note could not be saved among your notes. It stays in the "
-                          "shared folder and arrives again at the next start.");
+    return QCoreApplication::translate(
+        "CWndNote", "This note could not be saved among your notes. It stays in the "
+                    "shared folder and arrives again at the next start.");
 }
 
 void CWndNote::LoadNoteText(QStringList* messages)
@@ -647,17 +650,20 @@ void CWndNote::LoadNoteText(QStringList* messages)
         // The message says what becomes of the text: no second message at the first save.
         m_bSaveFailureTold = true;
         if (result == CRtfEdit::LoadRefused)
-            return QStringLiteral("It was left alone: the note starts empty, and its text "
-                                  "cannot be saved until that file is removed.");
+            return QCoreApplication::translate(
+                "CWndNote", "It was left alone: the note starts empty, and its text "
+                            "cannot be saved until that file is removed.");
         if (!ownFile)
             return QString();
         const QString aside = PrivateFile::MoveAside(m_strTextPath, QStringLiteral(".damaged"));
         if (aside.isEmpty()) {
             m_strKeptTextPath = m_strTextPath;
-            return QStringLiteral("It could not be moved aside and stays as it is: the note "
-                                  "starts empty, and its text is not saved over that file.");
+            return QCoreApplication::translate(
+                "CWndNote", "It could not be moved aside and stays as it is: the note "
+                            "starts empty, and its text is not saved over that file.");
         }
-        return QStringLiteral("The file was kept as %1; the note starts empty.")
+        return QCoreApplication::translate("CWndNote",
+                                           "The file was kept as %1; the note starts empty.")
             .arg(QDir::toNativeSeparators(aside));
     };
     CRtfEdit::ELoad result = CRtfEdit::LoadMissing;
@@ -690,8 +696,9 @@ void CWndNote::ReportSaveOutcome(const QString& failure)
         return;
     }
     const QString text =
-        QStringLiteral("The note \"%1\" could not be saved: %2.\n\nWhat was saved before is "
-                       "kept. Plumtak tries again at the next save.")
+        QCoreApplication::translate(
+            "CWndNote", "The note \"%1\" could not be saved: %2.\n\nWhat was saved before is "
+                        "kept. Plumtak tries again at the next save.")
             .arg(m_strResume.trimmed(), failure);
     if (m_bClosing) {
         // The note goes away with the program: what it could not save is lost now, and no

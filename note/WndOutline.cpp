@@ -2,6 +2,7 @@
 
 #include "platform/Metrics.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QRegion>
 
@@ -16,7 +17,7 @@ CWndOutline::CWndOutline()
                            Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus |
                            Qt::BypassWindowManagerHint)
 {
-    setWindowTitle(QStringLiteral("Outline"));
+    setWindowTitle(QCoreApplication::translate("CWndOutline", "Outline"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);

@@ -1,5 +1,7 @@
 #include "DisplayStart.h"
 
+#include "common/Translations.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QtGlobal>
@@ -127,10 +129,12 @@ QString CDisplayStart::MissingDisplayText(const QStringList& args, const Getenv&
     if (!needsDisplay || (namesX11 && x11) || (namesWayland && wayland))
         return {};
     if (namesX11 && namesWayland)
-        return QStringLiteral("plumtak: cannot start without a display: neither DISPLAY nor "
-                              "WAYLAND_DISPLAY is set.");
+        return Translations::Early("CDisplayStart",
+                                   "plumtak: cannot start without a display: neither DISPLAY nor "
+                                   "WAYLAND_DISPLAY is set.");
     if (namesX11)
-        return QStringLiteral("plumtak: cannot start without a display: DISPLAY is not set.");
+        return Translations::Early("CDisplayStart",
+                                   "plumtak: cannot start without a display: DISPLAY is not set.");
     // Wayland clients fall back to the server's usual socket name: Qt tries it.
     return {};
 }
@@ -205,11 +209,14 @@ QString CDisplayStart::MissingDisplayText(const QStringList& args)
 QString CDisplayStart::DisplayRefusedText(const QString& display, const QString& why)
 {
     if (display.isEmpty())
-        return QStringLiteral("plumtak: cannot start without a display: DISPLAY is not set.");
+        return Translations::Early("CDisplayStart",
+                                   "plumtak: cannot start without a display: DISPLAY is not set.");
     if (!why.isEmpty())
-        return QStringLiteral("plumtak: cannot connect to the display %1: %2").arg(display, why);
-    return QStringLiteral("plumtak: cannot connect to the display %1: no display server "
-                          "answers there, or it refuses this program.")
+        return Translations::Early("CDisplayStart", "plumtak: cannot connect to the display %1: %2")
+            .arg(display, why);
+    return Translations::Early("CDisplayStart",
+                               "plumtak: cannot connect to the display %1: no display server "
+                               "answers there, or it refuses this program.")
         .arg(display);
 }
 

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
@@ -41,10 +42,22 @@ struct SNamedColor
     uint32_t cr;
 };
 constexpr SNamedColor kColors[] = {
-    {"Black", 0x000000},  {"Maroon", 0x000080},  {"Green", 0x008000}, {"Olive", 0x008080},
-    {"Navy", 0x800000},   {"Purple", 0x800080},  {"Teal", 0x808000},  {"Gray", 0x808080},
-    {"Silver", 0xC0C0C0}, {"Red", 0x0000FF},     {"Lime", 0x00FF00},  {"Yellow", 0x00FFFF},
-    {"Blue", 0xFF0000},   {"Fuchsia", 0xFF00FF}, {"Aqua", 0xFFFF00},  {"White", 0xFFFFFF},
+    {QT_TRANSLATE_NOOP("FontDialog", "Black"), 0x000000},
+    {QT_TRANSLATE_NOOP("FontDialog", "Maroon"), 0x000080},
+    {QT_TRANSLATE_NOOP("FontDialog", "Green"), 0x008000},
+    {QT_TRANSLATE_NOOP("FontDialog", "Olive"), 0x008080},
+    {QT_TRANSLATE_NOOP("FontDialog", "Navy"), 0x800000},
+    {QT_TRANSLATE_NOOP("FontDialog", "Purple"), 0x800080},
+    {QT_TRANSLATE_NOOP("FontDialog", "Teal"), 0x808000},
+    {QT_TRANSLATE_NOOP("FontDialog", "Gray"), 0x808080},
+    {QT_TRANSLATE_NOOP("FontDialog", "Silver"), 0xC0C0C0},
+    {QT_TRANSLATE_NOOP("FontDialog", "Red"), 0x0000FF},
+    {QT_TRANSLATE_NOOP("FontDialog", "Lime"), 0x00FF00},
+    {QT_TRANSLATE_NOOP("FontDialog", "Yellow"), 0x00FFFF},
+    {QT_TRANSLATE_NOOP("FontDialog", "Blue"), 0xFF0000},
+    {QT_TRANSLATE_NOOP("FontDialog", "Fuchsia"), 0xFF00FF},
+    {QT_TRANSLATE_NOOP("FontDialog", "Aqua"), 0xFFFF00},
+    {QT_TRANSLATE_NOOP("FontDialog", "White"), 0xFFFFFF},
 };
 
 QIcon Swatch(uint32_t cr)
@@ -62,10 +75,10 @@ struct SStyle
     bool bItalic;
 };
 constexpr SStyle kBasicStyles[] = {
-    {"Regular", FW_NORMAL, false},
-    {"Italic", FW_NORMAL, true},
-    {"Bold", FW_BOLD, false},
-    {"Bold Italic", FW_BOLD, true},
+    {QT_TRANSLATE_NOOP("FontDialog", "Regular"), FW_NORMAL, false},
+    {QT_TRANSLATE_NOOP("FontDialog", "Italic"), FW_NORMAL, true},
+    {QT_TRANSLATE_NOOP("FontDialog", "Bold"), FW_BOLD, false},
+    {QT_TRANSLATE_NOOP("FontDialog", "Bold Italic"), FW_BOLD, true},
 };
 
 constexpr int kSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
@@ -120,10 +133,10 @@ public:
         m_pSize->setCurrentText(QString::number(points));
         m_strShownSize = m_pSize->currentText();
 
-        m_pUnderline = new QCheckBox(QStringLiteral("&Underline"), this);
+        m_pUnderline = new QCheckBox(QCoreApplication::translate("FontDialog", "&Underline"), this);
         m_pUnderline->setObjectName(QStringLiteral("underline"));
         m_pUnderline->setChecked(initial && lf.lfUnderline);
-        m_pStrikeOut = new QCheckBox(QStringLiteral("Stri&keout"), this);
+        m_pStrikeOut = new QCheckBox(QCoreApplication::translate("FontDialog", "Stri&keout"), this);
         m_pStrikeOut->setObjectName(QStringLiteral("strikeout"));
         m_pStrikeOut->setChecked(initial && lf.lfStrikeOut);
 
@@ -131,12 +144,14 @@ public:
         m_pColor->setObjectName(QStringLiteral("color"));
         int current = -1;
         for (const SNamedColor& c : kColors) {
-            m_pColor->addItem(Swatch(c.cr), QString::fromLatin1(c.pszName), c.cr);
+            m_pColor->addItem(Swatch(c.cr), QCoreApplication::translate("FontDialog", c.pszName),
+                              c.cr);
             if (c.cr == (choose.rgbColors & 0xFFFFFF))
                 current = m_pColor->count() - 1;
         }
         if (current < 0) {
-            m_pColor->addItem(Swatch(choose.rgbColors), QStringLiteral("Custom"),
+            m_pColor->addItem(Swatch(choose.rgbColors),
+                              QCoreApplication::translate("FontDialog", "Custom"),
                               choose.rgbColors & 0xFFFFFF);
             current = m_pColor->count() - 1;
         }
@@ -155,15 +170,15 @@ public:
         connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
         auto* form = new QFormLayout;
-        form->addRow(QStringLiteral("&Font:"), m_pFamily);
-        form->addRow(QStringLiteral("Font st&yle:"), m_pStyle);
-        form->addRow(QStringLiteral("&Size:"), m_pSize);
+        form->addRow(QCoreApplication::translate("FontDialog", "&Font:"), m_pFamily);
+        form->addRow(QCoreApplication::translate("FontDialog", "Font st&yle:"), m_pStyle);
+        form->addRow(QCoreApplication::translate("FontDialog", "&Size:"), m_pSize);
         auto* effects = new QHBoxLayout;
         effects->addWidget(m_pStrikeOut);
         effects->addWidget(m_pUnderline);
         effects->addStretch();
-        form->addRow(QStringLiteral("Effects:"), effects);
-        form->addRow(QStringLiteral("&Color:"), m_pColor);
+        form->addRow(QCoreApplication::translate("FontDialog", "Effects:"), effects);
+        form->addRow(QCoreApplication::translate("FontDialog", "&Color:"), m_pColor);
         if (!(choose.Flags & CF_EFFECTS)) {
             form->setRowVisible(3, false); // effects
             form->setRowVisible(4, false); // colour
@@ -241,7 +256,7 @@ private:
                 present = present || (m_pStyle->itemData(i, kWeightRole).toInt() == basic.nWeight &&
                                       m_pStyle->itemData(i, kItalicRole).toBool() == basic.bItalic);
             if (!present) {
-                m_pStyle->addItem(QString::fromLatin1(basic.pszName));
+                m_pStyle->addItem(QCoreApplication::translate("FontDialog", basic.pszName));
                 m_pStyle->setItemData(m_pStyle->count() - 1, int(basic.nWeight), kWeightRole);
                 m_pStyle->setItemData(m_pStyle->count() - 1, basic.bItalic, kItalicRole);
             }

@@ -1,9 +1,11 @@
 #include "HelpViewer.h"
 
 #include "common/StringTable.h"
+#include "common/Translations.h"
 #include "platform/Screens.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QKeySequence>
 #include <QPointer>
 #include <QShortcut>
@@ -33,7 +35,8 @@ QTextBrowser* MakeWindow()
 {
     auto* window = new QTextBrowser;
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowTitle(LoadString(IDS_TITLE) + QStringLiteral(" Help"));
+    window->setWindowTitle(LoadString(IDS_TITLE) +
+                           QCoreApplication::translate("HelpViewer", " Help"));
     window->setOpenExternalLinks(true);
     window->resize(kWidth, kHeight);
     // Closed from the keyboard as any reading window is.
@@ -107,7 +110,10 @@ void ShowHelp(int context, QWidget* caller)
         window->setParent(modal, Qt::Window);
         window->move(where);
     }
-    window->setSource(QUrl(QStringLiteral("qrc:/res/help/index.html#ctx%1").arg(context)));
+    // The pages in the user's language, where they have been translated.
+    window->setSource(QUrl(QStringLiteral("qrc") +
+                           Translations::Localized(QStringLiteral(":/res/help/index.html")) +
+                           QStringLiteral("#ctx%1").arg(context)));
     window->show();
     window->raise();
     window->activateWindow();

@@ -50,8 +50,9 @@ QString MissingHomeReason()
     if (IsAbsoluteVariable("HOME") ||
         (IsAbsoluteVariable("XDG_CONFIG_HOME") && IsAbsoluteVariable("XDG_DATA_HOME")))
         return {};
-    return QStringLiteral("Plumtak needs the HOME environment variable, the folder where your "
-                          "settings and notes are kept, and it is not set to a folder.");
+    return QCoreApplication::translate(
+        "Paths", "Plumtak needs the HOME environment variable, the folder where your "
+                 "settings and notes are kept, and it is not set to a folder.");
 }
 
 QString DefaultNotePath()

@@ -1,5 +1,6 @@
 #include "PrivateFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -63,14 +64,15 @@ QString SResult::Reason() const
     case Done:
         return QString();
     case Missing:
-        return QStringLiteral("the file does not exist");
+        return QCoreApplication::translate("PrivateFile", "the file does not exist");
     case NotRegular:
-        return QStringLiteral("it is not a regular file (a link, a folder or a device)");
+        return QCoreApplication::translate(
+            "PrivateFile", "it is not a regular file (a link, a folder or a device)");
     case Failed:
         break;
     }
     return nError ? QString::fromLocal8Bit(std::strerror(nError))
-                  : QStringLiteral("the text could not be written");
+                  : QCoreApplication::translate("PrivateFile", "the text could not be written");
 }
 
 EStatus Examine(const QString& path)

@@ -1,6 +1,7 @@
 #include "Registry.h"
 #include "PrivateFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -322,17 +323,19 @@ bool CRegistry::Open(const QString& path)
         return false;
     };
     if (path.isEmpty())
-        return refuse(EFailure::CannotOpen, QStringLiteral("no path is given"));
+        return refuse(EFailure::CannotOpen,
+                      QCoreApplication::translate("CRegistry", "no path is given"));
     const QFileInfo info(path);
     if (!info.exists()) {
         if (!CreateStoreFile(path))
             return refuse(EFailure::CannotOpen,
-                          QStringLiteral("it cannot be created (%1)")
+                          QCoreApplication::translate("CRegistry", "it cannot be created (%1)")
                               .arg(QString::fromLocal8Bit(std::strerror(errno))));
     } else if (!info.isFile()) {
-        return refuse(EFailure::NotAFile, info.isDir()
-                                              ? QStringLiteral("it is a folder")
-                                              : QStringLiteral("it is not a regular file"));
+        return refuse(EFailure::NotAFile,
+                      info.isDir()
+                          ? QCoreApplication::translate("CRegistry", "it is a folder")
+                          : QCoreApplication::translate("CRegistry", "it is not a regular file"));
     }
 
     // The file is opened as it is (never created by SQLite) and must not be written before
@@ -373,7 +376,8 @@ bool CRegistry::Open(const QString& path)
         return fail();
     // SQLite falls back to read-only for a file it cannot write; every write would fail.
     if (sqlite3_db_readonly(db, "main") != 0)
-        return fail(EFailure::CannotOpen, QStringLiteral("it cannot be written"));
+        return fail(EFailure::CannotOpen,
+                    QCoreApplication::translate("CRegistry", "it cannot be written"));
     // As long as a running copy waits for another writer.
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
@@ -383,14 +387,16 @@ bool CRegistry::Open(const QString& path)
     if (state == EStoreState::Busy)
         return fail(EFailure::Busy, QString::fromUtf8(sqlite3_errmsg(db)));
     if (state == EStoreState::Damaged) {
-        const QString why = sqlite3_errcode(db) == SQLITE_OK
-                                ? QStringLiteral("its integrity check failed")
-                                : QString::fromUtf8(sqlite3_errmsg(db));
+        const QString why =
+            sqlite3_errcode(db) == SQLITE_OK
+                ? QCoreApplication::translate("CRegistry", "its integrity check failed")
+                : QString::fromUtf8(sqlite3_errmsg(db));
         return fail(EFailure::Damaged, why);
     }
     if (state == EStoreState::Foreign)
         return fail(EFailure::Foreign,
-                    QStringLiteral("it is a database of another program, or of another version"));
+                    QCoreApplication::translate(
+                        "CRegistry", "it is a database of another program, or of another version"));
     // A file system without shared memory keeps the rollback journal: still durable.
     QStringList mode;
     QueryTexts(db, "PRAGMA journal_mode = WAL", &mode);

@@ -2,6 +2,7 @@
 
 #include "FileDescriptor.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -95,28 +96,36 @@ QString FolderMessage(EFolderState state, const QString& dir)
     case FolderUsable:
         return QString();
     case FolderMissing:
-        return dir.isEmpty() ? QStringLiteral("No shared folder is configured.")
-                             : QStringLiteral("The shared folder %1 does not exist.").arg(dir);
+        return dir.isEmpty()
+                   ? QCoreApplication::translate("SharedFiles", "No shared folder is configured.")
+                   : QCoreApplication::translate("SharedFiles",
+                                                 "The shared folder %1 does not exist.")
+                         .arg(dir);
     case FolderNotReadable:
-        return QStringLiteral("The shared folder %1 cannot be read by you: its files cannot be "
-                              "listed or opened. Ask for its group to be yours.")
+        return QCoreApplication::translate(
+                   "SharedFiles", "The shared folder %1 cannot be read by you: its files cannot be "
+                                  "listed or opened. Ask for its group to be yours.")
             .arg(dir);
     case FolderNotWritable:
-        return QStringLiteral("The shared folder %1 cannot be written: files cannot be "
-                              "created there.")
+        return QCoreApplication::translate(
+                   "SharedFiles", "The shared folder %1 cannot be written: files cannot be "
+                                  "created there.")
             .arg(dir);
     case FolderSticky:
-        return QStringLiteral("The shared folder %1 has the sticky bit set, so users cannot "
-                              "update each other's files there. Remove it (chmod -t).")
+        return QCoreApplication::translate(
+                   "SharedFiles", "The shared folder %1 has the sticky bit set, so users cannot "
+                                  "update each other's files there. Remove it (chmod -t).")
             .arg(dir);
     case FolderNoLocks:
-        return QStringLiteral("The file system of the shared folder %1 refuses file locks, "
-                              "so notes could be lost there. Mount it with lock support.")
+        return QCoreApplication::translate(
+                   "SharedFiles", "The file system of the shared folder %1 refuses file locks, "
+                                  "so notes could be lost there. Mount it with lock support.")
             .arg(dir);
     case FolderLocksStayLocal:
-        return QStringLiteral("The file system of the shared folder %1 keeps its file locks "
-                              "on this machine, so notes sent from several machines at once "
-                              "could be lost there.")
+        return QCoreApplication::translate(
+                   "SharedFiles", "The file system of the shared folder %1 keeps its file locks "
+                                  "on this machine, so notes sent from several machines at once "
+                                  "could be lost there.")
             .arg(dir);
     }
     return QString();

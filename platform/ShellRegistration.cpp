@@ -2,6 +2,7 @@
 
 #include "Paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -221,12 +222,13 @@ QStringList Register(const QString& programPath)
     if (installed) {
         // The installed copy's type serves.
     } else if (!MakeReadableFolder(data, QStringLiteral("/mime/packages"))) {
-        failures << QStringLiteral("Failed to register (2) !");
+        failures << QCoreApplication::translate("ShellRegistration", "Failed to register (2) !");
     } else {
         bool changed = false;
         if (!WriteFile(data + QLatin1String(kMimeFile), ReadAll(QLatin1String(kMimeResource)),
                        &changed))
-            failures << QStringLiteral("Failed to register (3) !");
+            failures << QCoreApplication::translate("ShellRegistration",
+                                                    "Failed to register (3) !");
         else if (changed)
             UpdateMimeDatabase(data); // at the first start and after an upgrade
     }
@@ -236,9 +238,11 @@ QStringList Register(const QString& programPath)
     const QString templates = Paths::TemplatesDir();
     if (!templates.isEmpty()) {
         if (!QFileInfo(templates).isWritable())
-            failures << QStringLiteral("Failed to register (4) !");
+            failures << QCoreApplication::translate("ShellRegistration",
+                                                    "Failed to register (4) !");
         else if (!WriteFile(templates + QStringLiteral("/Plumtak note.QZ1"), QByteArray()))
-            failures << QStringLiteral("Failed to register (5) !");
+            failures << QCoreApplication::translate("ShellRegistration",
+                                                    "Failed to register (5) !");
     }
 
     if (installed) {
@@ -250,9 +254,9 @@ QStringList Register(const QString& programPath)
 
     // The open command.
     if (!MakeReadableFolder(data, QStringLiteral("/applications")))
-        failures << QStringLiteral("Failed to register (6) !");
+        failures << QCoreApplication::translate("ShellRegistration", "Failed to register (6) !");
     else if (!WriteFile(data + QLatin1String(kDesktopFile), DesktopEntry(programPath).toUtf8()))
-        failures << QStringLiteral("Failed to register (7) !");
+        failures << QCoreApplication::translate("ShellRegistration", "Failed to register (7) !");
 
     // The icon the entry names; not a step of its own, so a failure is not reported.
     if (MakeReadableFolder(data, QStringLiteral("/icons/hicolor/scalable/apps")))

@@ -3,6 +3,7 @@
 #include "Paths.h"
 #include "PrivateFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -78,7 +79,8 @@ QString PrivateFallbackFolder(QString* error)
 {
     const QString cache = Paths::CacheHome();
     if (cache.isEmpty()) {
-        *error = QStringLiteral("neither XDG_RUNTIME_DIR nor HOME names a folder for it");
+        *error = QCoreApplication::translate(
+            "CSingleInstance", "neither XDG_RUNTIME_DIR nor HOME names a folder for it");
         return {};
     }
     const QString dir = cache + QStringLiteral("/Plumtak1");
@@ -93,12 +95,14 @@ QString PrivateFallbackFolder(QString* error)
         return {};
     }
     if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid() || (st.st_mode & 077) != 0) {
-        *error = dir + QStringLiteral(" is not a private folder of this user");
+        *error = dir + QCoreApplication::translate("CSingleInstance",
+                                                   " is not a private folder of this user");
         return {};
     }
     if (!FitsSocketPath(dir)) {
-        *error = dir + QStringLiteral(" is too long a path for a local socket (at most %1 "
-                                      "bytes with the socket's name)")
+        *error = dir + QCoreApplication::translate(
+                           "CSingleInstance", " is too long a path for a local socket (at most %1 "
+                                              "bytes with the socket's name)")
                            .arg(kMaxSocketPath);
         return {};
     }
@@ -141,7 +145,8 @@ EClaim TakeLock(const QString& path, SHeldLock* lock, QString* error)
     struct stat st{};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid()) {
         ::close(fd);
-        *error = path + QStringLiteral(" is not a file of this user");
+        *error =
+            path + QCoreApplication::translate("CSingleInstance", " is not a file of this user");
         return EClaim::Failed;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -374,7 +379,8 @@ CSingleInstance::EStart CSingleInstance::Start(int wParam, int* result, QString*
             return EStart::Interrupted;
         case EHandOver::NoAnswer:
             if (error)
-                *error = QStringLiteral("the running copy did not answer");
+                *error = QCoreApplication::translate("CSingleInstance",
+                                                     "the running copy did not answer");
             return EStart::NoAnswer;
         case EHandOver::NotConnected:
             break;
@@ -383,10 +389,12 @@ CSingleInstance::EStart CSingleInstance::Start(int wParam, int* result, QString*
             return EStart::Interrupted;
         if (clock.elapsed() >= answerTimeoutMs) {
             if (error && userLockBusy)
-                *error = QStringLiteral("a copy holds %1, but none answers at %2")
+                *error = QCoreApplication::translate("CSingleInstance",
+                                                     "a copy holds %1, but none answers at %2")
                              .arg(UserLockPath(), SocketPath());
             else if (error)
-                *error = QStringLiteral("the running copy did not answer");
+                *error = QCoreApplication::translate("CSingleInstance",
+                                                     "the running copy did not answer");
             return EStart::NoAnswer;
         }
         QThread::msleep(50);
@@ -427,11 +435,11 @@ bool CSingleInstance::Listen(QString* error)
     if (m_pServer)
         return IsListening();
     if (g_pListening) {
-        why = QStringLiteral("the channel is open already");
+        why = QCoreApplication::translate("CSingleInstance", "the channel is open already");
     } else {
         switch (Claim(&why)) {
         case EClaim::Busy:
-            why = QStringLiteral("another copy runs");
+            why = QCoreApplication::translate("CSingleInstance", "another copy runs");
             break;
         case EClaim::Failed:
         case EClaim::NoLocks:
@@ -463,7 +471,7 @@ bool CSingleInstance::OpenServer(QString* error)
     struct stat st{};
     if (::lstat(native.constData(), &st) == 0) {
         if (!S_ISSOCK(st.st_mode)) {
-            *error = path + QStringLiteral(" is in the way");
+            *error = path + QCoreApplication::translate("CSingleInstance", " is in the way");
             return false;
         }
         ::unlink(native.constData());

@@ -11,6 +11,9 @@ packages=(
   build-essential cmake pkg-config ninja-build
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6svg6
   libsqlite3-dev libsodium-dev libxcb1-dev libbenchmark-dev
+  # Translations: lupdate and lrelease with their CMake functions (qt_add_translations),
+  # and Qt's own catalogues, so that its standard buttons and dialogs follow the language.
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   # Faces: offscreen text, and the stand-ins for Times New Roman, Arial and Courier New.
   fonts-dejavu-core fonts-liberation2
   # The registry's shell, which the README and the manual page name.

@@ -209,6 +209,7 @@ void TestPackage::control_data()
     QTest::newRow("SVG icons") << "Depends" << dep.arg("libqt6svg6");
     // Mail and files of other types are handed to xdg-open.
     QTest::newRow("xdg-open") << "Recommends" << dep.arg("xdg-utils");
+    QTest::newRow("Qt's own translations") << "Recommends" << dep.arg("qt6-translations-l10n");
     QTest::newRow("the registry's shell") << "Suggests" << dep.arg("sqlite3");
     // Wrapped for an 80-column terminal: a space, then at most 79 characters.
     QTest::newRow("description lines wrap") << "Description"
