@@ -6,6 +6,8 @@
 #include "dialogs/DlgBoot.h"
 #include "dialogs/DlgInit.h"
 #include "dialogs/DlgMin.h"
+#include "NoteNotices.h"
+#include "TrayMenu.h"
 #include "dialogs/DlgNotify.h"
 #include "exchange/Notification.h"
 #include "exchange/SharedFolder.h"
@@ -42,6 +44,7 @@ CMainWindow::CMainWindow(const QString& registryPath, CSingleInstance* channel)
     setWindowTitle(QString::fromLatin1(g_szProgramTitle));
     setGeometry(10, 10, 50, 50);
     setAttribute(Qt::WA_DontShowOnScreen, true);
+    m_pNotices = new CNoteNotices(*this);
 
     // Where a second start finds us.
     m_pSingleInstance = channel ? channel : new CSingleInstance;
@@ -360,10 +363,12 @@ void CMainWindow::OnScanTick()
         }
         auto* note = new CWndNote(this, arrival.nNote, OriginArrived, &arrival);
         made.append(note);
-        if (note->CreateNoteWindow())
+        if (note->CreateNoteWindow()) {
             m_aNotes.append(note);
-        else
+            m_pNotices->NoteArrived(*note);
+        } else {
             ShowMessage(QStringLiteral("CMainWindow::OnTimer : note creation failed"), MB_OK);
+        }
     }
     if (!m_ownRegistry.EndBatch()) {
         // Nothing of the batch is stored: each note saves itself on its own, and only
@@ -612,6 +617,15 @@ void CMainWindow::BuildNoteList()
     OnEndNoteCreate();
 }
 
+QList<QPoint> CMainWindow::OpenNotePlaces() const
+{
+    QList<QPoint> places;
+    for (const CWndNote* note : m_aNotes)
+        if (note && !note->m_bClosed && !note->m_bDeleted && note->isVisible())
+            places.append(note->pos());
+    return places;
+}
+
 QSet<int16_t> CMainWindow::OpenNoteIds() const
 {
     QSet<int16_t> ids;
@@ -733,6 +747,9 @@ void CMainWindow::MakeCreationTrigger(bool hasNotificationArea)
                             CreateNewNote();
                     });
         }
+        if (!m_pTrayMenu)
+            m_pTrayMenu = new CTrayMenu(*this, this);
+        m_pTrayIcon->setContextMenu(m_pTrayMenu);
         m_pTrayIcon->show();
         m_nTrayCount = -1;
         return;
@@ -740,6 +757,10 @@ void CMainWindow::MakeCreationTrigger(bool hasNotificationArea)
     if (!m_pDlgMin) {
         m_pDlgMin = new CDlgMin(m_bAddIconOnTop, m_nIconPosLeft, m_nIconPosTop);
         connect(m_pDlgMin, &CDlgMin::CreateNoteRequested, this, [this] { OnHookCry(0); });
+        if (!m_pTrayMenu)
+            m_pTrayMenu = new CTrayMenu(*this, this);
+        connect(m_pDlgMin, &CDlgMin::MenuRequested, m_pTrayMenu,
+                [this](const QPoint& global) { m_pTrayMenu->popup(global); });
         m_pDlgMin->show();
     }
 }

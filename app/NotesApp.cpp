@@ -4,6 +4,7 @@
 #include "common/StringTable.h"
 #include "note/WndNote.h"
 #include "platform/MessageBox.h"
+#include "platform/Autostart.h"
 #include "platform/Paths.h"
 #include "platform/ShellRegistration.h"
 #include "platform/SignalWatcher.h"
@@ -188,6 +189,14 @@ bool CNotesApp::InitInstance()
     for (const QString& failure : ShellRegistration::Register(Paths::ProgramFile()))
         if (!g_bStopping)
             Platform::MessageBox(nullptr, failure, MB_OK);
+    // Started at login from where it runs now: an entry left by a program that moved is
+    // mended.
+    if (Autostart::IsChosen(mainWnd->Registry(), RegKeys::Root)) {
+        QString failure;
+        if (Autostart::Apply(true, Paths::ProgramFile(), &failure) == Autostart::Failed &&
+            !g_bStopping)
+            Platform::MessageBox(nullptr, Autostart::FailureText(true, failure), MB_OK);
+    }
     if (g_bStopping) {
         m_nStartExitCode = 0;
         return false;

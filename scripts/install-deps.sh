@@ -22,6 +22,9 @@ packages=(
   # End-to-end scenarios: the X server, its driver, a window manager and xprop, and
   # ImageMagick's import for the screenshot a failed scenario leaves.
   xvfb xdotool openbox x11-utils imagemagick
+  # A notification area for the tray-menu scenarios, and a private session bus for the
+  # desktop-notification tests.
+  trayer dbus-daemon
   # The two-machine scenario: an SSH server on the loopback and sshfs mounts of it.
   openssh-server openssh-client sshfs
 )
