@@ -4,6 +4,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QFileInfo>
 #include <QSystemTrayIcon>
 #include <QVariantMap>
 
@@ -19,8 +20,18 @@ constexpr int kTrayMessageMs = 10000;
 
 const QString CDesktopNotifier::kService = QStringLiteral("org.freedesktop.Notifications");
 
+bool CDesktopNotifier::SessionHasBus()
+{
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return true;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QFileInfo(runtime + QStringLiteral("/bus")).exists();
+}
+
 CDesktopNotifier::CDesktopNotifier(QObject* parent) : QObject(parent)
 {
+    if (!SessionHasBus())
+        return;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
@@ -48,11 +59,11 @@ void CDesktopNotifier::SetTrayIcon(QSystemTrayIcon* tray)
 void CDesktopNotifier::Post(const QString& summary, const QString& body, int key,
                             EUrgency urgency)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !m_bListening) {
+    if (!m_bListening) {
         PostOnTray(summary, body, key);
         return;
     }
+    QDBusConnection bus = QDBusConnection::sessionBus();
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface,
                                                        QStringLiteral("Notify"));
     QVariantMap hints;
@@ -77,8 +88,10 @@ void CDesktopNotifier::Post(const QString& summary, const QString& body, int key
 
 void CDesktopNotifier::PostOnTray(const QString& summary, const QString& body, int key)
 {
-    if (!m_pTray || !m_pTray->isVisible() || !QSystemTrayIcon::supportsMessages())
+    if (!m_pTray || !m_pTray->isVisible() || !QSystemTrayIcon::supportsMessages()) {
+        emit Dropped(key);
         return;
+    }
     m_nTrayKey = key;
     m_pTray->showMessage(summary, body, QSystemTrayIcon::Information, kTrayMessageMs);
     emit Shown(key, false);

@@ -39,8 +39,10 @@ public:
 signals:
     /** The user activated the notification posted with key. */
     void Activated(int key);
-    /** The notification posted with key was shown (by the service or the tray), for tests. */
+    /** The notification posted with key was shown, by the service or on the tray. */
     void Shown(int key, bool byService);
+    /** Neither the service nor a tray could show the notification posted with key. */
+    void Dropped(int key);
 
 private slots:
     // Slots by name: QtDBus connects bus signals only that way.
@@ -50,6 +52,11 @@ private slots:
 private:
     /** The tray message, when there is a tray to show it. */
     void PostOnTray(const QString& summary, const QString& body, int key);
+    /**
+     * The session bus, when the session has one: its address in the environment, or the
+     * user bus of the runtime folder. Never one started on demand for the program.
+     */
+    static bool SessionHasBus();
 
     QPointer<QSystemTrayIcon> m_pTray;
     /** The key of each notification the service shows now, by its id. */
