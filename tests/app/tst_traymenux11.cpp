@@ -17,6 +17,7 @@ private slots:
     void entries_data();
     void entries();
     void doublePressStillMakesANote();
+    void createNoteWindowOffersTheMenu();
 };
 
 namespace {
@@ -245,6 +246,34 @@ void TestTrayMenuX11::doublePressStillMakesANote()
                   "--repeat", "2", "--delay", "60", "1"});
     QVERIFY(!display.WaitForWindow("^Note resume...$", 10000).isEmpty());
     QVERIFY(program.Stop());
+}
+
+void TestTrayMenuX11::createNoteWindowOffersTheMenu()
+{
+    CXDisplay display;
+    REQUIRE_X_DISPLAY(display);
+    if (!display.StartWindowManager())
+        QSKIP("openbox is needed: the menu and the prompt take the keyboard from it");
+    // No notification area: the "Create Note" window stands in for the icon.
+    CX11Program program(display, PLUMTAK_BINARY);
+    QVERIFY(program.Start(0));
+    const QString icon = display.WaitForWindow("^Create Note$", 20000);
+    QVERIFY(!icon.isEmpty());
+    const QRect at = display.Geometry(icon);
+    const QSet<QString> before = VisibleWindows(display);
+    display.Click(at.center(), 3);
+    const QString menu = WaitForNewWindow(display, before);
+    QVERIFY2(!menu.isEmpty(), "a right press on the Create Note window opened no menu");
+    QVERIFY(display.Geometry(menu).adjusted(-40, -40, 40, 40).contains(at.center()));
+    display.Keys({"n"});
+    const QString prompt = display.WaitForWindow("^Note resume...$", 10000);
+    QVERIFY(!prompt.isEmpty());
+    QVERIFY(display.WaitForFocus(prompt));
+    display.Type("From the icon");
+    display.Keys({"Return"});
+    QTRY_VERIFY_WITH_TIMEOUT(display.Notes().size() == 1, 10000);
+    QVERIFY(program.Stop());
+    QCOMPARE(program.Record(10).value(11), QString("From the icon"));
 }
 
 QTEST_GUILESS_MAIN(TestTrayMenuX11)
