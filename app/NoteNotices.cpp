@@ -6,6 +6,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 // The senders one arrival notification names before it says "and others".
@@ -85,6 +87,12 @@ void CNoteNotices::Post(const QString& summary, const QString& body,
 {
     if (!AreOn(m_main))
         return;
+    // Notifications whose notes are all gone can bring nothing any more.
+    for (auto it = m_aPosted.begin(); it != m_aPosted.end();) {
+        const bool gone = std::none_of(it->cbegin(), it->cend(),
+                                       [](const QPointer<CWndNote>& note) { return note; });
+        it = gone ? m_aPosted.erase(it) : std::next(it);
+    }
     const int key = m_nNextKey++;
     m_aPosted.insert(key, std::move(notes));
     CDesktopNotifier& notifier = Notifier();
