@@ -21,7 +21,9 @@ QString TitleOf(const CWndNote& note)
 
 } // namespace
 
-CNoteNotices::CNoteNotices(CMainWindow& main) : QObject(&main), m_main(main) {}
+CNoteNotices::CNoteNotices(CMainWindow& main) : QObject(&main), m_main(main)
+{
+}
 
 CNoteNotices::~CNoteNotices() = default;
 
@@ -71,8 +73,7 @@ void CNoteNotices::PostArrivals()
     if (notes.isEmpty())
         return;
     if (notes.size() == 1) {
-        Post(TitleOf(*notes.first()), QStringLiteral("From %1").arg(senders.first()), notes,
-             false);
+        Post(TitleOf(*notes.first()), QStringLiteral("From %1").arg(senders.first()), notes, false);
         return;
     }
     QString from = QStringList(senders.mid(0, kNamedSenders)).join(QStringLiteral(", "));

@@ -1,11 +1,11 @@
 #include "TrayMenu.h"
 
-#include "MainWindow.h"
-#include "NotesApp.h"
 #include "common/StringTable.h"
 #include "dialogs/DlgConfig.h"
 #include "dialogs/DlgUserParams.h"
+#include "MainWindow.h"
 #include "note/WndNote.h"
+#include "NotesApp.h"
 #include "platform/HelpViewer.h"
 #include "platform/MessageBox.h"
 
@@ -36,14 +36,18 @@ CTrayMenu::CTrayMenu(CMainWindow& main, QWidget* parent) : QMenu(parent), m_main
 
     // The entries that reach beyond this menu.
     CMainWindow* window = &m_main;
-    connect(findChild<QAction*>(QStringLiteral("NewNote")), &QAction::triggered, window,
-            [window] { window->CreateNewNote(); }, Qt::QueuedConnection);
-    connect(findChild<QAction*>(QStringLiteral("FindNote")), &QAction::triggered, window,
-            [window] { emit window->FindNoteRequested(); }, Qt::QueuedConnection);
-    connect(findChild<QAction*>(QStringLiteral("ExportNotes")), &QAction::triggered, window,
-            [window] { emit window->ExportNotesRequested(); }, Qt::QueuedConnection);
-    connect(findChild<QAction*>(QStringLiteral("Help")), &QAction::triggered, window,
-            [] { Platform::ShowHelp(kHelpGeneral); }, Qt::QueuedConnection);
+    connect(
+        findChild<QAction*>(QStringLiteral("NewNote")), &QAction::triggered, window,
+        [window] { window->CreateNewNote(); }, Qt::QueuedConnection);
+    connect(
+        findChild<QAction*>(QStringLiteral("FindNote")), &QAction::triggered, window,
+        [window] { emit window->FindNoteRequested(); }, Qt::QueuedConnection);
+    connect(
+        findChild<QAction*>(QStringLiteral("ExportNotes")), &QAction::triggered, window,
+        [window] { emit window->ExportNotesRequested(); }, Qt::QueuedConnection);
+    connect(
+        findChild<QAction*>(QStringLiteral("Help")), &QAction::triggered, window,
+        [] { Platform::ShowHelp(kHelpGeneral); }, Qt::QueuedConnection);
 }
 
 void CTrayMenu::AddEntry(const QString& text, const char* name, void (CTrayMenu::*run)())
@@ -65,8 +69,8 @@ int CTrayMenu::Ask(int stringId, unsigned flags)
 void CTrayMenu::ShowAllNotes()
 {
     CWndNote* last = nullptr;
-    for (const QPointer<CWndNote>& note : QList<QPointer<CWndNote>>(m_main.m_aNotes.begin(),
-                                                                    m_main.m_aNotes.end())) {
+    for (const QPointer<CWndNote>& note :
+         QList<QPointer<CWndNote>>(m_main.m_aNotes.begin(), m_main.m_aNotes.end())) {
         if (!note || note->m_bClosed || note->m_bDeleted || !note->isVisible())
             continue;
         note->raise();

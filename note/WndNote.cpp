@@ -138,7 +138,9 @@ CWndNote::CWndNote(CMainWindow* pMainWindow, int16_t nId, int32_t nOrigin,
 {
     SetScreen(VirtualDesktop());
     if (nId == -1) // a new note steps aside from an open note standing where it starts
-        m_rcWork = m_rcReduced = m_rcNormal = SRect::FromQRect(NewNotePlace(m_rcNormal.ToQRect(), pMainWindow->OpenNotePlaces(), SM_CYCAPTION, Screens::PointerArea()));
+        m_rcWork = m_rcReduced = m_rcNormal = SRect::FromQRect(
+            NewNotePlace(m_rcNormal.ToQRect(), pMainWindow->OpenNotePlaces(), SM_CYCAPTION,
+                         Screens::PointerArea()));
     if (nId != -1) {
         // Stored where a monitor may be no more: each state's rectangle comes back onto
         // the nearest monitor.

@@ -87,8 +87,8 @@ EChange Apply(bool on, const QString& programFile, QString* failure)
     const QString path = EntryPath();
     const PrivateFile::EStatus there = PrivateFile::Examine(path);
     if (there == PrivateFile::NotRegular) {
-        *failure = QStringLiteral("%1: it is not a regular file (a link, a folder or a device)")
-                       .arg(path);
+        *failure =
+            QStringLiteral("%1: it is not a regular file (a link, a folder or a device)").arg(path);
         return Failed;
     }
     if (!on) {
@@ -114,9 +114,8 @@ EChange Apply(bool on, const QString& programFile, QString* failure)
         *failure = QStringLiteral("%1: the folder cannot be made").arg(folder);
         return Failed;
     }
-    const PrivateFile::SResult written = PrivateFile::Replace(path, [&](QIODevice& out) {
-        return out.write(wanted) == wanted.size();
-    });
+    const PrivateFile::SResult written = PrivateFile::Replace(
+        path, [&](QIODevice& out) { return out.write(wanted) == wanted.size(); });
     if (!written.Ok()) {
         *failure = QStringLiteral("%1: %2").arg(path, written.Reason());
         return Failed;

@@ -35,11 +35,10 @@ CDesktopNotifier::CDesktopNotifier(QObject* parent) : QObject(parent)
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
-    m_bListening =
-        bus.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
-                    SLOT(OnActionInvoked(uint, QString))) &&
-        bus.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this,
-                    SLOT(OnNotificationClosed(uint, uint)));
+    m_bListening = bus.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
+                               SLOT(OnActionInvoked(uint, QString))) &&
+                   bus.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"),
+                               this, SLOT(OnNotificationClosed(uint, uint)));
 }
 
 void CDesktopNotifier::SetTrayIcon(QSystemTrayIcon* tray)
@@ -56,16 +55,15 @@ void CDesktopNotifier::SetTrayIcon(QSystemTrayIcon* tray)
         });
 }
 
-void CDesktopNotifier::Post(const QString& summary, const QString& body, int key,
-                            EUrgency urgency)
+void CDesktopNotifier::Post(const QString& summary, const QString& body, int key, EUrgency urgency)
 {
     if (!m_bListening) {
         PostOnTray(summary, body, key);
         return;
     }
     QDBusConnection bus = QDBusConnection::sessionBus();
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface,
-                                                       QStringLiteral("Notify"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
     QVariantMap hints;
     hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("plumtak"));
     hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(urgency)));
@@ -73,17 +71,16 @@ void CDesktopNotifier::Post(const QString& summary, const QString& body, int key
          << QStringList{kDefaultAction, QStringLiteral("Show the note")} << hints << int(-1);
     // Never waited for: a service that hangs must not hold the notes.
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, watcher, summary, body, key] {
-                watcher->deleteLater();
-                const QDBusPendingReply<uint> reply = *watcher;
-                if (reply.isError()) {
-                    PostOnTray(summary, body, key);
-                    return;
-                }
-                m_aKeys.insert(reply.value(), key);
-                emit Shown(key, true);
-            });
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, summary, body, key] {
+        watcher->deleteLater();
+        const QDBusPendingReply<uint> reply = *watcher;
+        if (reply.isError()) {
+            PostOnTray(summary, body, key);
+            return;
+        }
+        m_aKeys.insert(reply.value(), key);
+        emit Shown(key, true);
+    });
 }
 
 void CDesktopNotifier::PostOnTray(const QString& summary, const QString& body, int key)

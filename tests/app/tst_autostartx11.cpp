@@ -41,9 +41,9 @@ QString ExecLine(const QString& path)
 
 void TestAutostartX11::entryAtStart_data()
 {
-    QTest::addColumn<int>("choice");      // -1: never chosen
-    QTest::addColumn<QString>("before");  // Exec of an entry already there; empty: none
-    QTest::addColumn<bool>("written");    // the entry starts this program afterwards
+    QTest::addColumn<int>("choice");     // -1: never chosen
+    QTest::addColumn<QString>("before"); // Exec of an entry already there; empty: none
+    QTest::addColumn<bool>("written");   // the entry starts this program afterwards
     QTest::newRow("first start: written") << -1 << "" << true;
     QTest::newRow("a program that moved: mended") << 1 << "/old/place/plumtak" << true;
     QTest::newRow("turned off: none written") << 0 << "" << false;
@@ -65,7 +65,8 @@ void TestAutostartX11::entryAtStart()
         QVERIFY(QDir().mkpath(QFileInfo(EntryOf(program)).path()));
         QFile file(EntryOf(program));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("[Desktop Entry]\nType=Application\nName=Plumtak\nExec=" + before.toUtf8() + "\n");
+        file.write("[Desktop Entry]\nType=Application\nName=Plumtak\nExec=" + before.toUtf8() +
+                   "\n");
     }
     QVERIFY(program.Start(1));
     QVERIFY(program.Stop());

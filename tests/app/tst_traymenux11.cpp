@@ -67,8 +67,9 @@ public:
         QElapsedTimer t;
         t.start();
         do {
-            for (const QString& w : QString::fromUtf8(m_display.Tool({"search", "--class", "plumtak"}))
-                                        .split('\n', Qt::SkipEmptyParts)) {
+            for (const QString& w :
+                 QString::fromUtf8(m_display.Tool({"search", "--class", "plumtak"}))
+                     .split('\n', Qt::SkipEmptyParts)) {
                 const QRect r = m_display.Geometry(w.trimmed());
                 if (!r.isEmpty() && m_rcPanel.contains(r.center()) && r.width() < 64)
                     return r.center();
@@ -134,12 +135,18 @@ void TestTrayMenuX11::entries_data()
 {
     QTest::addColumn<QString>("key");      // the entry's mnemonic
     QTest::addColumn<QString>("expected"); // what the entry opens, by title
-    QTest::newRow("New note: its title prompt") << "n" << "^Note resume...$";
-    QTest::newRow("Configuration...") << "c" << "^Plumtak Configuration$";
-    QTest::newRow("Your configuration...") << "y" << "^User parameters$";
-    QTest::newRow("Help") << "h" << "Help$";
-    QTest::newRow("Show all notes: the last note has the keyboard") << "s" << "^ANote$";
-    QTest::newRow("Quit: the stop question, then the end") << "q" << "";
+    QTest::newRow("New note: its title prompt") << "n"
+                                                << "^Note resume...$";
+    QTest::newRow("Configuration...") << "c"
+                                      << "^Plumtak Configuration$";
+    QTest::newRow("Your configuration...") << "y"
+                                           << "^User parameters$";
+    QTest::newRow("Help") << "h"
+                          << "Help$";
+    QTest::newRow("Show all notes: the last note has the keyboard") << "s"
+                                                                    << "^ANote$";
+    QTest::newRow("Quit: the stop question, then the end") << "q"
+                                                           << "";
 }
 
 void TestTrayMenuX11::entries()
@@ -180,7 +187,8 @@ void TestTrayMenuX11::entries()
         // The question's default is Cancel: Return keeps the program running.
         const QString question = WaitForQuestion(display, menu);
         QVERIFY(!question.isEmpty());
-        QVERIFY2(display.WaitForFocus(question), qPrintable(display.Title(question) + " / " + display.VisibleTitles().join(", ")));
+        QVERIFY2(display.WaitForFocus(question),
+                 qPrintable(display.Title(question) + " / " + display.VisibleTitles().join(", ")));
         display.Keys({"Return"});
         QTRY_VERIFY_WITH_TIMEOUT(!VisibleWindows(display).contains(question), 10000);
         QVERIFY(program.IsRunning());

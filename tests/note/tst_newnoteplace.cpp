@@ -104,8 +104,8 @@ void TestNewNotePlace::twentyNewNotesEachShowTheirCaption()
                      qPrintable(QStringLiteral("note %1 hides note %2").arg(later).arg(i)));
         // Stored where it shows.
         const QStringList record = kit.StoredRecord(made[i]->m_nId).split(QLatin1Char(','));
-        QCOMPARE(record.mid(0, 2), (QStringList{QString::number(shown.left()),
-                                                QString::number(shown.top())}));
+        QCOMPARE(record.mid(0, 2),
+                 (QStringList{QString::number(shown.left()), QString::number(shown.top())}));
     }
     QCOMPARE(made.first()->geometry().topLeft(),
              QPoint(area.x() + area.width() / 2 - 115, area.y() + area.height() / 2 - 75));

@@ -21,7 +21,10 @@ void TestNewNotesX11::twentyNewNotesEachVisible()
     if (!display.StartWindowManager())
         QSKIP("openbox is needed: the title prompt takes the keyboard from it");
     CX11Program program(display, PLUMTAK_BINARY);
-    QVERIFY(program.Start(0));
+    // A note of an earlier run, away from the middle: the program is up once it shows.
+    program.StoreNormal(30, CX11Program::GridPlace(0), "Earlier");
+    QVERIFY(program.Start(1));
+    const QString earlier = display.Notes().value(0);
     constexpr int kNotes = 20;
     for (int i = 0; i < kNotes; ++i) {
         // A second start asks the running copy for a note.
@@ -36,21 +39,22 @@ void TestNewNotesX11::twentyNewNotesEachVisible()
         display.Type(QStringLiteral("N%1").arg(i));
         display.Keys({"Return"});
         QVERIFY(display.WaitForNoWindow("^Note resume...$"));
-        QTRY_COMPARE_WITH_TIMEOUT(display.Notes().size(), i + 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(display.Notes().size(), i + 2, 10000);
     }
 
     // From the bottom of the stack to the top: each note's title strip is on no note above it.
     QStringList notes;
     const QStringList all = display.Notes();
     for (const QString& id : display.Stacking())
-        if (all.contains(id))
+        if (all.contains(id) && id != earlier)
             notes << id;
     QCOMPARE(notes.size(), kNotes);
     QSet<QString> corners;
     const QRect screen(0, 0, 1024, 768); // the display's size
     for (int i = 0; i < notes.size(); ++i) {
         const QRect r = display.Geometry(notes[i]);
-        QVERIFY2(screen.contains(r), qPrintable(QStringLiteral("note %1 leaves the screen").arg(i)));
+        QVERIFY2(screen.contains(r),
+                 qPrintable(QStringLiteral("note %1 leaves the screen").arg(i)));
         corners.insert(QStringLiteral("%1,%2").arg(r.x()).arg(r.y()));
         const QPoint strip = r.topLeft() + QPoint(8, 8);
         for (int above = i + 1; above < notes.size(); ++above)

@@ -64,16 +64,22 @@ void TestAutostart::quoteExec_data()
 {
     QTest::addColumn<QString>("program");
     QTest::addColumn<QString>("exec");
-    QTest::newRow("plain path as it is") << "/usr/bin/plumtak" << "/usr/bin/plumtak";
-    QTest::newRow("space: quoted") << "/opt/my notes/plumtak" << "\"/opt/my notes/plumtak\"";
+    QTest::newRow("plain path as it is") << "/usr/bin/plumtak"
+                                         << "/usr/bin/plumtak";
+    QTest::newRow("space: quoted") << "/opt/my notes/plumtak"
+                                   << "\"/opt/my notes/plumtak\"";
     QTest::newRow("quote, dollar, backtick escaped inside the quotes")
-        << "/a\"b$c`d/plumtak" << "\"/a\\\\\"b\\\\$c\\\\`d/plumtak\"";
+        << "/a\"b$c`d/plumtak"
+        << "\"/a\\\\\"b\\\\$c\\\\`d/plumtak\"";
     // A backslash is escaped for the quoting and again for the string value.
-    QTest::newRow("backslash twice escaped") << "/a\\b/plumtak" << "\"/a\\\\\\\\b/plumtak\"";
-    QTest::newRow("percent doubled, not a field code") << "/build%u/plumtak" << "/build%%u/plumtak";
-    QTest::newRow("newline as the string escape") << "/a\nb/plumtak" << "\"/a\\nb/plumtak\"";
-    QTest::newRow("other reserved characters quoted")
-        << "/x;y&z(1)/plumtak" << "\"/x;y&z(1)/plumtak\"";
+    QTest::newRow("backslash twice escaped") << "/a\\b/plumtak"
+                                             << "\"/a\\\\\\\\b/plumtak\"";
+    QTest::newRow("percent doubled, not a field code") << "/build%u/plumtak"
+                                                       << "/build%%u/plumtak";
+    QTest::newRow("newline as the string escape") << "/a\nb/plumtak"
+                                                  << "\"/a\\nb/plumtak\"";
+    QTest::newRow("other reserved characters quoted") << "/x;y&z(1)/plumtak"
+                                                      << "\"/x;y&z(1)/plumtak\"";
 }
 
 void TestAutostart::quoteExec()
@@ -236,8 +242,9 @@ void TestAutostart::dialogTellsAFailedWrite()
     UserClick(Check(d, "StartAtLogin"));
     UserClick(Button(d, "1"));
     QCOMPARE(answerer.m_boxes.size(), 1);
-    QVERIFY2(answerer.m_boxes.first().strText.contains("cannot set itself to start when you log in"),
-             qPrintable(answerer.m_boxes.first().strText));
+    QVERIFY2(
+        answerer.m_boxes.first().strText.contains("cannot set itself to start when you log in"),
+        qPrintable(answerer.m_boxes.first().strText));
     QVERIFY(!d.isVisible());
 }
 

@@ -66,7 +66,8 @@ void CNotificationRecorder::StopServing()
 
 void CNotificationRecorder::Invoke(uint id, const QString& action)
 {
-    QDBusMessage signal = QDBusMessage::createSignal(kPath, kService, QStringLiteral("ActionInvoked"));
+    QDBusMessage signal =
+        QDBusMessage::createSignal(kPath, kService, QStringLiteral("ActionInvoked"));
     signal << id << action;
     m_connection.send(signal);
     QDBusMessage closed =
@@ -98,7 +99,9 @@ QStringList CNotificationRecorder::GetCapabilities()
     return {QStringLiteral("actions"), QStringLiteral("body")};
 }
 
-void CNotificationRecorder::CloseNotification(uint /*id*/) {}
+void CNotificationRecorder::CloseNotification(uint /*id*/)
+{
+}
 
 QString CNotificationRecorder::GetServerInformation(QString& vendor, QString& version,
                                                     QString& specVersion)
