@@ -19,6 +19,16 @@ QString TitleOf(const CWndNote& note)
     return title.isEmpty() ? QStringLiteral("A note") : title;
 }
 
+/** The sender as the notification list names users: "BOB (Bob Stone)" when known. */
+QString SenderName(const CMainWindow& main, const QString& author)
+{
+    QString realName;
+    if (!author.isEmpty() && main.Registry().QueryString(RegKeys::Users, author, 1024, &realName) &&
+        !realName.isEmpty())
+        return QStringLiteral("%1 (%2)").arg(author, realName);
+    return author;
+}
+
 } // namespace
 
 CNoteNotices::CNoteNotices(CMainWindow& main) : QObject(&main), m_main(main)
@@ -67,8 +77,9 @@ void CNoteNotices::PostArrivals()
         if (!note || note->m_bClosed || note->m_bDeleted)
             continue;
         notes.append(note);
-        if (!senders.contains(note->m_strAuthor))
-            senders.append(note->m_strAuthor);
+        const QString sender = SenderName(m_main, note->m_strAuthor);
+        if (!senders.contains(sender))
+            senders.append(sender);
     }
     if (notes.isEmpty())
         return;

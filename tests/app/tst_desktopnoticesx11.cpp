@@ -111,7 +111,7 @@ void TestDesktopNoticesX11::arrivalTold()
 
     QTRY_COMPARE_WITH_TIMEOUT(service.m_aCalls.size(), 1, 30000);
     QCOMPARE(service.m_aCalls.first().strSummary, QString("Lunch"));
-    QCOMPARE(service.m_aCalls.first().strBody, QString("From BOB"));
+    QCOMPARE(service.m_aCalls.first().strBody, QString("From BOB (Bob Stone)"));
     QVERIFY(anne.WaitForNotes(2));
     QCOMPARE(service.m_aCalls.size(), 1);
     QVERIFY(anne.Stop());

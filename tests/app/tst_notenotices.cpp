@@ -202,7 +202,7 @@ void TestNoteNotices::arrivalPostsTitleAndSender()
     kit.m_pMain->OnScanTick();
     QTRY_COMPARE(service.m_aCalls.size(), 1);
     QCOMPARE(service.m_aCalls.first().strSummary, QString("Lunch"));
-    QCOMPARE(service.m_aCalls.first().strBody, QString("From BOB"));
+    QCOMPARE(service.m_aCalls.first().strBody, QString("From BOB (Bob Stone)"));
     QCOMPARE(service.m_aCalls.first().hints.value("urgency").toInt(), 1);
 }
 
@@ -219,7 +219,7 @@ void TestNoteNotices::batchOfArrivalsPostsOnce()
     kit.m_pMain->OnScanTick();
     QTRY_COMPARE(service.m_aCalls.size(), 1);
     QCOMPARE(service.m_aCalls.first().strSummary, QString("3 notes arrived"));
-    QCOMPARE(service.m_aCalls.first().strBody, QString("From BOB"));
+    QCOMPARE(service.m_aCalls.first().strBody, QString("From BOB (Bob Stone)"));
     // A scan that brings nothing tells nothing.
     kit.m_pMain->OnScanTick();
     SendFromBob(bob.Settings(), "Sentinel", 20);
