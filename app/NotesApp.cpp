@@ -191,12 +191,11 @@ bool CNotesApp::InitInstance()
             Platform::MessageBox(nullptr, failure, MB_OK);
     // Started at login from where it runs now: an entry left by a program that moved is
     // mended.
-    if (Autostart::IsChosen(mainWnd->Registry(), RegKeys::Root)) {
-        QString failure;
-        if (Autostart::Apply(true, Paths::ProgramFile(), &failure) == Autostart::Failed &&
-            !g_bStopping)
-            Platform::MessageBox(nullptr, Autostart::FailureText(true, failure), MB_OK);
-    }
+    QString autostartFailure;
+    if (Autostart::ApplyAtStart(mainWnd->Registry(), RegKeys::Root, Paths::ProgramFile(),
+                                &autostartFailure) == Autostart::Failed &&
+        !g_bStopping)
+        Platform::MessageBox(nullptr, Autostart::FailureText(true, autostartFailure), MB_OK);
     if (g_bStopping) {
         m_nStartExitCode = 0;
         return false;

@@ -123,6 +123,31 @@ EChange Apply(bool on, const QString& programFile, QString* failure)
     return Written;
 }
 
+bool IsTurnedOffByDesktop()
+{
+    QFile file;
+    if (!PrivateFile::OpenForReading(EntryPath(), &file).Ok() || file.size() > kMaxEntryBytes)
+        return false;
+    for (const QByteArray& raw : file.readAll().split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line == "Hidden=true" || line == "X-GNOME-Autostart-enabled=false")
+            return true;
+    }
+    return false;
+}
+
+EChange ApplyAtStart(CRegistry& registry, const QString& rootKey, const QString& programFile,
+                     QString* failure)
+{
+    if (!IsChosen(registry, rootKey))
+        return Unchanged;
+    if (IsTurnedOffByDesktop()) {
+        StoreChoice(registry, rootKey, false);
+        return TurnedOff;
+    }
+    return Apply(true, programFile, failure);
+}
+
 bool IsChosen(const CRegistry& registry, const QString& rootKey)
 {
     uint32_t value = 1;

@@ -37,6 +37,7 @@ enum EChange
     Written,   ///< written, or rewritten because it started another file
     Removed,   ///< removed
     Failed,    ///< the write or the removal failed; *failure says why
+    TurnedOff, ///< the desktop's own startup settings turned the entry off: choice stored off
 };
 
 /**
@@ -45,6 +46,20 @@ enum EChange
  * is there. Anything at the path but a regular file is left alone and fails.
  */
 EChange Apply(bool on, const QString& programFile, QString* failure);
+
+/**
+ * True when the entry is there but turned off by the desktop's own startup settings
+ * ("Hidden=true" or "X-GNOME-Autostart-enabled=false").
+ */
+bool IsTurnedOffByDesktop();
+
+/**
+ * What a start does: while the choice stored under rootKey is on, Apply(true), unless the
+ * desktop turned the entry off, which is then taken as the user's choice (stored off,
+ * the entry left as it is).
+ */
+EChange ApplyAtStart(CRegistry& registry, const QString& rootKey, const QString& programFile,
+                     QString* failure);
 
 /** The choice stored in the registry; on when nothing is stored. */
 bool IsChosen(const CRegistry& registry, const QString& rootKey);

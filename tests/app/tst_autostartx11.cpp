@@ -48,6 +48,8 @@ void TestAutostartX11::entryAtStart_data()
     QTest::newRow("a program that moved: mended") << 1 << "/old/place/plumtak" << true;
     QTest::newRow("turned off: none written") << 0 << "" << false;
     QTest::newRow("turned off: one made by hand left alone") << 0 << "/by/hand/plumtak" << false;
+    QTest::newRow("turned off in the desktop's startup settings: left, option off")
+        << -2 << "/old/place/plumtak" << false;
 }
 
 void TestAutostartX11::entryAtStart()
@@ -66,7 +68,7 @@ void TestAutostartX11::entryAtStart()
         QFile file(EntryOf(program));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("[Desktop Entry]\nType=Application\nName=Plumtak\nExec=" + before.toUtf8() +
-                   "\n");
+                   "\n" + (choice == -2 ? "Hidden=true\n" : ""));
     }
     QVERIFY(program.Start(1));
     QVERIFY(program.Stop());
@@ -78,7 +80,9 @@ void TestAutostartX11::entryAtStart()
         QCOMPARE(ExecLine(EntryOf(program)),
                  before.isEmpty() ? QStringLiteral("(missing)") : before);
     }
-    QCOMPARE(program.Dword("StartAtLogin", 7), uint32_t(choice < 0 ? 7 : choice));
+    QCOMPARE(program.Dword("StartAtLogin", 7), uint32_t(choice == -1   ? 7
+                                                        : choice == -2 ? 0
+                                                                       : choice));
 }
 
 void TestAutostartX11::removedAndWrittenFromTheConfiguration()

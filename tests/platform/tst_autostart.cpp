@@ -31,6 +31,8 @@ private slots:
     void writtenMendedAndRemoved();
     void privateAndNeverThroughALink();
     void choiceOnUntilTurnedOff();
+    void atStart_data();
+    void atStart();
     void dialogOption_data();
     void dialogOption();
     void dialogTellsAFailedWrite();
@@ -179,6 +181,53 @@ void TestAutostart::choiceOnUntilTurnedOff()
     QCOMPARE(world.Dword("StartAtLogin"), 0);
     QVERIFY(Autostart::StoreChoice(world.m_registry, RegKeys::Root, true));
     QCOMPARE(world.Dword("StartAtLogin"), 1);
+}
+
+void TestAutostart::atStart_data()
+{
+    QTest::addColumn<int>("stored");       // -1: nothing stored yet
+    QTest::addColumn<QByteArray>("entry"); // empty: none
+    QTest::addColumn<int>("change");
+    QTest::addColumn<int>("storedAfter");
+    QTest::addColumn<bool>("ours"); // the entry afterwards is the one written here
+    const QByteArray stale = "[Desktop Entry]\nType=Application\nExec=/old/plumtak\n";
+    QTest::newRow("nothing chosen yet: written")
+        << -1 << QByteArray() << int(Autostart::Written) << -1 << true;
+    QTest::newRow("stale: mended") << 1 << stale << int(Autostart::Written) << 1 << true;
+    QTest::newRow("turned off by the desktop (Hidden): left, choice off")
+        << 1 << stale + "Hidden=true\n"
+        << int(Autostart::TurnedOff) << 0 << false;
+    QTest::newRow("turned off by GNOME's startup settings: left, choice off")
+        << -1 << stale + "X-GNOME-Autostart-enabled=false\n"
+        << int(Autostart::TurnedOff) << 0 << false;
+    QTest::newRow("chosen off: nothing done")
+        << 0 << stale << int(Autostart::Unchanged) << 0 << false;
+}
+
+void TestAutostart::atStart()
+{
+    QFETCH(int, stored);
+    QFETCH(QByteArray, entry);
+    QFETCH(int, change);
+    QFETCH(int, storedAfter);
+    QFETCH(bool, ours);
+    SSettingsWorld world;
+    QVERIFY(world.m_bOpen);
+    if (stored >= 0)
+        QVERIFY(Autostart::StoreChoice(world.m_registry, RegKeys::Root, stored != 0));
+    if (!entry.isEmpty()) {
+        QVERIFY(QDir().mkpath(QFileInfo(Autostart::EntryPath()).path()));
+        QFile file(Autostart::EntryPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(entry);
+    }
+    QString failure;
+    QCOMPARE(
+        int(Autostart::ApplyAtStart(world.m_registry, RegKeys::Root, "/usr/bin/plumtak", &failure)),
+        change);
+    QCOMPARE(world.Dword("StartAtLogin"), storedAfter);
+    QCOMPARE(ReadAll(Autostart::EntryPath()),
+             ours ? Autostart::EntryText("/usr/bin/plumtak") : entry);
 }
 
 void TestAutostart::dialogOption_data()
