@@ -1,6 +1,10 @@
 #include "MainWindow.h"
 
 #include "NoteExport.h"
+#include "NoteNotices.h"
+#include "NotesApp.h"
+#include "NoteRecovery.h"
+#include "TrayMenu.h"
 #include "common/StringTable.h"
 #include "common/Translations.h"
 #include "dialogs/DlgBoot.h"
@@ -14,8 +18,6 @@
 #include "exchange/SharedFolder.h"
 #include "note/Attraction.h"
 #include "note/WndNote.h"
-#include "NoteRecovery.h"
-#include "NotesApp.h"
 #include "platform/Clock.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBox.h"
@@ -48,6 +50,7 @@ CMainWindow::CMainWindow(const QString& registryPath, CSingleInstance* channel)
     setWindowTitle(QString::fromLatin1(g_szProgramTitle));
     setGeometry(10, 10, 50, 50);
     setAttribute(Qt::WA_DontShowOnScreen, true);
+    m_pNotices = new CNoteNotices(*this);
 
     // Where a second start finds us.
     m_pSingleInstance = channel ? channel : new CSingleInstance;
@@ -376,12 +379,14 @@ void CMainWindow::OnScanTick()
         }
         auto* note = new CWndNote(this, arrival.nNote, OriginArrived, &arrival);
         made.append(note);
-        if (note->CreateNoteWindow())
+        if (note->CreateNoteWindow()) {
             m_aNotes.append(note);
-        else
+            m_pNotices->NoteArrived(*note);
+        } else {
             ShowMessage(QCoreApplication::translate("CMainWindow",
                                                     "CMainWindow::OnTimer : note creation failed"),
                         MB_OK);
+        }
     }
     if (!m_ownRegistry.EndBatch()) {
         // Nothing of the batch is stored: each note saves itself on its own, and only
@@ -634,6 +639,15 @@ void CMainWindow::BuildNoteList()
     OnEndNoteCreate();
 }
 
+QList<QPoint> CMainWindow::OpenNotePlaces() const
+{
+    QList<QPoint> places;
+    for (const CWndNote* note : m_aNotes)
+        if (note && !note->m_bClosed && !note->m_bDeleted && note->isVisible())
+            places.append(note->pos());
+    return places;
+}
+
 QSet<int16_t> CMainWindow::OpenNoteIds() const
 {
     QSet<int16_t> ids;
@@ -765,6 +779,9 @@ void CMainWindow::MakeCreationTrigger(bool hasNotificationArea)
                             CreateNewNote();
                     });
         }
+        if (!m_pTrayMenu)
+            m_pTrayMenu = new CTrayMenu(*this, this);
+        m_pTrayIcon->setContextMenu(m_pTrayMenu);
         m_pTrayIcon->show();
         m_nTrayCount = -1;
         return;
@@ -772,6 +789,10 @@ void CMainWindow::MakeCreationTrigger(bool hasNotificationArea)
     if (!m_pDlgMin) {
         m_pDlgMin = new CDlgMin(m_bAddIconOnTop, m_nIconPosLeft, m_nIconPosTop);
         connect(m_pDlgMin, &CDlgMin::CreateNoteRequested, this, [this] { OnHookCry(0); });
+        if (!m_pTrayMenu)
+            m_pTrayMenu = new CTrayMenu(*this, this);
+        connect(m_pDlgMin, &CDlgMin::MenuRequested, m_pTrayMenu,
+                [this](const QPoint& global) { m_pTrayMenu->popup(global); });
         m_pDlgMin->show();
     }
 }

@@ -22,6 +22,8 @@ class CDlgBoot;
 class CDlgMin;
 class CDlgNotify;
 class CWndFind;
+class CNoteNotices;
+class CTrayMenu;
 class CWndNote;
 
 class CSingleInstance;
@@ -105,6 +107,8 @@ public:
      * number already restored).
      */
     QSet<int16_t> OpenNoteIds() const;
+    /** The top-left corners of the notes on the screen, for placing a new one. */
+    QList<QPoint> OpenNotePlaces() const;
     /** A note that held the close was dismissed: close it and go on with the close. */
     void OnEndWindowsNotify(CWndNote* note);
     /** Sends "LookForAlarm" to every open note. */
@@ -288,6 +292,10 @@ public:
     CDlgMin* m_pDlgMin = nullptr;
     /** The notification-area icon. */
     QSystemTrayIcon* m_pTrayIcon = nullptr;
+    /** The menu of the tray icon and of the "Create Note" window; made with the first of them. */
+    CTrayMenu* m_pTrayMenu = nullptr;
+    /** Desktop notifications of ringing alarms and arrived notes. */
+    CNoteNotices* m_pNotices = nullptr;
     /** The tray host reports single activations only: a single click makes a note. */
     bool m_bTrayTriggerCreates = false;
     int32_t m_bCreatingNotes = 0;

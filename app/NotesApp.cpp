@@ -6,6 +6,7 @@
 #include "MainWindow.h"
 #include "note/WndNote.h"
 #include "note/WndNoteAccessible.h"
+#include "platform/Autostart.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/ShellRegistration.h"
@@ -206,6 +207,13 @@ bool CNotesApp::InitInstance()
     for (const QString& failure : ShellRegistration::Register(Paths::ProgramFile()))
         if (!g_bStopping)
             Platform::MessageBox(nullptr, failure, MB_OK);
+    // Started at login from where it runs now: an entry left by a program that moved is
+    // mended.
+    QString autostartFailure;
+    if (Autostart::ApplyAtStart(mainWnd->Registry(), RegKeys::Root, Paths::ProgramFile(),
+                                &autostartFailure) == Autostart::Failed &&
+        !g_bStopping)
+        Platform::MessageBox(nullptr, Autostart::FailureText(true, autostartFailure), MB_OK);
     if (g_bStopping) {
         m_nStartExitCode = 0;
         return false;

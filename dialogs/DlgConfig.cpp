@@ -2,12 +2,15 @@
 
 #include "DlgControls.h"
 #include "app/MainWindow.h"
+#include "app/NoteNotices.h"
 #include "app/NotesApp.h"
 #include "app/Settings.h"
 #include "common/StringTable.h"
 #include "dialogs/DlgMin.h"
+#include "platform/Autostart.h"
 #include "platform/HelpViewer.h"
 #include "platform/MessageBox.h"
+#include "platform/Paths.h"
 #include "platform/Registry.h"
 
 #include <QCheckBox>
@@ -87,6 +90,16 @@ CDlgConfig::CDlgConfig(CSettings& settings, QWidget* parent) : CDlgSingle(s_bOpe
     iconLayout->addWidget(m_pIconOnTop);
     iconLayout->addWidget(m_pSaveIconPos);
 
+    m_pStartAtLogin =
+        Named(new QCheckBox(tr("Start Plumtak when I &log in")), "StartAtLogin");
+    m_pDesktopNotifications = Named(
+        new QCheckBox(tr("Desktop &notifications for alarms and arrived notes")),
+        "DesktopNotifications");
+    auto* desktop = new QGroupBox(tr("  Desktop :  "));
+    auto* desktopLayout = new QVBoxLayout(desktop);
+    desktopLayout->addWidget(m_pStartAtLogin);
+    desktopLayout->addWidget(m_pDesktopNotifications);
+
     auto* ok = MakeButton("1", tr("&OK"));
     ok->setDefault(true);
     auto* cancel = MakeButton("2", tr("&Cancel"));
@@ -100,6 +113,7 @@ CDlgConfig::CDlgConfig(CSettings& settings, QWidget* parent) : CDlgSingle(s_bOpe
     options->addWidget(attraction);
     options->addWidget(display);
     options->addLayout(creation);
+    options->addWidget(desktop);
 
     auto* buttons = MakeButtonColumn({ok, cancel, help});
 
@@ -164,6 +178,12 @@ void CDlgConfig::OnInitDialog()
     }
 
     m_pDisplayNbNotes->setChecked(m_settings.m_bDisplayNbNotes != 0);
+
+    m_pStartAtLogin->setChecked(Autostart::IsChosen(m_settings.Registry(), RegKeys::Root));
+    uint32_t notifications = 1;
+    m_settings.Registry().QueryDword(RegKeys::Root, QLatin1String(CNoteNotices::kValueName),
+                                     &notifications);
+    m_pDesktopNotifications->setChecked(notifications != 0);
 }
 
 void CDlgConfig::SetIconOptionsEnabled(bool enabled)
@@ -237,6 +257,21 @@ void CDlgConfig::StoreCreationMethod()
     }
 }
 
+void CDlgConfig::StoreDesktopOptions()
+{
+    WriteDword(QLatin1String(CNoteNotices::kValueName),
+               m_pDesktopNotifications->isChecked() ? 1u : 0u);
+    const bool on = m_pStartAtLogin->isChecked();
+    const bool changed = on != Autostart::IsChosen(m_settings.Registry(), RegKeys::Root);
+    Autostart::StoreChoice(m_settings.Registry(), RegKeys::Root, on);
+    // An entry the user made by hand is left alone while the box stays off.
+    if (!on && !changed)
+        return;
+    QString failure;
+    if (Autostart::Apply(on, Paths::ProgramFile(), &failure) == Autostart::Failed)
+        Platform::MessageBox(this, Autostart::FailureText(on, failure), MB_OK | MB_ICONSTOP);
+}
+
 void CDlgConfig::accept()
 {
     m_settings.m_bAttractionOn = m_pAttraction->isChecked() ? 1 : 0;
@@ -257,6 +292,7 @@ void CDlgConfig::accept()
                static_cast<uint32_t>(m_settings.m_bDisplayNbNotes));
     if (CMainWindow* main = MainWindow())
         main->UpdateNbNotesTimer();
+    StoreDesktopOptions();
 
     CDlgSingle::accept();
     if (m_fnAfterOk)

@@ -17,7 +17,8 @@ class QRadioButton;
 /**
  * "Plumtak Configuration": the general options: attraction between notes and its
  * distances, the note count display, and how notes are created with the options of the
- * "Add Note" icon window. Every option is written to the registry, and its copy in the
+ * "Add Note" icon window, and the desktop options: starting at login and desktop
+ * notifications. Every option is written to the registry, and its copy in the
  * settings updated, when the user confirms with OK. Only one can be open at a time; a
  * second one is refused with a message and ends as cancelled without being shown.
  *
@@ -67,6 +68,8 @@ private:
     bool StoreDistance(QLineEdit* edit, const QString& shown, const QString& name, int16_t fallback,
                        int16_t* value);
     void StoreCreationMethod();
+    /** The desktop options: the login autostart entry and the desktop notifications. */
+    void StoreDesktopOptions();
     void OnKeyMethod();
     void OnIconMethod();
     void SetIconOptionsEnabled(bool enabled);
@@ -84,4 +87,6 @@ private:
     QGroupBox* m_pIconGroup = nullptr;
     QCheckBox* m_pIconOnTop = nullptr;
     QCheckBox* m_pSaveIconPos = nullptr;
+    QCheckBox* m_pStartAtLogin = nullptr;
+    QCheckBox* m_pDesktopNotifications = nullptr;
 };

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
@@ -193,6 +194,12 @@ void CDlgMin::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     }
     QWidget::mouseDoubleClickEvent(event);
+}
+
+void CDlgMin::contextMenuEvent(QContextMenuEvent* event)
+{
+    emit MenuRequested(event->globalPos());
+    event->accept();
 }
 
 void CDlgMin::keyPressEvent(QKeyEvent* event)

@@ -50,10 +50,13 @@ public:
 signals:
     /** The user asked for a new note. */
     void CreateNoteRequested();
+    /** A right press asked for the program's menu, to open at global. */
+    void MenuRequested(const QPoint& global);
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

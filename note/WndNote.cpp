@@ -3,12 +3,14 @@
 #include "Attraction.h"
 #include "CaptionHitTest.h"
 #include "DragLimits.h"
+#include "NewNotePlace.h"
 #include "WndNoteAccessible.h"
 #include "WndOutline.h"
 
 #include "alarm/DlgAlarm.h"
 
 #include "app/MainWindow.h"
+#include "app/NoteNotices.h"
 #include "common/ColorRef.h"
 #include "common/StringTable.h"
 #include "dialogs/DlgBgChoice.h"
@@ -137,6 +139,10 @@ CWndNote::CWndNote(CMainWindow* pMainWindow, int16_t nId, int32_t nOrigin,
       m_pMainWindow(pMainWindow)
 {
     SetScreen(VirtualDesktop());
+    if (nId == -1) // a new note steps aside from an open note standing where it starts
+        m_rcWork = m_rcReduced = m_rcNormal = SRect::FromQRect(
+            NewNotePlace(m_rcNormal.ToQRect(), pMainWindow->OpenNotePlaces(), SM_CYCAPTION,
+                         Screens::PointerArea()));
     if (nId != -1) {
         // Stored where a monitor may be no more: each state's rectangle comes back onto
         // the nearest monitor.
@@ -887,6 +893,7 @@ void CWndNote::Ring()
 {
     const CModalScope scope(*this);
     CMainWindow* main = m_pMainWindow;
+    main->m_pNotices->AlarmRang(*this);
     if (main->m_nRepeatAlarmTime == 0) {
         m_bAlarmOn = 0;
     } else {

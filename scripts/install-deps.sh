@@ -25,8 +25,9 @@ packages=(
   # End-to-end scenarios: the X server, its driver, a window manager and xprop, and
   # ImageMagick's import for the screenshot a failed scenario leaves.
   xvfb xdotool openbox x11-utils imagemagick
-  # The screen-reader scenario: a private session bus and AT-SPI's accessibility bus.
-  dbus-daemon at-spi2-core
+  # The screen-reader scenario: a private session bus and AT-SPI's accessibility bus; a
+  # notification area for the tray-menu scenarios.
+  dbus-daemon at-spi2-core trayer
   # The two-machine scenario: an SSH server on the loopback and sshfs mounts of it.
   openssh-server openssh-client sshfs
   # The export test reads the exported notes with another program's RTF reader.

@@ -1,0 +1,111 @@
+#include "TrayMenu.h"
+
+#include "common/StringTable.h"
+#include "dialogs/DlgConfig.h"
+#include "dialogs/DlgUserParams.h"
+#include "MainWindow.h"
+#include "note/WndNote.h"
+#include "NotesApp.h"
+#include "platform/HelpViewer.h"
+#include "platform/MessageBox.h"
+
+#include <QAction>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+constexpr int kHelpGeneral = 1;
+
+} // namespace
+
+CTrayMenu::CTrayMenu(CMainWindow& main, QWidget* parent) : QMenu(parent), m_main(main)
+{
+    setObjectName(QStringLiteral("TrayMenu"));
+    AddEntry(QStringLiteral("&New note"), "NewNote", nullptr);
+    AddEntry(QStringLiteral("&Show all notes"), "ShowAllNotes", &CTrayMenu::ShowAllNotes);
+    AddEntry(QStringLiteral("&Find a note..."), "FindNote", nullptr);
+    AddEntry(QStringLiteral("&Export all notes..."), "ExportNotes", nullptr);
+    addSeparator();
+    AddEntry(QStringLiteral("&Configuration..."), "Configuration", &CTrayMenu::ShowConfig);
+    AddEntry(QStringLiteral("&Your configuration..."), "YourConfiguration",
+             &CTrayMenu::ShowUserParams);
+    AddEntry(QStringLiteral("&Help"), "Help", nullptr);
+    addSeparator();
+    AddEntry(QStringLiteral("&Quit"), "Quit", &CTrayMenu::AskQuit);
+
+    // The entries that reach beyond this menu.
+    CMainWindow* window = &m_main;
+    connect(
+        findChild<QAction*>(QStringLiteral("NewNote")), &QAction::triggered, window,
+        [window] { window->CreateNewNote(); }, Qt::QueuedConnection);
+    connect(
+        findChild<QAction*>(QStringLiteral("FindNote")), &QAction::triggered, window,
+        [window] { window->ShowFindWindow(); }, Qt::QueuedConnection);
+    connect(
+        findChild<QAction*>(QStringLiteral("ExportNotes")), &QAction::triggered, window,
+        [window] { window->ExportAllNotes(); }, Qt::QueuedConnection);
+    connect(
+        findChild<QAction*>(QStringLiteral("Help")), &QAction::triggered, window,
+        [] { Platform::ShowHelp(kHelpGeneral); }, Qt::QueuedConnection);
+}
+
+void CTrayMenu::AddEntry(const QString& text, const char* name, void (CTrayMenu::*run)())
+{
+    QAction* action = addAction(text);
+    action->setObjectName(QLatin1String(name));
+    if (run)
+        connect(action, &QAction::triggered, this, run, Qt::QueuedConnection);
+}
+
+int CTrayMenu::Ask(int stringId, unsigned flags)
+{
+    ++CWndNote::s_nMessageBoxes;
+    const int answer = Platform::MessageBox(nullptr, LoadString(stringId), flags);
+    --CWndNote::s_nMessageBoxes;
+    return answer;
+}
+
+void CTrayMenu::ShowAllNotes()
+{
+    CWndNote* last = nullptr;
+    for (const QPointer<CWndNote>& note :
+         QList<QPointer<CWndNote>>(m_main.m_aNotes.begin(), m_main.m_aNotes.end())) {
+        if (!note || note->m_bClosed || note->m_bDeleted || !note->isVisible())
+            continue;
+        note->raise();
+        last = note;
+    }
+    if (last)
+        last->activateWindow();
+}
+
+void CTrayMenu::ShowConfig()
+{
+    {
+        CDlgConfig dialog(m_main);
+        dialog.exec();
+    }
+    if (!m_main.IsClosed())
+        m_main.RefreshReducedRects();
+}
+
+void CTrayMenu::ShowUserParams()
+{
+    CDlgUserParams dialog(m_main);
+    dialog.exec();
+}
+
+void CTrayMenu::AskQuit()
+{
+    // Closing every note while a dialog waits on one of them may lose what it holds.
+    if (CWndNote::IsAnyDialogOpen() || CWndNote::s_nMessageBoxes >= 1) {
+        if (Ask(IDS_DIALOGS_OPEN, MB_YESNO | MB_DEFBUTTON2 | MB_SYSTEMMODAL) != IDYES)
+            return;
+    }
+    if (Ask(IDS_STOP_PLUMTAK, MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_SYSTEMMODAL) !=
+        IDOK)
+        return;
+    if (!m_main.IsClosed() && !CNotesApp::IsStopping())
+        m_main.OnClose();
+}
