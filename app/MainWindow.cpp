@@ -52,8 +52,6 @@ CMainWindow::CMainWindow(const QString& registryPath, CSingleInstance* channel)
 
     // The notification list exists, hidden, before the settings say whether it shows.
     m_pDlgNotify = new CDlgNotify(m_bNotifyOn);
-    m_fnShowNotifyList = [this](bool shown) { ShowNotifyList(shown); };
-    m_fnWriteReadNotification = [](CWndNote& note) { WriteNotification(note, true); };
 
     const QString path = registryPath.isEmpty() ? CRegistry::DefaultPath() : registryPath;
     m_ownRegistry.m_fnDamaged = [this] { OnRegistryDamaged(); };
@@ -107,12 +105,12 @@ CMainWindow::~CMainWindow()
         notes.append(note);
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (auto* note = qobject_cast<CWndNote*>(widget);
-            note && note->m_pMainWindow == this && !m_aNotes.contains(note))
+            note && note->Host() == this && !m_aNotes.contains(note))
             notes.append(note);
     for (const QPointer<CWndNote>& note : notes) {
         if (!note)
             continue;
-        note->m_pMainWindow = nullptr;
+        note->ForgetHost();
         delete note.data();
     }
     delete m_pDlgBoot;
@@ -266,6 +264,16 @@ void CMainWindow::ApplyNotifyOn()
 {
     if (m_pDlgNotify)
         m_pDlgNotify->setVisible(m_bNotifyOn != 0);
+}
+
+void CMainWindow::StartScan()
+{
+    StartTimer(TIMER__SCAN_IF_A_NOTE_ARRIVED_IN_THE_SHARED_DIR, m_nRefreshPeriod);
+}
+
+void CMainWindow::StopScan()
+{
+    KillTimer(TIMER__SCAN_IF_A_NOTE_ARRIVED_IN_THE_SHARED_DIR);
 }
 
 void CMainWindow::ShowNotifyList(bool shown)

@@ -2,6 +2,7 @@
 
 #include "Settings.h"
 #include "exchange/ArrivalScan.h"
+#include "note/NoteHost.h"
 #include "note/NoteRecord.h"
 #include "platform/Registry.h"
 
@@ -32,9 +33,9 @@ struct SRegistryHolder
 
 /**
  * The hidden main window: owner of the settings, the registry, the notes and the
- * program's timers. It never shows itself.
+ * program's timers. It never shows itself. It is the host of every note.
  */
-class CMainWindow : public QWidget, private SRegistryHolder, public CSettings
+class CMainWindow : public QWidget, private SRegistryHolder, public CSettings, public CNoteHost
 {
     Q_OBJECT
 public:
@@ -79,7 +80,7 @@ public:
      * note the chain made and waits for moves it on: a note made otherwise meanwhile (a
      * hand-over, the arrival scan) reports its own creation and nothing more.
      */
-    void OnEndNoteCreate(CWndNote* reporter = nullptr);
+    void OnEndNoteCreate(CWndNote* reporter = nullptr) override;
     /**
      * The numbers of the notes open in this run: a number is never open in two windows
      * (a note made by a hand-over before the restore, a record name that converts to a
@@ -87,7 +88,7 @@ public:
      */
     QSet<int16_t> OpenNoteIds() const;
     /** A note that held the close was dismissed: close it and go on with the close. */
-    void OnEndWindowsNotify(CWndNote* note);
+    void OnEndWindowsNotify(CWndNote* note) override;
     /** Sends "LookForAlarm" to every open note. */
     void OnLookForAlarmTick();
     /** Shows the number of open notes on the tray icon (badge and tooltip). */
@@ -127,37 +128,49 @@ public:
      * the top-left corner the note must take (right below another reduced note, or right
      * above it when snapAbove allows), or false. Off when "AttractionOn" is off.
      */
-    bool Attract(CWndNote* dragged, QPoint* p, bool snapAbove);
+    bool Attract(CWndNote* dragged, QPoint* p, bool snapAbove) override;
     /** Fills m_aColumn with the notes hanging below leader, and m_rcColumn. */
-    void CollectColumn(CWndNote* leader);
+    void CollectColumn(CWndNote* leader) override;
     /** Stacks the notes of m_aColumn under the moved leader, in order; empties the list. */
-    void RestackColumn(CWndNote* leader);
+    void RestackColumn(CWndNote* leader) override;
     /** A reduced note dropped on another's top-left corner goes to the foot of its column. */
-    void AppendToColumn(CWndNote* dropped);
+    void AppendToColumn(CWndNote* dropped) override;
 
     /**
      * The default background changed: every note that follows it (kind 100) is repainted
      * at once and its text area given its background again.
      */
-    void RefreshDefaultBackgrounds();
+    void RefreshDefaultBackgrounds() override;
     /**
      * The attraction settings changed: every note recomputes its reduced rectangle and
      * attraction zone with them.
      */
-    void RefreshReducedRects();
+    void RefreshReducedRects() override;
 
-    /**
-     * Shows and repaints (true) or hides (false) the notification list window, as the
-     * right press on a note's send button asks; "NotifyOn" has been changed already.
-     * Unset while the program has no notification list.
-     */
-    std::function<void(bool shown)> m_fnShowNotifyList;
-    /**
-     * Writes the read notification of a received note into its sender's exchange file
-     * (the user clicked "Click here to notify sender"). Unset while the program has no
-     * notification writer: nothing is written.
-     */
-    std::function<void(CWndNote& note)> m_fnWriteReadNotification;
+    /** Shows and repaints (true) or hides (false) the notification list window. */
+    void ShowNotifyList(bool shown) override;
+
+    // What notes need of their host besides the above.
+    CSettings& NoteSettings() override { return *this; }
+    QObject* HostObject() override { return this; }
+    bool IsCreatingNotes() const override { return m_bCreatingNotes != 0; }
+    void SetCreatingNotes(bool creating) override { m_bCreatingNotes = creating ? 1 : 0; }
+    void CountOpenNote(int delta) override { m_nNotes = int16_t(m_nNotes + delta); }
+    void RequestNewNote() override { OnHookCry(0); }
+    void StopProgram() override { OnClose(); }
+    const QList<CWndNote*>& Notes() const override { return m_aNotes; }
+    void RemoveFromList(CWndNote* note) override { m_aNotes.removeAll(note); }
+    void ForgetNote(CWndNote* note) override
+    {
+        m_aNotes.removeAll(note);
+        m_aColumn.removeAll(note);
+    }
+    SRect ColumnRect() const override { return m_rcColumn; }
+    SRect OutlineRect() const override { return m_rcOutline; }
+    void SetOutlineRect(const SRect& outline) override { m_rcOutline = outline; }
+    CArrivalScan& ArrivalScan() override { return m_arrivalScan; }
+    void StartScan() override;
+    void StopScan() override;
 
     /**
      * One look at the user's own exchange file: the notes waiting there become note
@@ -234,11 +247,11 @@ public:
     static constexpr int kNextBatchMs = 10;
 
     /** An arrival was saved as an own note: its entry and file leave the shared folder. */
-    void ArrivalKept(const SArrival& arrival);
+    void ArrivalKept(const SArrival& arrival) override;
     /** Arrival n stays in the shared folder and is not taken in again during this run. */
-    void HoldArrival(int16_t n);
+    void HoldArrival(int16_t n) override;
     /** True the first time in this run that the user is to be asked about sender. */
-    bool FirstQuestionAbout(const QString& sender);
+    bool FirstQuestionAbout(const QString& sender) override;
     /** What tells one arrival's entry from another's under the same number. */
     static QString ArrivalMark(const SArrival& arrival);
     /** Reads the marks of arrivals taken in, forgetting those whose entries are gone. */
@@ -316,7 +329,6 @@ private:
     /** A read or write found the open store damaged: told once, the run goes on. */
     void OnRegistryDamaged();
     void ApplyNotifyOn() override;
-    void ShowNotifyList(bool shown);
 
     QBasicTimer m_timers[6];
     CSingleInstance* m_pSingleInstance = nullptr;

@@ -7,7 +7,8 @@
 
 #include "alarm/DlgAlarm.h"
 
-#include "app/MainWindow.h"
+#include "NoteHost.h"
+#include "app/Settings.h"
 #include "common/ColorRef.h"
 #include "common/StringTable.h"
 #include "dialogs/DlgBgChoice.h"
@@ -125,14 +126,14 @@ int ButtonHelpTopic(int slot)
 
 } // namespace
 
-CWndNote::CWndNote(CMainWindow* pMainWindow, int16_t nId, int32_t nOrigin,
+CWndNote::CWndNote(CNoteHost* pHost, int16_t nId, int32_t nOrigin,
                    const SArrival* arrival)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint),
       // A new note is centred on the monitor the user is at, not across the desktop.
-      CNoteRecord(*pMainWindow, nId == -1 ? Screens::PointerArea() : VirtualDesktop(), nId,
+      CNoteRecord(pHost->NoteSettings(), nId == -1 ? Screens::PointerArea() : VirtualDesktop(), nId,
                   nOrigin, &CWndNote::MeasureTitle,
                   arrival && nOrigin == OriginArrived ? &arrival->strRecord : nullptr),
-      m_pMainWindow(pMainWindow)
+      m_pHost(pHost)
 {
     SetScreen(VirtualDesktop());
     if (nId != -1) {
@@ -154,7 +155,7 @@ CWndNote::CWndNote(CMainWindow* pMainWindow, int16_t nId, int32_t nOrigin,
     }
     if (nOrigin == OriginArrived) {
         m_pArrival = std::make_unique<SArrival>(
-            arrival ? *arrival : pMainWindow->m_arrivalScan.ReadArrival(nId));
+            arrival ? *arrival : pHost->ArrivalScan().ReadArrival(nId));
         // The number of the exchange file belongs to the senders: it names nothing of
         // the user's. The note is the user's under a number of her own from the start,
         // so no save, however early, can reach a record or a text file she has.
@@ -168,7 +169,7 @@ CWndNote::CWndNote(CMainWindow* pMainWindow, int16_t nId, int32_t nOrigin,
     setMouseTracking(true);
     HelpCursor(); // loaded once for all notes, with the first
     m_fnHasBottomButton = [this] { return m_pNotifyButton || m_pContinueButton; };
-    m_fnRemoveFromList = [this] { m_pMainWindow->m_aNotes.removeAll(this); };
+    m_fnRemoveFromList = [this] { m_pHost->RemoveFromList(this); };
     m_fnSaveText = [this](const QString& path, QString* failure) {
         // Whatever saves the note saves its text: an idle save still to come has no more to do.
         m_idleSaveTimer.stop();
@@ -230,10 +231,8 @@ void CWndNote::DeleteWhenFree()
 CWndNote::~CWndNote()
 {
     delete m_pOutline;
-    if (m_pMainWindow) {
-        m_pMainWindow->m_aNotes.removeAll(this);
-        m_pMainWindow->m_aColumn.removeAll(this);
-    }
+    if (m_pHost)
+        m_pHost->ForgetNote(this);
 }
 
 namespace {
@@ -352,8 +351,8 @@ void CWndNote::EffectiveBackground(int* kind, uint32_t* color) const
     *kind = m_nBgKind;
     *color = m_crBg;
     if (m_nBgKind == 100) {
-        *kind = m_pMainWindow->m_nStyle;
-        *color = m_pMainWindow->m_crColor;
+        *kind = Settings().m_nStyle;
+        *color = Settings().m_crColor;
     }
 }
 
@@ -381,7 +380,7 @@ void CWndNote::ComeToFront()
     // only the last one made takes the activation, once the batch is over: every
     // activation makes the previous note save itself, and its cost grows with the
     // number of windows.
-    if (!m_pMainWindow->m_bCreatingNotes) {
+    if (!m_pHost->IsCreatingNotes()) {
         g_pActivateLater = nullptr;
         activateWindow();
         return;
@@ -393,7 +392,7 @@ void CWndNote::ComeToFront()
     // Not queued for the application object: while it has an event waiting, Qt looks
     // through every waiting event at each window shown.
     QMetaObject::invokeMethod(
-        m_pMainWindow,
+        m_pHost->HostObject(),
         [] {
             g_bActivationQueued = false;
             const QPointer<CWndNote> note = g_pActivateLater;
@@ -414,11 +413,11 @@ bool CWndNote::OnCreate()
     QStringList loadMessages;
     const bool textMade = textFirst && CreateTextChild(&loadMessages);
     // In a batch the window system is not to activate each one as it appears either.
-    setAttribute(Qt::WA_ShowWithoutActivating, m_pMainWindow->m_bCreatingNotes != 0);
+    setAttribute(Qt::WA_ShowWithoutActivating, m_pHost->IsCreatingNotes());
     show();
     setAttribute(Qt::WA_ShowWithoutActivating, false);
     ComeToFront();
-    ++m_pMainWindow->m_nNotes;
+    m_pHost->CountOpenNote(1);
 
     if (m_nId == -1 && m_nOrigin != OriginArrived) {
         m_bCreating = 1;
@@ -464,14 +463,14 @@ bool CWndNote::OnCreate()
             now.GetSeconds(&present);
             if (alarm - present < 0) {
                 m_bReportCreateNow = 0;
-                m_pMainWindow->m_bCreatingNotes = 0;
+                m_pHost->SetCreatingNotes(false);
             }
         }
         OnLookForAlarm();
     }
 
     if (m_bReportCreateNow)
-        m_pMainWindow->OnEndNoteCreate(this);
+        m_pHost->OnEndNoteCreate(this);
     return true;
 }
 
@@ -482,7 +481,7 @@ bool CWndNote::MakeTextChild(bool forText)
     // Shown once its text and colour are in: a text loaded into a child not yet shown is
     // laid out once, when it is.
     m_pTextChild = new CRtfEdit(this, QRect(c.left + frame, c.top + frame, c.Width(), c.Height()),
-                                IDC_TEXT_CHILD, m_pMainWindow->Registry(),
+                                IDC_TEXT_CHILD, Settings().Registry(),
                                 forText ? CRtfEdit::StartForText : CRtfEdit::StartHidden);
     connect(m_pTextChild->document(), &QTextDocument::contentsChanged, this,
             &CWndNote::OnTextEdited);
@@ -548,20 +547,20 @@ void CWndNote::LoadArrivedText()
 
 void CWndNote::AnnounceArrival()
 {
-    const CMainWindow* main = m_pMainWindow;
-    if (main->m_nReceiveAlarmType == 0)
+    const CSettings& main = Settings();
+    if (main.m_nReceiveAlarmType == 0)
         Platform::Beep(5);
-    else if (main->m_nReceiveAlarmType == 1 && !main->m_strReceiveWaveFile.isEmpty())
-        Platform::PlayWave(main->m_strReceiveWaveFile);
+    else if (main.m_nReceiveAlarmType == 1 && !main.m_strReceiveWaveFile.isEmpty())
+        Platform::PlayWave(main.m_strReceiveWaveFile);
 }
 
 void CWndNote::TakeInArrival()
 {
-    CMainWindow* main = m_pMainWindow;
+    CNoteHost* main = m_pHost;
     // A note shown only for a while arrives silently.
     if (m_nDisplaySeconds == -1)
         AnnounceArrival();
-    if (main->m_nReceiveNotesInConfidential) {
+    if (Settings().m_nReceiveNotesInConfidential) {
         m_bConfidential = 1;
         if (m_pTextChild)
             m_pTextChild->hide();
@@ -580,7 +579,7 @@ void CWndNote::TakeInArrival()
 
     // The question about an unknown sender waits until the scan is over: the scan goes
     // on meanwhile, and the same sender is asked about once.
-    CUserDirectory users(*main);
+    CUserDirectory users(Settings());
     if (users.LookupUser(m_strAuthor).isEmpty() && main->FirstQuestionAbout(m_strAuthor)) {
         const QPointer<CWndNote> self(this);
         QMetaObject::invokeMethod(
@@ -607,7 +606,7 @@ void CWndNote::AskAboutUnknownSender()
     const CModalScope scope(*this);
     if (NoteMessageBox(IDS_UNKNOWN_USER, MB_YESNO) != IDYES || !self || m_bDestroying)
         return;
-    CUserDirectory users(*m_pMainWindow);
+    CUserDirectory users(Settings());
     users.SyncUsers(false, false);
     if (users.LookupUser(m_strAuthor).isEmpty())
         NoteMessageBox(IDS_USER_NOT_FOUND, MB_OK);
@@ -620,7 +619,7 @@ bool CWndNote::WriteArrivedTextFile()
     const SArrival& arrival = Arrival();
     if (m_pTextChild || m_nId < 0 || arrival.error != NoteTextFile::NoError || !arrival.bHasFile)
         return true;
-    const QString folder = m_pMainWindow->m_strNotePath;
+    const QString folder = Settings().m_strNotePath;
     if (!PrivateFile::MakeFolder(folder))
         return false;
     return PrivateFile::Replace(TextFilePath(folder, m_nId), [&arrival](QIODevice& file) {
@@ -731,7 +730,7 @@ void CWndNote::ApplyTextBackground()
     if (!m_pTextChild)
         return;
     const bool useSystem =
-        m_nBgKind == 0 || (m_nBgKind == 100 && m_pMainWindow->m_nStyle == 0);
+        m_nBgKind == 0 || (m_nBgKind == 100 && Settings().m_nStyle == 0);
     m_pTextChild->SetBackgroundColor(useSystem, m_crBg);
 }
 
@@ -781,7 +780,7 @@ void CWndNote::CleanUp()
     if (m_bClosed)
         return;
     m_bClosed = 1;
-    --m_pMainWindow->m_nNotes;
+    m_pHost->CountOpenNote(-1);
     if (m_pNotifyButton)
         m_pNotifyButton->hide();
     if (m_bAlarmArmed) {
@@ -876,8 +875,8 @@ void CWndNote::OnAlarmTick()
 void CWndNote::Ring()
 {
     const CModalScope scope(*this);
-    CMainWindow* main = m_pMainWindow;
-    if (main->m_nRepeatAlarmTime == 0) {
+    CNoteHost* main = m_pHost;
+    if (Settings().m_nRepeatAlarmTime == 0) {
         m_bAlarmOn = 0;
     } else {
         // The next ring counts from this one, not from the moment that was due.
@@ -885,7 +884,7 @@ void CWndNote::Ring()
         now.SetNow();
         int64_t seconds = 0;
         now.GetSeconds(&seconds);
-        m_dtAlarm.SetFromSeconds(seconds + int64_t(main->m_nRepeatAlarmTime) * 60);
+        m_dtAlarm.SetFromSeconds(seconds + int64_t(Settings().m_nRepeatAlarmTime) * 60);
         if (!m_dtAlarm.IsValid()) {
             m_bAlarmOn = 0;
         } else {
@@ -908,10 +907,10 @@ void CWndNote::Ring()
         return;
 
     // The sounds play while the notes go on: the interface is never held for them.
-    if (main->m_nAlarmType == 0)
+    if (Settings().m_nAlarmType == 0)
         Platform::Beep(5);
-    else if (!main->m_strAlarmWaveFile.isEmpty())
-        Platform::PlayWave(main->m_strAlarmWaveFile, 2);
+    else if (!Settings().m_strAlarmWaveFile.isEmpty())
+        Platform::PlayWave(Settings().m_strAlarmWaveFile, 2);
 }
 
 void CWndNote::Blink()
@@ -937,7 +936,7 @@ void CWndNote::EditAlarm()
         m_timers[TIMER_BLINK].stop();
     }
 
-    CDlgAlarm dialog(*m_pMainWindow, this);
+    CDlgAlarm dialog(Settings(), this);
     dialog.m_bAlarmOn = m_bAlarmOn;
     dialog.m_dtAlarm = m_dtAlarm;
     dialog.m_bWindowsEndRing = m_bWindowsEndRing;
@@ -990,8 +989,8 @@ void CWndNote::OnContinueButton()
         return;
     // Queued: the click is over before the main window closes this note.
     QMetaObject::invokeMethod(
-        m_pMainWindow,
-        [main = m_pMainWindow, note = QPointer<CWndNote>(this)] { main->OnEndWindowsNotify(note); },
+        m_pHost->HostObject(),
+        [main = m_pHost, note = QPointer<CWndNote>(this)] { main->OnEndWindowsNotify(note); },
         Qt::QueuedConnection);
     m_pContinueButton->hide();
     m_pContinueButton->deleteLater();
@@ -1073,8 +1072,8 @@ void CWndNote::OnToFrontTick()
     m_bMoveSeen = false;
     StateRect() = SRect::FromQRect(geometry());
     if (m_bReduced)
-        m_rcAttractZone = CAttraction::AttractZone(m_rcReduced, m_pMainWindow->m_nXAttrac,
-                                                   m_pMainWindow->m_nYAttrac);
+        m_rcAttractZone = CAttraction::AttractZone(m_rcReduced, Settings().m_nXAttrac,
+                                                   Settings().m_nYAttrac);
     if (m_pTextChild && !m_bReduced) {
         PlaceTextChild();
         m_pTextChild->setVisible(!m_bConfidential && !m_bChildPending);
@@ -1117,7 +1116,7 @@ void CWndNote::OnSize()
 
     if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
         return;
-    if (m_pMainWindow->m_bCreatingNotes || (m_pNotifyButton && m_pContinueButton))
+    if (m_pHost->IsCreatingNotes() || (m_pNotifyButton && m_pContinueButton))
         return;
     const QRect g = geometry();
     const QPoint normalBefore =
@@ -1127,8 +1126,8 @@ void CWndNote::OnSize()
     m_bMoveSeen = false;
     StateRect() = SRect::FromQRect(g);
     if (m_bReduced)
-        m_rcAttractZone = CAttraction::AttractZone(m_rcReduced, m_pMainWindow->m_nXAttrac,
-                                                   m_pMainWindow->m_nYAttrac);
+        m_rcAttractZone = CAttraction::AttractZone(m_rcReduced, Settings().m_nXAttrac,
+                                                   Settings().m_nYAttrac);
     if (m_pTextChild && !m_bReduced) {
         PlaceTextChild();
         if (m_bConfidential || m_bChildPending)
@@ -1156,8 +1155,8 @@ void CWndNote::moveEvent(QMoveEvent* event)
     }
     r = SRect{pos.x(), pos.y(), pos.x() + r.Width(), pos.y() + r.Height()};
     if (m_bReduced)
-        m_rcAttractZone = CAttraction::AttractZone(m_rcReduced, m_pMainWindow->m_nXAttrac,
-                                                   m_pMainWindow->m_nYAttrac);
+        m_rcAttractZone = CAttraction::AttractZone(m_rcReduced, Settings().m_nXAttrac,
+                                                   Settings().m_nYAttrac);
 }
 
 Qt::Edges CWndNote::ResizeEdgesAt(const QPoint& pos) const
@@ -1233,7 +1232,7 @@ void CWndNote::OnLeftPress(const QPoint& client, const QPoint& global, Qt::Keybo
     const int y = client.y();
 
     const uint32_t now = Platform::Clock().TickCount();
-    if (m_bClickPending && now - m_dwClickTick <= m_pMainWindow->m_dwDoubleClickSpeed &&
+    if (m_bClickPending && now - m_dwClickTick <= Settings().m_dwDoubleClickSpeed &&
         y <= kStripLastRow) {
         m_bClickPending = 0;
         if (m_fnToggleReduced)
@@ -1386,7 +1385,7 @@ void CWndNote::AskDelete()
 
 void CWndNote::AskStop()
 {
-    CMainWindow* main = m_pMainWindow;
+    CNoteHost* main = m_pHost;
     // Closing every note while a dialog waits on one of them may lose what it holds.
     if (IsAnyDialogOpen() || s_nMessageBoxes >= 1) {
         const int answer =
@@ -1397,7 +1396,7 @@ void CWndNote::AskStop()
     const int answer = NoteMessageBox(IDS_STOP_PLUMTAK, MB_OKCANCEL | MB_ICONQUESTION |
                                                             MB_DEFBUTTON2 | MB_SYSTEMMODAL);
     if (answer == IDOK && !m_bDestroying)
-        main->OnClose();
+        main->StopProgram();
 }
 
 void CWndNote::ShowInfos()
@@ -1411,9 +1410,9 @@ void CWndNote::ShowInfos()
 
 void CWndNote::ShowConfig()
 {
-    CMainWindow* main = m_pMainWindow;
+    CNoteHost* main = m_pHost;
     {
-        CDlgConfig dialog(*main, this);
+        CDlgConfig dialog(Settings(), this);
         dialog.exec();
     }
     // Whatever the answer: the distances may have changed.
@@ -1430,7 +1429,7 @@ std::optional<QByteArray> CWndNote::TextForSending() const
     QFile file(m_strTextPath);
     QByteArray rtf;
     if (!file.open(QIODevice::ReadOnly) ||
-        !NoteTextFile::VerifyDestin(file, m_pMainWindow->m_strYourName) ||
+        !NoteTextFile::VerifyDestin(file, Settings().m_strYourName) ||
         !NoteTextFile::ReadStream(file, NoteTextFile::NoteStorage, &rtf))
         return QByteArray();
     return rtf;
@@ -1438,11 +1437,11 @@ std::optional<QByteArray> CWndNote::TextForSending() const
 
 int CWndNote::SendNote(int32_t* keepLocalCopy)
 {
-    CMainWindow* main = m_pMainWindow;
+    CNoteHost* main = m_pHost;
     SSendOptions options;
     QStringList recipients;
     {
-        CDlgSendNote dialog(*main, this);
+        CDlgSendNote dialog(Settings(), this);
         dialog.m_strResume = m_strResume;
         dialog.m_pTextChild = m_pTextChild;
         if (dialog.exec() != QDialog::Accepted || m_bDestroying)
@@ -1462,7 +1461,7 @@ int CWndNote::SendNote(int32_t* keepLocalCopy)
         if (report.status == SendDone)
             continue;
         sent = false;
-        const QString text = SendErrorText(report, main->m_strSharedDir);
+        const QString text = SendErrorText(report, Settings().m_strSharedDir);
         if (!text.isEmpty())
             Platform::MessageBox(this, text, MB_OK);
     }
@@ -1475,10 +1474,10 @@ int CWndNote::SendNote(int32_t* keepLocalCopy)
 
 void CWndNote::ToggleNotifyList()
 {
-    CMainWindow* main = m_pMainWindow;
-    main->m_bNotifyOn = main->m_bNotifyOn ? 0 : 1;
-    if (main->m_fnShowNotifyList)
-        main->m_fnShowNotifyList(main->m_bNotifyOn != 0);
+    CNoteHost* main = m_pHost;
+    CSettings& settings = Settings();
+    settings.m_bNotifyOn = settings.m_bNotifyOn ? 0 : 1;
+    main->ShowNotifyList(settings.m_bNotifyOn != 0);
 }
 
 void CWndNote::Rename()
@@ -1501,11 +1500,11 @@ void CWndNote::Rename()
 
 void CWndNote::ChooseBackground()
 {
-    CMainWindow* main = m_pMainWindow;
+    CNoteHost* main = m_pHost;
     bool accepted = false;
     bool defaultStored = false;
     {
-        CDlgBgChoice dialog(*main, this);
+        CDlgBgChoice dialog(Settings(), this);
         dialog.m_nBgKind = m_nBgKind;
         dialog.m_crBg = m_crBg;
         accepted = dialog.exec() == QDialog::Accepted;
@@ -1526,7 +1525,7 @@ void CWndNote::ChooseBackground()
 
 bool CWndNote::AskCode()
 {
-    CGetConfidentialCode dialog(*m_pMainWindow, this);
+    CGetConfidentialCode dialog(Settings(), this);
     const bool given = dialog.exec() == QDialog::Accepted && dialog.m_bAccepted;
     return given && !m_bDestroying;
 }
@@ -1630,8 +1629,7 @@ void CWndNote::OnNotifyButton()
     if (!m_pNotifyButton)
         return;
     const CModalScope scope(*this);
-    if (m_pMainWindow->m_fnWriteReadNotification)
-        m_pMainWindow->m_fnWriteReadNotification(*this);
+    WriteNotification(*this, true);
     if (!m_pNotifyButton || m_bDestroying)
         return;
     // Its own click is still being delivered: the button goes once that is over.
@@ -1681,10 +1679,10 @@ void CWndNote::StartDrag(const QPoint& client, const QPoint& global, Qt::Keyboar
     }
     SetScreen(VirtualDesktop());
     if (m_bReduced && (keys & Qt::ControlModifier)) {
-        m_pMainWindow->CollectColumn(this);
+        m_pHost->CollectColumn(this);
         m_bGroupDrag = 1;
     }
-    const SRect reference = m_bGroupDrag ? m_pMainWindow->m_rcColumn : SRect::FromQRect(geometry());
+    const SRect reference = m_bGroupDrag ? m_pHost->ColumnRect() : SRect::FromQRect(geometry());
     const int f = Frame();
     m_rcCursorClip = CDragLimits::CursorClip(client, QPoint(f, f), reference, Screen());
 
@@ -1695,13 +1693,13 @@ void CWndNote::StartDrag(const QPoint& client, const QPoint& global, Qt::Keyboar
     m_bSnapped = 0;
 
     if (m_bGroupDrag) {
-        const SRect& c = m_pMainWindow->m_rcColumn;
+        const SRect c = m_pHost->ColumnRect();
         const SRect outline{c.left + SM_CXFRAME, c.top + SM_CXFRAME, c.right - SM_CXFRAME,
                             c.bottom - SM_CXFRAME};
         if (!m_pOutline)
             m_pOutline = new CWndOutline;
         m_pOutline->Draw(outline);
-        m_pMainWindow->m_rcOutline = outline;
+        m_pHost->SetOutlineRect(outline);
     }
     m_bDragging = 1;
 }
@@ -1711,7 +1709,7 @@ void CWndNote::DragTo(const QPoint& global)
     QPoint p = CDragLimits::Confine(global, m_rcCursorClip);
     if (m_bReduced) {
         QPoint corner = p;
-        if (m_pMainWindow->Attract(this, &corner, !m_bGroupDrag)) {
+        if (m_pHost->Attract(this, &corner, !m_bGroupDrag)) {
             const int64_t screenRight = int64_t(Screen().x()) + Screen().width();
             // A snap that would push the note off the right edge is not taken.
             if (int64_t(m_rcReduced.Width()) + corner.x() <= screenRight) {
@@ -1729,19 +1727,19 @@ void CWndNote::DragTo(const QPoint& global)
     const int f = Frame();
     const QPoint clientPoint = p - (m_ptDragPos + QPoint(f, f));
     const QPoint offset = clientPoint - m_ptGrabOffset;
-    const SRect& c = m_pMainWindow->m_rcColumn;
+    const SRect c = m_pHost->ColumnRect();
     const SRect outline{c.left + offset.x() + SM_CXFRAME, c.top + offset.y() + SM_CXFRAME,
                         c.right + offset.x() - SM_CXFRAME, c.bottom + offset.y() - SM_CXFRAME};
     if (m_pOutline)
         m_pOutline->Draw(outline);
-    m_pMainWindow->m_rcOutline = outline;
+    m_pHost->SetOutlineRect(outline);
 }
 
 void CWndNote::EndDrag(const QPoint& global)
 {
     const QPoint p = m_bDragging ? CDragLimits::Confine(global, m_rcCursorClip) : global;
     if (m_bClickPending &&
-        Platform::Clock().TickCount() - m_dwClickTick > m_pMainWindow->m_dwDoubleClickSpeed)
+        Platform::Clock().TickCount() - m_dwClickTick > Settings().m_dwDoubleClickSpeed)
         m_bClickPending = 0;
     if (!m_bDragging)
         return;
@@ -1755,7 +1753,7 @@ void CWndNote::EndDrag(const QPoint& global)
     if (!m_bSnapped) {
         m_ptDragPos = p - m_ptGrabOffset;
     } else if (m_bGroupDrag) {
-        const SRect& o = m_pMainWindow->m_rcOutline;
+        const SRect o = m_pHost->OutlineRect();
         m_ptDragPos = QPoint(o.left - SM_CXFRAME + 1, o.top - SM_CXFRAME + 1);
     }
     move(m_ptDragPos);
@@ -1767,7 +1765,7 @@ void CWndNote::EndDrag(const QPoint& global)
     if (m_bReduced) {
         m_rcReduced = m_rcWork;
         PlaceNormalRect();
-        m_pMainWindow->AppendToColumn(this);
+        m_pHost->AppendToColumn(this);
     } else {
         m_rcNormal = m_rcWork;
         if (m_bMoved) {
@@ -1781,7 +1779,7 @@ void CWndNote::EndDrag(const QPoint& global)
         delete m_pOutline;
         m_pOutline = nullptr;
         update();
-        m_pMainWindow->RestackColumn(this);
+        m_pHost->RestackColumn(this);
         m_bGroupDrag = 0;
     }
 }
@@ -1880,7 +1878,7 @@ void CWndNote::keyPressEvent(QKeyEvent* event)
     const Qt::KeyboardModifiers keys = event->modifiers() & ~Qt::KeypadModifier;
     if (event->key() == Qt::Key_N && keys == Qt::ControlModifier) {
         // A new note, as a second start of the program makes one.
-        m_pMainWindow->OnHookCry(0);
+        m_pHost->RequestNewNote();
         return;
     }
     if (event->key() == Qt::Key_F1) {
@@ -2001,8 +1999,8 @@ void CWndNote::paintEvent(QPaintEvent*)
 
     if (!m_bReportCreateNow) {
         m_bReportCreateNow = 1;
-        m_pMainWindow->m_bCreatingNotes = 1;
-        m_pMainWindow->OnEndNoteCreate(this);
+        m_pHost->SetCreatingNotes(true);
+        m_pHost->OnEndNoteCreate(this);
     }
 }
 

@@ -12,7 +12,7 @@
 #include <memory>
 #include <optional>
 
-class CMainWindow;
+class CNoteHost;
 struct SArrival;
 class CRtfEdit;
 class CWndOutline;
@@ -23,7 +23,7 @@ class QPushButton;
  * A note: a frameless top-level window with a caption strip of its own drawing and a
  * rich-text child below it, together with the note's data and stored record.
  *
- * The main window is the only creator of notes: it constructs one, calls
+ * The note's host (the main window) is the only creator of notes: it constructs one, calls
  * CreateNoteWindow and keeps it in its list when that succeeds. A note whose creation
  * failed has already removed itself. A note deletes itself after its window is closed.
  */
@@ -44,7 +44,7 @@ public:
      * for it (without it the note reads it itself). An arrived note takes a fresh local
      * number at once, before anything of it can be saved; it keeps -1 when none is free.
      */
-    CWndNote(CMainWindow* pMainWindow, int16_t nId, int32_t nOrigin,
+    CWndNote(CNoteHost* pHost, int16_t nId, int32_t nOrigin,
              const SArrival* arrival = nullptr);
     ~CWndNote() override;
 
@@ -279,7 +279,10 @@ public:
     /** The title's size in the system font. */
     static QSize MeasureTitle(const QString& title);
 
-    CMainWindow* m_pMainWindow = nullptr;
+    /** What holds the note; null once the host has gone before it. */
+    CNoteHost* Host() const { return m_pHost; }
+    /** The host goes first: the note reaches it no more. */
+    void ForgetHost() { m_pHost = nullptr; }
     CRtfEdit* m_pTextChild = nullptr;
     QPushButton* m_pNotifyButton = nullptr;
     QPushButton* m_pContinueButton = nullptr;
@@ -433,4 +436,5 @@ private:
     bool m_bDeletePending = false;
     /** What the shared folder held for an arrived note. */
     std::unique_ptr<SArrival> m_pArrival;
+    CNoteHost* m_pHost = nullptr;
 };

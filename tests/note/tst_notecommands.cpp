@@ -3,6 +3,7 @@
 #include "dialogs/DlgBgChoice.h"
 #include "dialogs/DlgConfig.h"
 #include "dialogs/DlgInfos.h"
+#include "dialogs/DlgNotify.h"
 #include "dialogs/DlgResume.h"
 #include "dialogs/GetConfidentialCode.h"
 #include "editor/FormatMenu.h"
@@ -378,8 +379,9 @@ void TestNoteCommands::presses()
         note->m_nDisplaySeconds = 10;
     else if (state == "bottom button")
         note->ShowNotifyButton();
-    QList<bool> listShown;
-    kit.m_pMain->m_fnShowNotifyList = [&](bool shown) { listShown << shown; };
+    // The notification list, hidden at the start, shows when the command turns it on.
+    QVERIFY(kit.m_pMain->m_pDlgNotify);
+    QVERIFY(!kit.m_pMain->m_pDlgNotify->isVisible());
     if (helpMode) {
         note->setFocus();
         QTest::keyClick(note, Qt::Key_F1, Qt::ShiftModifier);
@@ -392,7 +394,7 @@ void TestNoteCommands::presses()
     QCOMPARE(note->m_bStroked, stroked);
     QCOMPARE(note->m_bReduced, reduced);
     QCOMPARE(kit.m_pMain->m_bNotifyOn, notifyOn);
-    QCOMPARE(listShown, notifyOn ? QList<bool>{true} : QList<bool>{});
+    QCOMPARE(kit.m_pMain->m_pDlgNotify->isVisible(), notifyOn != 0);
     QCOMPARE(kit.m_answerer.m_helpContexts, help);
     QCOMPARE(note->m_bHelpMode, 0);
     QCOMPARE(kit.m_answerer.m_boxes.size(), 0);
@@ -1476,12 +1478,16 @@ void TestNoteCommands::notifySenderButton()
     // Stored at its size without the button.
     QCOMPARE(Fields(kit.StoredRecord(id)).value(3), QString("250"));
 
-    QList<CWndNote*> written;
-    main.m_fnWriteReadNotification = [&](CWndNote& n) { written << &n; };
+    // What the button writes: the read notification in the sender's exchange file.
+    const QString senderFile = kit.m_env.SharedDir() + "/BOB.INI";
+    auto written = [&] { return ProfileFile::KeyList(senderFile, "Notifications"); };
+    QCOMPARE(written(), QStringList{});
     QPushButton* button = note->m_pNotifyButton;
     const QPointer<QPushButton> buttonAlive(button);
     QTest::mouseClick(button, Qt::LeftButton);
-    QCOMPARE(written, QList<CWndNote*>{note});
+    QCOMPARE(written().size(), 1);
+    QVERIFY2(written().value(0).startsWith("7,") && written().value(0).endsWith(",r"),
+             qPrintable(written().join('|')));
     QVERIFY(!note->m_pNotifyButton);
     QVERIFY(!button->isVisible());
     QCOMPARE(note->geometry(), QRect(100, 100, 230, 150));
@@ -1490,7 +1496,7 @@ void TestNoteCommands::notifySenderButton()
     QTRY_VERIFY(!buttonAlive);
     QVERIFY(note->Save());
     QCOMPARE(Fields(kit.StoredRecord(id)).value(3), QString("250"));
-    QCOMPARE(written.size(), 1);
+    QCOMPARE(written().size(), 1);
     // Without the button the strip answers again.
     Click(note, SlotPoint(3));
     QCOMPARE(note->m_bStroked, 1);
