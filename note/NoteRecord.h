@@ -1,5 +1,6 @@
 #pragma once
 
+#include "alarm/AlarmRules.h"
 #include "alarm/DateTime.h"
 
 #include <QPoint>
@@ -53,7 +54,7 @@ struct SRect
  * The virtual desktop rectangle is passed in; "screen width" and "screen height" of the
  * record's rules are its right and bottom edges, and its left and top edges stand for 0.
  */
-class CNoteRecord
+class CNoteRecord : public SAlarmState
 {
 public:
     /** Width and height of a title in the system font. */
@@ -203,11 +204,7 @@ public:
     int32_t m_bChildPending = 0;
     /** Where the text child lies, in client coordinates. */
     SRect m_rcChild;
-    int32_t m_bAlarmArmed = 0;
-    int32_t m_bAlarmOn = 0;
-    CDateTime m_dtAlarm;
-    int32_t m_bRepeatBlink = 0;
-    int32_t m_nBlinkPhase = 0;
+    // The alarm's fields (m_bAlarmOn, m_dtAlarm, ...) are those of SAlarmState.
     int32_t m_bReportCreateNow = 1;
     int32_t m_bWindowsEndRing = 0;
     int32_t m_bWindowsStartRing = 0;

@@ -455,16 +455,9 @@ bool CWndNote::OnCreate()
     Save();
 
     if (m_bAlarmOn) {
-        int64_t alarm = 0;
-        if (m_dtAlarm.GetSeconds(&alarm)) {
-            CDateTime now;
-            now.SetNow();
-            int64_t present = 0;
-            now.GetSeconds(&present);
-            if (alarm - present < 0) {
-                m_bReportCreateNow = 0;
-                m_pHost->SetCreatingNotes(false);
-            }
+        if (m_alarmRules.IsPast()) {
+            m_bReportCreateNow = 0;
+            m_pHost->SetCreatingNotes(false);
         }
         OnLookForAlarm();
     }
@@ -783,11 +776,7 @@ void CWndNote::CleanUp()
     m_pHost->CountOpenNote(-1);
     if (m_pNotifyButton)
         m_pNotifyButton->hide();
-    if (m_bAlarmArmed) {
-        m_bAlarmArmed = 0;
-        m_timers[TIMER_ALARM].stop();
-        m_timers[TIMER_BLINK].stop();
-    }
+    RunAlarmSteps(m_alarmRules.Disarm());
     if (m_pTextChild) {
         m_pTextChild->OnClose();
         m_pTextChild = nullptr;
@@ -828,73 +817,34 @@ void CWndNote::StartNoteTimer(ETimer id, int ms)
     m_timers[id].start(ms, id == TIMER_ALARM ? Qt::PreciseTimer : Qt::CoarseTimer, this);
 }
 
+void CWndNote::RunAlarmSteps(const CAlarmRules::SSteps& steps)
+{
+    if (steps.bStopAlarmTimer)
+        m_timers[TIMER_ALARM].stop();
+    if (steps.bStopBlink)
+        m_timers[TIMER_BLINK].stop();
+    if (steps.nArmMs >= 0)
+        StartNoteTimer(TIMER_ALARM, steps.nArmMs);
+    if (steps.bStartBlink)
+        StartNoteTimer(TIMER_BLINK, CAlarmRules::kBlinkMs);
+    if (steps.bRing)
+        Ring();
+}
+
 void CWndNote::CheckAlarm()
 {
-    if (!m_bAlarmOn || !m_dtAlarm.IsValid())
-        return;
-    if (m_bAlarmArmed) {
-        m_bAlarmArmed = 0;
-        m_timers[TIMER_ALARM].stop();
-        if (!m_bRepeatBlink)
-            m_timers[TIMER_BLINK].stop();
-    }
-    // This check runs for every note every minute: the conversion that does not read the
-    // zone rules again at every call keeps it cheap.
-    int64_t alarm = 0;
-    m_dtAlarm.GetSecondsQuickly(&alarm);
-    // The present as a count of seconds is the clock's own count.
-    const double d = double(alarm - Platform::Clock().Seconds());
-    if (d < 0) {
-        Ring();
-    } else if (d <= 60) {
-        StartNoteTimer(TIMER_ALARM, int(d * 1000));
-        // The button blinks during the last minute.
-        if (!m_bRepeatBlink)
-            StartNoteTimer(TIMER_BLINK, 2000);
-        m_bAlarmArmed = 1;
-    }
+    RunAlarmSteps(m_alarmRules.Check());
 }
 
 void CWndNote::OnAlarmTick()
 {
-    m_bAlarmArmed = 0;
-    m_timers[TIMER_ALARM].stop();
-    // The timer counts from a whole second of the clock; should it still come before the
-    // moment, the check arms it again for what is left.
-    int64_t alarm = 0;
-    if (m_dtAlarm.IsValid() && m_dtAlarm.GetSecondsQuickly(&alarm) &&
-        Platform::Clock().Seconds() < alarm) {
-        CheckAlarm();
-        return;
-    }
-    if (!m_bRepeatBlink)
-        m_timers[TIMER_BLINK].stop();
-    Ring();
+    RunAlarmSteps(m_alarmRules.OnTimer());
 }
 
 void CWndNote::Ring()
 {
     const CModalScope scope(*this);
-    CNoteHost* main = m_pHost;
-    if (Settings().m_nRepeatAlarmTime == 0) {
-        m_bAlarmOn = 0;
-    } else {
-        // The next ring counts from this one, not from the moment that was due.
-        CDateTime now;
-        now.SetNow();
-        int64_t seconds = 0;
-        now.GetSeconds(&seconds);
-        m_dtAlarm.SetFromSeconds(seconds + int64_t(Settings().m_nRepeatAlarmTime) * 60);
-        if (!m_dtAlarm.IsValid()) {
-            m_bAlarmOn = 0;
-        } else {
-            if (!m_bRepeatBlink) {
-                m_bRepeatBlink = 1;
-                StartNoteTimer(TIMER_BLINK, 2000);
-            }
-            CheckAlarm();
-        }
-    }
+    RunAlarmSteps(m_alarmRules.Repeat(Settings().m_nRepeatAlarmTime));
 
     update();
     raise();
@@ -915,7 +865,7 @@ void CWndNote::Ring()
 
 void CWndNote::Blink()
 {
-    m_nBlinkPhase = 1 - m_nBlinkPhase;
+    m_alarmRules.Blink();
     const int frame = Frame();
     // The image of the phase is chosen by the paint (ALARM_ON / ALARM_ON2, or the mark in
     // red / blue when reduced), at once.
@@ -928,13 +878,7 @@ void CWndNote::Blink()
 void CWndNote::EditAlarm()
 {
     const CModalScope scope(*this);
-    if (m_bAlarmArmed) {
-        m_bAlarmArmed = 0;
-        m_timers[TIMER_ALARM].stop();
-        m_timers[TIMER_BLINK].stop();
-    } else if (m_bRepeatBlink) {
-        m_timers[TIMER_BLINK].stop();
-    }
+    RunAlarmSteps(m_alarmRules.StopForEditing());
 
     CDlgAlarm dialog(Settings(), this);
     dialog.m_bAlarmOn = m_bAlarmOn;
@@ -1972,7 +1916,7 @@ void CWndNote::paintEvent(QPaintEvent*)
          0);
     // While the button blinks, the phase chooses its image (the mark's colour when reduced).
     const bool blinking = m_timers[TIMER_BLINK].isActive();
-    const bool firstPhase = !blinking || m_nBlinkPhase == 1;
+    const bool firstPhase = m_alarmRules.ShowsFirstPhase(blinking);
     if ((m_bAlarmOn || blinking) && !m_bReduced) {
         draw(firstPhase ? QStringLiteral("ALARM_ON") : QStringLiteral("ALARM_ON2"), 1);
     } else if ((m_bAlarmOn || blinking) && m_bReduced) {

@@ -393,7 +393,11 @@ private:
 
     void StartNoteTimer(ETimer id, int ms);
     void OnAlarmTick();
+    /** Starts and stops the alarm's timers as a rule says, and rings when it says so. */
+    void RunAlarmSteps(const CAlarmRules::SSteps& steps);
 
+    /** The rules of the note's alarm, acting on its record. */
+    CAlarmRules m_alarmRules{*this};
     QBasicTimer m_timers[5];
     int m_nTimerMs[5] = {};
     /** The file that holds the text as it is now; empty when none is known to. */
