@@ -68,12 +68,6 @@ namespace {
 QPointer<CWndNote> g_pActivateLater;
 bool g_bActivationQueued = false;
 
-QRect VirtualDesktop()
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->virtualGeometry() : QRect(0, 0, 1024, 768);
-}
-
 // The strip's images at 20 x 19, with their double-size versions for high-density screens.
 QPixmap Image(const QString& name, qreal devicePixelRatio)
 {
@@ -96,12 +90,7 @@ QPixmap Image(const QString& name, qreal devicePixelRatio)
     return it->pixmap(QSize(CWndNote::BUTTON_WIDTH, CWndNote::STRIP_HEIGHT), devicePixelRatio);
 }
 
-// The last client row that still counts as the strip for a double click.
-constexpr int kStripLastRow = 19;
 constexpr int kBottomButtonHeight = 30;
-// Help topics: the note in general, and its title area.
-constexpr int kHelpGeneral = 1;
-constexpr int kHelpTitleArea = 17;
 
 // The help topic of each caption button, by slot.
 int ButtonHelpTopic(int slot)
@@ -120,11 +109,17 @@ int ButtonHelpTopic(int slot)
     case CCaptionHitTest::SLOT_CLOSE:
         return 18;
     default:
-        return kHelpGeneral;
+        return CWndNote::HELP_GENERAL;
     }
 }
 
 } // namespace
+
+QRect CWndNote::VirtualDesktop()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->virtualGeometry() : QRect(0, 0, 1024, 768);
+}
 
 CWndNote::CWndNote(CNoteHost* pHost, int16_t nId, int32_t nOrigin,
                    const SArrival* arrival)
@@ -230,7 +225,6 @@ void CWndNote::DeleteWhenFree()
 
 CWndNote::~CWndNote()
 {
-    delete m_pOutline;
     if (m_pHost)
         m_pHost->ForgetNote(this);
 }
@@ -1103,56 +1097,20 @@ void CWndNote::moveEvent(QMoveEvent* event)
                                                    Settings().m_nYAttrac);
 }
 
-Qt::Edges CWndNote::ResizeEdgesAt(const QPoint& pos) const
-{
-    if (m_bReduced)
-        return {};
-    Qt::Edges edges;
-    const int f = SM_CXFRAME;
-    if (pos.x() < f)
-        edges |= Qt::LeftEdge;
-    if (pos.x() >= width() - f)
-        edges |= Qt::RightEdge;
-    if (pos.y() < f)
-        edges |= Qt::TopEdge;
-    if (pos.y() >= height() - f)
-        edges |= Qt::BottomEdge;
-    return edges;
-}
-
 void CWndNote::mousePressEvent(QMouseEvent* event)
 {
     const CModalScope scope(*this);
-    const QPoint pos = event->position().toPoint();
-    const QPoint global = event->globalPosition().toPoint();
-    // While a drag or a resize runs, other buttons do nothing: the left button's release
-    // ends it, and nothing may open meanwhile.
-    if (m_bDragging || m_eResizeEdges)
-        return;
-    if (event->button() == Qt::LeftButton) {
-        const Qt::Edges edges = ResizeEdgesAt(pos);
-        if (edges) {
-            // The sizing border. The note tracks the resize itself, with or without a window
-            // manager: one asked to take over may get the request after a short click's
-            // release, and would then resize until the next click.
-            ApplyFrameStyle();
-            StartOwnResize(edges, global);
-            return;
-        }
-    }
-    const int frame = Frame();
-    const QPoint client = pos - QPoint(frame, frame);
-    if (!QRect(0, 0, width() - 2 * frame, height() - 2 * frame).contains(client))
-        return; // the thin border of a reduced note answers nothing
-    if (!isActiveWindow()) {
-        // A press activates the note and gives it the keyboard, as a window's activation does.
-        activateWindow();
-        setFocus(Qt::ActiveWindowFocusReason);
-    }
-    if (event->button() == Qt::LeftButton)
-        OnLeftPress(client, global, event->modifiers());
-    else if (event->button() == Qt::RightButton)
-        OnRightPress(client);
+    m_mouse.Press(event);
+}
+
+void CWndNote::mouseMoveEvent(QMouseEvent* event)
+{
+    m_mouse.Move(event);
+}
+
+void CWndNote::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_mouse.Release(event);
 }
 
 void CWndNote::mouseDoubleClickEvent(QMouseEvent* event)
@@ -1161,64 +1119,13 @@ void CWndNote::mouseDoubleClickEvent(QMouseEvent* event)
     mousePressEvent(event);
 }
 
-void CWndNote::OnLeftPress(const QPoint& client, const QPoint& global, Qt::KeyboardModifiers keys)
-{
-    if (IgnoresPresses()) {
-        update();
-        return;
-    }
-    if (m_bConfidential && !m_bReduced) {
-        if (m_fnUnlock)
-            m_fnUnlock();
-        return;
-    }
-    const int x = client.x();
-    const int y = client.y();
-
-    const uint32_t now = Platform::Clock().TickCount();
-    if (m_bClickPending && now - m_dwClickTick <= Settings().m_dwDoubleClickSpeed &&
-        y <= kStripLastRow) {
-        m_bClickPending = 0;
-        if (m_fnToggleReduced)
-            m_fnToggleReduced(keys);
-        return;
-    }
-    m_bClickPending = 1;
-    m_dwClickTick = now;
-
-    const int hit = CCaptionHitTest::LeftButton(x, y, m_bReduced);
-    if (hit >= 0)
-        PressButton(hit, false, keys);
-    else if (hit == CCaptionHitTest::HIT_TITLE)
-        StartDrag(client, global, keys);
-}
-
-void CWndNote::OnRightPress(const QPoint& client)
-{
-    if (IgnoresPresses()) {
-        update();
-        return;
-    }
-    const int hit = CCaptionHitTest::RightButton(client.x(), client.y(), m_bReduced);
-    if (hit >= 0) {
-        PressButton(hit, true, Qt::NoModifier);
-    } else if (hit == CCaptionHitTest::HIT_TITLE) {
-        if (m_bHelpMode)
-            LeaveHelpMode(kHelpTitleArea);
-        else
-            OnButtonCommand(hit, true, Qt::NoModifier);
-    } else if (hit == CCaptionHitTest::HIT_TEXT) {
-        OnButtonCommand(hit, true, Qt::NoModifier);
-    }
-}
-
 void CWndNote::RightPressAt(const QPoint& windowPoint)
 {
     const CModalScope scope(*this);
     if (m_bDestroying)
         return;
     const int frame = Frame();
-    OnRightPress(windowPoint - QPoint(frame, frame));
+    m_mouse.RightPress(windowPoint - QPoint(frame, frame));
 }
 
 void CWndNote::PressButton(int slot, bool rightButton, Qt::KeyboardModifiers keys)
@@ -1535,7 +1442,7 @@ void CWndNote::Unlock()
 {
     const CModalScope scope(*this);
     if (m_bHelpMode) {
-        LeaveHelpMode(kHelpGeneral);
+        LeaveHelpMode(HELP_GENERAL);
         return;
     }
     if (!AskCode())
@@ -1615,206 +1522,6 @@ QString CWndNote::PressedImage(int slot) const
     }
 }
 
-void CWndNote::StartDrag(const QPoint& client, const QPoint& global, Qt::KeyboardModifiers keys)
-{
-    if (m_bHelpMode) {
-        LeaveHelpMode(kHelpTitleArea);
-        return;
-    }
-    SetScreen(VirtualDesktop());
-    if (m_bReduced && (keys & Qt::ControlModifier)) {
-        m_pHost->CollectColumn(this);
-        m_bGroupDrag = 1;
-    }
-    const SRect reference = m_bGroupDrag ? m_pHost->ColumnRect() : SRect::FromQRect(geometry());
-    const int f = Frame();
-    m_rcCursorClip = CDragLimits::CursorClip(client, QPoint(f, f), reference, Screen());
-
-    grabMouse();
-    m_ptDragPos = geometry().topLeft();
-    m_ptGrabOffset = client + QPoint(f, f);
-    m_ptPress = global;
-    m_bSnapped = 0;
-
-    if (m_bGroupDrag) {
-        const SRect c = m_pHost->ColumnRect();
-        const SRect outline{c.left + SM_CXFRAME, c.top + SM_CXFRAME, c.right - SM_CXFRAME,
-                            c.bottom - SM_CXFRAME};
-        if (!m_pOutline)
-            m_pOutline = new CWndOutline;
-        m_pOutline->Draw(outline);
-        m_pHost->SetOutlineRect(outline);
-    }
-    m_bDragging = 1;
-}
-
-void CWndNote::DragTo(const QPoint& global)
-{
-    QPoint p = CDragLimits::Confine(global, m_rcCursorClip);
-    if (m_bReduced) {
-        QPoint corner = p;
-        if (m_pHost->Attract(this, &corner, !m_bGroupDrag)) {
-            const int64_t screenRight = int64_t(Screen().x()) + Screen().width();
-            // A snap that would push the note off the right edge is not taken.
-            if (int64_t(m_rcReduced.Width()) + corner.x() <= screenRight) {
-                p = corner + m_ptGrabOffset;
-                m_bSnapped = 1;
-            }
-        }
-    }
-    if (!m_bGroupDrag) {
-        m_ptDragPos = p - m_ptGrabOffset;
-        move(m_ptDragPos);
-        return;
-    }
-    // The column moves as an outline only; the window stays until the release.
-    const int f = Frame();
-    const QPoint clientPoint = p - (m_ptDragPos + QPoint(f, f));
-    const QPoint offset = clientPoint - m_ptGrabOffset;
-    const SRect c = m_pHost->ColumnRect();
-    const SRect outline{c.left + offset.x() + SM_CXFRAME, c.top + offset.y() + SM_CXFRAME,
-                        c.right + offset.x() - SM_CXFRAME, c.bottom + offset.y() - SM_CXFRAME};
-    if (m_pOutline)
-        m_pOutline->Draw(outline);
-    m_pHost->SetOutlineRect(outline);
-}
-
-void CWndNote::EndDrag(const QPoint& global)
-{
-    const QPoint p = m_bDragging ? CDragLimits::Confine(global, m_rcCursorClip) : global;
-    if (m_bClickPending &&
-        Platform::Clock().TickCount() - m_dwClickTick > Settings().m_dwDoubleClickSpeed)
-        m_bClickPending = 0;
-    if (!m_bDragging)
-        return;
-    m_bDragging = 0;
-    releaseMouse();
-    if (m_bGroupDrag && m_pOutline)
-        m_pOutline->Erase();
-    if (p != m_ptPress)
-        m_bMoved = 1;
-
-    if (!m_bSnapped) {
-        m_ptDragPos = p - m_ptGrabOffset;
-    } else if (m_bGroupDrag) {
-        const SRect o = m_pHost->OutlineRect();
-        m_ptDragPos = QPoint(o.left - SM_CXFRAME + 1, o.top - SM_CXFRAME + 1);
-    }
-    move(m_ptDragPos);
-    m_bMoveSeen = false;
-    // Where the note was put, not where the window system last reported it: reports of
-    // the drag's earlier moves may still be on their way.
-    m_rcWork = SRect{m_ptDragPos.x(), m_ptDragPos.y(), m_ptDragPos.x() + width(),
-                     m_ptDragPos.y() + height()};
-    if (m_bReduced) {
-        m_rcReduced = m_rcWork;
-        PlaceNormalRect();
-        m_pHost->AppendToColumn(this);
-    } else {
-        m_rcNormal = m_rcWork;
-        if (m_bMoved) {
-            m_rcReduced.left = m_rcNormal.left;
-            m_rcReduced.top = m_rcNormal.top;
-        }
-        ComputeReducedRect();
-    }
-    Save();
-    if (m_bGroupDrag) {
-        delete m_pOutline;
-        m_pOutline = nullptr;
-        update();
-        m_pHost->RestackColumn(this);
-        m_bGroupDrag = 0;
-    }
-}
-
-void CWndNote::mouseMoveEvent(QMouseEvent* event)
-{
-    const QPoint global = event->globalPosition().toPoint();
-    // A move without the left button: its release went elsewhere (to a window that took
-    // the pointer meanwhile). The drag or resize ends here.
-    const bool held = event->buttons() & Qt::LeftButton;
-    if (m_eResizeEdges) {
-        if (held)
-            TrackOwnResize(global);
-        else
-            EndOwnResize();
-        return;
-    }
-    if (m_bDragging) {
-        if (held)
-            DragTo(global);
-        else
-            EndDrag(global);
-        return;
-    }
-    UpdateCursor(event->position().toPoint());
-}
-
-void CWndNote::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton)
-        return;
-    if (m_eResizeEdges) {
-        EndOwnResize();
-        return;
-    }
-    EndDrag(event->globalPosition().toPoint());
-}
-
-void CWndNote::EndOwnResize()
-{
-    m_eResizeEdges = {};
-    releaseMouse();
-}
-
-void CWndNote::StartOwnResize(Qt::Edges edges, const QPoint& global)
-{
-    m_eResizeEdges = edges;
-    m_rcResizeStart = geometry();
-    m_ptResizePress = global;
-    grabMouse();
-}
-
-void CWndNote::TrackOwnResize(const QPoint& global)
-{
-    const QSize minimum = CDragLimits::MinimumTrackSize();
-    const QPoint d = global - m_ptResizePress;
-    const QRect s = m_rcResizeStart;
-    int left = s.left();
-    int top = s.top();
-    int right = s.left() + s.width();
-    int bottom = s.top() + s.height();
-    if (m_eResizeEdges & Qt::LeftEdge)
-        left = qMin(left + d.x(), right - minimum.width());
-    if (m_eResizeEdges & Qt::RightEdge)
-        right = qMax(right + d.x(), left + minimum.width());
-    if (m_eResizeEdges & Qt::TopEdge)
-        top = qMin(top + d.y(), bottom - minimum.height());
-    if (m_eResizeEdges & Qt::BottomEdge)
-        bottom = qMax(bottom + d.y(), top + minimum.height());
-    setGeometry(left, top, right - left, bottom - top);
-}
-
-void CWndNote::UpdateCursor(const QPoint& pos)
-{
-    const Qt::Edges e = ResizeEdgesAt(pos);
-    if ((e & (Qt::LeftEdge | Qt::TopEdge)) == (Qt::LeftEdge | Qt::TopEdge) ||
-        (e & (Qt::RightEdge | Qt::BottomEdge)) == (Qt::RightEdge | Qt::BottomEdge))
-        setCursor(Qt::SizeFDiagCursor);
-    else if ((e & (Qt::RightEdge | Qt::TopEdge)) == (Qt::RightEdge | Qt::TopEdge) ||
-             (e & (Qt::LeftEdge | Qt::BottomEdge)) == (Qt::LeftEdge | Qt::BottomEdge))
-        setCursor(Qt::SizeBDiagCursor);
-    else if (e & (Qt::LeftEdge | Qt::RightEdge))
-        setCursor(Qt::SizeHorCursor);
-    else if (e & (Qt::TopEdge | Qt::BottomEdge))
-        setCursor(Qt::SizeVerCursor);
-    else if (m_bHelpMode)
-        setCursor(HelpCursor());
-    else
-        setCursor(Qt::ArrowCursor);
-}
-
 void CWndNote::keyPressEvent(QKeyEvent* event)
 {
     // The text passes on the keys it does not use: help, the end of help mode and a new
@@ -1832,7 +1539,7 @@ void CWndNote::keyPressEvent(QKeyEvent* event)
                 m_bHelpMode = 1;
             }
         } else {
-            Platform::ShowHelp(kHelpGeneral);
+            Platform::ShowHelp(HELP_GENERAL);
         }
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NoteMouse.h"
 #include "NoteRecord.h"
 
 #include <QBasicTimer>
@@ -37,6 +38,8 @@ public:
     enum ETimer { TIMER_ALARM = 1, TIMER_BLINK = 2, TIMER_TEMPORARY = 3, TIMER_TO_FRONT = 4 };
     /** Height of the caption strip and size of its image buttons. */
     enum { STRIP_HEIGHT = 19, BUTTON_WIDTH = 20, TITLE_X_NORMAL = 125, TITLE_X_REDUCED = 24 };
+    /** Help topics: the note in general, and its title area. */
+    enum { HELP_GENERAL = 1, HELP_TITLE_AREA = 17 };
 
     /**
      * A note of the user's (nId -1 for a new one), or, with origin OriginArrived, the
@@ -288,7 +291,7 @@ public:
     QPushButton* m_pContinueButton = nullptr;
 
     /** The outline drawn while a column is dragged; null otherwise. */
-    CWndOutline* m_pOutline = nullptr;
+    CWndOutline* Outline() const { return m_mouse.Outline(); }
 
     /** The switch of the bring-to-front timer, shared by all notes. */
     static bool s_bToFrontSwitch;
@@ -309,6 +312,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    friend class CNoteMouse;
+
+    /** The whole desktop, every screen together. */
+    static QRect VirtualDesktop();
+
     /**
      * Keeps the note object alive while one of its handlers runs a dialog or message box:
      * a note closed or removed meanwhile is deleted once the handler has returned.
@@ -374,22 +382,12 @@ private:
     void OnToFrontTick();
     /** Fills the strip with the note's background; returns the colour the title takes. */
     QColor PaintStripBackground(QPainter& painter);
-    Qt::Edges ResizeEdgesAt(const QPoint& pos) const;
     int Frame() const;
     /** The window rectangle the note keeps in its current state. */
     SRect& StateRect();
 
-    void OnLeftPress(const QPoint& client, const QPoint& global, Qt::KeyboardModifiers keys);
-    void OnRightPress(const QPoint& client);
     void PressButton(int slot, bool rightButton, Qt::KeyboardModifiers keys);
-    void StartDrag(const QPoint& client, const QPoint& global, Qt::KeyboardModifiers keys);
-    void DragTo(const QPoint& global);
-    void EndDrag(const QPoint& global);
     void OnSize();
-    void UpdateCursor(const QPoint& pos);
-    void StartOwnResize(Qt::Edges edges, const QPoint& global);
-    void TrackOwnResize(const QPoint& global);
-    void EndOwnResize();
 
     void StartNoteTimer(ETimer id, int ms);
     void OnAlarmTick();
@@ -419,17 +417,9 @@ private:
     bool m_bClosing = false;
     /** Images drawn into the slots by DrawButton, over the images at rest. */
     QString m_strSlotImage[6];
-    /** Where the cursor is kept during a drag (screen, right and bottom exclusive). */
-    SRect m_rcCursorClip;
-    /** Where the drag put the window's top-left corner. */
-    QPoint m_ptDragPos;
     /** The stored top-left before a move from outside the note, until the next size change. */
     QPoint m_ptMovedFrom;
     bool m_bMoveSeen = false;
-    /** A resize by the sizing border, which the note tracks itself. */
-    Qt::Edges m_eResizeEdges;
-    QRect m_rcResizeStart;
-    QPoint m_ptResizePress;
     bool m_bInSize = false;
     bool m_bWindowMade = false;
     bool m_bDestroying = false;
@@ -441,4 +431,6 @@ private:
     /** What the shared folder held for an arrived note. */
     std::unique_ptr<SArrival> m_pArrival;
     CNoteHost* m_pHost = nullptr;
+    /** Presses, drags and the own resize. */
+    CNoteMouse m_mouse{*this};
 };

@@ -181,8 +181,8 @@ void TestAlarmRules::repeat_data()
     QTest::newRow("every five minutes") << 5 << false << 0 << "blink" << true << false;
     QTest::newRow("second ring, blinking already") << 5 << true << 0 << "" << true << false;
     // The next ring counts from this one, not from the moment that was due.
-    QTest::newRow("late ring counts from now") << 1 << false << 600 << "arm=60000 blink" << true
-                                               << true;
+    QTest::newRow("late ring counts from now")
+        << 1 << false << 600 << "arm=60000 blink" << true << true;
 }
 
 void TestAlarmRules::repeat()
@@ -214,12 +214,15 @@ void TestAlarmRules::stop_data()
     QTest::addColumn<QString>("editing");
     QTest::addColumn<QString>("closing");
 
-    QTest::newRow("idle") << false << false << "" << "";
-    QTest::newRow("armed") << true << false << "stop-alarm stop-blink" << "stop-alarm stop-blink";
-    QTest::newRow("armed during a repeat")
-        << true << true << "stop-alarm stop-blink" << "stop-alarm stop-blink";
+    QTest::newRow("idle") << false << false << ""
+                          << "";
+    QTest::newRow("armed") << true << false << "stop-alarm stop-blink"
+                           << "stop-alarm stop-blink";
+    QTest::newRow("armed during a repeat") << true << true << "stop-alarm stop-blink"
+                                           << "stop-alarm stop-blink";
     // A closing note leaves the blinking between rings to its window's end.
-    QTest::newRow("blinking between rings") << false << true << "stop-blink" << "";
+    QTest::newRow("blinking between rings") << false << true << "stop-blink"
+                                            << "";
 }
 
 void TestAlarmRules::stop()

@@ -571,9 +571,9 @@ void TestNoteMouse::columnDragMovesAnOutline()
     QCOMPARE(kit.m_pMain->m_aColumn, (QList<CWndNote*>{wide, end}));
     const SRect column = kit.m_pMain->m_rcColumn;
     QCOMPARE(column, (SRect{100, 100, wide->m_rcReduced.right, end->m_rcReduced.bottom}));
-    QVERIFY(leader->m_pOutline && leader->m_pOutline->isVisible());
+    QVERIFY(leader->Outline() && leader->Outline()->isVisible());
     const int f = SM_CXFRAME;
-    QCOMPARE(leader->m_pOutline->Drawn(),
+    QCOMPARE(leader->Outline()->Drawn(),
              (SRect{column.left + f, column.top + f, column.right - f, column.bottom - f}));
 
     // Moving shows only the outline, moved with the cursor (less the border's pixel).
@@ -582,14 +582,14 @@ void TestNoteMouse::columnDragMovesAnOutline()
     QCOMPARE(leader->pos(), QPoint(100, 100));
     QCOMPARE(wide->pos(), QPoint(100, 100 + h));
     const QPoint d = shift - QPoint(1, 1);
-    QCOMPARE(leader->m_pOutline->Drawn(),
+    QCOMPARE(leader->Outline()->Drawn(),
              (SRect{column.left + d.x() + f, column.top + d.y() + f, column.right + d.x() - f,
                     column.bottom + d.y() - f}));
-    QCOMPARE(kit.m_pMain->m_rcOutline, leader->m_pOutline->Drawn());
+    QCOMPARE(kit.m_pMain->m_rcOutline, leader->Outline()->Drawn());
 
     // On release the leader goes there and the column is stacked under it in its order.
     ReleaseAt(leader, start + shift, Qt::ControlModifier);
-    QVERIFY(!leader->m_pOutline);
+    QVERIFY(!leader->Outline());
     QCOMPARE(leader->m_bGroupDrag, 0);
     QCOMPARE(leader->pos(), QPoint(300, 250));
     QCOMPARE(wide->pos(), QPoint(300, 250 + h));
