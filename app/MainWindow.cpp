@@ -78,12 +78,6 @@ CMainWindow::CMainWindow(const QString& registryPath, CSingleInstance* channel)
         m_ownRegistry.SetDword(RegKeys::Root, QStringLiteral("AddNoteMethode"), 1);
     }
 
-    // "Select back&ground..." of a text's menu comes to its note as a right press there.
-    CFormatMenu::Instance().m_fnSelectBackground = [](QWidget* note, const QPoint& point) {
-        if (auto* wnd = qobject_cast<CWndNote*>(note))
-            wnd->RightPressAt(point);
-    };
-
     // A commit request saves; the session's real end then quits the loop, and the notes
     // close after it.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {

@@ -341,6 +341,13 @@ void CRtfEdit::StartEmpty()
 
 CRtfEdit::~CRtfEdit() = default;
 
+CFormatMenu& CRtfEdit::FormatMenu()
+{
+    if (!m_pFormatMenu)
+        m_pFormatMenu = std::make_unique<CFormatMenu>();
+    return *m_pFormatMenu;
+}
+
 SParaFormat& CRtfEdit::SharedParaFormat()
 {
     return g_paraFormat;
@@ -668,7 +675,7 @@ void CRtfEdit::OnClose()
 
 void CRtfEdit::OnRightButtonDown(const QPoint& point)
 {
-    CFormatMenu::Instance().Run(*this, m_registry, viewport()->mapToGlobal(point));
+    FormatMenu().Run(*this, m_registry, viewport()->mapToGlobal(point));
 }
 
 void CRtfEdit::OpenMenuAtCaret()

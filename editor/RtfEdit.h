@@ -8,7 +8,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
+class CFormatMenu;
 class CRegistry;
 class QMimeData;
 class QIODevice;
@@ -307,9 +309,17 @@ public:
      */
     static QList<int> RenderPages(const QTextDocument& doc, QPagedPaintDevice& device);
 
+    /** The formatting menu of this text, made at its first showing. */
+    CFormatMenu& FormatMenu();
+
 signals:
     /** The selection or the insertion point moved. */
     void SelChange();
+    /**
+     * "Select back&ground..." was chosen in the formatting menu, with the pointer at
+     * ownerPoint in the owner's coordinates (frame included).
+     */
+    void BackgroundRequested(const QPoint& ownerPoint);
 
 protected:
     /**
@@ -347,4 +357,5 @@ private:
     QWidget* m_pOwner = nullptr;
     CRegistry& m_registry;
     int32_t m_bParaDefaultsPending = 0;
+    std::unique_ptr<CFormatMenu> m_pFormatMenu;
 };

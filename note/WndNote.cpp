@@ -472,6 +472,8 @@ bool CWndNote::MakeTextChild(bool forText)
                                 forText ? CRtfEdit::StartForText : CRtfEdit::StartHidden);
     connect(m_pTextChild->document(), &QTextDocument::contentsChanged, this,
             &CWndNote::OnTextEdited);
+    // "Select back&ground..." of the text's menu comes to the note as a right press there.
+    connect(m_pTextChild, &CRtfEdit::BackgroundRequested, this, &CWndNote::RightPressAt);
     return m_pTextChild != nullptr;
 }
 

@@ -550,13 +550,13 @@ void TestNoteCommands::menuKeysOpenTheMenuAtTheCaret()
     int tries = 0;
     driver.setInterval(10);
     connect(&driver, &QTimer::timeout, this, [&] {
-        QMenu* menu = CFormatMenu::Instance().Menu();
+        QMenu* menu = text->FormatMenu().Menu();
         if (menu->isVisible()) {
             sawMenu = true;
             shownAt = menu->pos();
             driver.stop();
             // "&Bold" chosen with the keys; its letter is shared in a note's menu.
-            menu->setActiveAction(CFormatMenu::Instance().Action(CFormatMenu::ID_BOLD));
+            menu->setActiveAction(text->FormatMenu().Action(CFormatMenu::ID_BOLD));
             QTest::keyClick(menu, Qt::Key_Return);
             if (menu->isVisible())
                 menu->close();
@@ -570,7 +570,7 @@ void TestNoteCommands::menuKeysOpenTheMenuAtTheCaret()
 
     QVERIFY(sawMenu);
     QCOMPARE(shownAt, expected);
-    QVERIFY(!CFormatMenu::Instance().Menu()->isVisible());
+    QVERIFY(!text->FormatMenu().Menu()->isVisible());
     // The command took the selection, and the key typed nothing.
     QCOMPARE(text->toPlainText(), QString("first line\nsecond"));
     QCOMPARE(WeightAt(*text, 12), wasBold ? int(QFont::Normal) : int(QFont::Bold));
@@ -1139,7 +1139,7 @@ void TestNoteCommands::backgroundFromTheTextMenu()
         dialog->findChild<QRadioButton*>("2000")->setChecked(true);
         Button(dialog, "1")->click();
     });
-    QVERIFY(CFormatMenu::Instance().Exec(*note->m_pTextChild, kit.m_pMain->Registry(),
+    QVERIFY(note->m_pTextChild->FormatMenu().Exec(*note->m_pTextChild, kit.m_pMain->Registry(),
                                          CFormatMenu::ID_SELECT_BACKGROUND));
     QVERIFY(!answer->m_bSeen); // the press comes once the command has returned
     QTRY_VERIFY(answer->m_bSeen);
@@ -1229,7 +1229,7 @@ void TestNoteCommands::quitQuestions()
             pressClose();
             return false;
         });
-        QVERIFY(CFormatMenu::Instance().Exec(*busy->m_pTextChild, kit.m_pMain->Registry(),
+        QVERIFY(busy->m_pTextChild->FormatMenu().Exec(*busy->m_pTextChild, kit.m_pMain->Registry(),
                                              CFormatMenu::ID_FONT));
         Platform::SetFontDialogAnswerer({});
     } else {

@@ -294,7 +294,7 @@ void TestNoteFiles::loadedTextIsSaved()
     QVERIFY(note && note->m_pTextChild);
     QCOMPARE(note->m_pTextChild->toPlainText(), QString("the old text"));
     kit.m_answerer.AnswerNextFileDialog(chosen);
-    QVERIFY(CFormatMenu::Instance().Exec(*note->m_pTextChild, kit.m_pMain->Registry(),
+    QVERIFY(note->m_pTextChild->FormatMenu().Exec(*note->m_pTextChild, kit.m_pMain->Registry(),
                                          CFormatMenu::ID_LOAD_RTF));
     QCOMPARE(note->m_pTextChild->toPlainText(), text);
     kit.m_pMain->OnClose();
