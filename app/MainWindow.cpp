@@ -987,26 +987,39 @@ QList<CNoteRecord*> Records(const QList<CWndNote*>& notes)
     QList<CNoteRecord*> records;
     records.reserve(notes.size());
     for (CWndNote* note : notes)
-        records.append(note);
+        records.append(&note->Record());
     return records;
 }
 
-// Moves a note's window for the column rules; its rectangle is where it was put.
-SRect MoveNoteWindow(CNoteRecord* record, const QPoint& topLeft)
+// The window of each record, for the column rules, which see records only.
+QHash<const CNoteRecord*, CWndNote*> Windows(const QList<CWndNote*>& notes)
 {
-    auto* note = dynamic_cast<CWndNote*>(record);
-    if (!note)
-        return record->m_rcReduced;
-    note->move(topLeft);
-    return SRect{topLeft.x(), topLeft.y(), topLeft.x() + note->width(),
-                 topLeft.y() + note->height()};
+    QHash<const CNoteRecord*, CWndNote*> windows;
+    windows.reserve(notes.size());
+    for (CWndNote* note : notes)
+        windows.insert(&note->Record(), note);
+    return windows;
+}
+
+// Moves a note's window for the column rules; its rectangle is where it was put.
+CAttraction::MoveWindow MoveNoteWindow(const QList<CWndNote*>& notes)
+{
+    return [windows = Windows(notes)](CNoteRecord* record, const QPoint& topLeft) {
+        CWndNote* note = windows.value(record);
+        if (!note)
+            return record->m_rcReduced;
+        note->move(topLeft);
+        return SRect{topLeft.x(), topLeft.y(), topLeft.x() + note->width(),
+                     topLeft.y() + note->height()};
+    };
 }
 
 } // namespace
 
 bool CMainWindow::Attract(CWndNote* dragged, QPoint* p, bool snapAbove)
 {
-    return CAttraction::Attract(dragged, Records(m_aNotes), Records(m_aColumn), p, snapAbove);
+    return CAttraction::Attract(&dragged->Record(), Records(m_aNotes), Records(m_aColumn), p,
+                                snapAbove);
 }
 
 void CMainWindow::CollectColumn(CWndNote* leader)
@@ -1015,9 +1028,10 @@ void CMainWindow::CollectColumn(CWndNote* leader)
     if (!leader)
         return;
     QList<CNoteRecord*> column;
-    m_rcColumn = CAttraction::CollectColumn(*leader, Records(m_aNotes), &column);
+    m_rcColumn = CAttraction::CollectColumn(leader->Record(), Records(m_aNotes), &column);
+    const QHash<const CNoteRecord*, CWndNote*> windows = Windows(m_aNotes);
     for (CNoteRecord* record : column)
-        if (auto* note = dynamic_cast<CWndNote*>(record))
+        if (CWndNote* note = windows.value(record))
             m_aColumn.append(note);
 }
 
@@ -1025,7 +1039,7 @@ void CMainWindow::RestackColumn(CWndNote* leader)
 {
     if (leader) {
         QList<CNoteRecord*> column = Records(m_aColumn);
-        CAttraction::RestackColumn(*leader, &column, &MoveNoteWindow);
+        CAttraction::RestackColumn(leader->Record(), &column, MoveNoteWindow(m_aNotes));
     }
     m_aColumn.clear();
 }
@@ -1033,7 +1047,7 @@ void CMainWindow::RestackColumn(CWndNote* leader)
 void CMainWindow::AppendToColumn(CWndNote* dropped)
 {
     if (dropped)
-        CAttraction::AppendToColumn(*dropped, Records(m_aNotes), &MoveNoteWindow);
+        CAttraction::AppendToColumn(dropped->Record(), Records(m_aNotes), MoveNoteWindow(m_aNotes));
 }
 
 void CMainWindow::RefreshDefaultBackgrounds()

@@ -282,6 +282,10 @@ public:
     /** The title's size in the system font. */
     static QSize MeasureTitle(const QString& title);
 
+    /** The note's data and stored record. */
+    CNoteRecord& Record() { return *this; }
+    const CNoteRecord& Record() const { return *this; }
+
     /** What holds the note; null once the host has gone before it. */
     CNoteHost* Host() const { return m_pHost; }
     /** The host goes first: the note reaches it no more. */
