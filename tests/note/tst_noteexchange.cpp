@@ -641,7 +641,7 @@ void TestNoteExchange::entriesThatCannotBeRemovedAreHeld()
     QCOMPARE(ProfileFile::KeyList(anneIni, "Notes"), entries);
     // Told once, naming the file.
     QCOMPARE(anne.kit.m_answerer.BoxTexts(),
-             QStringList{CMainWindow::CannotAcknowledgeText(anneIni)});
+             QStringList{CArrivalIntake::CannotAcknowledgeText(anneIni)});
     QVERIFY(anne.kit.m_answerer.BoxTexts().front().contains(anneIni));
 
     // The next run restores them and does not take them in again either.
@@ -877,7 +877,7 @@ void TestNoteExchange::cutEntryWaitsForItsSender()
     const int stored = StoredRecords(anne.Main().Registry()).size();
 
     // Not told while the sender may still mend it; told once when it stayed cut.
-    clock.AdvanceMs(CMainWindow::kPartialReportMs - 1000);
+    clock.AdvanceMs(CArrivalIntake::kPartialReportMs - 1000);
     anne.Main().OnScanTick();
     QVERIFY(anne.kit.m_answerer.BoxTexts().isEmpty());
     clock.AdvanceMs(2000);
@@ -886,10 +886,10 @@ void TestNoteExchange::cutEntryWaitsForItsSender()
     const QStringList told = anne.kit.m_answerer.BoxTexts();
     // One box for all of them; the others have no note file of their own.
     QCOMPARE(told.size(), 1);
-    QCOMPARE(told.front().count(CMainWindow::PartialArrivalText(anneIni, cut,
+    QCOMPARE(told.front().count(CArrivalIntake::PartialArrivalText(anneIni, cut,
                                                                 world.File("NOTE" + n))),
              1);
-    QCOMPARE(told.front().count(CMainWindow::PartialArrivalText(anneIni, cut, QString())),
+    QCOMPARE(told.front().count(CArrivalIntake::PartialArrivalText(anneIni, cut, QString())),
              CMainWindow::kArrivalBatch + 5 + 1);
     anne.Main().OnScanTick();
     QCOMPARE(anne.kit.m_answerer.BoxTexts().size(), told.size());
