@@ -2,12 +2,13 @@
 // for abandoned note files in a folder with 0 and 200 notes for others, a send to
 // 1, 10 and 50 recipients beside its floor (the same number of files written durably:
 // write, fdatasync, rename, fsync of the folder), and taking in 500 waiting notes (read,
-// then acknowledged one by one, or all at once). The last line gives the ratios to the
-// floors.
+// then acknowledged one by one, or all at once, or as the program does it: in batches of
+// 25 with one rewrite each). The last line gives the ratios to the floors.
 
 #include "FloorRatio.h"
 
 #include "app/HeadlessSettings.h"
+#include "exchange/ArrivalIntake.h"
 #include "exchange/ArrivalScan.h"
 #include "exchange/NoteSender.h"
 #include "note/NoteRecord.h"
@@ -225,6 +226,57 @@ void BM_Arrival(benchmark::State& state)
         double(notes), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+void BM_Intake(benchmark::State& state)
+{
+    // The program's own path for 500 waiting notes: scans of batches of 25, each note's
+    // record read and its entry marked in one transaction of the settings store per
+    // batch, then the batch's entries removed in one rewrite of the exchange file.
+    const int notes = 500;
+    SWorld anne("ANNE");
+    CHeadlessSettings bob(anne.registry);
+    bob.m_strSharedDir = anne.Shared();
+    bob.m_strYourName = "BOB";
+    bob.m_strUserIni = anne.Shared() + "/BOB.INI";
+    bob.m_nCommMode = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        RemoveExchangeFiles(anne.Shared());
+        if (!Fill(anne, notes)) {
+            state.SkipWithError("fill failed");
+            return;
+        }
+        state.ResumeTiming();
+        CArrivalScan scan(bob);
+        CArrivalIntake intake(bob, scan);
+        int taken = 0;
+        for (;;) {
+            const CArrivalIntake::SBatch batch = intake.PlanBatch(scan.Scan(), 25);
+            if (batch.aNumbers.isEmpty())
+                break;
+            anne.registry.BeginBatch();
+            for (const SArrival& arrival : scan.ReadArrivals(batch.aNumbers)) {
+                QString told;
+                if (intake.Sort(arrival, &told) != CArrivalIntake::EntryNew)
+                    continue;
+                const CNoteRecord record(bob, QRect(0, 0, 1920, 1080), arrival.nNote,
+                                         OriginArrived, {}, &arrival.strRecord);
+                benchmark::DoNotOptimize(record.m_strResume.size());
+                intake.Kept(arrival);
+                ++taken;
+            }
+            anne.registry.EndBatch();
+            if (!intake.Acknowledge().isEmpty())
+                break;
+        }
+        if (taken != notes || !scan.Scan().aNotes.isEmpty()) {
+            state.SkipWithError("not all notes were taken in");
+            return;
+        }
+    }
+    state.counters["per_note"] = benchmark::Counter(
+        double(notes), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 } // namespace
 
 BENCHMARK(BM_IdleScanTick);
@@ -232,6 +284,7 @@ BENCHMARK(BM_OrphanLook)->Arg(0)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DurableFloor)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Send)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Arrival)->ArgName("one_rewrite")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_Intake)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 int main(int argc, char** argv)
 {
@@ -240,5 +293,7 @@ int main(int argc, char** argv)
                             {"BM_Send/10/real_time", "BM_DurableFloor/10/real_time"},
                             {"BM_Send/50/real_time", "BM_DurableFloor/50/real_time"},
                             {"BM_Arrival/one_rewrite:0/iterations:3/real_time",
+                             "BM_Arrival/one_rewrite:1/iterations:3/real_time"},
+                            {"BM_Intake/iterations:3/real_time",
                              "BM_Arrival/one_rewrite:1/iterations:3/real_time"}});
 }
