@@ -15,6 +15,7 @@
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "platform/PrivateFile.h"
+#include "platform/Screens.h"
 #include "platform/MessageBox.h"
 #include "platform/SignalWatcher.h"
 #include "platform/SingleInstance.h"
@@ -293,7 +294,9 @@ void CMainWindow::OnScanTick()
     bool more = batch.bMore;
 
     m_bCreatingNotes = 1;
-    const QList<SArrival> read = m_arrivalScan.ReadArrivals(batch.aNumbers);
+    // Note files whose entries never came are taken in with the batch, as new notes.
+    const QList<SArrival> read = m_arrivalScan.ReadArrivals(batch.aNumbers) +
+                                 m_arrivalIntake.Orphans(Screens::PointerArea());
     // The records of a batch, their marks and the counter go in one transaction: a stop
     // at any moment leaves each arrival either taken in and marked, or still to come.
     m_ownRegistry.BeginBatch();

@@ -101,9 +101,9 @@ void BM_OrphanLook(benchmark::State& state)
     }
     CArrivalScan scan(*anne.settings);
     const SArrivals nothing;
-    scan.RemoveOrphanNoteFiles(nothing, CArrivalScan::kOrphanAge);
+    scan.LookForOrphanNoteFiles(nothing, CArrivalScan::kOrphanAge);
     for (auto _ : state)
-        benchmark::DoNotOptimize(scan.RemoveOrphanNoteFiles(nothing, CArrivalScan::kOrphanAge));
+        benchmark::DoNotOptimize(scan.LookForOrphanNoteFiles(nothing, CArrivalScan::kOrphanAge));
     if (QDir(anne.Shared()).entryList({"NOTE*"}, QDir::Files).size() != files)
         state.SkipWithError("a file for somebody else went");
 }

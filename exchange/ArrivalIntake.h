@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QRect>
 #include <QSet>
 #include <QString>
 
@@ -41,6 +42,14 @@ public:
      * cut before (read again to see whether it was mended; they take no place).
      */
     SBatch PlanBatch(const SArrivals& arrivals, int most);
+
+    /**
+     * The orphan note files the scan found since it was last asked (see
+     * CArrivalScan::TakeOrphans), not held, each with a record made for it: the default
+     * place on screen and the default colours, its text's first line as its title, no
+     * sender, nothing asked of the receiver. Sort and the rest treat them as entries.
+     */
+    QList<SArrival> Orphans(const QRect& screen);
 
     enum EEntry
     {
@@ -84,8 +93,10 @@ public:
      */
     void KeepAfterLostBatch(const std::function<ESavedAgain(int16_t)>& saveAgain);
 
-    /** What tells one arrival's entry from another's under the same number. */
+    /** What tells one arrival's entry (or orphan file) from another's under the same number. */
     static QString ArrivalMark(const SArrival& arrival);
+    /** The record an orphan with text rtf is taken in with, for a note placed on screen. */
+    static QString OrphanRecord(CSettings& settings, const QByteArray& rtf, const QRect& screen);
     /** The message when arrivals were kept but their entries cannot be removed from file. */
     static QString CannotAcknowledgeText(const QString& file);
     /**
@@ -104,6 +115,8 @@ private:
     /** Forgets the marks of arrivals whose entries went. */
     void ForgetTakenMarks(const QList<SArrival>& arrivals);
     bool StoreMark(const SArrival& arrival);
+    /** The name of arrival's mark in the settings store. */
+    static QString MarkName(const SArrival& arrival);
     QString NotePartial(const SArrival& arrival);
 
     CSettings& m_settings;
@@ -133,6 +146,14 @@ private:
      * number there, each with its mark (ArrivalMark), as stored in the settings store.
      */
     QHash<int16_t, QString> m_aTakenMarks;
+    /** The same for orphan note files taken in, by their number. */
+    QHash<int16_t, QString> m_aTakenOrphanMarks;
+    /**
+     * The marks of the entries taken in and removed during this run, by number: a sender
+     * that did not see its entry read back writes it again, and the same note is then
+     * only removed once more.
+     */
+    QHash<int16_t, QString> m_aAcknowledgedMarks;
     bool m_bTakenMarksLoaded = false;
     /** The user was told that the exchange file cannot be written. */
     bool m_bAckFailureTold = false;

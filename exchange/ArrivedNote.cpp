@@ -72,6 +72,12 @@ bool CArrivedNote::SenderIsKnown() const
     return !CUserDirectory(m_note.Settings()).LookupUser(m_note.m_strAuthor).isEmpty();
 }
 
+bool CArrivedNote::SenderIsUnknown() const
+{
+    // A note whose sender is not known at all (its entry never came) asks nothing.
+    return !m_note.m_strAuthor.trimmed().isEmpty() && !SenderIsKnown();
+}
+
 bool CArrivedNote::FindSenderAgain() const
 {
     CUserDirectory users(m_note.Settings());

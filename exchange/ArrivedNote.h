@@ -53,6 +53,8 @@ public:
 
     /** True when the sender is in the user list. */
     bool SenderIsKnown() const;
+    /** True when the user is to be asked about the sender: named, and not in the list. */
+    bool SenderIsUnknown() const;
     /** Brings the user list in line with the shared folder; true when the sender is there now. */
     bool FindSenderAgain() const;
 

@@ -565,7 +565,7 @@ void CWndNote::TakeInArrival()
 
     // The question about an unknown sender waits until the scan is over: the scan goes
     // on meanwhile, and the same sender is asked about once.
-    if (!arrived.SenderIsKnown() && main->m_arrivalIntake.FirstQuestionAbout(m_strAuthor)) {
+    if (arrived.SenderIsUnknown() && main->m_arrivalIntake.FirstQuestionAbout(m_strAuthor)) {
         const QPointer<CWndNote> self(this);
         QMetaObject::invokeMethod(
             this,

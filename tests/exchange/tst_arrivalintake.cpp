@@ -11,8 +11,11 @@
 #include "note/NoteRecord.h"
 #include "platform/Clock.h"
 
+#include <QBuffer>
 #include <QScopeGuard>
 #include <QTest>
+
+#include <utime.h>
 
 namespace {
 
@@ -52,6 +55,21 @@ QString NoteFileText(const QString& path)
     return doc.toPlainText();
 }
 
+/** A note file for destination left in the folder an hour ago, with no entry naming it. */
+void LeaveOrphan(const CExchangeWorld& world, int n, const QString& destination, const QString& text)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(NoteTextFile::SaveDestin(buffer, destination));
+    QVERIFY(NoteTextFile::WriteStream(buffer, RtfOf(text), NoteTextFile::NoteStorage));
+    const QString path = world.File(QString("NOTE%1").arg(n));
+    QVERIFY(Put(path, bytes));
+    const time_t past = time(nullptr) - 3600;
+    struct utimbuf times = {past, past};
+    QCOMPARE(::utime(QFile::encodeName(path).constData(), &times), 0);
+}
+
 /**
  * One run of the recipient's intake, as the program's scan does it: the arrivals of a
  * batch sorted, the new ones saved as own notes (each under a number of its own) and
@@ -68,7 +86,8 @@ struct SRun
         const CArrivalIntake::SBatch batch = intake.PlanBatch(scan.Scan(), most);
         bMore = batch.bMore;
         aTold.clear();
-        for (const SArrival& arrival : scan.ReadArrivals(batch.aNumbers)) {
+        for (const SArrival& arrival :
+             scan.ReadArrivals(batch.aNumbers) + intake.Orphans(kScreen)) {
             QString told;
             const CArrivalIntake::EEntry entry = intake.Sort(arrival, &told);
             aEntries.append(entry);
@@ -122,6 +141,10 @@ private slots:
     void senderLookedUpAgain_data();
     void senderLookedUpAgain();
     void receiptGoesBack();
+    void orphanBecomesANote();
+    void orphanTakenInOnceAcrossAStop();
+    void entryWrittenAgainComesOnce();
+    void entryReplacedMeanwhileStays();
 };
 
 void tst_ArrivalIntake::savedBeforeTheEntryGoes()
@@ -436,6 +459,109 @@ void tst_ArrivalIntake::receiptGoesBack()
     QCOMPARE(keys, QStringList{NotificationKey(7, "BOB", "Bob Stone", false)});
     QCOMPARE(ProfileFile::ReadString(world.File("ANNE.INI"), "Notifications", keys.value(0), "", 80),
              QString("Lunch"));
+}
+
+void tst_ArrivalIntake::orphanBecomesANote()
+{
+    CExchangeWorld world;
+    SWorldUser& bob = world.AddUser("BOB", "Bob Stone");
+    bob.Settings().m_nReceiveAlarmType = 0;
+    LeaveOrphan(world, 40, "ANNE,BOB", "Shopping, bread\nand milk");
+    LeaveOrphan(world, 41, "BOB,CARL", "for Carl");
+    LeaveOrphan(world, 42, "CARL", "for Carl too");
+
+    SRun run(bob);
+    const QList<int> taken = run.Scan();
+    QCOMPARE(taken.size(), 1);
+    const int id = taken.front();
+    // A number of BOB's own, not the file's.
+    QVERIFY(id >= CNoteRecord::FirstId && id != 40);
+    CNoteRecord note(bob.Settings(), kScreen, int16_t(id), OriginOwn);
+    QCOMPARE(note.m_strResume, QString("Shopping bread"));
+    QCOMPARE(note.m_strAuthor.trimmed(), QString());
+    QCOMPARE(note.m_nBgKind, 100);
+    QCOMPARE(note.m_nNotifyReceivedId, 0);
+    QCOMPARE(note.m_nNotifyReadId, 0);
+    const CNoteRecord fresh(bob.Settings(), kScreen, -1, OriginOwn);
+    QCOMPARE(note.m_rcNormal, fresh.m_rcNormal);
+    QCOMPARE(NoteFileText(CNoteRecord::TextFilePath(bob.Settings().m_strNotePath, id)),
+             QString("Shopping, bread\nand milk"));
+    // Its file went; the files of others stay.
+    QVERIFY(!QFile::exists(world.File("NOTE40")));
+    QVERIFY(QFile::exists(world.File("NOTE41")));
+    QVERIFY(QFile::exists(world.File("NOTE42")));
+    QCOMPARE(bob.Settings().Registry().ValueNames(RegKeys::Root + "\\TakenArrivals"),
+             QStringList());
+    // Nobody to ask about, nothing to send back.
+    CArrivedNote arrived(note, SArrival{});
+    QVERIFY(!arrived.SenderIsUnknown());
+    QVERIFY(arrived.WriteReceipt());
+    QCOMPARE(ProfileFile::KeyList(world.File("ANNE.INI"), "Notifications"), QStringList());
+}
+
+void tst_ArrivalIntake::orphanTakenInOnceAcrossAStop()
+{
+    CExchangeWorld world;
+    SWorldUser& bob = world.AddUser("BOB", "Bob Stone");
+    LeaveOrphan(world, 40, "BOB", "left behind");
+    {
+        // Saved and marked, then stopped before its file went.
+        SRun first(bob);
+        QCOMPARE(first.Scan(false).size(), 1);
+    }
+    QVERIFY(QFile::exists(world.File("NOTE40")));
+    SRun next(bob);
+    QCOMPARE(next.Scan(), QList<int>());
+    QCOMPARE(next.aEntries, QList<CArrivalIntake::EEntry>{CArrivalIntake::EntryTaken});
+    QVERIFY(!QFile::exists(world.File("NOTE40")));
+    QCOMPARE(StoredRecords(bob.Settings()).size(), 1);
+    QCOMPARE(bob.Settings().Registry().ValueNames(RegKeys::Root + "\\TakenArrivals"),
+             QStringList());
+}
+
+void tst_ArrivalIntake::entryWrittenAgainComesOnce()
+{
+    CExchangeWorld world;
+    SWorldUser& anne = world.AddUser("ANNE", "Anne Martin");
+    SWorldUser& bob = world.AddUser("BOB", "Bob Stone");
+    const int16_t shared = Send(anne, {"BOB"}, "Once", "once").value(0).nNote;
+    const QString ini = world.File("BOB.INI");
+    const QString record = ProfileFile::ReadString(ini, "Notes", QString::number(shared), "", 256);
+
+    SRun run(bob);
+    QCOMPARE(run.Scan().size(), 1);
+    QCOMPARE(run.scan.Scan().aNotes.size(), 0);
+    // Its sender did not see the entry read back and wrote it again.
+    QVERIFY(CSharedFolder::WriteEntry(ini, "Notes", QString::number(shared), record));
+    run.aEntries.clear();
+    QCOMPARE(run.Scan(), QList<int>());
+    QCOMPARE(run.aEntries, QList<CArrivalIntake::EEntry>{CArrivalIntake::EntryTaken});
+    QCOMPARE(run.scan.Scan().aNotes.size(), 0);
+    QCOMPARE(StoredRecords(bob.Settings()).size(), 1);
+}
+
+void tst_ArrivalIntake::entryReplacedMeanwhileStays()
+{
+    CExchangeWorld world;
+    SWorldUser& anne = world.AddUser("ANNE", "Anne Martin");
+    SWorldUser& bob = world.AddUser("BOB", "Bob Stone");
+    const int16_t shared = Send(anne, {"BOB"}, "First", "first").value(0).nNote;
+    const QString ini = world.File("BOB.INI");
+    CArrivalScan scan(bob.Settings());
+    const SArrival first = scan.ReadArrival(shared);
+    // Another note took the entry's place after it was read.
+    QStringList fields = first.strRecord.split(',');
+    fields[11] = "Second";
+    QVERIFY(CSharedFolder::WriteEntry(ini, "Notes", QString::number(shared), fields.join(',')));
+    QVERIFY(scan.AcknowledgeArrivals({first}));
+    QCOMPARE(ProfileFile::ReadString(ini, "Notes", QString::number(shared), "", 256),
+             fields.join(','));
+    QVERIFY(QFile::exists(world.File("NOTE" + QString::number(shared))));
+    // What was read goes.
+    const SArrival second = scan.ReadArrival(shared);
+    QVERIFY(scan.AcknowledgeArrivals({second}));
+    QCOMPARE(scan.Scan().aNotes.size(), 0);
+    QVERIFY(!QFile::exists(world.File("NOTE" + QString::number(shared))));
 }
 
 QTEST_GUILESS_MAIN(tst_ArrivalIntake)

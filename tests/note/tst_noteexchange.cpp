@@ -29,6 +29,7 @@
 #include <functional>
 
 #include <unistd.h>
+#include <utime.h>
 
 using namespace NoteInput;
 
@@ -56,6 +57,7 @@ private slots:
     void unknownSender_data();
     void unknownSender();
     void noteForSomebodyElse();
+    void orphanComesAsANote();
     void cutEntryWaitsForItsSender_data();
     void cutEntryWaitsForItsSender();
     void arrivalThatCannotBeSavedStays();
@@ -817,6 +819,40 @@ void TestNoteExchange::noteForSomebodyElse()
     // Her entry goes; CARL's file stays for CARL.
     QVERIFY(ProfileFile::KeyList(world.File("ANNE.INI"), "Notes").isEmpty());
     QVERIFY(QFile::exists(world.File("NOTE" + n)));
+}
+
+void TestNoteExchange::orphanComesAsANote()
+{
+    CExchangeWorld world;
+    SWorldUser& bob = world.AddUser("BOB", "Bob Stone");
+    SAnne anne(world);
+    QVERIFY(anne.Start());
+    // A send that stopped before its entry: only the note file is left, for a while.
+    const QList<SSendReport> sent =
+        SendFrom(bob.Settings(), {"ANNE"}, "Title never read", "Call the plumber\ntoday");
+    QCOMPARE(sent.value(0).status, SendDone);
+    const QString n = QString::number(sent[0].nNote);
+    QVERIFY(ProfileFile::DeleteKey(world.File("ANNE.INI"), "Notes", n));
+    const QString file = world.File("NOTE" + n);
+    const time_t past = time(nullptr) - 3600;
+    struct utimbuf times = {past, past};
+    QCOMPARE(::utime(QFile::encodeName(file).constData(), &times), 0);
+
+    anne.Main().OnScanTick();
+    CWndNote* note = anne.NoteTitled("Call the plumber");
+    QVERIFY(note);
+    QCOMPARE(TextOf(note), QString("Call the plumber\ntoday"));
+    QVERIFY(!QFile::exists(file));
+    // Kept among her notes with its text; nobody to ask about.
+    const QMap<int, QString> stored = StoredRecords(anne.Main().Registry());
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(TitleOf(stored.first()), QString("Call the plumber"));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(anne.kit.m_answerer.BoxTexts(), QStringList());
+    // It comes once.
+    anne.Main().OnScanTick();
+    QCOMPARE(anne.Titles(), QStringList{"Call the plumber"});
 }
 
 void TestNoteExchange::cutEntryWaitsForItsSender_data()
