@@ -15,6 +15,7 @@
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "platform/PrivateFile.h"
+#include "platform/Screens.h"
 #include "platform/MessageBox.h"
 #include "platform/SignalWatcher.h"
 #include "platform/SingleInstance.h"
@@ -22,7 +23,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -283,13 +283,6 @@ void CMainWindow::ShowNotifyList(bool shown)
     m_pDlgNotify->update();
 }
 
-namespace {
-
-// The marks of arrivals taken in whose entries are still to go.
-const QString kTakenArrivalsKey = RegKeys::Root + QStringLiteral("\\TakenArrivals");
-
-} // namespace
-
 void CMainWindow::OnScanTick()
 {
     // A message box of an arrival lets other timers run; a scan never runs inside itself.
@@ -299,35 +292,13 @@ void CMainWindow::OnScanTick()
     QWidget* const activeBefore = QApplication::activeWindow();
     // A copy: the notes made below change the file, and with it the scan's answer.
     const SArrivals arrivals = m_arrivalScan.Scan();
-
-    QList<int16_t> batch;
-    bool more = false;
-    int whole = 0;
-    // Entries gone from the file are no longer waited for.
-    const QSet<int16_t> waiting(arrivals.aNotes.cbegin(), arrivals.aNotes.cend());
-    m_aPartialArrivals.removeIf([&waiting](const auto& it) { return !waiting.contains(it.key()); });
-    for (const int16_t number : arrivals.aNotes) {
-        if (m_aHeldArrivals.contains(number))
-            continue;
-        // Read again at every tick to see whether it was mended, without taking the
-        // place of a whole one: cut entries never stop the others.
-        if (m_aPartialArrivals.contains(number)) {
-            batch.append(number);
-            continue;
-        }
-        if (whole == kArrivalBatch) {
-            more = true;
-            break;
-        }
-        batch.append(number);
-        ++whole;
-    }
-
-    if (!m_bTakenMarksLoaded)
-        LoadTakenMarks(arrivals);
+    const CArrivalIntake::SBatch batch = m_arrivalIntake.PlanBatch(arrivals, kArrivalBatch);
+    bool more = batch.bMore;
 
     m_bCreatingNotes = 1;
-    const QList<SArrival> read = m_arrivalScan.ReadArrivals(batch);
+    // Note files whose entries never came are taken in with the batch, as new notes.
+    const QList<SArrival> read = m_arrivalScan.ReadArrivals(batch.aNumbers) +
+                                 m_arrivalIntake.Orphans(Screens::PointerArea());
     // The records of a batch, their marks and the counter go in one transaction: a stop
     // at any moment leaves each arrival either taken in and marked, or still to come.
     m_ownRegistry.BeginBatch();
@@ -342,22 +313,10 @@ void CMainWindow::OnScanTick()
             more = true;
             break;
         }
-        // Gone meanwhile (another copy of the same user, or the sender took it back).
-        if (arrival.strRecord.isEmpty())
-            continue;
-        // A record cut in its writing would make a blank note: it stays for its sender to
-        // write again.
-        if (!CArrivalScan::RecordIsWhole(arrival.strRecord)) {
-            const QString text = NotePartialArrival(arrival);
-            if (!text.isEmpty())
-                partialTexts.append(text);
-            continue;
-        }
-        m_aPartialArrivals.remove(arrival.nNote);
-        // Taken in by an earlier run that ended before its entry went: only that is left.
-        const auto mark = m_aTakenMarks.constFind(arrival.nNote);
-        if (mark != m_aTakenMarks.cend() && *mark == ArrivalMark(arrival)) {
-            m_aKeptArrivals.append(arrival);
+        QString told;
+        if (m_arrivalIntake.Sort(arrival, &told) != CArrivalIntake::EntryNew) {
+            if (!told.isEmpty())
+                partialTexts.append(told);
             continue;
         }
         auto* note = new CWndNote(this, arrival.nNote, OriginArrived, &arrival);
@@ -370,25 +329,16 @@ void CMainWindow::OnScanTick()
     if (!m_ownRegistry.EndBatch()) {
         // Nothing of the batch is stored: each note saves itself on its own, and only
         // those that could leave the shared folder.
-        QList<SArrival> kept;
-        m_ownRegistry.CreateKey(kTakenArrivalsKey, QStringLiteral("Taken Arrivals"));
-        for (const SArrival& arrival : std::exchange(m_aKeptArrivals, {})) {
-            CWndNote* note = nullptr;
-            for (const QPointer<CWndNote>& n : made)
-                if (n && n->SharedNumber() == arrival.nNote)
-                    note = n;
-            if (note) {
-                note->ForgetStoredRecord();
-                if (!note->Save() || !m_ownRegistry.SetString(kTakenArrivalsKey,
-                                                              QString::number(arrival.nNote),
-                                                              ArrivalMark(arrival))) {
-                    m_aHeldArrivals.insert(arrival.nNote);
-                    continue;
+        m_arrivalIntake.KeepAfterLostBatch([&made](int16_t number) {
+            for (const QPointer<CWndNote>& note : made) {
+                if (note && note->SharedNumber() == number) {
+                    note->ForgetStoredRecord();
+                    return note->Save() ? CArrivalIntake::SavedAgain
+                                        : CArrivalIntake::NotSavedAgain;
                 }
             }
-            kept.append(arrival);
-        }
-        m_aKeptArrivals = kept;
+            return CArrivalIntake::NoWindow;
+        });
     }
     // Back to the restore's state: a restore waiting for a ringing note is still on.
     m_bCreatingNotes = m_bRestoring ? 1 : 0;
@@ -419,127 +369,18 @@ void CMainWindow::OnScanTick()
     }
 }
 
-QString CMainWindow::ArrivalMark(const SArrival& arrival)
-{
-    // The record carries the moment it was sent, its place and its title: a later note
-    // under the same number differs in it.
-    return QString::fromLatin1(
-        QCryptographicHash::hash(arrival.strRecord.toUtf8(), QCryptographicHash::Sha256)
-            .toHex()
-            .left(32));
-}
-
-void CMainWindow::LoadTakenMarks(const SArrivals& arrivals)
-{
-    m_bTakenMarksLoaded = true;
-    const QSet<int16_t> waiting(arrivals.aNotes.cbegin(), arrivals.aNotes.cend());
-    for (const QString& name : m_ownRegistry.ValueNames(kTakenArrivalsKey)) {
-        bool ok = false;
-        const int n = name.toInt(&ok);
-        QString mark;
-        if (ok && n >= -32768 && n <= 32767 && waiting.contains(int16_t(n)) &&
-            m_ownRegistry.QueryString(kTakenArrivalsKey, name, 256, &mark))
-            m_aTakenMarks.insert(int16_t(n), mark);
-        else
-            m_ownRegistry.DeleteValue(kTakenArrivalsKey, name);
-    }
-}
-
-void CMainWindow::ForgetTakenMarks(const QList<SArrival>& arrivals)
-{
-    m_ownRegistry.BeginBatch();
-    for (const SArrival& arrival : arrivals)
-        if (m_aTakenMarks.remove(arrival.nNote))
-            m_ownRegistry.DeleteValue(kTakenArrivalsKey, QString::number(arrival.nNote));
-    m_ownRegistry.EndBatch();
-}
-
 void CMainWindow::ArrivalKept(const SArrival& arrival)
 {
-    if (!m_ownRegistry.KeyExists(kTakenArrivalsKey))
-        m_ownRegistry.CreateKey(kTakenArrivalsKey, QStringLiteral("Taken Arrivals"));
-    const QString mark = ArrivalMark(arrival);
-    m_ownRegistry.SetString(kTakenArrivalsKey, QString::number(arrival.nNote), mark);
-    m_aTakenMarks.insert(arrival.nNote, mark);
-    m_aKeptArrivals.append(arrival);
+    m_arrivalIntake.Kept(arrival);
     if (!m_bScanning)
         AcknowledgeKeptArrivals();
 }
 
-void CMainWindow::HoldArrival(int16_t n)
-{
-    m_aHeldArrivals.insert(n);
-}
-
-bool CMainWindow::FirstQuestionAbout(const QString& sender)
-{
-    if (m_aAskedSenders.contains(sender))
-        return false;
-    m_aAskedSenders.insert(sender);
-    return true;
-}
-
-QString CMainWindow::CannotAcknowledgeText(const QString& file)
-{
-    return QStringLiteral("The exchange file %1 cannot be written. The notes that arrived "
-                          "are kept among your notes, but their entries stay in that file; "
-                          "they are not taken in again.")
-        .arg(file);
-}
-
-QString CMainWindow::NotePartialArrival(const SArrival& arrival)
-{
-    const uint32_t now = Platform::Clock().TickCount();
-    auto it = m_aPartialArrivals.find(arrival.nNote);
-    if (it == m_aPartialArrivals.end()) {
-        m_aPartialArrivals.insert(arrival.nNote, SPartialArrival{now, false});
-        return QString();
-    }
-    if (it->bTold || uint32_t(now - it->dwFirstSeen) < kPartialReportMs)
-        return QString();
-    it->bTold = true;
-    return PartialArrivalText(m_arrivalScan.ExchangeFile(), arrival.strRecord,
-                              arrival.bHasFile
-                                  ? CSharedFolder(m_strSharedDir).NoteFile(arrival.nNote)
-                                  : QString());
-}
-
-QString CMainWindow::PartialArrivalText(const QString& file, const QString& record,
-                                        const QString& noteFile)
-{
-    QString readable = record;
-    for (QChar& c : readable)
-        if (c.category() == QChar::Other_Control)
-            c = QLatin1Char(' ');
-    QString text = QStringLiteral("A note sent to you could not be read whole: its entry in %1 "
-                                  "was cut while it was written. It is left there for its "
-                                  "sender to send again.\n\nWhat can be read of it: %2")
-                       .arg(file, readable);
-    if (!noteFile.isEmpty())
-        text += QStringLiteral("\n\nIts text waits in %1.").arg(noteFile);
-    return text;
-}
-
 void CMainWindow::AcknowledgeKeptArrivals()
 {
-    if (m_aKeptArrivals.isEmpty() && m_aUnacknowledged.isEmpty())
-        return;
-    // Entries that could not be removed before are tried again with the new ones: a
-    // peer's lock goes, a file made writable again is cleaned up during the run.
-    const QList<SArrival> kept = m_aUnacknowledged + std::exchange(m_aKeptArrivals, {});
-    if (m_arrivalScan.AcknowledgeArrivals(kept)) {
-        for (const SArrival& arrival : std::exchange(m_aUnacknowledged, {}))
-            m_aHeldArrivals.remove(arrival.nNote);
-        ForgetTakenMarks(kept);
-        return;
-    }
-    m_aUnacknowledged = kept;
-    for (const SArrival& arrival : kept)
-        m_aHeldArrivals.insert(arrival.nNote);
-    if (m_bAckFailureTold)
-        return;
-    m_bAckFailureTold = true;
-    ShowMessage(CannotAcknowledgeText(m_arrivalScan.ExchangeFile()), MB_OK);
+    const QString told = m_arrivalIntake.Acknowledge();
+    if (!told.isEmpty())
+        ShowMessage(told, MB_OK);
 }
 
 void CMainWindow::OnHideNotificationsTick()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Settings.h"
+#include "exchange/ArrivalIntake.h"
 #include "exchange/ArrivalScan.h"
 #include "note/NoteHost.h"
 #include "note/NoteRecord.h"
@@ -180,16 +181,8 @@ public:
      * seconds when it was hidden.
      */
     void OnScanTick();
-    /**
-     * Removes the entries of the arrivals kept so far, and of those whose removal failed
-     * before; a failure holds them (they are not taken in again) and is told once a run.
-     */
+    /** Removes the entries of the arrivals kept so far (one rewrite); a failure is told once. */
     void AcknowledgeKeptArrivals();
-    /**
-     * Notes that arrival's record is not whole; the text for the user once it has stayed
-     * so for kPartialReportMs (told once a run), else an empty text.
-     */
-    QString NotePartialArrival(const SArrival& arrival);
     /** The notification list hides again; the window active before it gets the focus back. */
     void OnHideNotificationsTick();
 
@@ -197,43 +190,8 @@ public:
     CDlgNotify* m_pDlgNotify = nullptr;
     /** What waits in the user's exchange file. */
     CArrivalScan m_arrivalScan{*this};
-    /**
-     * Arrived notes held in the shared folder for the rest of the run: those that could
-     * not be saved as own notes, and those saved whose entry could not be removed. Their
-     * entries are not taken in again during this run.
-     */
-    QSet<int16_t> m_aHeldArrivals;
-    /** Arrivals saved as own notes whose entries are still to go, with the scan's next rewrite. */
-    QList<SArrival> m_aKeptArrivals;
-    /** Arrivals saved as own notes whose entries could not be removed; tried at every tick. */
-    QList<SArrival> m_aUnacknowledged;
-    /** An entry whose record was not whole when the scan last read it. */
-    struct SPartialArrival
-    {
-        /** Tick count when it was first found not whole. */
-        uint32_t dwFirstSeen = 0;
-        /** The user was told of it. */
-        bool bTold = false;
-    };
-    /**
-     * Entries left in the exchange file because their record is not whole, by number:
-     * their sender may still mend them. They take no place in a batch.
-     */
-    QHash<int16_t, SPartialArrival> m_aPartialArrivals;
-    /** How long an entry stays not whole before the user is told of it, in milliseconds. */
-    static constexpr uint32_t kPartialReportMs = 3 * 60 * 1000;
-    /** Senders missing from the user list that the user was asked about in this run. */
-    QSet<QString> m_aAskedSenders;
-    /**
-     * The arrivals taken in whose entries may still be in the exchange file, by their
-     * number there, each with the mark of its record (ArrivalMark). Stored with the
-     * notes' records, in the same transaction, so that a program stopped or killed
-     * before the entries went never takes them in a second time.
-     */
-    QHash<int16_t, QString> m_aTakenMarks;
-    bool m_bTakenMarksLoaded = false;
-    /** The user was told that the exchange file cannot be written. */
-    bool m_bAckFailureTold = false;
+    /** Which arrivals are taken in, which wait, and the removal of their entries. */
+    CArrivalIntake m_arrivalIntake{*this, m_arrivalScan};
     /** True while a scan runs: an arrival's entry then goes with the scan's batch. */
     bool m_bScanning = false;
 
@@ -248,24 +206,11 @@ public:
 
     /** An arrival was saved as an own note: its entry and file leave the shared folder. */
     void ArrivalKept(const SArrival& arrival) override;
-    /** Arrival n stays in the shared folder and is not taken in again during this run. */
-    void HoldArrival(int16_t n) override;
-    /** True the first time in this run that the user is to be asked about sender. */
-    bool FirstQuestionAbout(const QString& sender) override;
-    /** What tells one arrival's entry from another's under the same number. */
-    static QString ArrivalMark(const SArrival& arrival);
-    /** Reads the marks of arrivals taken in, forgetting those whose entries are gone. */
-    void LoadTakenMarks(const SArrivals& arrivals);
-    /** Forgets the marks of arrivals whose entries went. */
-    void ForgetTakenMarks(const QList<SArrival>& arrivals);
-    /** The message when arrivals were kept but their entries cannot be removed from file. */
-    static QString CannotAcknowledgeText(const QString& file);
-    /**
-     * The message for an entry of file whose record stayed cut: what can be read of the
-     * record, and the note file its text waits in when there is one.
-     */
-    static QString PartialArrivalText(const QString& file, const QString& record,
-                                      const QString& noteFile);
+    void HoldArrival(int16_t n) override { m_arrivalIntake.Hold(n); }
+    bool FirstQuestionAbout(const QString& sender) override
+    {
+        return m_arrivalIntake.FirstQuestionAbout(sender);
+    }
 
     /** Every note window of this run, in creation order. */
     QList<CWndNote*> m_aNotes;

@@ -24,9 +24,9 @@
 #include "editor/RtfCodec.h"
 #include "editor/RtfEdit.h"
 #include "exchange/ArrivalScan.h"
+#include "exchange/ArrivedNote.h"
 #include "exchange/NoteSender.h"
 #include "exchange/Notification.h"
-#include "exchange/UserDirectory.h"
 #include "platform/Clock.h"
 #include "platform/HelpViewer.h"
 #include "platform/MessageBox.h"
@@ -149,8 +149,8 @@ CWndNote::CWndNote(CNoteHost* pHost, int16_t nId, int32_t nOrigin,
             KeepStoredPlace();
     }
     if (nOrigin == OriginArrived) {
-        m_pArrival = std::make_unique<SArrival>(
-            arrival ? *arrival : pHost->ArrivalScan().ReadArrival(nId));
+        m_pArrival = std::make_unique<CArrivedNote>(
+            Record(), arrival ? *arrival : pHost->ArrivalScan().ReadArrival(nId));
         // The number of the exchange file belongs to the senders: it names nothing of
         // the user's. The note is the user's under a number of her own from the start,
         // so no save, however early, can reach a record or a text file she has.
@@ -504,26 +504,18 @@ bool CWndNote::SaveBeforeExit()
     return Save();
 }
 
-SArrival& CWndNote::Arrival()
-{
-    if (!m_pArrival)
-        m_pArrival = std::make_unique<SArrival>();
-    return *m_pArrival;
-}
-
 int16_t CWndNote::SharedNumber() const
 {
-    return m_pArrival ? m_pArrival->nNote : int16_t(-1);
+    return m_pArrival ? m_pArrival->SharedNumber() : int16_t(-1);
 }
 
 void CWndNote::LoadArrivedText()
 {
-    const SArrival& arrival = Arrival();
-    if (!arrival.bHasFile)
+    const CArrivedNote& arrived = *m_pArrival;
+    if (!arrived.HasText())
         return; // sent from a note without a text area
-    if (arrival.error != NoteTextFile::NoError || !m_pTextChild->ReadText(arrival.rtf)) {
-        const QString text = NoteTextFile::ErrorText(
-            arrival.error == NoteTextFile::NoError ? NoteTextFile::TextUnreadable : arrival.error);
+    if (!arrived.TextAdmitted() || !m_pTextChild->ReadText(arrived.Rtf())) {
+        const QString text = arrived.RefusalText();
         if (!text.isEmpty())
             Platform::MessageBox(this, text, MB_OK);
         Platform::MessageBox(this, LoadString(IDS_NOT_ALLOWED), MB_OK | MB_SYSTEMMODAL);
@@ -534,42 +526,34 @@ void CWndNote::LoadArrivedText()
     m_pTextChild->document()->setModified(true);
 }
 
-void CWndNote::AnnounceArrival()
-{
-    const CSettings& main = Settings();
-    if (main.m_nReceiveAlarmType == 0)
-        Platform::Beep(5);
-    else if (main.m_nReceiveAlarmType == 1 && !main.m_strReceiveWaveFile.isEmpty())
-        Platform::PlayWave(main.m_strReceiveWaveFile);
-}
-
 void CWndNote::TakeInArrival()
 {
     CNoteHost* main = m_pHost;
-    // A note shown only for a while arrives silently.
-    if (m_nDisplaySeconds == -1)
-        AnnounceArrival();
-    if (Settings().m_nReceiveNotesInConfidential) {
-        m_bConfidential = 1;
-        if (m_pTextChild)
-            m_pTextChild->hide();
+    CArrivedNote& arrived = *m_pArrival;
+    switch (arrived.Announcement()) {
+    case CArrivedNote::AnnounceBeep:
+        Platform::Beep(5);
+        break;
+    case CArrivedNote::AnnounceWave:
+        Platform::PlayWave(Settings().m_strReceiveWaveFile);
+        break;
+    case CArrivedNote::AnnounceNothing:
+        break;
     }
+    if (arrived.TakeConfidential() && m_pTextChild)
+        m_pTextChild->hide();
 
-    // The note is saved as an own note, under the number it took when it was made,
-    // before its entry and file leave the shared folder, so it is never lost. The entry
-    // goes with the others of the same scan, in one rewrite of the exchange file.
-    m_nOrigin = OriginOwn;
-    if (m_nId >= 0 && WriteArrivedTextFile() && Save()) {
-        main->ArrivalKept(Arrival());
+    // The entry goes with the others of the same scan, in one rewrite of the exchange file.
+    if (arrived.Keep(m_pTextChild != nullptr)) {
+        main->ArrivalKept(arrived.Arrival());
     } else {
-        main->HoldArrival(Arrival().nNote);
+        main->HoldArrival(arrived.SharedNumber());
         Platform::MessageBox(this, CannotKeepArrivalText(), MB_OK);
     }
 
     // The question about an unknown sender waits until the scan is over: the scan goes
     // on meanwhile, and the same sender is asked about once.
-    CUserDirectory users(Settings());
-    if (users.LookupUser(m_strAuthor).isEmpty() && main->FirstQuestionAbout(m_strAuthor)) {
+    if (arrived.SenderIsUnknown() && main->FirstQuestionAbout(m_strAuthor)) {
         const QPointer<CWndNote> self(this);
         QMetaObject::invokeMethod(
             this,
@@ -580,8 +564,7 @@ void CWndNote::TakeInArrival()
             Qt::QueuedConnection);
     }
 
-    if (m_nNotifyReceivedId != 0)
-        WriteNotification(*this, false);
+    arrived.WriteReceipt();
     if (m_nNotifyReadId != 0)
         ShowNotifyButton();
     if (m_nDisplaySeconds > 0)
@@ -595,33 +578,13 @@ void CWndNote::AskAboutUnknownSender()
     const CModalScope scope(*this);
     if (NoteMessageBox(IDS_UNKNOWN_USER, MB_YESNO) != IDYES || !self || m_bDestroying)
         return;
-    CUserDirectory users(Settings());
-    users.SyncUsers(false, false);
-    if (users.LookupUser(m_strAuthor).isEmpty())
+    if (!m_pArrival->FindSenderAgain())
         NoteMessageBox(IDS_USER_NOT_FOUND, MB_OK);
-}
-
-bool CWndNote::WriteArrivedTextFile()
-{
-    // A note that arrived reduced has no text child to write its text until it is
-    // enlarged: the text goes to its file as it came.
-    const SArrival& arrival = Arrival();
-    if (m_pTextChild || m_nId < 0 || arrival.error != NoteTextFile::NoError || !arrival.bHasFile)
-        return true;
-    const QString folder = Settings().m_strNotePath;
-    if (!PrivateFile::MakeFolder(folder))
-        return false;
-    return PrivateFile::Replace(TextFilePath(folder, m_nId), [&arrival](QIODevice& file) {
-               return NoteTextFile::SaveDestin(
-                          file, QString::fromLatin1(NoteTextFile::LocalDestination)) &&
-                      NoteTextFile::WriteStream(file, arrival.rtf, NoteTextFile::NoteStorage);
-           }).Ok();
 }
 
 QString CWndNote::CannotKeepArrivalText()
 {
-    return QStringLiteral("This note could not be saved among your notes. It stays in the "
-                          "shared folder and arrives again at the next start.");
+    return CArrivedNote::CannotKeepText();
 }
 
 void CWndNote::LoadNoteText(QStringList* messages)

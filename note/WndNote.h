@@ -15,6 +15,7 @@
 
 class CNoteHost;
 struct SArrival;
+class CArrivedNote;
 class CRtfEdit;
 class CWndOutline;
 class QIcon;
@@ -342,8 +343,6 @@ private:
     void ComeToFront();
     /** The arrived note's text, from what the shared folder held for it. */
     void LoadArrivedText();
-    /** The arrival sound of "ReceiveAlarmType". */
-    void AnnounceArrival();
     /**
      * An arrived note becomes an own note: sound, lock, saved under its local number and
      * handed to the scan for removal from the shared folder, the sender checked (the
@@ -353,9 +352,6 @@ private:
     void TakeInArrival();
     /** The question about a sender missing from the user list, and the list's update. */
     void AskAboutUnknownSender();
-    SArrival& Arrival();
-    /** The text file of an arrived note without text child; true when nothing failed. */
-    bool WriteArrivedTextFile();
     /**
      * Makes the text child at m_rcChild, not shown yet: for a text to be loaded (forText),
      * or with the empty text of a new note.
@@ -433,7 +429,7 @@ private:
     QPointer<QWidget> m_pModalGivenKeyboard;
     bool m_bDeletePending = false;
     /** What the shared folder held for an arrived note. */
-    std::unique_ptr<SArrival> m_pArrival;
+    std::unique_ptr<CArrivedNote> m_pArrival;
     CNoteHost* m_pHost = nullptr;
     /** Presses, drags and the own resize. */
     CNoteMouse m_mouse{*this};

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <atomic>
+
 #include <cerrno>
 #include <ctime>
 #include <dirent.h>
@@ -53,6 +55,9 @@ qint64 Nanoseconds(const struct timespec& t)
 {
     return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
+
+// Names PlaceNewFile found taken, for the tests and benchmarks of the placement.
+std::atomic<int> g_nTakenNameTries{0};
 
 } // namespace
 
@@ -155,7 +160,7 @@ bool EnsureFile(const QString& path)
 
 bool PlaceNewFile(const QString& dir, const QByteArray& data,
                   const std::function<QString(int attempt)>& nameFor, int maxAttempts,
-                  int* taken)
+                  int* taken, bool syncFolder)
 {
     const QByteArray temp = TemporaryName(dir, "NOTE");
     Fd fd(CreateExclusive(temp));
@@ -175,8 +180,10 @@ bool PlaceNewFile(const QString& dir, const QByteArray& data,
             placed = true;
             break;
         }
-        if (errno == EEXIST)
+        if (errno == EEXIST) {
+            g_nTakenNameTries.fetch_add(1, std::memory_order_relaxed);
             continue;
+        }
         if (!LinkUnsupported(errno)) {
             ::unlink(temp.constData());
             return false;
@@ -192,8 +199,10 @@ bool PlaceNewFile(const QString& dir, const QByteArray& data,
             const QByteArray name = Native(nameFor(attempt));
             Fd out(CreateExclusive(name));
             if (!out.IsValid()) {
-                if (errno == EEXIST)
+                if (errno == EEXIST) {
+                    g_nTakenNameTries.fetch_add(1, std::memory_order_relaxed);
                     continue;
+                }
                 return false;
             }
             const bool ok = CFileDescriptor::WriteAll(out.Get(), data) && ::fsync(out.Get()) == 0;
@@ -208,11 +217,24 @@ bool PlaceNewFile(const QString& dir, const QByteArray& data,
     if (!placed)
         return false;
     // The new name survives a crash once the folder is synced.
-    const Fd folder(::open(Native(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.IsValid())
-        ::fsync(folder.Get());
+    if (syncFolder)
+        SyncFolder(dir);
     *taken = attempt;
     return true;
+}
+
+int TakenNameTries()
+{
+    return g_nTakenNameTries.load(std::memory_order_relaxed);
+}
+
+bool SyncFolder(const QString& dir)
+{
+    const Fd folder(::open(Native(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.IsValid())
+        return false;
+    // EINVAL: a file system that has nothing to sync for folders.
+    return ::fsync(folder.Get()) == 0 || errno == EINVAL;
 }
 
 int RemoveStaleTemporaries(const QString& dir, qint64 maxAge)

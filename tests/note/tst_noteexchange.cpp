@@ -29,6 +29,7 @@
 #include <functional>
 
 #include <unistd.h>
+#include <utime.h>
 
 using namespace NoteInput;
 
@@ -56,6 +57,7 @@ private slots:
     void unknownSender_data();
     void unknownSender();
     void noteForSomebodyElse();
+    void orphanComesAsANote();
     void cutEntryWaitsForItsSender_data();
     void cutEntryWaitsForItsSender();
     void arrivalThatCannotBeSavedStays();
@@ -641,7 +643,7 @@ void TestNoteExchange::entriesThatCannotBeRemovedAreHeld()
     QCOMPARE(ProfileFile::KeyList(anneIni, "Notes"), entries);
     // Told once, naming the file.
     QCOMPARE(anne.kit.m_answerer.BoxTexts(),
-             QStringList{CMainWindow::CannotAcknowledgeText(anneIni)});
+             QStringList{CArrivalIntake::CannotAcknowledgeText(anneIni)});
     QVERIFY(anne.kit.m_answerer.BoxTexts().front().contains(anneIni));
 
     // The next run restores them and does not take them in again either.
@@ -819,6 +821,40 @@ void TestNoteExchange::noteForSomebodyElse()
     QVERIFY(QFile::exists(world.File("NOTE" + n)));
 }
 
+void TestNoteExchange::orphanComesAsANote()
+{
+    CExchangeWorld world;
+    SWorldUser& bob = world.AddUser("BOB", "Bob Stone");
+    SAnne anne(world);
+    QVERIFY(anne.Start());
+    // A send that stopped before its entry: only the note file is left, for a while.
+    const QList<SSendReport> sent =
+        SendFrom(bob.Settings(), {"ANNE"}, "Title never read", "Call the plumber\ntoday");
+    QCOMPARE(sent.value(0).status, SendDone);
+    const QString n = QString::number(sent[0].nNote);
+    QVERIFY(ProfileFile::DeleteKey(world.File("ANNE.INI"), "Notes", n));
+    const QString file = world.File("NOTE" + n);
+    const time_t past = time(nullptr) - 3600;
+    struct utimbuf times = {past, past};
+    QCOMPARE(::utime(QFile::encodeName(file).constData(), &times), 0);
+
+    anne.Main().OnScanTick();
+    CWndNote* note = anne.NoteTitled("Call the plumber");
+    QVERIFY(note);
+    QCOMPARE(TextOf(note), QString("Call the plumber\ntoday"));
+    QVERIFY(!QFile::exists(file));
+    // Kept among her notes with its text; nobody to ask about.
+    const QMap<int, QString> stored = StoredRecords(anne.Main().Registry());
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(TitleOf(stored.first()), QString("Call the plumber"));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(anne.kit.m_answerer.BoxTexts(), QStringList());
+    // It comes once.
+    anne.Main().OnScanTick();
+    QCOMPARE(anne.Titles(), QStringList{"Call the plumber"});
+}
+
 void TestNoteExchange::cutEntryWaitsForItsSender_data()
 {
     // How the whole record is cut: its first fields only, or a number cut to its sign.
@@ -877,7 +913,7 @@ void TestNoteExchange::cutEntryWaitsForItsSender()
     const int stored = StoredRecords(anne.Main().Registry()).size();
 
     // Not told while the sender may still mend it; told once when it stayed cut.
-    clock.AdvanceMs(CMainWindow::kPartialReportMs - 1000);
+    clock.AdvanceMs(CArrivalIntake::kPartialReportMs - 1000);
     anne.Main().OnScanTick();
     QVERIFY(anne.kit.m_answerer.BoxTexts().isEmpty());
     clock.AdvanceMs(2000);
@@ -886,10 +922,10 @@ void TestNoteExchange::cutEntryWaitsForItsSender()
     const QStringList told = anne.kit.m_answerer.BoxTexts();
     // One box for all of them; the others have no note file of their own.
     QCOMPARE(told.size(), 1);
-    QCOMPARE(told.front().count(CMainWindow::PartialArrivalText(anneIni, cut,
+    QCOMPARE(told.front().count(CArrivalIntake::PartialArrivalText(anneIni, cut,
                                                                 world.File("NOTE" + n))),
              1);
-    QCOMPARE(told.front().count(CMainWindow::PartialArrivalText(anneIni, cut, QString())),
+    QCOMPARE(told.front().count(CArrivalIntake::PartialArrivalText(anneIni, cut, QString())),
              CMainWindow::kArrivalBatch + 5 + 1);
     anne.Main().OnScanTick();
     QCOMPARE(anne.kit.m_answerer.BoxTexts().size(), told.size());
