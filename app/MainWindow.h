@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Settings.h"
+#include "settings/Settings.h"
 #include "exchange/ArrivalScan.h"
 #include "note/NoteRecord.h"
 #include "platform/Registry.h"

@@ -13,7 +13,6 @@
 
 #include <cstdio>
 
-int16_t g_nWinVersion = OSV_NT4;
 const char* const g_szProgramTitle = "Plumtak 1";
 
 namespace {

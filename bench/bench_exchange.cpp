@@ -3,7 +3,7 @@
 // 1 and to 50 recipients, and taking in 500 waiting notes (read, then acknowledged one by
 // one as the note windows do, or all at once).
 
-#include "app/HeadlessSettings.h"
+#include "settings/HeadlessSettings.h"
 #include "exchange/ArrivalScan.h"
 #include "exchange/NoteSender.h"
 #include "note/NoteRecord.h"

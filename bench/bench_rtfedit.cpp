@@ -4,7 +4,7 @@
 
 #include "ListText.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "editor/RtfCodec.h"
 #include "editor/RtfEdit.h"
 #include "platform/Registry.h"

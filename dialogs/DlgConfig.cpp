@@ -2,8 +2,9 @@
 
 #include "DlgControls.h"
 #include "app/MainWindow.h"
-#include "app/NotesApp.h"
-#include "app/Settings.h"
+#include "dialogs/OpenDialogs.h"
+#include "platform/WinVersion.h"
+#include "settings/Settings.h"
 #include "common/StringTable.h"
 #include "dialogs/DlgMin.h"
 #include "platform/HelpViewer.h"
@@ -47,7 +48,7 @@ bool CreationMethodIsOffered()
 
 } // namespace
 
-int32_t CDlgConfig::s_bOpen = 0;
+int32_t& CDlgConfig::s_bOpen = COpenDialogs::Flag(COpenDialogs::Config);
 
 CDlgConfig::CDlgConfig(CSettings& settings, QWidget* parent) : CDlgSingle(s_bOpen, parent), m_settings(settings)
 {

@@ -45,7 +45,7 @@ public:
     std::function<void()> m_fnAfterOk;
 
     /** 1 while an accepted configuration dialog is open, program-wide. */
-    static int32_t s_bOpen;
+    static int32_t& s_bOpen;
 
     /** Attraction distances accepted with attraction on. */
     static constexpr int kMinAttrac = 1;

@@ -1,7 +1,8 @@
 #include "DlgSendNote.h"
 
 #include "app/MainWindow.h"
-#include "app/Settings.h"
+#include "dialogs/OpenDialogs.h"
+#include "settings/Settings.h"
 #include "common/StringTable.h"
 #include "DlgControls.h"
 #include "DlgReceiveConfig.h"
@@ -73,7 +74,7 @@ QString CutToBuffer(const QString& text, int bytes)
 
 } // namespace
 
-int32_t CDlgSendNote::s_bOpen = 0;
+int32_t& CDlgSendNote::s_bOpen = COpenDialogs::Flag(COpenDialogs::SendNote);
 
 QString CDlgSendNote::NoMailProgramText()
 {

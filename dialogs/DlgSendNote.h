@@ -48,7 +48,7 @@ public:
     QTextEdit* m_pTextChild = nullptr;
 
     /** 1 while an accepted send dialog is open, program-wide. */
-    static int32_t s_bOpen;
+    static int32_t& s_bOpen;
 
     /** The mail buffer of the e-mail body, its terminating zero included. */
     static constexpr int kMailBodyBytes = 4096;

@@ -1,20 +1,13 @@
 #pragma once
 
+#include "RegKeys.h"
+
 #include <QSet>
 #include <QString>
 
 #include <cstdint>
 
 class CRegistry;
-
-/** Registry key paths, opened in this order at start-up. */
-namespace RegKeys {
-inline const QString Root = QStringLiteral("Software\\Plumtak1");
-inline const QString Users = QStringLiteral("Software\\Plumtak1\\LocalUsers");
-inline const QString Bitmaps = QStringLiteral("Software\\Plumtak1\\Bitmaps");
-inline const QString Font = QStringLiteral("Software\\Plumtak1\\DefaultFont");
-inline const QString Notes = QStringLiteral("Software\\Plumtak1\\LocalNotes");
-} // namespace RegKeys
 
 /** What the first-run dialog is given and gives back. */
 struct SFirstRunData
