@@ -1,7 +1,7 @@
 #include "MainWindow.h"
 
-#include "NotesApp.h"
 #include "NoteRecovery.h"
+#include "StopState.h"
 #include "common/StringTable.h"
 #include "dialogs/DlgBoot.h"
 #include "dialogs/DlgInit.h"
@@ -35,6 +35,8 @@
 #include <QTimerEvent>
 
 #include <cstdio>
+
+const char* const g_szProgramTitle = "Plumtak 1";
 
 CMainWindow::CMainWindow(const QString& registryPath, CSingleInstance* channel)
     : QWidget(nullptr), CSettings(m_ownRegistry)
@@ -756,6 +758,29 @@ void CMainWindow::UpdateNbNotesTimer()
     }
 }
 
+void CMainWindow::StopArrivalScan()
+{
+    KillTimer(TIMER__SCAN_IF_A_NOTE_ARRIVED_IN_THE_SHARED_DIR);
+}
+
+void CMainWindow::StartArrivalScan(int ms)
+{
+    StartTimer(TIMER__SCAN_IF_A_NOTE_ARRIVED_IN_THE_SHARED_DIR, ms);
+}
+
+void CMainWindow::EnsureCreationIcon()
+{
+    // The tray icon stands in for the icon window where there is one.
+    if (!m_pDlgMin && !m_pTrayIcon)
+        MakeCreationTrigger(false);
+}
+
+void CMainWindow::SetCreationIconOnTop(bool onTop)
+{
+    if (m_pDlgMin)
+        m_pDlgMin->SetOnTop(onTop ? 1 : 0);
+}
+
 void CMainWindow::OnDisplayNbNotesTick()
 {
     SetTrayCount(m_nNotes);
@@ -821,13 +846,13 @@ void CMainWindow::CreateNewNote()
 
 bool CMainWindow::RunFirstRunDialog(SFirstRunData& data)
 {
-    if (CNotesApp::IsStopping())
+    if (StopState::IsStopping())
         return false;
     CDlgInit dialog;
     dialog.m_strName = data.strName;
     dialog.m_strRealName = data.strRealName;
     dialog.m_strSharedDir = data.strSharedDir;
-    if (dialog.exec() != QDialog::Accepted || CNotesApp::IsStopping())
+    if (dialog.exec() != QDialog::Accepted || StopState::IsStopping())
         return false;
     data.strName = dialog.m_strName;
     data.strRealName = dialog.m_strRealName;
@@ -839,7 +864,7 @@ bool CMainWindow::RunFirstRunDialog(SFirstRunData& data)
 int CMainWindow::ShowMessage(const QString& text, unsigned flags)
 {
     // A stopping program shows nothing: a box would wait for a user.
-    if (CNotesApp::IsStopping())
+    if (StopState::IsStopping())
         return IDCANCEL;
     return Platform::MessageBox(nullptr, text, flags);
 }
@@ -854,7 +879,7 @@ void CMainWindow::OnClose()
 {
     if (m_bClosed)
         return;
-    const bool stopping = CNotesApp::IsStopping();
+    const bool stopping = StopState::IsStopping();
     if (m_bWaitingNoteToKill && !stopping) {
         for (CWndNote* note : m_aNotes)
             if (note->windowTitle() == QLatin1String("ANoteToKill") && !note->m_bClosed)
@@ -947,7 +972,7 @@ void CMainWindow::OnCommitData(const std::function<bool()>& allowsInteraction)
                 ringing = note;
                 break;
             }
-        if (!ringing || CNotesApp::IsStopping())
+        if (!ringing || StopState::IsStopping())
             return;
         if (!asked && !allowsInteraction())
             return;

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "settings/Settings.h"
+#include "dialogs/DialogHost.h"
 #include "exchange/ArrivalScan.h"
 #include "note/NoteRecord.h"
 #include "platform/Registry.h"
+#include "settings/Settings.h"
 
 #include <QBasicTimer>
 #include <QEventLoop>
@@ -24,6 +25,9 @@ class CWndNote;
 
 class CSingleInstance;
 
+/** The program title: caption of the main window and name of the note type. */
+extern const char* const g_szProgramTitle;
+
 /** Holds the registry so that it exists before the settings that read it. */
 struct SRegistryHolder
 {
@@ -34,7 +38,7 @@ struct SRegistryHolder
  * The hidden main window: owner of the settings, the registry, the notes and the
  * program's timers. It never shows itself.
  */
-class CMainWindow : public QWidget, private SRegistryHolder, public CSettings
+class CMainWindow : public QWidget, private SRegistryHolder, public CSettings, public CDialogHost
 {
     Q_OBJECT
 public:
@@ -61,8 +65,12 @@ public:
     void KillTimer(ETimer id);
     bool IsTimerActive(ETimer id) const;
 
-    /** Starts or stops the note-count timer to match "DisplayNbNotes". */
-    void UpdateNbNotesTimer();
+    // What the dialogs ask of the main window.
+    void UpdateNbNotesTimer() override;
+    void StopArrivalScan() override;
+    void StartArrivalScan(int ms) override;
+    void EnsureCreationIcon() override;
+    void SetCreationIconOnTop(bool onTop) override;
 
     /** A request from a second start (or a double click): wParam 0 makes a note. */
     int OnHookCry(int wParam);

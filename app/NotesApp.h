@@ -10,9 +10,6 @@
 class CMainWindow;
 class CSignalWatcher;
 
-/** The program title: caption of the main window and name of the note type. */
-extern const char* const g_szProgramTitle;
-
 /**
  * The application object: owns the Qt application and the main window, makes sure one
  * copy runs per user, and starts and ends the program.
@@ -41,8 +38,6 @@ public:
      * have unwound. Nothing waits for the user from then on.
      */
     void Stop();
-    /** True once a stop began: no dialog or message box may wait for the user. */
-    static bool IsStopping();
     CMainWindow* MainWindow() const { return m_pMainWnd; }
     /**
      * The display is gone and the process is about to end without an event loop: every
