@@ -844,20 +844,20 @@ void CMainWindow::CreateNewNote()
         m_aNotes.append(note);
 }
 
-bool CMainWindow::RunFirstRunDialog(SFirstRunData& data)
+bool CMainWindow::RunFirstRunDialog(SFirstRunData& firstRun)
 {
     if (StopState::IsStopping())
         return false;
     CDlgInit dialog;
-    dialog.m_strName = data.strName;
-    dialog.m_strRealName = data.strRealName;
-    dialog.m_strSharedDir = data.strSharedDir;
+    dialog.m_strName = firstRun.strName;
+    dialog.m_strRealName = firstRun.strRealName;
+    dialog.m_strSharedDir = firstRun.strSharedDir;
     if (dialog.exec() != QDialog::Accepted || StopState::IsStopping())
         return false;
-    data.strName = dialog.m_strName;
-    data.strRealName = dialog.m_strRealName;
-    data.strSharedDir = dialog.m_strSharedDir;
-    data.nNetConfigured = dialog.m_nNetConfigured;
+    firstRun.strName = dialog.m_strName;
+    firstRun.strRealName = dialog.m_strRealName;
+    firstRun.strSharedDir = dialog.m_strSharedDir;
+    firstRun.nNetConfigured = dialog.m_nNetConfigured;
     return true;
 }
 

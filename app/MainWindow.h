@@ -290,7 +290,7 @@ signals:
     void NoteRequested();
 
 protected:
-    bool RunFirstRunDialog(SFirstRunData& data) override;
+    bool RunFirstRunDialog(SFirstRunData& firstRun) override;
     int ShowMessage(const QString& text, unsigned flags) override;
     void timerEvent(QTimerEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -29,7 +29,7 @@ class CBenchEdit : public CRtfEdit
 {
 public:
     using CRtfEdit::CRtfEdit;
-    void Insert(const QMimeData& data) { insertFromMimeData(&data); }
+    void Insert(const QMimeData& mime) { insertFromMimeData(&mime); }
 };
 
 struct SWorld

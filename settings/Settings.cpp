@@ -3,7 +3,7 @@
 #include "common/Scrambler.h"
 #include "common/ShortName.h"
 #include "common/StringTable.h"
-#include "platform/MessageBox.h"
+#include "platform/MessageFlags.h"
 #include "platform/PasswordHash.h"
 #include "platform/Paths.h"
 #include "platform/ProfileFile.h"

@@ -100,7 +100,7 @@ public:
 protected:
     /** Runs the first-run dialog modally with data pre-filled; true when it ends with OK. */
     virtual bool RunFirstRunDialog(SFirstRunData& data) = 0;
-    /** Shows a message box; flags are the MB_ values of platform/MessageBox.h. */
+    /** Shows a message box; flags are the MB_ values of platform/MessageFlags.h. */
     virtual int ShowMessage(const QString& text, unsigned flags) = 0;
     /** Hook for the notification list, which shows or hides itself from "NotifyOn". */
     virtual void ApplyNotifyOn() {}
