@@ -1,4 +1,4 @@
-#include "AlarmRules.h"
+#include "alarm/AlarmRules.h"
 
 #include "platform/Clock.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DateTime.h"
+#include "alarm/DateTime.h"
 
 #include <cstdint>
 

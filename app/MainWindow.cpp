@@ -1,7 +1,7 @@
 #include "MainWindow.h"
 
-#include "NotesApp.h"
 #include "NoteRecovery.h"
+#include "StopState.h"
 #include "common/StringTable.h"
 #include "dialogs/DlgBoot.h"
 #include "dialogs/DlgInit.h"
@@ -35,6 +35,8 @@
 #include <QTimerEvent>
 
 #include <cstdio>
+
+const char* const g_szProgramTitle = "Plumtak 1";
 
 CMainWindow::CMainWindow(const QString& registryPath, CSingleInstance* channel)
     : QWidget(nullptr), CSettings(m_ownRegistry)
@@ -258,16 +260,6 @@ void CMainWindow::ApplyNotifyOn()
 {
     if (m_pDlgNotify)
         m_pDlgNotify->setVisible(m_bNotifyOn != 0);
-}
-
-void CMainWindow::StartScan()
-{
-    StartTimer(TIMER__SCAN_IF_A_NOTE_ARRIVED_IN_THE_SHARED_DIR, m_nRefreshPeriod);
-}
-
-void CMainWindow::StopScan()
-{
-    KillTimer(TIMER__SCAN_IF_A_NOTE_ARRIVED_IN_THE_SHARED_DIR);
 }
 
 void CMainWindow::ShowNotifyList(bool shown)
@@ -599,6 +591,29 @@ void CMainWindow::UpdateNbNotesTimer()
     }
 }
 
+void CMainWindow::StopArrivalScan()
+{
+    KillTimer(TIMER__SCAN_IF_A_NOTE_ARRIVED_IN_THE_SHARED_DIR);
+}
+
+void CMainWindow::StartArrivalScan(int ms)
+{
+    StartTimer(TIMER__SCAN_IF_A_NOTE_ARRIVED_IN_THE_SHARED_DIR, ms);
+}
+
+void CMainWindow::EnsureCreationIcon()
+{
+    // The tray icon stands in for the icon window where there is one.
+    if (!m_pDlgMin && !m_pTrayIcon)
+        MakeCreationTrigger(false);
+}
+
+void CMainWindow::SetCreationIconOnTop(bool onTop)
+{
+    if (m_pDlgMin)
+        m_pDlgMin->SetOnTop(onTop ? 1 : 0);
+}
+
 void CMainWindow::OnDisplayNbNotesTick()
 {
     SetTrayCount(m_nNotes);
@@ -662,27 +677,27 @@ void CMainWindow::CreateNewNote()
         m_aNotes.append(note);
 }
 
-bool CMainWindow::RunFirstRunDialog(SFirstRunData& data)
+bool CMainWindow::RunFirstRunDialog(SFirstRunData& firstRun)
 {
-    if (CNotesApp::IsStopping())
+    if (StopState::IsStopping())
         return false;
     CDlgInit dialog;
-    dialog.m_strName = data.strName;
-    dialog.m_strRealName = data.strRealName;
-    dialog.m_strSharedDir = data.strSharedDir;
-    if (dialog.exec() != QDialog::Accepted || CNotesApp::IsStopping())
+    dialog.m_strName = firstRun.strName;
+    dialog.m_strRealName = firstRun.strRealName;
+    dialog.m_strSharedDir = firstRun.strSharedDir;
+    if (dialog.exec() != QDialog::Accepted || StopState::IsStopping())
         return false;
-    data.strName = dialog.m_strName;
-    data.strRealName = dialog.m_strRealName;
-    data.strSharedDir = dialog.m_strSharedDir;
-    data.nNetConfigured = dialog.m_nNetConfigured;
+    firstRun.strName = dialog.m_strName;
+    firstRun.strRealName = dialog.m_strRealName;
+    firstRun.strSharedDir = dialog.m_strSharedDir;
+    firstRun.nNetConfigured = dialog.m_nNetConfigured;
     return true;
 }
 
 int CMainWindow::ShowMessage(const QString& text, unsigned flags)
 {
     // A stopping program shows nothing: a box would wait for a user.
-    if (CNotesApp::IsStopping())
+    if (StopState::IsStopping())
         return IDCANCEL;
     return Platform::MessageBox(nullptr, text, flags);
 }
@@ -697,7 +712,7 @@ void CMainWindow::OnClose()
 {
     if (m_bClosed)
         return;
-    const bool stopping = CNotesApp::IsStopping();
+    const bool stopping = StopState::IsStopping();
     if (m_bWaitingNoteToKill && !stopping) {
         for (CWndNote* note : m_aNotes)
             if (note->windowTitle() == QLatin1String("ANoteToKill") && !note->m_bClosed)
@@ -790,7 +805,7 @@ void CMainWindow::OnCommitData(const std::function<bool()>& allowsInteraction)
                 ringing = note;
                 break;
             }
-        if (!ringing || CNotesApp::IsStopping())
+        if (!ringing || StopState::IsStopping())
             return;
         if (!asked && !allowsInteraction())
             return;

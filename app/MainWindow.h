@@ -1,11 +1,12 @@
 #pragma once
 
-#include "Settings.h"
+#include "dialogs/DialogHost.h"
 #include "exchange/ArrivalIntake.h"
 #include "exchange/ArrivalScan.h"
 #include "note/NoteHost.h"
 #include "note/NoteRecord.h"
 #include "platform/Registry.h"
+#include "settings/Settings.h"
 
 #include <QBasicTimer>
 #include <QEventLoop>
@@ -26,6 +27,9 @@ class CWndNote;
 
 class CSingleInstance;
 
+/** The program title: caption of the main window and name of the note type. */
+extern const char* const g_szProgramTitle;
+
 /** Holds the registry so that it exists before the settings that read it. */
 struct SRegistryHolder
 {
@@ -36,7 +40,11 @@ struct SRegistryHolder
  * The hidden main window: owner of the settings, the registry, the notes and the
  * program's timers. It never shows itself. It is the host of every note.
  */
-class CMainWindow : public QWidget, private SRegistryHolder, public CSettings, public CNoteHost
+class CMainWindow : public QWidget,
+                    private SRegistryHolder,
+                    public CSettings,
+                    public CDialogHost,
+                    public CNoteHost
 {
     Q_OBJECT
 public:
@@ -63,8 +71,12 @@ public:
     void KillTimer(ETimer id);
     bool IsTimerActive(ETimer id) const;
 
-    /** Starts or stops the note-count timer to match "DisplayNbNotes". */
-    void UpdateNbNotesTimer();
+    // What the dialogs ask of the main window.
+    void UpdateNbNotesTimer() override;
+    void StopArrivalScan() override;
+    void StartArrivalScan(int ms) override;
+    void EnsureCreationIcon() override;
+    void SetCreationIconOnTop(bool onTop) override;
 
     /** A request from a second start (or a double click): wParam 0 makes a note. */
     int OnHookCry(int wParam);
@@ -153,6 +165,7 @@ public:
 
     // What notes need of their host besides the above.
     CSettings& NoteSettings() override { return *this; }
+    CDialogHost* NoteDialogHost() override { return this; }
     QObject* HostObject() override { return this; }
     bool IsCreatingNotes() const override { return m_bCreatingNotes != 0; }
     void SetCreatingNotes(bool creating) override { m_bCreatingNotes = creating ? 1 : 0; }
@@ -170,8 +183,6 @@ public:
     SRect OutlineRect() const override { return m_rcOutline; }
     void SetOutlineRect(const SRect& outline) override { m_rcOutline = outline; }
     CArrivalScan& ArrivalScan() override { return m_arrivalScan; }
-    void StartScan() override;
-    void StopScan() override;
 
     /**
      * One look at the user's own exchange file: the notes waiting there become note
@@ -240,7 +251,7 @@ signals:
     void NoteRequested();
 
 protected:
-    bool RunFirstRunDialog(SFirstRunData& data) override;
+    bool RunFirstRunDialog(SFirstRunData& firstRun) override;
     int ShowMessage(const QString& text, unsigned flags) override;
     void timerEvent(QTimerEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

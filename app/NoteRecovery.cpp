@@ -6,7 +6,7 @@
 #include "note/NoteRecord.h"
 #include "platform/PrivateFile.h"
 #include "platform/Registry.h"
-#include "Settings.h"
+#include "settings/Settings.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "SendCommand.h"
 
-#include "HeadlessSettings.h"
+#include "settings/HeadlessSettings.h"
 #include "common/StringTable.h"
 #include "dialogs/DlgResume.h"
 #include "editor/RtfCodec.h"

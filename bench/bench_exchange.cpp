@@ -7,8 +7,8 @@
 
 #include "FloorRatio.h"
 
-#include "app/HeadlessSettings.h"
 #include "exchange/ArrivalIntake.h"
+#include "settings/HeadlessSettings.h"
 #include "exchange/ArrivalScan.h"
 #include "exchange/NoteSender.h"
 #include "note/NoteRecord.h"

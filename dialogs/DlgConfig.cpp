@@ -1,11 +1,10 @@
 #include "DlgConfig.h"
 
 #include "DlgControls.h"
-#include "app/MainWindow.h"
-#include "app/NotesApp.h"
-#include "app/Settings.h"
+#include "dialogs/OpenDialogs.h"
+#include "platform/WinVersion.h"
+#include "settings/Settings.h"
 #include "common/StringTable.h"
-#include "dialogs/DlgMin.h"
 #include "platform/HelpViewer.h"
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
@@ -47,9 +46,10 @@ bool CreationMethodIsOffered()
 
 } // namespace
 
-int32_t CDlgConfig::s_bOpen = 0;
+int32_t& CDlgConfig::s_bOpen = COpenDialogs::Flag(COpenDialogs::Config);
 
-CDlgConfig::CDlgConfig(CSettings& settings, QWidget* parent) : CDlgSingle(s_bOpen, parent), m_settings(settings)
+CDlgConfig::CDlgConfig(CSettings& settings, CDialogHost* host, QWidget* parent)
+    : CDlgSingle(s_bOpen, parent), m_settings(settings), m_pHost(host)
 {
     setWindowTitle(QStringLiteral("Plumtak Configuration"));
     setObjectName(QStringLiteral("108"));
@@ -112,11 +112,6 @@ CDlgConfig::CDlgConfig(CSettings& settings, QWidget* parent) : CDlgSingle(s_bOpe
     connect(ok, &QPushButton::clicked, this, &CDlgConfig::accept);
     connect(cancel, &QPushButton::clicked, this, &CDlgConfig::reject);
     connect(help, &QPushButton::clicked, this, [] { Platform::ShowHelp(kHelpContext); });
-}
-
-CMainWindow* CDlgConfig::MainWindow() const
-{
-    return dynamic_cast<CMainWindow*>(&m_settings);
 }
 
 void CDlgConfig::OnInitDialog()
@@ -212,12 +207,10 @@ bool CDlgConfig::StoreDistance(QLineEdit* edit, const QString& shown, const QStr
 
 void CDlgConfig::StoreCreationMethod()
 {
-    CMainWindow* main = MainWindow();
     if (m_nAddNoteMethode != m_settings.m_nAddNoteMethode) {
         if (m_nAddNoteMethode == 1) {
-            // The tray icon stands in for the icon window where there is one.
-            if (main && !main->m_pDlgMin && !main->m_pTrayIcon)
-                main->MakeCreationTrigger(false);
+            if (m_pHost)
+                m_pHost->EnsureCreationIcon();
             m_settings.m_nAddNoteMethode = 1;
             WriteDword(QStringLiteral("AddNoteMethode"), 1);
         } else {
@@ -231,8 +224,8 @@ void CDlgConfig::StoreCreationMethod()
         m_settings.m_bAddIconOnTop = m_pIconOnTop->isChecked() ? 1 : 0;
         WriteDword(QStringLiteral("AddIconOnTop"),
                    static_cast<uint32_t>(m_settings.m_bAddIconOnTop));
-        if (main && main->m_pDlgMin)
-            main->m_pDlgMin->SetOnTop(m_settings.m_bAddIconOnTop);
+        if (m_pHost)
+            m_pHost->SetCreationIconOnTop(m_settings.m_bAddIconOnTop != 0);
         m_settings.m_bSaveIconPos = m_pSaveIconPos->isChecked() ? 1 : 0;
         WriteDword(QStringLiteral("SaveIconPos"), static_cast<uint32_t>(m_settings.m_bSaveIconPos));
     }
@@ -256,8 +249,8 @@ void CDlgConfig::accept()
     m_settings.m_bDisplayNbNotes = m_pDisplayNbNotes->isChecked() ? 1 : 0;
     WriteDword(QStringLiteral("DisplayNbNotes"),
                static_cast<uint32_t>(m_settings.m_bDisplayNbNotes));
-    if (CMainWindow* main = MainWindow())
-        main->UpdateNbNotesTimer();
+    if (m_pHost)
+        m_pHost->UpdateNbNotesTimer();
 
     CDlgSingle::accept();
     if (m_fnAfterOk)

@@ -1,6 +1,6 @@
 #include "FormatMenu.h"
 
-#include "app/Settings.h"
+#include "settings/RegKeys.h"
 #include "common/ColorRef.h"
 #include "common/StringTable.h"
 #include "editor/ColorMenu.h"

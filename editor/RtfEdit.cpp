@@ -1,6 +1,6 @@
 #include "RtfEdit.h"
 
-#include "app/Settings.h"
+#include "settings/RegKeys.h"
 #include "common/ColorRef.h"
 #include "editor/FormatMenu.h"
 #include "common/StringTable.h"

@@ -1,7 +1,7 @@
 #include "ArrivalIntake.h"
 
 #include "SharedFolder.h"
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "common/NoteTitle.h"
 #include "editor/RtfCodec.h"
 #include "note/NoteRecord.h"

@@ -1,7 +1,7 @@
 #include "ArrivalScan.h"
 
 #include "SharedFolder.h"
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "common/StringTable.h"
 #include "platform/ProfileFile.h"
 

@@ -2,7 +2,7 @@
 
 #include "Notification.h"
 #include "UserDirectory.h"
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "note/NoteRecord.h"
 #include "platform/PrivateFile.h"
 

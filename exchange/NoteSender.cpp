@@ -1,7 +1,7 @@
 #include "NoteSender.h"
 
 #include "SharedFolder.h"
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "editor/NoteTextFile.h"
 #include "note/NoteRecord.h"
 #include "platform/ProfileFile.h"

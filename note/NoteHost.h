@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NoteRecord.h"
+#include "note/NoteRecord.h"
 
 #include <QList>
 #include <QPoint>
@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class CArrivalScan;
+class CDialogHost;
 class QObject;
 class CRegistry;
 class CWndNote;
@@ -26,6 +27,8 @@ public:
 
     /** The settings of the program, which the note's record and dialogs use. */
     virtual CSettings& NoteSettings() = 0;
+    /** What the note's dialogs act on beside the settings (the scan, the creation icon). */
+    virtual CDialogHost* NoteDialogHost() = 0;
     /** An object that outlives every note, for calls queued past a note's handler. */
     virtual QObject* HostObject() = 0;
 
@@ -90,9 +93,6 @@ public:
     virtual void HoldArrival(int16_t n) = 0;
     /** True the first time in this run that the user is to be asked about sender. */
     virtual bool FirstQuestionAbout(const QString& sender) = 0;
-    /** Starts the periodic look at the exchange file, or stops it. */
-    virtual void StartScan() = 0;
-    virtual void StopScan() = 0;
 
 protected:
     CNoteHost() = default;

@@ -1,12 +1,12 @@
-#include "NoteMouse.h"
+#include "note/NoteMouse.h"
 
-#include "CaptionHitTest.h"
-#include "DragLimits.h"
-#include "NoteHost.h"
-#include "WndNote.h"
-#include "WndOutline.h"
+#include "note/CaptionHitTest.h"
+#include "note/DragLimits.h"
+#include "note/NoteHost.h"
+#include "note/WndNote.h"
+#include "note/WndOutline.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "platform/Clock.h"
 #include "platform/Metrics.h"
 

@@ -4,7 +4,7 @@
 #include <QRect>
 #include <Qt>
 
-#include "NoteRecord.h"
+#include "note/NoteRecord.h"
 
 class CWndNote;
 class CWndOutline;

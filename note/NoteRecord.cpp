@@ -1,6 +1,6 @@
 #include "NoteRecord.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "platform/PrivateFile.h"
 #include "platform/ProfileFile.h"
 #include "platform/Registry.h"

@@ -1,14 +1,14 @@
-#include "WndNote.h"
+#include "note/WndNote.h"
 
-#include "Attraction.h"
-#include "CaptionHitTest.h"
-#include "DragLimits.h"
-#include "WndOutline.h"
+#include "note/Attraction.h"
+#include "note/CaptionHitTest.h"
+#include "note/DragLimits.h"
+#include "note/WndOutline.h"
 
 #include "alarm/DlgAlarm.h"
 
-#include "NoteHost.h"
-#include "app/Settings.h"
+#include "note/NoteHost.h"
+#include "settings/Settings.h"
 #include "common/ColorRef.h"
 #include "common/StringTable.h"
 #include "dialogs/DlgBgChoice.h"
@@ -1228,7 +1228,7 @@ void CWndNote::ShowConfig()
 {
     CNoteHost* main = m_pHost;
     {
-        CDlgConfig dialog(Settings(), this);
+        CDlgConfig dialog(Settings(), main->NoteDialogHost(), this);
         dialog.exec();
     }
     // Whatever the answer: the distances may have changed.
@@ -1257,7 +1257,7 @@ int CWndNote::SendNote(int32_t* keepLocalCopy)
     SSendOptions options;
     QStringList recipients;
     {
-        CDlgSendNote dialog(Settings(), this);
+        CDlgSendNote dialog(Settings(), main->NoteDialogHost(), this);
         dialog.m_strResume = m_strResume;
         dialog.m_pTextChild = m_pTextChild;
         if (dialog.exec() != QDialog::Accepted || m_bDestroying)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "NoteMouse.h"
-#include "NoteRecord.h"
+#include "note/NoteMouse.h"
+#include "note/NoteRecord.h"
 
 #include <QBasicTimer>
 #include <QPointer>

@@ -1,6 +1,7 @@
 #include "SharedFiles.h"
 
 #include "FileDescriptor.h"
+#include "ProfileFile.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -156,6 +157,12 @@ bool EnsureFile(const QString& path)
         return false;
     struct stat st = {};
     return ::lstat(native.constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool WriteEntry(const QString& path, const QString& section, const QString& key,
+                const QString& value)
+{
+    return !path.isEmpty() && EnsureFile(path) && ProfileFile::WriteString(path, section, key, value);
 }
 
 bool PlaceNewFile(const QString& dir, const QByteArray& data,

@@ -51,6 +51,14 @@ bool ReadRegularFile(const QString& path, qint64 maxSize, QByteArray* out);
 bool EnsureFile(const QString& path);
 
 /**
+ * Writes key = value into section of the profile file at path, creating the file with
+ * SharedFileMode when it is missing. Refuses an empty path, a link or anything that is not
+ * a regular file.
+ */
+bool WriteEntry(const QString& path, const QString& section, const QString& key,
+                const QString& value);
+
+/**
  * Puts data into the folder under the first free name that nameFor gives for the
  * attempts 0, 1, 2 ... (at most maxAttempts). The file is written and synced under a
  * hidden temporary name first and then linked to its name, so it appears whole or not at

@@ -1,5 +1,5 @@
 #include "app/NoteRecovery.h"
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "editor/NoteTextFile.h"
 #include "note/NoteRecord.h"
 #include "tests/support/SettingsWorld.h"

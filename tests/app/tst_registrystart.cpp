@@ -1,4 +1,4 @@
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "editor/NoteTextFile.h"
 #include "platform/Registry.h"
 #include "tests/support/TestEnv.h"

@@ -1,4 +1,4 @@
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
 #include "tests/support/TestEnv.h"

@@ -14,9 +14,9 @@ private slots:
 void TestStopCaptionX11::stopWithWindowOpen_data()
 {
     QTest::addColumn<QString>("kind");
-    for (const QString& kind : {"title prompt", "information dialog", "delete question",
+    for (const char* kind : {"title prompt", "information dialog", "delete question",
                                 "stop question", "configuration dialog"})
-        QTest::newRow(qPrintable(kind)) << QString(kind);
+        QTest::newRow(kind) << QString(kind);
 }
 
 void TestStopCaptionX11::stopWithWindowOpen()

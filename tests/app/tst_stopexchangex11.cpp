@@ -15,10 +15,10 @@ private slots:
 void TestStopExchangeX11::stopWithWindowOpen_data()
 {
     QTest::addColumn<QString>("kind");
-    for (const QString& kind :
+    for (const char* kind :
          {"alarm settings", "send dialog", "user parameters", "personal configuration",
           "confidential code dialog"})
-        QTest::newRow(qPrintable(kind)) << QString(kind);
+        QTest::newRow(kind) << QString(kind);
 }
 
 void TestStopExchangeX11::stopWithWindowOpen()

@@ -14,9 +14,9 @@ private slots:
 void TestStopFilesX11::stopWithWindowOpen_data()
 {
     QTest::addColumn<QString>("kind");
-    for (const QString& kind :
+    for (const char* kind :
          {"load file dialog", "save file dialog", "print dialog", "load error box"})
-        QTest::newRow(qPrintable(kind)) << QString(kind);
+        QTest::newRow(kind) << QString(kind);
 }
 
 void TestStopFilesX11::stopWithWindowOpen()

@@ -14,9 +14,9 @@ private slots:
 void TestStopMenuX11::stopWithWindowOpen_data()
 {
     QTest::addColumn<QString>("kind");
-    for (const QString& kind : {"formatting menu", "text colour submenu", "font dialog",
+    for (const char* kind : {"formatting menu", "text colour submenu", "font dialog",
                                 "background dialog", "colour dialog", "help"})
-        QTest::newRow(qPrintable(kind)) << QString(kind);
+        QTest::newRow(kind) << QString(kind);
 }
 
 void TestStopMenuX11::stopWithWindowOpen()

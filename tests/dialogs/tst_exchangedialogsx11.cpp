@@ -1,4 +1,4 @@
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "platform/PasswordHash.h"
 #include "platform/ProfileFile.h"
 #include "platform/Registry.h"

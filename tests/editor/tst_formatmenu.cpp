@@ -1,6 +1,6 @@
 #include "editor/FormatMenu.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "common/ColorRef.h"
 #include "common/StringTable.h"
 #include "editor/ColorMenu.h"

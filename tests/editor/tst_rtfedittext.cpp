@@ -1,6 +1,6 @@
 #include "editor/RtfEdit.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "common/Scrambler.h"
 #include "common/StringTable.h"
 #include "editor/NoteTextFile.h"

@@ -8,7 +8,7 @@
 // Prints one line per note: number, author, title and text, separated by tabs.
 // Exit code 0, or 2 on bad arguments.
 
-#include "app/HeadlessSettings.h"
+#include "settings/HeadlessSettings.h"
 #include "exchange/ArrivalScan.h"
 #include "editor/RtfCodec.h"
 #include "note/NoteRecord.h"

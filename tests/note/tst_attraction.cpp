@@ -1,7 +1,7 @@
 #include "note/Attraction.h"
 #include "note/DragLimits.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "platform/Registry.h"
 
 #include <QtTest>

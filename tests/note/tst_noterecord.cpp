@@ -1,6 +1,6 @@
 #include "note/NoteRecord.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "platform/Clock.h"
 #include "platform/ProfileFile.h"
 #include "platform/Registry.h"

@@ -375,9 +375,9 @@ void TestShellRegistration::othersCannotChangeTheEntries()
         QVERIFY(WriteText(data + "/icons/hicolor/scalable/apps/plumtak.svg",
                           ReadAll(":/res/plumtak.svg")));
         QVERIFY(WriteText(templ, QByteArray()));
-        for (const QString& folder : {"/applications", "/mime", "/mime/packages", "/icons",
-                                      "/icons/hicolor", "/icons/hicolor/scalable",
-                                      "/icons/hicolor/scalable/apps"})
+        for (const char* folder : {"/applications", "/mime", "/mime/packages", "/icons",
+                                   "/icons/hicolor", "/icons/hicolor/scalable",
+                                   "/icons/hicolor/scalable/apps"})
             QVERIFY(::chmod(QFile::encodeName(data + folder).constData(), 0777) == 0);
         QCOMPARE(ModeOf(templ), mode_t(0666));
         QVERIFY(!WritableByOthers(data, templ).isEmpty());

@@ -1,14 +1,7 @@
 #include "NoteTestKit.h"
 
-#include "alarm/DlgAlarm.h"
-#include "dialogs/DlgBgChoice.h"
-#include "dialogs/DlgConfig.h"
-#include "dialogs/DlgInfos.h"
-#include "dialogs/DlgReceiveConfig.h"
 #include "dialogs/DlgResume.h"
-#include "dialogs/DlgSendNote.h"
-#include "dialogs/DlgUserParams.h"
-#include "dialogs/GetConfidentialCode.h"
+#include "dialogs/OpenDialogs.h"
 #include "platform/Registry.h"
 
 #include <QApplication>
@@ -31,15 +24,7 @@ CNoteTestKit::CNoteTestKit()
 
 void CNoteTestKit::ResetDialogFlags()
 {
-    CDlgResume::s_bOpen = 0;
-    CDlgBgChoice::s_bOpen = 0;
-    CDlgConfig::s_bOpen = 0;
-    CDlgInfos::s_bOpen = 0;
-    CGetConfidentialCode::s_bOpen = 0;
-    CDlgAlarm::s_bOpen = 0;
-    CDlgSendNote::s_bOpen = 0;
-    CDlgReceiveConfig::s_bOpen = 0;
-    CDlgUserParams::s_bOpen = 0;
+    COpenDialogs::CloseAll();
 }
 
 CNoteTestKit::~CNoteTestKit()

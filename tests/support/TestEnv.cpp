@@ -1,6 +1,6 @@
 #include "TestEnv.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "platform/Registry.h"
 
 #include <QDir>

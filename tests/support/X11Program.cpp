@@ -1,6 +1,6 @@
 #include "X11Program.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "editor/NoteTextFile.h"
 #include "platform/Registry.h"
 #include "tests/support/XDisplay.h"
