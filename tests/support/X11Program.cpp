@@ -3,6 +3,7 @@
 #include "app/Settings.h"
 #include "editor/NoteTextFile.h"
 #include "platform/Registry.h"
+#include "tests/support/RecordText.h"
 #include "tests/support/XDisplay.h"
 
 #include <QDirIterator>
@@ -79,21 +80,13 @@ void CX11Program::Store(int id, const QString& record)
 
 void CX11Program::StoreReduced(int id, const QPoint& at, const QString& title)
 {
-    Store(id, QStringLiteral("10,10,240,160,%1,%2,0,1,1,8454143, ,%3,you !,-1,0,-1")
-                  .arg(at.x())
-                  .arg(at.y())
-                  .arg(title));
+    Store(id,
+          CRecordText().Normal(QRect(10, 10, 230, 150)).Reduced(at).State(1).Title(title).Text());
 }
 
 void CX11Program::StoreNormal(int id, const QRect& r, const QString& title, int state)
 {
-    Store(id, QStringLiteral("%1,%2,%3,%4,%1,%2,0,%5,1,8454143, ,%6,you !,-1,0,-1")
-                  .arg(r.left())
-                  .arg(r.top())
-                  .arg(r.left() + r.width())
-                  .arg(r.top() + r.height())
-                  .arg(state)
-                  .arg(title));
+    Store(id, CRecordText().Normal(r).State(state).Title(title).Text());
 }
 
 bool CX11Program::StoreText(int id, const QString& text)
