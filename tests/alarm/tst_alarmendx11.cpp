@@ -111,5 +111,5 @@ void TestAlarmEndX11::signalEndsAtOnceWithoutRinging()
     QCOMPARE(program.Record(10).mid(0, 4), (QStringList{"20", "60", "280", "230"}));
 }
 
-QTEST_MAIN(TestAlarmEndX11)
+X_SCENARIO_MAIN(TestAlarmEndX11)
 #include "tst_alarmendx11.moc"

@@ -74,5 +74,5 @@ void TestRestoreX11::restoreComesToFrontInOrderAndWritesNothing()
     QCOMPARE(FileStamps(program.Env().NoteDir()), files);
 }
 
-QTEST_GUILESS_MAIN(TestRestoreX11)
+X_SCENARIO_GUILESS_MAIN(TestRestoreX11)
 #include "tst_restorex11.moc"

@@ -3,6 +3,7 @@
 #include "platform/SingleInstance.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/XDisplay.h"
+#include "tests/support/XScenario.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -494,7 +495,8 @@ void TestSingleCopy::runtimeFolderGoesUnderRunningCopy()
     const bool handsOver = damage != "elsewhere";
     CXDisplay display;
     if (handsOver && display.Name().isEmpty())
-        QSKIP("Xvfb and xdotool are needed to answer the title prompt of the handed-over note");
+        SKIP_WITHOUT_X(
+            "Xvfb and xdotool are needed to answer the title prompt of the handed-over note");
     CTestEnv env;
     QVERIFY(env.SeedUser());
     // A runtime folder inside a folder of its own, as /run/user/UID is: once that is gone,
@@ -623,5 +625,5 @@ void TestSingleCopy::settingsLockMadeAgain()
     QCOMPARE(copy.exitCode(), 0);
 }
 
-QTEST_GUILESS_MAIN(TestSingleCopy)
+X_SCENARIO_GUILESS_MAIN(TestSingleCopy)
 #include "tst_singlecopy.moc"

@@ -3,6 +3,7 @@
 #include "platform/SingleInstance.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/XDisplay.h"
+#include "tests/support/XScenario.h"
 
 #include <QDir>
 #include <QLocalSocket>
@@ -76,7 +77,7 @@ void TestStartup::secondStartHandsOver()
 {
     CXDisplay display;
     if (display.Name().isEmpty())
-        QSKIP("Xvfb and xdotool are needed to answer the new note's title prompt");
+        SKIP_WITHOUT_X("Xvfb and xdotool are needed to answer the new note's title prompt");
     CTestEnv env;
     SeedUser(env);
     QProcessEnvironment pe = ProgramEnv(env);
@@ -184,5 +185,5 @@ void TestStartup::shellRegistrationWritten()
     QVERIFY(p.waitForFinished(20000));
 }
 
-QTEST_GUILESS_MAIN(TestStartup)
+X_SCENARIO_GUILESS_MAIN(TestStartup)
 #include "tst_startup.moc"

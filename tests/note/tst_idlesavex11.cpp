@@ -132,5 +132,5 @@ void TestIdleSaveX11::typedTextSurvivesLostDisplay()
              qPrintable(program.ErrorOutput()));
 }
 
-QTEST_GUILESS_MAIN(TestIdleSaveX11)
+X_SCENARIO_GUILESS_MAIN(TestIdleSaveX11)
 #include "tst_idlesavex11.moc"

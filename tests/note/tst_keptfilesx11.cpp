@@ -117,5 +117,5 @@ void TestKeptFilesX11::unreadableFileKept()
     checkKept();
 }
 
-QTEST_MAIN(TestKeptFilesX11)
+X_SCENARIO_MAIN(TestKeptFilesX11)
 #include "tst_keptfilesx11.moc"

@@ -77,8 +77,7 @@ void TestNoteFilesX11::failedSaveToldOnce()
 {
     CXDisplay display;
     REQUIRE_X_DISPLAY(display);
-    if (!display.StartWindowManager())
-        QSKIP("a window manager is needed for activation by a click");
+    REQUIRE_WINDOW_MANAGER(display, "a window manager is needed for activation by a click");
     CX11Program program(display, PLUMTAK_BINARY);
     program.StoreNormal(10, kFirst, QStringLiteral("Typed"));
     program.StoreNormal(11, kSecond, QStringLiteral("Other"));
@@ -134,5 +133,5 @@ void TestNoteFilesX11::failedSaveToldOnce()
     QCOMPARE(program.Text(10), QString("the old text saved"));
 }
 
-QTEST_MAIN(TestNoteFilesX11)
+X_SCENARIO_MAIN(TestNoteFilesX11)
 #include "tst_notefilesx11.moc"
