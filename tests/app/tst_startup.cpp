@@ -33,17 +33,6 @@ void SeedUser(const CTestEnv& env)
     QVERIFY(env.SeedUser());
 }
 
-QProcessEnvironment ProgramEnv(const CTestEnv& env)
-{
-    QProcessEnvironment pe = QProcessEnvironment::systemEnvironment();
-    pe.insert("XDG_CONFIG_HOME", env.ConfigHome());
-    pe.insert("XDG_DATA_HOME", env.DataHome());
-    pe.insert("XDG_RUNTIME_DIR", env.RuntimeDir());
-    pe.insert("HOME", env.Home());
-    pe.insert("QT_QPA_PLATFORM", "offscreen");
-    return pe;
-}
-
 // Starts the program and waits until its channel is open, which is when it runs.
 bool StartProgram(QProcess& p, const QProcessEnvironment& pe, const QString& runtimeDir)
 {
@@ -68,7 +57,7 @@ bool StartProgram(QProcess& p, const QProcessEnvironment& pe, const QString& run
 
 bool StartProgram(QProcess& p, const CTestEnv& env)
 {
-    return StartProgram(p, ProgramEnv(env), env.RuntimeDir());
+    return StartProgram(p, env.ProgramEnvironment(), env.RuntimeDir());
 }
 
 } // namespace
@@ -80,7 +69,7 @@ void TestStartup::secondStartHandsOver()
         SKIP_WITHOUT_X("Xvfb and xdotool are needed to answer the new note's title prompt");
     CTestEnv env;
     SeedUser(env);
-    QProcessEnvironment pe = ProgramEnv(env);
+    QProcessEnvironment pe = env.ProgramEnvironment();
     pe.insert("QT_QPA_PLATFORM", "xcb");
     pe.insert("DISPLAY", display.Name());
     QProcess first;

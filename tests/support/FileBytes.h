@@ -8,3 +8,9 @@ QByteArray FileBytes(const QString& path);
 
 /** Writes bytes as the whole content of the file; false when any of it was not written. */
 bool PutFile(const QString& path, const QByteArray& bytes);
+
+/**
+ * Writes a note text file holding text as the notes store it (for a note received from
+ * destination when one is named); false when it could not be written.
+ */
+bool PutNoteText(const QString& path, const QString& text, const QString& destination = QString());

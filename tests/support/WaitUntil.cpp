@@ -4,13 +4,13 @@
 #include <QProcess>
 #include <QTest>
 
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs)
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs, int pollMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
     while (!done()) {
         if (deadline.hasExpired())
             return done();
-        QTest::qWait(qMin<qint64>(25, qMax<qint64>(1, deadline.remainingTime())));
+        QTest::qWait(int(qBound<qint64>(1, deadline.remainingTime(), qint64(pollMs))));
     }
     return true;
 }

@@ -8,11 +8,11 @@ class QProcess;
 
 /**
  * Waits until done() holds, handling the events of this thread meanwhile and asking again
- * every 25 ms, for at most timeoutMs. True when it came. Unlike QTRY_VERIFY it
- * fails nothing itself, so it serves in helpers outside test functions; the caller checks
- * the result.
+ * every pollMs, for at most timeoutMs. True when it came. Unlike QTRY_VERIFY it fails
+ * nothing itself, so it serves in helpers outside test functions; the caller checks the
+ * result.
  */
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs);
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs, int pollMs = 25);
 
 /**
  * Reads the error output of process until it holds text, the process ends or timeoutMs

@@ -3,6 +3,7 @@
 #include "app/Settings.h"
 #include "editor/NoteTextFile.h"
 #include "platform/Registry.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/RecordText.h"
 #include "tests/support/XDisplay.h"
 
@@ -91,9 +92,7 @@ void CX11Program::StoreNormal(int id, const QRect& r, const QString& title, int 
 
 bool CX11Program::StoreText(int id, const QString& text)
 {
-    QTextDocument doc;
-    doc.setPlainText(text);
-    return StoreText(id, doc);
+    return PutNoteText(NoteFile(m_env, id), text);
 }
 
 bool CX11Program::StoreText(int id, const QTextDocument& doc)
@@ -135,12 +134,7 @@ void CX11Program::SetEnv(const QString& name, const QString& value)
 
 QProcessEnvironment CX11Program::Environment() const
 {
-    QProcessEnvironment pe = QProcessEnvironment::systemEnvironment();
-    pe.insert("XDG_CONFIG_HOME", m_env.ConfigHome());
-    pe.insert("XDG_DATA_HOME", m_env.DataHome());
-    pe.insert("XDG_RUNTIME_DIR", m_env.RuntimeDir());
-    pe.insert("HOME", m_env.Home());
-    pe.insert("QT_QPA_PLATFORM", "xcb");
+    QProcessEnvironment pe = m_env.ProgramEnvironment("xcb");
     pe.insert("DISPLAY", m_display.Name());
     pe.remove("WAYLAND_DISPLAY");
     for (const auto& [name, value] : m_aExtraEnv)
