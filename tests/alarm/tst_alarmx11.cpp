@@ -82,5 +82,5 @@ void TestAlarmX11::alarmSetWithTheKeyboardRingsAtItsMoment()
                             .arg(seen)));
 }
 
-QTEST_MAIN(TestAlarmX11)
+X_SCENARIO_MAIN(TestAlarmX11)
 #include "tst_alarmx11.moc"

@@ -248,5 +248,5 @@ void TestFirstRunX11::shortNameThatCannotNameAFile()
     QCOMPARE(StoredName(program), QString("BOB"));
 }
 
-QTEST_GUILESS_MAIN(TestFirstRunX11)
+X_SCENARIO_GUILESS_MAIN(TestFirstRunX11)
 #include "tst_firstrunx11.moc"

@@ -2,6 +2,7 @@
 #include "settings/Settings.h"
 #include "editor/NoteTextFile.h"
 #include "note/NoteRecord.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/SettingsWorld.h"
 
 #include <QDir>
@@ -29,11 +30,7 @@ const QRect kScreen(0, 0, 1024, 768);
 
 bool WriteNote(const QString& path, const QString& text)
 {
-    QTextDocument doc;
-    doc.setPlainText(text);
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) &&
-           NoteTextFile::Save(file, doc, QStringLiteral("BOB"), NoteTextFile::NoteStorage);
+    return PutNoteText(path, text, QStringLiteral("BOB"));
 }
 
 bool WriteRaw(const QString& path, const QByteArray& bytes)

@@ -4,6 +4,7 @@
 #include "platform/Registry.h"
 #include "tests/support/NoteInput.h"
 #include "tests/support/NoteTestKit.h"
+#include "tests/support/RecordText.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -26,10 +27,7 @@ namespace {
 
 QString NormalRecord(const QString& title, int top = 10)
 {
-    return QStringLiteral("10,%1,240,%2,10,%1,0,0,1,255, ,%3,you !,-1,0,-1")
-        .arg(top)
-        .arg(top + 150)
-        .arg(title);
+    return CRecordText().Normal(QRect(10, top, 230, 150)).Background(1, 255).Title(title).Text();
 }
 
 // The numbers of the open notes, in list order.
@@ -117,8 +115,12 @@ void TestRestoreChain::lateDueAlarmLeavesNoBatchBehind()
     kit.StartUpTick();
     QCOMPARE(kit.m_pMain->m_bCreatingNotes, 0);
     const qint64 due = QDateTime::currentSecsSinceEpoch() - 60;
-    kit.StoreRecord(20, QStringLiteral("300,300,530,450,300,300,0,0,1,255, ,Due,you !,-1,1,%1")
-                            .arg(due));
+    kit.StoreRecord(20, CRecordText()
+                            .Normal(QRect(300, 300, 230, 150))
+                            .Background(1, 255)
+                            .Title("Due")
+                            .Alarm(1, due)
+                            .Text());
     QPointer<CWndNote> late = new CWndNote(kit.m_pMain.get(), 20, OriginOwn);
     QVERIFY(late->CreateNoteWindow());
     kit.m_pMain->m_aNotes.append(late);

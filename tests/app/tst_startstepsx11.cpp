@@ -60,5 +60,5 @@ void TestStartStepsX11::signalAtEachStep()
     QVERIFY(!QFileInfo::exists(program.Env().RuntimeDir() + "/Plumtak1.socket"));
 }
 
-QTEST_GUILESS_MAIN(TestStartStepsX11)
+X_SCENARIO_GUILESS_MAIN(TestStartStepsX11)
 #include "tst_startstepsx11.moc"

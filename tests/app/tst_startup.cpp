@@ -3,6 +3,7 @@
 #include "platform/SingleInstance.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/XDisplay.h"
+#include "tests/support/XScenario.h"
 
 #include <QDir>
 #include <QLocalSocket>
@@ -32,17 +33,6 @@ void SeedUser(const CTestEnv& env)
     QVERIFY(env.SeedUser());
 }
 
-QProcessEnvironment ProgramEnv(const CTestEnv& env)
-{
-    QProcessEnvironment pe = QProcessEnvironment::systemEnvironment();
-    pe.insert("XDG_CONFIG_HOME", env.ConfigHome());
-    pe.insert("XDG_DATA_HOME", env.DataHome());
-    pe.insert("XDG_RUNTIME_DIR", env.RuntimeDir());
-    pe.insert("HOME", env.Home());
-    pe.insert("QT_QPA_PLATFORM", "offscreen");
-    return pe;
-}
-
 // Starts the program and waits until its channel is open, which is when it runs.
 bool StartProgram(QProcess& p, const QProcessEnvironment& pe, const QString& runtimeDir)
 {
@@ -67,7 +57,7 @@ bool StartProgram(QProcess& p, const QProcessEnvironment& pe, const QString& run
 
 bool StartProgram(QProcess& p, const CTestEnv& env)
 {
-    return StartProgram(p, ProgramEnv(env), env.RuntimeDir());
+    return StartProgram(p, env.ProgramEnvironment(), env.RuntimeDir());
 }
 
 } // namespace
@@ -76,10 +66,10 @@ void TestStartup::secondStartHandsOver()
 {
     CXDisplay display;
     if (display.Name().isEmpty())
-        QSKIP("Xvfb and xdotool are needed to answer the new note's title prompt");
+        SKIP_WITHOUT_X("Xvfb and xdotool are needed to answer the new note's title prompt");
     CTestEnv env;
     SeedUser(env);
-    QProcessEnvironment pe = ProgramEnv(env);
+    QProcessEnvironment pe = env.ProgramEnvironment();
     pe.insert("QT_QPA_PLATFORM", "xcb");
     pe.insert("DISPLAY", display.Name());
     QProcess first;
@@ -184,5 +174,5 @@ void TestStartup::shellRegistrationWritten()
     QVERIFY(p.waitForFinished(20000));
 }
 
-QTEST_GUILESS_MAIN(TestStartup)
+X_SCENARIO_GUILESS_MAIN(TestStartup)
 #include "tst_startup.moc"

@@ -1,4 +1,5 @@
 #include "tests/support/StopScenario.h"
+#include "tests/support/XScenario.h"
 
 #include <QTest>
 
@@ -25,5 +26,5 @@ void TestStopCaptionX11::stopWithWindowOpen()
     StopScenario::Run(kind, PLUMTAK_BINARY);
 }
 
-QTEST_GUILESS_MAIN(TestStopCaptionX11)
+X_SCENARIO_GUILESS_MAIN(TestStopCaptionX11)
 #include "tst_stopcaptionx11.moc"

@@ -1,4 +1,5 @@
 #include "tests/support/StopScenario.h"
+#include "tests/support/XScenario.h"
 
 #include <QTest>
 
@@ -27,5 +28,5 @@ void TestStopExchangeX11::stopWithWindowOpen()
     StopScenario::Run(kind, PLUMTAK_BINARY);
 }
 
-QTEST_GUILESS_MAIN(TestStopExchangeX11)
+X_SCENARIO_GUILESS_MAIN(TestStopExchangeX11)
 #include "tst_stopexchangex11.moc"

@@ -79,5 +79,5 @@ void TestStopNowX11::signalRingsNothing()
     QCOMPARE(record.value(14), QString("2")); // still marked for the next session
 }
 
-QTEST_GUILESS_MAIN(TestStopNowX11)
+X_SCENARIO_GUILESS_MAIN(TestStopNowX11)
 #include "tst_stopnowx11.moc"

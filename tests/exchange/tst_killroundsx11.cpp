@@ -171,5 +171,5 @@ void TestKillRoundsX11::killedSendersAndRecipientLoseAndRepeatNothing()
     QVERIFY(ProfileFile::KeyList(world.File("ANNE.INI"), "Notes").isEmpty());
 }
 
-QTEST_MAIN(TestKillRoundsX11)
+X_SCENARIO_MAIN(TestKillRoundsX11)
 #include "tst_killroundsx11.moc"

@@ -10,6 +10,7 @@
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/NoteInput.h"
 #include "tests/support/NoteTestKit.h"
+#include "tests/support/RecordText.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -42,11 +43,12 @@ int64_t Present()
 QString Record(int alarmBits, int64_t alarmSeconds, int state = kNormal,
                const QString& title = QStringLiteral("Ring"))
 {
-    return QStringLiteral("100,100,400,300,100,100,0,%1,1,255, ,%2,you !,-1,%3,%4")
-        .arg(state)
-        .arg(title)
-        .arg(alarmBits)
-        .arg(alarmSeconds);
+    return CRecordText()
+        .State(state)
+        .Background(1, 255)
+        .Title(title)
+        .Alarm(alarmBits, alarmSeconds)
+        .Text();
 }
 
 QStringList Fields(const QString& record)

@@ -20,6 +20,7 @@
 #include "tests/support/NoteInput.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/NoteTestKit.h"
+#include "tests/support/RecordText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -106,17 +107,13 @@ constexpr uint32_t kOwnColor = 0x00112233;
 QString Record(const QRect& normal, const QPoint& reduced, int state, const QString& title,
                int bgKind = 1, uint32_t color = kOwnColor)
 {
-    return QStringLiteral("%1,%2,%3,%4,%5,%6,0,%7,%8,%9, ,%10,you !,-1,0,-1")
-        .arg(normal.left())
-        .arg(normal.top())
-        .arg(normal.left() + normal.width())
-        .arg(normal.top() + normal.height())
-        .arg(reduced.x())
-        .arg(reduced.y())
-        .arg(state)
-        .arg(bgKind)
-        .arg(color)
-        .arg(title);
+    return CRecordText()
+        .Normal(normal)
+        .Reduced(reduced)
+        .State(state)
+        .Background(bgKind, color)
+        .Title(title)
+        .Text();
 }
 
 constexpr int kNormal = 0;

@@ -7,6 +7,7 @@
 #include "note/WndNote.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/NoteInput.h"
 #include "tests/support/NoteTestKit.h"
 
@@ -61,19 +62,6 @@ QByteArray NoteFileOf(const QString& text, const QString& destination = QString(
     return bytes;
 }
 
-bool Put(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size();
-}
-
-QByteArray Content(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 /** The plain text of a note text file, or a marker when it cannot be read back. */
 QString TextOf(const QString& path)
 {
@@ -120,7 +108,7 @@ QString StoreNote(CNoteTestKit& kit, const QByteArray& content)
     QDir().mkpath(kit.m_env.NoteDir());
     const QString path = kit.m_env.NoteDir() + "/NOTE10";
     if (!content.isNull())
-        Put(path, content);
+        PutFile(path, content);
     return path;
 }
 
@@ -201,7 +189,7 @@ void TestNoteFiles::unreadableTextKept()
 
     CNoteTestKit kit;
     const QString path = StoreNote(kit, content);
-    QCOMPARE(Content(path), content);
+    QCOMPARE(FileBytes(path), content);
 
     CWndNote* note = StartWithNote(kit);
     QVERIFY(note && note->m_pTextChild);
@@ -210,11 +198,11 @@ void TestNoteFiles::unreadableTextKept()
     QVERIFY2(!boxes.isEmpty() && boxes.first().contains(message), qPrintable(boxes.join('|')));
     QVERIFY2(boxes.last().contains("kept as " + path + ".damaged"), qPrintable(boxes.last()));
     // The file as it was, beside the note; the note saves afresh under its own name.
-    QCOMPARE(Content(path + ".damaged"), content);
+    QCOMPARE(FileBytes(path + ".damaged"), content);
 
     Type(note, "new words");
     kit.m_pMain->OnClose();
-    QCOMPARE(Content(path + ".damaged"), content);
+    QCOMPARE(FileBytes(path + ".damaged"), content);
     QCOMPARE(TextOf(path), QString("new words"));
     QCOMPARE(BoxesSaying(kit.m_answerer, "could not be saved"), 0);
 }
@@ -236,7 +224,7 @@ void TestNoteFiles::specialFileLeftAlone()
     const QString path = StoreNote(kit, QByteArray());
     const QString target = kit.m_env.Root() + "/passwd-copy";
     const QByteArray precious = NoteFileOf("root:x:0:0:root:/root:/bin/bash");
-    QVERIFY(Put(target, precious));
+    QVERIFY(PutFile(target, precious));
     if (kind == "link")
         QVERIFY(QFile::link(target, path));
     else if (kind == "dangling")
@@ -264,7 +252,7 @@ void TestNoteFiles::specialFileLeftAlone()
         QVERIFY(!after.isFile() && !after.isDir() && Mode(path) == QString("600"));
     else
         QVERIFY(after.isDir() && QDir(path).isEmpty());
-    QCOMPARE(Content(target), precious);
+    QCOMPARE(FileBytes(target), precious);
     QVERIFY(!QFileInfo::exists(kit.m_env.Root() + "/nothing-here"));
     // No temporary file left behind, nothing moved aside.
     QCOMPARE(QDir(kit.m_env.NoteDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
@@ -288,7 +276,7 @@ void TestNoteFiles::loadedTextIsSaved()
     CNoteTestKit kit;
     const QString path = StoreNote(kit, NoteFileOf("the old text"));
     const QString chosen = kit.m_env.Root() + "/chosen.rtf";
-    QVERIFY(Put(chosen, rtf));
+    QVERIFY(PutFile(chosen, rtf));
 
     CWndNote* note = StartWithNote(kit);
     QVERIFY(note && note->m_pTextChild);
@@ -299,7 +287,7 @@ void TestNoteFiles::loadedTextIsSaved()
     QCOMPARE(note->m_pTextChild->toPlainText(), text);
     kit.m_pMain->OnClose();
     QCOMPARE(TextOf(path), text);
-    QCOMPARE(Content(chosen), rtf); // the chosen file is only read
+    QCOMPARE(FileBytes(chosen), rtf); // the chosen file is only read
 }
 
 void TestNoteFiles::failedSaveToldOnce_data()
@@ -348,7 +336,7 @@ void TestNoteFiles::failedSaveToldOnce()
         QVERIFY2(BoxesSaying(kit.m_answerer, reason) == 1,
                  qPrintable(kit.m_answerer.BoxTexts().join('|')));
         if (fault == "disk")
-            QCOMPARE(Content(path), old);
+            QCOMPARE(FileBytes(path), old);
         mendSaves();
         if (fault == "disk")
             QCOMPARE(kit.StoredRecord(10), oldRecord);
@@ -389,7 +377,7 @@ void TestNoteFiles::tooLargeTextTold()
     QVERIFY(!note->Save());
     QCOMPARE(BoxesSaying(kit.m_answerer, "larger than 16 MiB"), 0); // the box comes queued
     QTRY_COMPARE(BoxesSaying(kit.m_answerer, "larger than 16 MiB"), 1);
-    QCOMPARE(Content(path), old); // still something the program reads back
+    QCOMPARE(FileBytes(path), old); // still something the program reads back
     QVERIFY(!note->Save());
     QCoreApplication::processEvents();
     QCOMPARE(BoxesSaying(kit.m_answerer, "could not be saved"), 1);
@@ -408,7 +396,7 @@ void TestNoteFiles::filesArePrivate()
     QVERIFY(::chmod(QFile::encodeName(kit.m_env.NoteDir()).constData(), 0755) == 0);
     kit.StoreRecord(11, "300,10,530,160,300,10,0,0,0,0, ,Eleven,you !,-1,0,-1");
     const QString eleven = kit.m_env.NoteDir() + "/NOTE11";
-    QVERIFY(Put(eleven, NoteFileOf("shared by mistake")));
+    QVERIFY(PutFile(eleven, NoteFileOf("shared by mistake")));
     QVERIFY(::chmod(QFile::encodeName(eleven).constData(), 0644) == 0);
 
     QVERIFY(StartWithNote(kit, 11));

@@ -86,15 +86,7 @@ int ReducedHeight(const QString& title)
 
 QString Record(const QRect& normal, const QPoint& reduced, int state, const QString& title)
 {
-    return QStringLiteral("%1,%2,%3,%4,%5,%6,0,%7,1,8454143, ,%8,you !,-1,0,-1")
-        .arg(normal.left())
-        .arg(normal.top())
-        .arg(normal.left() + normal.width())
-        .arg(normal.top() + normal.height())
-        .arg(reduced.x())
-        .arg(reduced.y())
-        .arg(state)
-        .arg(title);
+    return CNoteTestKit::NoteRecord(normal, reduced, state, title);
 }
 
 void Press(CWndNote* note, const QPoint& client, Qt::KeyboardModifiers keys = Qt::NoModifier,

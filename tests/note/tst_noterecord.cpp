@@ -4,7 +4,9 @@
 #include "platform/Clock.h"
 #include "platform/ProfileFile.h"
 #include "platform/Registry.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/TestSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,16 +21,6 @@ constexpr qint64 kNow = 1700000000;  // the test clock's present
 constexpr qint64 kSent = 1600000000; // a moment carried by a received record
 constexpr qint64 kAlarm = 1700003600;
 const QRect kScreen(0, 0, 800, 600);
-
-class CTestSettings : public CSettings
-{
-public:
-    using CSettings::CSettings;
-
-protected:
-    bool RunFirstRunDialog(SFirstRunData&) override { return false; }
-    int ShowMessage(const QString&, unsigned) override { return 0; }
-};
 
 // Ten pixels per character, 13 high: easy to reckon reduced widths with.
 QSize MeasureTenPerChar(const QString& title)
@@ -81,12 +73,6 @@ qint64 Seconds(const CDateTime& dt)
 int AlarmBits(const CNoteRecord& n)
 {
     return (n.m_bAlarmOn ? 1 : 0) | (n.m_bWindowsEndRing ? 2 : 0) | (n.m_bWindowsStartRing ? 4 : 0);
-}
-
-bool WriteFile(const QString& path, const QByteArray& data)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
 }
 
 const QList<int> kDefaultRect{285, 225, 515, 375}; // 230 x 150 centred on 800 x 600
@@ -890,7 +876,7 @@ void tst_NoteRecord::allocateId()
             QVERIFY(w.registry.SetString(RegKeys::Notes, number, "1,1,200,200,1,1"));
             break;
         case 'f':
-            QVERIFY(WriteFile(file, "text"));
+            QVERIFY(PutFile(file, "text"));
             break;
         case 'd':
             QVERIFY(QDir().mkpath(file));
@@ -915,7 +901,7 @@ void tst_NoteRecord::allocateIdWithoutStore()
     // numbers of their own, and none takes one whose file is there.
     SWorld w;
     QVERIFY(QDir().mkpath(w.env.NoteDir()));
-    QVERIFY(WriteFile(w.env.NoteDir() + "/NOTE11", "text"));
+    QVERIFY(PutFile(w.env.NoteDir() + "/NOTE11", "text"));
     w.registry.Close();
     QList<int> ids;
     for (int i = 0; i < 3; ++i) {
@@ -966,11 +952,11 @@ void tst_NoteRecord::deleteNote()
     CNoteRecord other(w.settings, kScreen, 12, OriginOwn);
     QVERIFY(other.Save());
     const QString otherText = w.env.NoteDir() + "/NOTE12";
-    QVERIFY(WriteFile(otherText, "other"));
+    QVERIFY(PutFile(otherText, "other"));
 
     CNoteRecord note(w.settings, kScreen, 11, OriginOwn);
     note.m_fnSaveText = [withTextFile](const QString& path, QString*) {
-        return !withTextFile || WriteFile(path, "{\\rtf1 hi}");
+        return !withTextFile || PutFile(path, "{\\rtf1 hi}");
     };
     QVERIFY(note.Save());
     const QString text = w.env.NoteDir() + "/NOTE11";

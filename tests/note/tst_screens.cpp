@@ -2,6 +2,7 @@
 #include "note/WndNote.h"
 #include "tests/support/NoteInput.h"
 #include "tests/support/NoteTestKit.h"
+#include "tests/support/RecordText.h"
 
 #include "platform/Registry.h"
 #include "tests/support/TestEnv.h"
@@ -96,16 +97,19 @@ void TestScreens::restoredOntoAMonitor_data()
     QTest::addColumn<QString>("record");
     QTest::addColumn<QPoint>("expected"); // top-left corner of the window; (-1, -1): any
     const auto normal = [](int l, int t) {
-        return QStringLiteral("%1,%2,%3,%4,0,0,0,0,1,255, ,Note,you !,-1,0,-1")
-            .arg(l)
-            .arg(t)
-            .arg(l + 230)
-            .arg(t + 150);
+        return CRecordText()
+            .Normal(QRect(l, t, 230, 150))
+            .Reduced(QPoint(0, 0))
+            .Background(1, 255)
+            .Text();
     };
     const auto reduced = [](int l, int t) {
-        return QStringLiteral("100,100,330,250,%1,%2,0,1,1,255, ,Note,you !,-1,0,-1")
-            .arg(l)
-            .arg(t);
+        return CRecordText()
+            .Normal(QRect(100, 100, 230, 150))
+            .Reduced(QPoint(l, t))
+            .State(1)
+            .Background(1, 255)
+            .Text();
     };
     QTest::newRow("normal, on the lower monitor: stays") << normal(900, 700) << QPoint(900, 700);
     // Mostly on the left monitor, partly where none is: onto the left one.

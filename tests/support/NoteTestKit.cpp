@@ -3,6 +3,7 @@
 #include "dialogs/DlgResume.h"
 #include "dialogs/OpenDialogs.h"
 #include "platform/Registry.h"
+#include "tests/support/RecordText.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -45,15 +46,7 @@ void CNoteTestKit::StoreRecord(int id, const QString& record)
 QString CNoteTestKit::NoteRecord(const QRect& normal, const QPoint& reduced, int state,
                                  const QString& title)
 {
-    return QStringLiteral("%1,%2,%3,%4,%5,%6,0,%7,1,8454143, ,%8,you !,-1,0,-1")
-        .arg(normal.left())
-        .arg(normal.top())
-        .arg(normal.left() + normal.width())
-        .arg(normal.top() + normal.height())
-        .arg(reduced.x())
-        .arg(reduced.y())
-        .arg(state)
-        .arg(title);
+    return CRecordText().Normal(normal).Reduced(reduced).State(state).Title(title).Text();
 }
 
 QString CNoteTestKit::StoredRecord(int id) const

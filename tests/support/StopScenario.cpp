@@ -195,7 +195,7 @@ void Run(const QString& kind, const QString& programFile)
         SRun run;
         run.signalNumber = s;
         if (!prepare(run))
-            QSKIP("Xvfb and xdotool are needed to drive the program with a real pointer");
+            SKIP_WITHOUT_X("Xvfb and xdotool are needed to drive the program with a real pointer");
         runs.push_back(std::move(run));
     }
     // Side by side: the start-up takes its 3.5 s once for all of them.

@@ -44,3 +44,14 @@ bool CTestEnv::SeedUser() const
            reg.SetString(RegKeys::Root, "YourName", "ANNE") &&
            reg.SetString(RegKeys::Root, "YourRealName", "Anne Martin");
 }
+
+QProcessEnvironment CTestEnv::ProgramEnvironment(const QString& platform) const
+{
+    QProcessEnvironment pe = QProcessEnvironment::systemEnvironment();
+    pe.insert("XDG_CONFIG_HOME", ConfigHome());
+    pe.insert("XDG_DATA_HOME", DataHome());
+    pe.insert("XDG_RUNTIME_DIR", RuntimeDir());
+    pe.insert("HOME", Home());
+    pe.insert("QT_QPA_PLATFORM", platform);
+    return pe;
+}
