@@ -7,10 +7,12 @@
 #include "note/NoteRecord.h"
 #include "platform/Clock.h"
 #include "platform/Registry.h"
+#include "SharedFolder.h"
 
 #include <QCryptographicHash>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -52,19 +54,27 @@ CArrivalIntake::SBatch CArrivalIntake::PlanBatch(const SArrivals& arrivals, int 
     }
     if (!m_bTakenMarksLoaded)
         LoadTakenMarks(arrivals);
+    batch.bMore = batch.bMore || !m_aWaitingOrphans.isEmpty();
     return batch;
 }
 
 QList<SArrival> CArrivalIntake::Orphans(const QRect& screen)
 {
-    QList<SArrival> orphans = m_scan.TakeOrphans();
-    orphans.removeIf([this](const SArrival& orphan) { return m_aHeld.contains(orphan.nNote); });
-    for (SArrival& orphan : orphans)
+    for (SArrival& orphan : m_scan.TakeOrphans()) {
+        if (m_aHeld.contains(orphan.nNote))
+            continue;
         orphan.strRecord = OrphanRecord(m_settings, orphan.rtf, screen);
+        m_aWaitingOrphans.insert(orphan.nNote, std::move(orphan));
+    }
+    // Those a batch did not reach come again with the next.
+    QList<SArrival> orphans = m_aWaitingOrphans.values();
+    std::sort(orphans.begin(), orphans.end(),
+              [](const SArrival& a, const SArrival& b) { return a.nNote < b.nNote; });
     return orphans;
 }
 
-QString CArrivalIntake::OrphanRecord(CSettings& settings, const QByteArray& rtf, const QRect& screen)
+QString CArrivalIntake::OrphanRecord(CSettings& settings, const QByteArray& rtf,
+                                     const QRect& screen)
 {
     // A new note's record: its default place and colours (the kind that follows the
     // default background), no sender; nothing asked of the receiver.
@@ -82,6 +92,7 @@ CArrivalIntake::EEntry CArrivalIntake::Sort(const SArrival& arrival, QString* to
 {
     told->clear();
     if (arrival.bOrphan) {
+        m_aWaitingOrphans.remove(arrival.nNote);
         // Taken in by an earlier run that ended before its file went.
         const auto mark = m_aTakenOrphanMarks.constFind(arrival.nNote);
         if (mark != m_aTakenOrphanMarks.cend() && *mark == ArrivalMark(arrival)) {
@@ -127,9 +138,18 @@ bool CArrivalIntake::StoreMark(const SArrival& arrival)
     return registry.SetString(kTakenArrivalsKey, MarkName(arrival), mark);
 }
 
+bool CArrivalIntake::StoreFileMark(const SArrival& arrival)
+{
+    SArrival file = arrival;
+    file.bOrphan = true;
+    return StoreMark(file);
+}
+
 void CArrivalIntake::Kept(const SArrival& arrival)
 {
     StoreMark(arrival);
+    if (!arrival.bOrphan && arrival.bFileIsOurs && arrival.bHasFile)
+        StoreFileMark(arrival);
     m_aKept.append(arrival);
 }
 
@@ -189,7 +209,10 @@ void CArrivalIntake::KeepAfterLostBatch(const std::function<ESavedAgain(int16_t)
     QList<SArrival> kept;
     for (const SArrival& arrival : std::exchange(m_aKept, {})) {
         const ESavedAgain saved = saveAgain(arrival.nNote);
-        if (saved == NotSavedAgain || (saved == SavedAgain && !StoreMark(arrival))) {
+        const bool fileMarked = arrival.bOrphan || !arrival.bFileIsOurs || !arrival.bHasFile ||
+                                StoreFileMark(arrival);
+        if (saved == NotSavedAgain ||
+            (saved == SavedAgain && (!StoreMark(arrival) || !fileMarked))) {
             m_aHeld.insert(arrival.nNote);
             continue;
         }
@@ -245,9 +268,13 @@ void CArrivalIntake::ForgetTakenMarks(const QList<SArrival>& arrivals)
 {
     CRegistry& registry = m_settings.Registry();
     registry.BeginBatch();
-    for (const SArrival& arrival : arrivals)
+    for (const SArrival& arrival : arrivals) {
         if ((arrival.bOrphan ? m_aTakenOrphanMarks : m_aTakenMarks).remove(arrival.nNote))
             registry.DeleteValue(kTakenArrivalsKey, MarkName(arrival));
+        // The file of an entry went with it.
+        if (!arrival.bOrphan && m_aTakenOrphanMarks.remove(arrival.nNote))
+            registry.DeleteValue(kTakenArrivalsKey, kOrphanMarkPrefix + QString::number(arrival.nNote));
+    }
     registry.EndBatch();
 }
 

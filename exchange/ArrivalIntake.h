@@ -115,6 +115,8 @@ private:
     /** Forgets the marks of arrivals whose entries went. */
     void ForgetTakenMarks(const QList<SArrival>& arrivals);
     bool StoreMark(const SArrival& arrival);
+    /** Stores the mark of arrival's own note file, under the orphans' prefix. */
+    bool StoreFileMark(const SArrival& arrival);
     /** The name of arrival's mark in the settings store. */
     static QString MarkName(const SArrival& arrival);
     QString NotePartial(const SArrival& arrival);
@@ -146,8 +148,14 @@ private:
      * number there, each with its mark (ArrivalMark), as stored in the settings store.
      */
     QHash<int16_t, QString> m_aTakenMarks;
-    /** The same for orphan note files taken in, by their number. */
+    /**
+     * The same for note files, by their number, each with the mark of its text: orphans
+     * taken in, and the files of entries taken in, so that a file left when a stop came
+     * between the removal of its entry and its own is only removed.
+     */
     QHash<int16_t, QString> m_aTakenOrphanMarks;
+    /** Orphans handed over by the scan and not yet sorted, by number (a batch ran out). */
+    QHash<int16_t, SArrival> m_aWaitingOrphans;
     /**
      * The marks of the entries taken in and removed during this run, by number: a sender
      * that did not see its entry read back writes it again, and the same note is then

@@ -15,9 +15,8 @@ CArrivedNote::CArrivedNote(CNoteRecord& note, SArrival arrival)
 
 QString CArrivedNote::RefusalText() const
 {
-    return NoteTextFile::ErrorText(m_arrival.error == NoteTextFile::NoError
-                                       ? NoteTextFile::TextUnreadable
-                                       : m_arrival.error);
+    return NoteTextFile::ErrorText(
+        m_arrival.error == NoteTextFile::NoError ? NoteTextFile::TextUnreadable : m_arrival.error);
 }
 
 CArrivedNote::EAnnouncement CArrivedNote::Announcement() const
@@ -56,14 +55,13 @@ bool CArrivedNote::WriteTextFile() const
     if (!PrivateFile::MakeFolder(folder))
         return false;
     const QByteArray& rtf = m_arrival.rtf;
-    return PrivateFile::Replace(CNoteRecord::TextFilePath(folder, m_note.m_nId),
-                                [&rtf](QIODevice& file) {
-                                    return NoteTextFile::SaveDestin(
-                                               file, QString::fromLatin1(
-                                                         NoteTextFile::LocalDestination)) &&
-                                           NoteTextFile::WriteStream(file, rtf,
-                                                                     NoteTextFile::NoteStorage);
-                                })
+    return PrivateFile::Replace(
+               CNoteRecord::TextFilePath(folder, m_note.m_nId),
+               [&rtf](QIODevice& file) {
+                   return NoteTextFile::SaveDestin(
+                              file, QString::fromLatin1(NoteTextFile::LocalDestination)) &&
+                          NoteTextFile::WriteStream(file, rtf, NoteTextFile::NoteStorage);
+               })
         .Ok();
 }
 

@@ -26,7 +26,10 @@ public:
     /** True when a text came with the note (it was sent from a note with a text area). */
     bool HasText() const { return m_arrival.bHasFile; }
     /** True when that text was admitted: Rtf() then holds it. */
-    bool TextAdmitted() const { return m_arrival.bHasFile && m_arrival.error == NoteTextFile::NoError; }
+    bool TextAdmitted() const
+    {
+        return m_arrival.bHasFile && m_arrival.error == NoteTextFile::NoError;
+    }
     const QByteArray& Rtf() const { return m_arrival.rtf; }
     /** Why the text cannot be shown: the file's error, or an unreadable text once admitted. */
     QString RefusalText() const;

@@ -2,12 +2,12 @@
 // entry leaves the shared folder, nothing taken in twice across a stop, cut entries left
 // for their senders, the sound, lock, sender and receipt of each note.
 
-#include "ExchangeWorld.h"
 #include "editor/NoteTextFile.h"
 #include "exchange/ArrivalIntake.h"
 #include "exchange/ArrivedNote.h"
 #include "exchange/NoteSender.h"
 #include "exchange/Notification.h"
+#include "ExchangeWorld.h"
 #include "note/NoteRecord.h"
 #include "platform/Clock.h"
 
@@ -56,7 +56,8 @@ QString NoteFileText(const QString& path)
 }
 
 /** A note file for destination left in the folder an hour ago, with no entry naming it. */
-void LeaveOrphan(const CExchangeWorld& world, int n, const QString& destination, const QString& text)
+void LeaveOrphan(const CExchangeWorld& world, int n, const QString& destination,
+                 const QString& text)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -77,7 +78,10 @@ void LeaveOrphan(const CExchangeWorld& world, int n, const QString& destination,
  */
 struct SRun
 {
-    explicit SRun(SWorldUser& user) : settings(user.Settings()), scan(settings), intake(settings, scan) {}
+    explicit SRun(SWorldUser& user)
+        : settings(user.Settings()), scan(settings), intake(settings, scan)
+    {
+    }
 
     /** The own numbers of the notes taken in by one scan. */
     QList<int> Scan(bool acknowledge = true, int most = 25)
@@ -143,6 +147,8 @@ private slots:
     void receiptGoesBack();
     void orphanBecomesANote();
     void orphanTakenInOnceAcrossAStop();
+    void fileLeftByAStopIsOnlyRemoved();
+    void orphansWaitForTheNextBatch();
     void entryWrittenAgainComesOnce();
     void entryReplacedMeanwhileStays();
 };
@@ -192,8 +198,8 @@ void tst_ArrivalIntake::stopBeforeTheEntryWentTakesNothingTwice()
     }
     SRun next(bob);
     QCOMPARE(next.Scan(), QList<int>());
-    QCOMPARE(next.aEntries,
-             (QList<CArrivalIntake::EEntry>{CArrivalIntake::EntryTaken, CArrivalIntake::EntryTaken}));
+    QCOMPARE(next.aEntries, (QList<CArrivalIntake::EEntry>{CArrivalIntake::EntryTaken,
+                                                           CArrivalIntake::EntryTaken}));
     QCOMPARE(StoredRecords(bob.Settings()).size(), 2);
     // Their entries went with this run's acknowledgement.
     QCOMPARE(next.scan.Scan().aNotes.size(), 0);
@@ -305,9 +311,8 @@ void tst_ArrivalIntake::cutEntryWaitsAndIsToldOnce()
     QCOMPARE(run.aTold, QStringList());
     clock.AdvanceMs(1);
     run.Scan();
-    QCOMPARE(run.aTold,
-             QStringList{CArrivalIntake::PartialArrivalText(
-                 ini, partial, world.File("NOTE" + QString::number(cut)))});
+    QCOMPARE(run.aTold, QStringList{CArrivalIntake::PartialArrivalText(
+                            ini, partial, world.File("NOTE" + QString::number(cut)))});
     clock.AdvanceMs(CArrivalIntake::kPartialReportMs);
     run.Scan();
     QCOMPARE(run.aTold, QStringList());
@@ -370,12 +375,12 @@ void tst_ArrivalIntake::textFileOnlyWithoutTextArea_data()
     QTest::addColumn<int>("error");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("reduced: written as it came") << false << true << int(NoteTextFile::NoError)
-                                                 << "Sent text";
-    QTest::newRow("text area saves it itself") << true << true << int(NoteTextFile::NoError)
-                                               << "<none>";
-    QTest::newRow("refused text is not written") << false << true
-                                                 << int(NoteTextFile::VerifyBadLength) << "<none>";
+    QTest::newRow("reduced: written as it came")
+        << false << true << int(NoteTextFile::NoError) << "Sent text";
+    QTest::newRow("text area saves it itself")
+        << true << true << int(NoteTextFile::NoError) << "<none>";
+    QTest::newRow("refused text is not written")
+        << false << true << int(NoteTextFile::VerifyBadLength) << "<none>";
     QTest::newRow("no text sent") << false << false << int(NoteTextFile::NoError) << "<none>";
 }
 
@@ -457,8 +462,9 @@ void tst_ArrivalIntake::receiptGoesBack()
     // One receipt, for the note that asked for it, in ANNE's exchange file.
     const QStringList keys = ProfileFile::KeyList(world.File("ANNE.INI"), "Notifications");
     QCOMPARE(keys, QStringList{NotificationKey(7, "BOB", "Bob Stone", false)});
-    QCOMPARE(ProfileFile::ReadString(world.File("ANNE.INI"), "Notifications", keys.value(0), "", 80),
-             QString("Lunch"));
+    QCOMPARE(
+        ProfileFile::ReadString(world.File("ANNE.INI"), "Notifications", keys.value(0), "", 80),
+        QString("Lunch"));
 }
 
 void tst_ArrivalIntake::orphanBecomesANote()
@@ -517,6 +523,55 @@ void tst_ArrivalIntake::orphanTakenInOnceAcrossAStop()
     QCOMPARE(StoredRecords(bob.Settings()).size(), 1);
     QCOMPARE(bob.Settings().Registry().ValueNames(RegKeys::Root + "\\TakenArrivals"),
              QStringList());
+}
+
+void tst_ArrivalIntake::fileLeftByAStopIsOnlyRemoved()
+{
+    CExchangeWorld world;
+    SWorldUser& anne = world.AddUser("ANNE", "Anne Martin");
+    SWorldUser& bob = world.AddUser("BOB", "Bob Stone");
+    const int16_t shared = Send(anne, {"BOB"}, "Once", "once").value(0).nNote;
+    const QString file = world.File("NOTE" + QString::number(shared));
+    {
+        // Stopped after the rewrite that removed the entry, before the file went.
+        SRun first(bob);
+        QCOMPARE(first.Scan(false).size(), 1);
+        QVERIFY(ProfileFile::DeleteKey(world.File("BOB.INI"), "Notes", QString::number(shared)));
+    }
+    const time_t past = time(nullptr) - 3600;
+    struct utimbuf times = {past, past};
+    QCOMPARE(::utime(QFile::encodeName(file).constData(), &times), 0);
+    SRun next(bob);
+    QCOMPARE(next.Scan(), QList<int>());
+    QCOMPARE(next.aEntries, QList<CArrivalIntake::EEntry>{CArrivalIntake::EntryTaken});
+    QVERIFY(!QFile::exists(file));
+    QCOMPARE(StoredRecords(bob.Settings()).size(), 1);
+    QCOMPARE(bob.Settings().Registry().ValueNames(RegKeys::Root + "\\TakenArrivals"),
+             QStringList());
+}
+
+void tst_ArrivalIntake::orphansWaitForTheNextBatch()
+{
+    CExchangeWorld world;
+    SWorldUser& bob = world.AddUser("BOB", "Bob Stone");
+    LeaveOrphan(world, 40, "BOB", "first");
+    LeaveOrphan(world, 41, "BOB", "second");
+    CArrivalScan scan(bob.Settings());
+    CArrivalIntake intake(bob.Settings(), scan);
+    QVERIFY(!intake.PlanBatch(scan.Scan(), 25).bMore);
+    QList<SArrival> orphans = intake.Orphans(kScreen);
+    QCOMPARE(orphans.size(), 2);
+    QCOMPARE(orphans[0].strRecord.split(',').value(11), QString("first"));
+    // A batch that ran out after the first: the second comes with the next, soon.
+    QString told;
+    QCOMPARE(intake.Sort(orphans[0], &told), CArrivalIntake::EntryNew);
+    QVERIFY(intake.PlanBatch(scan.Scan(), 25).bMore);
+    orphans = intake.Orphans(kScreen);
+    QCOMPARE(orphans.size(), 1);
+    QCOMPARE(orphans[0].nNote, int16_t(41));
+    QCOMPARE(intake.Sort(orphans[0], &told), CArrivalIntake::EntryNew);
+    QVERIFY(!intake.PlanBatch(scan.Scan(), 25).bMore);
+    QCOMPARE(intake.Orphans(kScreen).size(), 0);
 }
 
 void tst_ArrivalIntake::entryWrittenAgainComesOnce()
