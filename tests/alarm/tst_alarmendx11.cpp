@@ -27,7 +27,7 @@ QRect Place(int i)
 
 const char* const kMessageBox = "^Plumtak$";
 const char* const kRingingAtTheEnd = "^ANoteToKill$";
-constexpr int kAlarmFieldBits = 14;
+constexpr int kAlarmFieldBits = CRecordText::FieldAlarmBits;
 
 /** Stores a note that rings at the end of the session (alarm bits 2) at place i. */
 void StoreEndRinging(CX11Program& program, int id, int i, const QString& title)

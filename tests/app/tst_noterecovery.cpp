@@ -33,12 +33,6 @@ bool WriteNote(const QString& path, const QString& text)
     return PutNoteText(path, text, QStringLiteral("BOB"));
 }
 
-bool WriteRaw(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 QString Record(const SSettingsWorld& world, int id)
 {
     QString record;
@@ -87,7 +81,7 @@ void TestNoteRecovery::filesThatBecomeNotes()
     QVERIFY(QDir().mkpath(dir));
     QVERIFY(WriteNote(dir + "/NOTE5", "Welcome"));
     QVERIFY(WriteNote(dir + "/NOTE12", "Twelve"));
-    QVERIFY(WriteRaw(dir + "/NOTE13", "damaged beyond reading"));
+    QVERIFY(PutFile(dir + "/NOTE13", "damaged beyond reading"));
     QVERIFY(WriteNote(dir + "/NOTE14", "Kept record"));
     QVERIFY(world.m_registry.SetString(RegKeys::Notes, "14", "already,stored"));
     // Not notes: other names, numbers a note cannot have, a link, a folder.

@@ -62,17 +62,6 @@ QByteArray NoteFileOf(const QString& text, const QString& destination = QString(
     return bytes;
 }
 
-/** The plain text of a note text file, or a marker when it cannot be read back. */
-QString TextOf(const QString& path)
-{
-    QFile file(path);
-    QTextDocument doc;
-    if (!file.open(QIODevice::ReadOnly) ||
-        !NoteTextFile::Load(file, "ANNE", NoteTextFile::NoteStorage, &doc))
-        return QStringLiteral("<unreadable>");
-    return doc.toPlainText();
-}
-
 QString Mode(const QString& path)
 {
     struct stat st{};
@@ -203,7 +192,7 @@ void TestNoteFiles::unreadableTextKept()
     Type(note, "new words");
     kit.m_pMain->OnClose();
     QCOMPARE(FileBytes(path + ".damaged"), content);
-    QCOMPARE(TextOf(path), QString("new words"));
+    QCOMPARE(NoteTextOf(path), QString("new words"));
     QCOMPARE(BoxesSaying(kit.m_answerer, "could not be saved"), 0);
 }
 
@@ -286,7 +275,7 @@ void TestNoteFiles::loadedTextIsSaved()
                                          CFormatMenu::ID_LOAD_RTF));
     QCOMPARE(note->m_pTextChild->toPlainText(), text);
     kit.m_pMain->OnClose();
-    QCOMPARE(TextOf(path), text);
+    QCOMPARE(NoteTextOf(path), text);
     QCOMPARE(FileBytes(chosen), rtf); // the chosen file is only read
 }
 
@@ -344,7 +333,7 @@ void TestNoteFiles::failedSaveToldOnce()
     // The next save works and writes everything; a later failure is told again.
     Type(note, " four");
     Deactivate(note, &other);
-    QCOMPARE(TextOf(path), QString("the old text one two three four"));
+    QCOMPARE(NoteTextOf(path), QString("the old text one two three four"));
     QVERIFY(kit.StoredRecord(10).contains(",Moved  three,"));
     {
         std::unique_ptr<CFullDisk> full(fault == "disk" ? new CFullDisk(1) : nullptr);
@@ -356,7 +345,7 @@ void TestNoteFiles::failedSaveToldOnce()
         mendSaves();
     }
     kit.m_pMain->OnClose();
-    QCOMPARE(TextOf(path), QString("the old text one two three four five"));
+    QCOMPARE(NoteTextOf(path), QString("the old text one two three four five"));
 }
 
 void TestNoteFiles::tooLargeTextTold()
@@ -384,7 +373,7 @@ void TestNoteFiles::tooLargeTextTold()
 
     note->m_pTextChild->document()->setPlainText("short again");
     QVERIFY(note->Save());
-    QCOMPARE(TextOf(path), QString("short again"));
+    QCOMPARE(NoteTextOf(path), QString("short again"));
 }
 
 void TestNoteFiles::filesArePrivate()
@@ -409,7 +398,7 @@ void TestNoteFiles::filesArePrivate()
 
     QCOMPARE(Mode(kit.m_env.NoteDir() + "/NOTE10"), QString("600"));
     QCOMPARE(Mode(eleven), QString("600"));
-    QCOMPARE(TextOf(eleven), QString("shared by mistake"));
+    QCOMPARE(NoteTextOf(eleven), QString("shared by mistake"));
     QCOMPARE(Mode(kit.m_env.RegistryPath()), QString("600"));
 
     // The program's own folders are made private, also when they were not.

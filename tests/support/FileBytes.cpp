@@ -26,3 +26,13 @@ bool PutNoteText(const QString& path, const QString& text, const QString& destin
     return file.open(QIODevice::WriteOnly) &&
            NoteTextFile::Save(file, doc, destination, NoteTextFile::NoteStorage);
 }
+
+QString NoteTextOf(const QString& path)
+{
+    QFile file(path);
+    QTextDocument doc;
+    if (!file.open(QIODevice::ReadOnly) ||
+        !NoteTextFile::Load(file, QStringLiteral("ANNE"), NoteTextFile::NoteStorage, &doc))
+        return QStringLiteral("<unreadable>");
+    return doc.toPlainText();
+}

@@ -14,3 +14,9 @@ bool PutFile(const QString& path, const QByteArray& bytes);
  * destination when one is named); false when it could not be written.
  */
 bool PutNoteText(const QString& path, const QString& text, const QString& destination = QString());
+
+/**
+ * The plain text of a note text file as user ANNE reads it; "<unreadable>" when it is
+ * missing or cannot be read back.
+ */
+QString NoteTextOf(const QString& path);
