@@ -166,31 +166,7 @@ CWndNote::CWndNote(CNoteHost* pHost, int16_t nId, int32_t nOrigin,
     m_fnHasBottomButton = [this] { return m_pNotifyButton || m_pContinueButton; };
     m_fnRemoveFromList = [this] { m_pHost->RemoveFromList(this); };
     m_fnSaveText = [this](const QString& path, QString* failure) {
-        // Whatever saves the note saves its text: an idle save still to come has no more to do.
-        m_idleSaveTimer.stop();
-        if (!m_pTextChild)
-            return true;
-        // A text unchanged since it was loaded from or saved to this very file is already
-        // there: a note saves at every deactivation, and every note at start-up.
-        // A stored note without a text file reads as the empty default note and stays
-        // without one until its text changes; so does a note whose file could not be read.
-        QTextDocument* doc = m_pTextChild->document();
-        if (!doc->isModified() && path == m_strTextOnDisk &&
-            (m_bTextFileUnreadable ||
-             (PrivateFile::Examine(path) == PrivateFile::Done) != m_bNoTextFile))
-            return true;
-        // A file that could not be read and could not be moved aside is never saved over.
-        if (path == m_strKeptTextPath) {
-            *failure = QStringLiteral("its text file could not be read and is kept as it is");
-            return false;
-        }
-        if (!m_pTextChild->SaveText(path, QString(), CRtfEdit::NoteStorage, failure))
-            return false;
-        doc->setModified(false);
-        m_strTextOnDisk = path;
-        m_bNoTextFile = false;
-        m_bTextFileUnreadable = false;
-        return true;
+        return m_textStore.SaveText(path, failure);
     };
     m_fnSaveOutcome = [this](const QString& failure) { ReportSaveOutcome(failure); };
     m_fnButtonCommand = [this](int slot, bool rightButton, Qt::KeyboardModifiers keys) {
@@ -479,21 +455,7 @@ bool CWndNote::MakeTextChild(bool forText)
 
 void CWndNote::OnTextEdited()
 {
-    // Loading a text changes it too, but leaves nothing to save; a note closing or not yet
-    // made saves at its own moment, and so does an arrival until it is taken in.
-    if (!m_bWindowMade || m_bCreating || m_bDestroying || m_bClosing || !m_pTextChild ||
-        !m_pTextChild->document()->isModified() || m_nOrigin == OriginArrived)
-        return;
-    // The save waits for a pause in the typing, so a long text is not written at every key;
-    // typing that never pauses is still saved now and then.
-    const uint32_t now = Platform::Clock().TickCount();
-    if (!m_idleSaveTimer.isActive())
-        m_dwFirstUnsavedTick = now;
-    const uint32_t waited = now - m_dwFirstUnsavedTick; // the tick count wraps
-    m_nIdleSaveDelayMs = waited >= uint32_t(IDLE_SAVE_LONGEST_MS)
-                             ? 0
-                             : std::min(IDLE_SAVE_PAUSE_MS, IDLE_SAVE_LONGEST_MS - int(waited));
-    m_idleSaveTimer.start(m_nIdleSaveDelayMs, Qt::CoarseTimer, this);
+    m_textStore.TextEdited();
 }
 
 bool CWndNote::SaveBeforeExit()
@@ -589,47 +551,7 @@ QString CWndNote::CannotKeepArrivalText()
 
 void CWndNote::LoadNoteText(QStringList* messages)
 {
-    // A text file that cannot be read is never saved over: it is moved aside, and the note
-    // starts empty. Files in the shared directory are not the note's to move.
-    const bool ownFile = m_nOrigin != OriginArrived;
-    auto keep = [this, ownFile](CRtfEdit::ELoad result) -> QString {
-        // The message says what becomes of the text: no second message at the first save.
-        m_bSaveFailureTold = true;
-        if (result == CRtfEdit::LoadRefused)
-            return QStringLiteral("It was left alone: the note starts empty, and its text "
-                                  "cannot be saved until that file is removed.");
-        if (!ownFile)
-            return QString();
-        const QString aside = PrivateFile::MoveAside(m_strTextPath, QStringLiteral(".damaged"));
-        if (aside.isEmpty()) {
-            m_strKeptTextPath = m_strTextPath;
-            return QStringLiteral("It could not be moved aside and stays as it is: the note "
-                                  "starts empty, and its text is not saved over that file.");
-        }
-        return QStringLiteral("The file was kept as %1; the note starts empty.")
-            .arg(QDir::toNativeSeparators(aside));
-    };
-    CRtfEdit::ELoad result = CRtfEdit::LoadMissing;
-    const bool loaded =
-        m_pTextChild->LoadText(m_strTextPath, CRtfEdit::NoteStorage, &result, keep, messages);
-    // A missing file is the empty note: nothing to write while it stays empty.
-    m_bNoTextFile = m_nOrigin == OriginOwn && result == CRtfEdit::LoadMissing;
-    if (!loaded) {
-        // The empty note; a file that was opened, even refused, drops the paragraph
-        // defaults still to come, as a load does.
-        m_pTextChild->StartEmpty();
-        if (result != CRtfEdit::LoadMissing)
-            m_pTextChild->ClearParagraphDefaultsPending();
-    }
-    if (loaded || m_bNoTextFile) {
-        m_pTextChild->document()->setModified(false);
-        m_strTextOnDisk = m_strTextPath;
-    } else if (result != CRtfEdit::LoadMissing) {
-        // The note starts empty, and nothing is written until the user changes it.
-        m_pTextChild->document()->setModified(false);
-        m_strTextOnDisk = m_strTextPath;
-        m_bTextFileUnreadable = true;
-    }
+    m_textStore.Load(messages);
 }
 
 void CWndNote::ReportSaveOutcome(const QString& failure)
@@ -928,11 +850,9 @@ void CWndNote::OnLoseActivation()
 void CWndNote::timerEvent(QTimerEvent* event)
 {
     const int id = event->timerId();
-    if (id == m_idleSaveTimer.timerId()) {
-        m_idleSaveTimer.stop();
-        if (m_pTextChild && m_pTextChild->document()->isModified() && !m_bDestroying)
-            Save();
-    } else if (id == m_timers[TIMER_TEMPORARY].timerId()) {
+    if (m_textStore.OnTimer(id))
+        return; // the idle save
+    if (id == m_timers[TIMER_TEMPORARY].timerId()) {
         m_timers[TIMER_TEMPORARY].stop();
         RemoveNote();
     } else if (id == m_timers[TIMER_TO_FRONT].timerId()) {

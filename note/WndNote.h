@@ -2,6 +2,7 @@
 
 #include "note/NoteMouse.h"
 #include "note/NoteRecord.h"
+#include "note/NoteTextStore.h"
 
 #include <QBasicTimer>
 #include <QPointer>
@@ -218,9 +219,9 @@ public:
     /** Typing that never pauses still has its text saved this often (milliseconds). */
     static constexpr int IDLE_SAVE_LONGEST_MS = 10000;
     /** True while a changed text waits for its idle save. */
-    bool IsIdleSavePending() const { return m_idleSaveTimer.isActive(); }
+    bool IsIdleSavePending() const { return m_textStore.IsIdleSavePending(); }
     /** How long the idle save waits after the last change, in milliseconds. */
-    int IdleSaveDelay() const { return m_nIdleSaveDelayMs; }
+    int IdleSaveDelay() const { return m_textStore.IdleSaveDelay(); }
     /**
      * Saves the note as the program ends without its orderly close (the display is gone):
      * a failure is told on the standard error output, as for a note closing with the program.
@@ -318,6 +319,7 @@ protected:
 
 private:
     friend class CNoteMouse;
+    friend class CNoteTextStore;
 
     /** The whole desktop, every screen together. */
     static QRect VirtualDesktop();
@@ -398,19 +400,6 @@ private:
     CAlarmRules m_alarmRules{*this};
     QBasicTimer m_timers[5];
     int m_nTimerMs[5] = {};
-    /** The file that holds the text as it is now; empty when none is known to. */
-    QString m_strTextOnDisk;
-    /** m_strTextOnDisk does not exist: the note was stored without a text file. */
-    bool m_bNoTextFile = false;
-    /** The text file could not be read: the note writes nothing until it is changed. */
-    bool m_bTextFileUnreadable = false;
-    /** A text file that could not be read nor moved aside: never written over. */
-    QString m_strKeptTextPath;
-    /** Runs from the first unsaved change of the text until its idle save. */
-    QBasicTimer m_idleSaveTimer;
-    /** The tick count of the first change not saved yet, and the wait after the last one. */
-    uint32_t m_dwFirstUnsavedTick = 0;
-    int m_nIdleSaveDelayMs = 0;
     /** The last save failure was told; cleared by a save that worked. */
     bool m_bSaveFailureTold = false;
     /** The note is saving for the last time before it closes. */
@@ -433,4 +422,6 @@ private:
     CNoteHost* m_pHost = nullptr;
     /** Presses, drags and the own resize. */
     CNoteMouse m_mouse{*this};
+    /** The text file and the idle save. */
+    CNoteTextStore m_textStore{*this};
 };
