@@ -33,11 +33,9 @@
 #include "platform/Screens.h"
 #include "platform/Metrics.h"
 #include "platform/Sound.h"
-#include "platform/PrivateFile.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
