@@ -1043,54 +1043,7 @@ void CWndNote::OnButtonCommand(int slot, bool rightButton, Qt::KeyboardModifiers
 
 void CWndNote::RunButtonCommand(int slot, bool rightButton, Qt::KeyboardModifiers keys)
 {
-    const CModalScope scope(*this);
-    if (!rightButton) {
-        switch (slot) {
-        case CCaptionHitTest::SLOT_REDUCE:
-            ToggleReduced(keys);
-            break;
-        case CCaptionHitTest::SLOT_ALARM:
-            EditAlarm();
-            break;
-        case CCaptionHitTest::SLOT_SEND: {
-            int32_t keepLocalCopy = 1;
-            if (SendNote(&keepLocalCopy) == 1 && !keepLocalCopy && !m_bDestroying)
-                RemoveNote();
-            break;
-        }
-        case CCaptionHitTest::SLOT_STROKE:
-            m_bStroked = m_bStroked ? 0 : 1;
-            break;
-        case CCaptionHitTest::SLOT_INFO:
-            ShowInfos();
-            break;
-        case CCaptionHitTest::SLOT_CLOSE:
-            AskDelete();
-            break;
-        default:
-            break;
-        }
-        return;
-    }
-    switch (slot) {
-    case CCaptionHitTest::SLOT_SEND:
-        ToggleNotifyList();
-        break;
-    case CCaptionHitTest::SLOT_INFO:
-        ShowConfig();
-        break;
-    case CCaptionHitTest::SLOT_CLOSE:
-        AskStop();
-        break;
-    case CCaptionHitTest::HIT_TITLE:
-        Rename();
-        break;
-    case CCaptionHitTest::HIT_TEXT:
-        ChooseBackground();
-        break;
-    default:
-        break;
-    }
+    m_commands.Run(slot, rightButton, keys);
 }
 
 bool CWndNote::IsAnyDialogOpen()
@@ -1107,50 +1060,6 @@ int CWndNote::NoteMessageBox(int stringId, unsigned flags)
     const int answer = Platform::MessageBox(this, LoadString(stringId), flags);
     --s_nMessageBoxes;
     return answer;
-}
-
-void CWndNote::AskDelete()
-{
-    const int answer = NoteMessageBox(IDS_DELETE_NOTE, MB_OKCANCEL | MB_ICONSTOP | MB_DEFBUTTON2);
-    // A note closed meanwhile (the program ended under the box) is not deleted.
-    if (answer == IDOK && !m_bDestroying)
-        RemoveNote();
-}
-
-void CWndNote::AskStop()
-{
-    CNoteHost* main = m_pHost;
-    // Closing every note while a dialog waits on one of them may lose what it holds.
-    if (IsAnyDialogOpen() || s_nMessageBoxes >= 1) {
-        const int answer =
-            NoteMessageBox(IDS_DIALOGS_OPEN, MB_YESNO | MB_DEFBUTTON2 | MB_SYSTEMMODAL);
-        if (answer != IDYES || m_bDestroying)
-            return;
-    }
-    const int answer = NoteMessageBox(IDS_STOP_PLUMTAK, MB_OKCANCEL | MB_ICONQUESTION |
-                                                            MB_DEFBUTTON2 | MB_SYSTEMMODAL);
-    if (answer == IDOK && !m_bDestroying)
-        main->StopProgram();
-}
-
-void CWndNote::ShowInfos()
-{
-    CDlgInfos dialog(this);
-    dialog.m_strAuthor = m_strAuthor;
-    dialog.m_strTextPath = m_strTextPath;
-    dialog.m_dtMoment = m_dtMoment;
-    dialog.exec();
-}
-
-void CWndNote::ShowConfig()
-{
-    CNoteHost* main = m_pHost;
-    {
-        CDlgConfig dialog(Settings(), main->NoteDialogHost(), this);
-        dialog.exec();
-    }
-    // Whatever the answer: the distances may have changed.
-    main->RefreshReducedRects();
 }
 
 std::optional<QByteArray> CWndNote::TextForSending() const
@@ -1171,90 +1080,7 @@ std::optional<QByteArray> CWndNote::TextForSending() const
 
 int CWndNote::SendNote(int32_t* keepLocalCopy)
 {
-    CNoteHost* main = m_pHost;
-    SSendOptions options;
-    QStringList recipients;
-    {
-        CDlgSendNote dialog(Settings(), main->NoteDialogHost(), this);
-        dialog.m_strResume = m_strResume;
-        dialog.m_pTextChild = m_pTextChild;
-        if (dialog.exec() != QDialog::Accepted || m_bDestroying)
-            return 0;
-        *keepLocalCopy = dialog.m_bKeepLocalCopy;
-        options.bNotifyReceived = dialog.m_bNotifyWhenReceived;
-        options.bNotifyRead = dialog.m_bNotifyWhenRead;
-        options.bWithBackground = dialog.m_bSendWithBackground;
-        options.bConfidential = dialog.m_bConfidential;
-        options.nDisplaySeconds = dialog.m_nDisplaySeconds;
-        recipients = dialog.m_aChosenNames;
-    }
-    Save();
-    const QList<SSendReport> reports = ::SendNote(*this, TextForSending(), recipients, options);
-    bool sent = !reports.isEmpty();
-    for (const SSendReport& report : reports) {
-        if (report.status == SendDone)
-            continue;
-        sent = false;
-        const QString text = SendErrorText(report, Settings().m_strSharedDir);
-        if (!text.isEmpty())
-            Platform::MessageBox(this, text, MB_OK);
-    }
-    // A note that did not reach every recipient stays, whatever was asked.
-    if (!sent)
-        *keepLocalCopy = 1;
-    Save();
-    return 1;
-}
-
-void CWndNote::ToggleNotifyList()
-{
-    CNoteHost* main = m_pHost;
-    CSettings& settings = Settings();
-    settings.m_bNotifyOn = settings.m_bNotifyOn ? 0 : 1;
-    main->ShowNotifyList(settings.m_bNotifyOn != 0);
-}
-
-void CWndNote::Rename()
-{
-    if (!EditResume())
-        return;
-    if (m_bReduced) {
-        // The reduced window follows the title's width at once.
-        m_bMoved = 0;
-        ComputeReducedRect();
-        setGeometry(m_rcReduced.ToQRect());
-        show();
-        update();
-        m_bMoved = 1;
-    } else {
-        const int frame = Frame();
-        update(frame + 120, frame, qMax(0, width() - 2 * frame - 120), STRIP_HEIGHT);
-    }
-}
-
-void CWndNote::ChooseBackground()
-{
-    CNoteHost* main = m_pHost;
-    bool accepted = false;
-    bool defaultStored = false;
-    {
-        CDlgBgChoice dialog(Settings(), this);
-        dialog.m_nBgKind = m_nBgKind;
-        dialog.m_crBg = m_crBg;
-        accepted = dialog.exec() == QDialog::Accepted;
-        defaultStored = dialog.m_bDefaultStored != 0;
-        if (accepted && !m_bDestroying) {
-            m_nBgKind = dialog.m_nBgKind;
-            m_crBg = dialog.m_crBg;
-        }
-    }
-    if (accepted && !m_bDestroying) {
-        ApplyTextBackground();
-        update();
-    }
-    // A default stored and then cancelled still changes how the followers look.
-    if (accepted || defaultStored)
-        main->RefreshDefaultBackgrounds();
+    return m_commands.Send(keepLocalCopy);
 }
 
 bool CWndNote::AskCode()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "note/NoteCommands.h"
 #include "note/NoteMouse.h"
 #include "note/NoteRecord.h"
 #include "note/NoteTextStore.h"
@@ -318,6 +319,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    friend class CNoteCommands;
     friend class CNoteMouse;
     friend class CNoteTextStore;
 
@@ -369,13 +371,6 @@ private:
     bool AskCode();
     /** A message box of the notes, counted while it is open. */
     int NoteMessageBox(int stringId, unsigned flags);
-    void AskDelete();
-    void AskStop();
-    void ShowInfos();
-    void ShowConfig();
-    void ToggleNotifyList();
-    void Rename();
-    void ChooseBackground();
     void OnLoseActivation();
     /** The text changed: its save waits for a pause in the typing. */
     void OnTextEdited();
@@ -422,6 +417,8 @@ private:
     CNoteHost* m_pHost = nullptr;
     /** Presses, drags and the own resize. */
     CNoteMouse m_mouse{*this};
+    /** What the caption's presses run. */
+    CNoteCommands m_commands{*this};
     /** The text file and the idle save. */
     CNoteTextStore m_textStore{*this};
 };
