@@ -17,7 +17,8 @@ int32_t& COpenDialogs::Flag(EDialog dialog)
 
 bool COpenDialogs::AnyOpen()
 {
-    return std::any_of(std::begin(g_aOpen), std::end(g_aOpen), [](int32_t open) { return open != 0; });
+    return std::any_of(std::begin(g_aOpen), std::end(g_aOpen),
+                       [](int32_t open) { return open != 0; });
 }
 
 void COpenDialogs::CloseAll()

@@ -162,7 +162,8 @@ bool EnsureFile(const QString& path)
 bool WriteEntry(const QString& path, const QString& section, const QString& key,
                 const QString& value)
 {
-    return !path.isEmpty() && EnsureFile(path) && ProfileFile::WriteString(path, section, key, value);
+    return !path.isEmpty() && EnsureFile(path) &&
+           ProfileFile::WriteString(path, section, key, value);
 }
 
 bool PlaceNewFile(const QString& dir, const QByteArray& data,

@@ -18,24 +18,32 @@
 namespace {
 
 /** Every dialog that may be open only once at a time, by its place in the table. */
-const char* const kDialogs[] = {"title",          "background",   "configuration",
-                                "information",    "personal code", "alarm",
-                                "send",           "personal configuration",
-                                "user parameters"};
+const char* const kDialogs[] = {
+    "title", "background", "configuration",          "information",    "personal code",
+    "alarm", "send",       "personal configuration", "user parameters"};
 constexpr int kDialogCount = int(std::size(kDialogs));
 
 std::unique_ptr<QDialog> MakeDialog(int kind, CSettings& settings)
 {
     switch (kind) {
-    case 0: return std::make_unique<CDlgResume>();
-    case 1: return std::make_unique<CDlgBgChoice>(settings);
-    case 2: return std::make_unique<CDlgConfig>(settings);
-    case 3: return std::make_unique<CDlgInfos>();
-    case 4: return std::make_unique<CGetConfidentialCode>(settings);
-    case 5: return std::make_unique<CDlgAlarm>(settings);
-    case 6: return std::make_unique<CDlgSendNote>(settings);
-    case 7: return std::make_unique<CDlgReceiveConfig>(settings);
-    default: return std::make_unique<CDlgUserParams>(settings);
+    case 0:
+        return std::make_unique<CDlgResume>();
+    case 1:
+        return std::make_unique<CDlgBgChoice>(settings);
+    case 2:
+        return std::make_unique<CDlgConfig>(settings);
+    case 3:
+        return std::make_unique<CDlgInfos>();
+    case 4:
+        return std::make_unique<CGetConfidentialCode>(settings);
+    case 5:
+        return std::make_unique<CDlgAlarm>(settings);
+    case 6:
+        return std::make_unique<CDlgSendNote>(settings);
+    case 7:
+        return std::make_unique<CDlgReceiveConfig>(settings);
+    default:
+        return std::make_unique<CDlgUserParams>(settings);
     }
 }
 
@@ -121,8 +129,9 @@ void TestOpenDialogs::dialogsOfOtherKindsStillOpen()
                 continue;
             const auto beside = MakeDialog(other, world.m_settings);
             beside->show();
-            QVERIFY2(beside->isVisible(),
-                     qPrintable(QStringLiteral("%1 beside %2").arg(kDialogs[other], kDialogs[kind])));
+            QVERIFY2(
+                beside->isVisible(),
+                qPrintable(QStringLiteral("%1 beside %2").arg(kDialogs[other], kDialogs[kind])));
             beside->reject();
         }
         open->reject();
