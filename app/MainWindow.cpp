@@ -324,9 +324,9 @@ void CMainWindow::OnScanTick()
         m_arrivalIntake.KeepAfterLostBatch([&made](int16_t number) {
             for (const QPointer<CWndNote>& note : made) {
                 if (note && note->SharedNumber() == number) {
-                    note->ForgetStoredRecord();
-                    return note->Save() ? CArrivalIntake::SavedAgain
-                                        : CArrivalIntake::NotSavedAgain;
+                    note->Record().ForgetStoredRecord();
+                    return note->Record().Save() ? CArrivalIntake::SavedAgain
+                                                 : CArrivalIntake::NotSavedAgain;
                 }
             }
             return CArrivalIntake::NoWindow;
@@ -451,8 +451,8 @@ QSet<int16_t> CMainWindow::OpenNoteIds() const
 {
     QSet<int16_t> ids;
     for (const CWndNote* note : m_aNotes)
-        if (note && !note->m_bClosed && !note->m_bDeleted)
-            ids.insert(note->m_nId);
+        if (note && !note->Record().m_bClosed && !note->Record().m_bDeleted)
+            ids.insert(note->Record().m_nId);
     return ids;
 }
 
@@ -511,7 +511,7 @@ void CMainWindow::OnEndNoteCreate(CWndNote* reporter)
         }
         // A note that will not report (it was not made, or could not make its text) lets
         // the next one follow; one whose alarm is due reports at its first paint.
-        if (m_pAwaitedNote && (!made || note->m_bReportCreateNow)) {
+        if (m_pAwaitedNote && (!made || note->Record().m_bReportCreateNow)) {
             m_pAwaitedNote = nullptr;
             m_bEndNoteCreatePending = true;
         }
@@ -528,9 +528,9 @@ void CMainWindow::EndRecordBatch(const QList<QPointer<CWndNote>>& notes)
     // The transaction did not commit: each note writes its record on its own again, and
     // a failure is then that note's.
     for (const QPointer<CWndNote>& note : notes) {
-        if (note && !note->m_bClosed) {
-            note->ForgetStoredRecord();
-            note->Save();
+        if (note && !note->Record().m_bClosed) {
+            note->Record().ForgetStoredRecord();
+            note->Record().Save();
         }
     }
 }
@@ -715,7 +715,7 @@ void CMainWindow::OnClose()
     const bool stopping = StopState::IsStopping();
     if (m_bWaitingNoteToKill && !stopping) {
         for (CWndNote* note : m_aNotes)
-            if (note->windowTitle() == QLatin1String("ANoteToKill") && !note->m_bClosed)
+            if (note->windowTitle() == QLatin1String("ANoteToKill") && !note->Record().m_bClosed)
                 return;
     }
     m_bWaitingNoteToKill = 0;
@@ -726,7 +726,7 @@ void CMainWindow::OnClose()
     for (;;) {
         CWndNote* next = nullptr;
         for (CWndNote* note : m_aNotes) {
-            if (!note->m_bClosed &&
+            if (!note->Record().m_bClosed &&
                 (stopping || note->windowTitle() == QLatin1String("ANote"))) {
                 next = note;
                 break;
@@ -734,7 +734,7 @@ void CMainWindow::OnClose()
         }
         if (!next)
             break;
-        if (next->m_bWindowsEndRing && !stopping) {
+        if (next->Record().m_bWindowsEndRing && !stopping) {
             m_bWaitingNoteToKill = 1;
             next->RingAtWindowsEnd();
             return;
@@ -784,8 +784,8 @@ void CMainWindow::SaveAll()
     if (m_bClosed)
         return;
     for (CWndNote* note : QList<CWndNote*>(m_aNotes))
-        if (note && !note->m_bClosed)
-            note->Save();
+        if (note && !note->Record().m_bClosed)
+            note->Record().Save();
     SaveCloseSettings();
 }
 
@@ -800,7 +800,7 @@ void CMainWindow::OnCommitData(const std::function<bool()>& allowsInteraction)
     for (;;) {
         CWndNote* ringing = nullptr;
         for (CWndNote* note : m_aNotes)
-            if (!note->m_bClosed && note->m_bWindowsEndRing &&
+            if (!note->Record().m_bClosed && note->Record().m_bWindowsEndRing &&
                 note->windowTitle() == QLatin1String("ANote")) {
                 ringing = note;
                 break;
@@ -909,7 +909,7 @@ void CMainWindow::AppendToColumn(CWndNote* dropped)
 void CMainWindow::RefreshDefaultBackgrounds()
 {
     for (CWndNote* note : QList<CWndNote*>(m_aNotes)) {
-        if (!note || note->m_bClosed || note->m_nBgKind != 100)
+        if (!note || note->Record().m_bClosed || note->Record().m_nBgKind != 100)
             continue;
         note->update();
         note->repaint();
@@ -920,6 +920,6 @@ void CMainWindow::RefreshDefaultBackgrounds()
 void CMainWindow::RefreshReducedRects()
 {
     for (CWndNote* note : QList<CWndNote*>(m_aNotes))
-        if (note && !note->m_bClosed)
-            note->ComputeReducedRect();
+        if (note && !note->Record().m_bClosed)
+            note->Record().ComputeReducedRect();
 }

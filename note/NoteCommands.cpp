@@ -38,7 +38,7 @@ void CNoteCommands::Run(int slot, bool rightButton, Qt::KeyboardModifiers keys)
             break;
         }
         case CCaptionHitTest::SLOT_STROKE:
-            m_note.m_bStroked = m_note.m_bStroked ? 0 : 1;
+            m_note.Record().m_bStroked = m_note.Record().m_bStroked ? 0 : 1;
             break;
         case CCaptionHitTest::SLOT_INFO:
             ShowInfos();
@@ -100,9 +100,9 @@ void CNoteCommands::AskStop()
 void CNoteCommands::ShowInfos()
 {
     CDlgInfos dialog(&m_note);
-    dialog.m_strAuthor = m_note.m_strAuthor;
-    dialog.m_strTextPath = m_note.m_strTextPath;
-    dialog.m_dtMoment = m_note.m_dtMoment;
+    dialog.m_strAuthor = m_note.Record().m_strAuthor;
+    dialog.m_strTextPath = m_note.Record().m_strTextPath;
+    dialog.m_dtMoment = m_note.Record().m_dtMoment;
     dialog.exec();
 }
 
@@ -110,7 +110,7 @@ void CNoteCommands::ShowConfig()
 {
     CNoteHost* main = m_note.m_pHost;
     {
-        CDlgConfig dialog(m_note.Settings(), main->NoteDialogHost(), &m_note);
+        CDlgConfig dialog(m_note.Record().Settings(), main->NoteDialogHost(), &m_note);
         dialog.exec();
     }
     // Whatever the answer: the distances may have changed.
@@ -123,8 +123,8 @@ int CNoteCommands::Send(int32_t* keepLocalCopy)
     SSendOptions options;
     QStringList recipients;
     {
-        CDlgSendNote dialog(m_note.Settings(), main->NoteDialogHost(), &m_note);
-        dialog.m_strResume = m_note.m_strResume;
+        CDlgSendNote dialog(m_note.Record().Settings(), main->NoteDialogHost(), &m_note);
+        dialog.m_strResume = m_note.Record().m_strResume;
         dialog.m_pTextChild = m_note.m_pTextChild;
         if (dialog.exec() != QDialog::Accepted || m_note.m_bDestroying)
             return 0;
@@ -136,7 +136,7 @@ int CNoteCommands::Send(int32_t* keepLocalCopy)
         options.nDisplaySeconds = dialog.m_nDisplaySeconds;
         recipients = dialog.m_aChosenNames;
     }
-    m_note.Save();
+    m_note.Record().Save();
     const QList<SSendReport> reports =
         ::SendNote(m_note.Record(), m_note.TextForSending(), recipients, options);
     bool sent = !reports.isEmpty();
@@ -144,21 +144,21 @@ int CNoteCommands::Send(int32_t* keepLocalCopy)
         if (report.status == SendDone)
             continue;
         sent = false;
-        const QString text = SendErrorText(report, m_note.Settings().m_strSharedDir);
+        const QString text = SendErrorText(report, m_note.Record().Settings().m_strSharedDir);
         if (!text.isEmpty())
             Platform::MessageBox(&m_note, text, MB_OK);
     }
     // A note that did not reach every recipient stays, whatever was asked.
     if (!sent)
         *keepLocalCopy = 1;
-    m_note.Save();
+    m_note.Record().Save();
     return 1;
 }
 
 void CNoteCommands::ToggleNotifyList()
 {
     CNoteHost* main = m_note.m_pHost;
-    CSettings& settings = m_note.Settings();
+    CSettings& settings = m_note.Record().Settings();
     settings.m_bNotifyOn = settings.m_bNotifyOn ? 0 : 1;
     main->ShowNotifyList(settings.m_bNotifyOn != 0);
 }
@@ -167,14 +167,14 @@ void CNoteCommands::Rename()
 {
     if (!m_note.EditResume())
         return;
-    if (m_note.m_bReduced) {
+    if (m_note.Record().m_bReduced) {
         // The reduced window follows the title's width at once.
-        m_note.m_bMoved = 0;
-        m_note.ComputeReducedRect();
-        m_note.setGeometry(m_note.m_rcReduced.ToQRect());
+        m_note.Record().m_bMoved = 0;
+        m_note.Record().ComputeReducedRect();
+        m_note.setGeometry(m_note.Record().m_rcReduced.ToQRect());
         m_note.show();
         m_note.update();
-        m_note.m_bMoved = 1;
+        m_note.Record().m_bMoved = 1;
     } else {
         const int frame = m_note.Frame();
         m_note.update(frame + 120, frame, qMax(0, m_note.width() - 2 * frame - 120),
@@ -188,14 +188,14 @@ void CNoteCommands::ChooseBackground()
     bool accepted = false;
     bool defaultStored = false;
     {
-        CDlgBgChoice dialog(m_note.Settings(), &m_note);
-        dialog.m_nBgKind = m_note.m_nBgKind;
-        dialog.m_crBg = m_note.m_crBg;
+        CDlgBgChoice dialog(m_note.Record().Settings(), &m_note);
+        dialog.m_nBgKind = m_note.Record().m_nBgKind;
+        dialog.m_crBg = m_note.Record().m_crBg;
         accepted = dialog.exec() == QDialog::Accepted;
         defaultStored = dialog.m_bDefaultStored != 0;
         if (accepted && !m_note.m_bDestroying) {
-            m_note.m_nBgKind = dialog.m_nBgKind;
-            m_note.m_crBg = dialog.m_crBg;
+            m_note.Record().m_nBgKind = dialog.m_nBgKind;
+            m_note.Record().m_crBg = dialog.m_crBg;
         }
     }
     if (accepted && !m_note.m_bDestroying) {

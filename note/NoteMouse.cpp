@@ -30,7 +30,7 @@ CNoteMouse::~CNoteMouse()
 
 Qt::Edges CNoteMouse::ResizeEdgesAt(const QPoint& pos) const
 {
-    if (m_note.m_bReduced)
+    if (m_note.Record().m_bReduced)
         return {};
     Qt::Edges edges;
     const int f = SM_CXFRAME;
@@ -51,7 +51,7 @@ void CNoteMouse::Press(QMouseEvent* event)
     const QPoint global = event->globalPosition().toPoint();
     // While a drag or a resize runs, other buttons do nothing: the left button's release
     // ends it, and nothing may open meanwhile.
-    if (m_note.m_bDragging || m_eResizeEdges)
+    if (m_note.Record().m_bDragging || m_eResizeEdges)
         return;
     if (event->button() == Qt::LeftButton) {
         const Qt::Edges edges = ResizeEdgesAt(pos);
@@ -85,7 +85,7 @@ void CNoteMouse::OnLeftPress(const QPoint& client, const QPoint& global, Qt::Key
         m_note.update();
         return;
     }
-    if (m_note.m_bConfidential && !m_note.m_bReduced) {
+    if (m_note.Record().m_bConfidential && !m_note.Record().m_bReduced) {
         if (m_note.m_fnUnlock)
             m_note.m_fnUnlock();
         return;
@@ -94,18 +94,18 @@ void CNoteMouse::OnLeftPress(const QPoint& client, const QPoint& global, Qt::Key
     const int y = client.y();
 
     const uint32_t now = Platform::Clock().TickCount();
-    if (m_note.m_bClickPending &&
-        now - m_note.m_dwClickTick <= m_note.Settings().m_dwDoubleClickSpeed &&
+    if (m_note.Record().m_bClickPending &&
+        now - m_note.Record().m_dwClickTick <= m_note.Record().Settings().m_dwDoubleClickSpeed &&
         y <= kStripLastRow) {
-        m_note.m_bClickPending = 0;
+        m_note.Record().m_bClickPending = 0;
         if (m_note.m_fnToggleReduced)
             m_note.m_fnToggleReduced(keys);
         return;
     }
-    m_note.m_bClickPending = 1;
-    m_note.m_dwClickTick = now;
+    m_note.Record().m_bClickPending = 1;
+    m_note.Record().m_dwClickTick = now;
 
-    const int hit = CCaptionHitTest::LeftButton(x, y, m_note.m_bReduced);
+    const int hit = CCaptionHitTest::LeftButton(x, y, m_note.Record().m_bReduced);
     if (hit >= 0)
         m_note.PressButton(hit, false, keys);
     else if (hit == CCaptionHitTest::HIT_TITLE)
@@ -118,11 +118,12 @@ void CNoteMouse::RightPress(const QPoint& client)
         m_note.update();
         return;
     }
-    const int hit = CCaptionHitTest::RightButton(client.x(), client.y(), m_note.m_bReduced);
+    const int hit =
+        CCaptionHitTest::RightButton(client.x(), client.y(), m_note.Record().m_bReduced);
     if (hit >= 0) {
         m_note.PressButton(hit, true, Qt::NoModifier);
     } else if (hit == CCaptionHitTest::HIT_TITLE) {
-        if (m_note.m_bHelpMode)
+        if (m_note.Record().m_bHelpMode)
             m_note.LeaveHelpMode(CWndNote::HELP_TITLE_AREA);
         else
             m_note.OnButtonCommand(hit, true, Qt::NoModifier);
@@ -133,27 +134,28 @@ void CNoteMouse::RightPress(const QPoint& client)
 
 void CNoteMouse::StartDrag(const QPoint& client, const QPoint& global, Qt::KeyboardModifiers keys)
 {
-    if (m_note.m_bHelpMode) {
+    if (m_note.Record().m_bHelpMode) {
         m_note.LeaveHelpMode(CWndNote::HELP_TITLE_AREA);
         return;
     }
-    m_note.SetScreen(CWndNote::VirtualDesktop());
-    if (m_note.m_bReduced && (keys & Qt::ControlModifier)) {
+    m_note.Record().SetScreen(CWndNote::VirtualDesktop());
+    if (m_note.Record().m_bReduced && (keys & Qt::ControlModifier)) {
         m_note.m_pHost->CollectColumn(&m_note);
-        m_note.m_bGroupDrag = 1;
+        m_note.Record().m_bGroupDrag = 1;
     }
-    const SRect reference =
-        m_note.m_bGroupDrag ? m_note.m_pHost->ColumnRect() : SRect::FromQRect(m_note.geometry());
+    const SRect reference = m_note.Record().m_bGroupDrag ? m_note.m_pHost->ColumnRect()
+                                                         : SRect::FromQRect(m_note.geometry());
     const int f = m_note.Frame();
-    m_rcCursorClip = CDragLimits::CursorClip(client, QPoint(f, f), reference, m_note.Screen());
+    m_rcCursorClip =
+        CDragLimits::CursorClip(client, QPoint(f, f), reference, m_note.Record().Screen());
 
     m_note.grabMouse();
     m_ptDragPos = m_note.geometry().topLeft();
-    m_note.m_ptGrabOffset = client + QPoint(f, f);
-    m_note.m_ptPress = global;
-    m_note.m_bSnapped = 0;
+    m_note.Record().m_ptGrabOffset = client + QPoint(f, f);
+    m_note.Record().m_ptPress = global;
+    m_note.Record().m_bSnapped = 0;
 
-    if (m_note.m_bGroupDrag) {
+    if (m_note.Record().m_bGroupDrag) {
         const SRect c = m_note.m_pHost->ColumnRect();
         const SRect outline{c.left + SM_CXFRAME, c.top + SM_CXFRAME, c.right - SM_CXFRAME,
                             c.bottom - SM_CXFRAME};
@@ -162,32 +164,33 @@ void CNoteMouse::StartDrag(const QPoint& client, const QPoint& global, Qt::Keybo
         m_pOutline->Draw(outline);
         m_note.m_pHost->SetOutlineRect(outline);
     }
-    m_note.m_bDragging = 1;
+    m_note.Record().m_bDragging = 1;
 }
 
 void CNoteMouse::DragTo(const QPoint& global)
 {
     QPoint p = CDragLimits::Confine(global, m_rcCursorClip);
-    if (m_note.m_bReduced) {
+    if (m_note.Record().m_bReduced) {
         QPoint corner = p;
-        if (m_note.m_pHost->Attract(&m_note, &corner, !m_note.m_bGroupDrag)) {
-            const int64_t screenRight = int64_t(m_note.Screen().x()) + m_note.Screen().width();
+        if (m_note.m_pHost->Attract(&m_note, &corner, !m_note.Record().m_bGroupDrag)) {
+            const int64_t screenRight =
+                int64_t(m_note.Record().Screen().x()) + m_note.Record().Screen().width();
             // A snap that would push the note off the right edge is not taken.
-            if (int64_t(m_note.m_rcReduced.Width()) + corner.x() <= screenRight) {
-                p = corner + m_note.m_ptGrabOffset;
-                m_note.m_bSnapped = 1;
+            if (int64_t(m_note.Record().m_rcReduced.Width()) + corner.x() <= screenRight) {
+                p = corner + m_note.Record().m_ptGrabOffset;
+                m_note.Record().m_bSnapped = 1;
             }
         }
     }
-    if (!m_note.m_bGroupDrag) {
-        m_ptDragPos = p - m_note.m_ptGrabOffset;
+    if (!m_note.Record().m_bGroupDrag) {
+        m_ptDragPos = p - m_note.Record().m_ptGrabOffset;
         m_note.move(m_ptDragPos);
         return;
     }
     // The column moves as an outline only; the window stays until the release.
     const int f = m_note.Frame();
     const QPoint clientPoint = p - (m_ptDragPos + QPoint(f, f));
-    const QPoint offset = clientPoint - m_note.m_ptGrabOffset;
+    const QPoint offset = clientPoint - m_note.Record().m_ptGrabOffset;
     const SRect c = m_note.m_pHost->ColumnRect();
     const SRect outline{c.left + offset.x() + SM_CXFRAME, c.top + offset.y() + SM_CXFRAME,
                         c.right + offset.x() - SM_CXFRAME, c.bottom + offset.y() - SM_CXFRAME};
@@ -198,22 +201,24 @@ void CNoteMouse::DragTo(const QPoint& global)
 
 void CNoteMouse::EndDrag(const QPoint& global)
 {
-    const QPoint p = m_note.m_bDragging ? CDragLimits::Confine(global, m_rcCursorClip) : global;
-    if (m_note.m_bClickPending && Platform::Clock().TickCount() - m_note.m_dwClickTick >
-                                      m_note.Settings().m_dwDoubleClickSpeed)
-        m_note.m_bClickPending = 0;
-    if (!m_note.m_bDragging)
+    const QPoint p =
+        m_note.Record().m_bDragging ? CDragLimits::Confine(global, m_rcCursorClip) : global;
+    if (m_note.Record().m_bClickPending &&
+        Platform::Clock().TickCount() - m_note.Record().m_dwClickTick >
+            m_note.Record().Settings().m_dwDoubleClickSpeed)
+        m_note.Record().m_bClickPending = 0;
+    if (!m_note.Record().m_bDragging)
         return;
-    m_note.m_bDragging = 0;
+    m_note.Record().m_bDragging = 0;
     m_note.releaseMouse();
-    if (m_note.m_bGroupDrag && m_pOutline)
+    if (m_note.Record().m_bGroupDrag && m_pOutline)
         m_pOutline->Erase();
-    if (p != m_note.m_ptPress)
-        m_note.m_bMoved = 1;
+    if (p != m_note.Record().m_ptPress)
+        m_note.Record().m_bMoved = 1;
 
-    if (!m_note.m_bSnapped) {
-        m_ptDragPos = p - m_note.m_ptGrabOffset;
-    } else if (m_note.m_bGroupDrag) {
+    if (!m_note.Record().m_bSnapped) {
+        m_ptDragPos = p - m_note.Record().m_ptGrabOffset;
+    } else if (m_note.Record().m_bGroupDrag) {
         const SRect o = m_note.m_pHost->OutlineRect();
         m_ptDragPos = QPoint(o.left - SM_CXFRAME + 1, o.top - SM_CXFRAME + 1);
     }
@@ -221,27 +226,28 @@ void CNoteMouse::EndDrag(const QPoint& global)
     m_note.m_bMoveSeen = false;
     // Where the note was put, not where the window system last reported it: reports of
     // the drag's earlier moves may still be on their way.
-    m_note.m_rcWork = SRect{m_ptDragPos.x(), m_ptDragPos.y(), m_ptDragPos.x() + m_note.width(),
-                            m_ptDragPos.y() + m_note.height()};
-    if (m_note.m_bReduced) {
-        m_note.m_rcReduced = m_note.m_rcWork;
+    m_note.Record().m_rcWork =
+        SRect{m_ptDragPos.x(), m_ptDragPos.y(), m_ptDragPos.x() + m_note.width(),
+              m_ptDragPos.y() + m_note.height()};
+    if (m_note.Record().m_bReduced) {
+        m_note.Record().m_rcReduced = m_note.Record().m_rcWork;
         m_note.PlaceNormalRect();
         m_note.m_pHost->AppendToColumn(&m_note);
     } else {
-        m_note.m_rcNormal = m_note.m_rcWork;
-        if (m_note.m_bMoved) {
-            m_note.m_rcReduced.left = m_note.m_rcNormal.left;
-            m_note.m_rcReduced.top = m_note.m_rcNormal.top;
+        m_note.Record().m_rcNormal = m_note.Record().m_rcWork;
+        if (m_note.Record().m_bMoved) {
+            m_note.Record().m_rcReduced.left = m_note.Record().m_rcNormal.left;
+            m_note.Record().m_rcReduced.top = m_note.Record().m_rcNormal.top;
         }
-        m_note.ComputeReducedRect();
+        m_note.Record().ComputeReducedRect();
     }
-    m_note.Save();
-    if (m_note.m_bGroupDrag) {
+    m_note.Record().Save();
+    if (m_note.Record().m_bGroupDrag) {
         delete m_pOutline;
         m_pOutline = nullptr;
         m_note.update();
         m_note.m_pHost->RestackColumn(&m_note);
-        m_note.m_bGroupDrag = 0;
+        m_note.Record().m_bGroupDrag = 0;
     }
 }
 
@@ -258,7 +264,7 @@ void CNoteMouse::Move(QMouseEvent* event)
             EndOwnResize();
         return;
     }
-    if (m_note.m_bDragging) {
+    if (m_note.Record().m_bDragging) {
         if (held)
             DragTo(global);
         else
@@ -326,7 +332,7 @@ void CNoteMouse::UpdateCursor(const QPoint& pos)
         m_note.setCursor(Qt::SizeHorCursor);
     else if (e & (Qt::TopEdge | Qt::BottomEdge))
         m_note.setCursor(Qt::SizeVerCursor);
-    else if (m_note.m_bHelpMode)
+    else if (m_note.Record().m_bHelpMode)
         m_note.setCursor(CWndNote::HelpCursor());
     else
         m_note.setCursor(Qt::ArrowCursor);

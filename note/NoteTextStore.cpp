@@ -48,9 +48,10 @@ void CNoteTextStore::TextEdited()
 {
     // Loading a text changes it too, but leaves nothing to save; a note closing or not yet
     // made saves at its own moment, and so does an arrival until it is taken in.
-    if (!m_note.m_bWindowMade || m_note.m_bCreating || m_note.m_bDestroying || m_note.m_bClosing ||
-        !m_note.m_pTextChild || !m_note.m_pTextChild->document()->isModified() ||
-        m_note.m_nOrigin == OriginArrived)
+    if (!m_note.m_bWindowMade || m_note.Record().m_bCreating || m_note.m_bDestroying ||
+        m_note.m_bClosing || !m_note.m_pTextChild ||
+        !m_note.m_pTextChild->document()->isModified() ||
+        m_note.Record().m_nOrigin == OriginArrived)
         return;
     // The save waits for a pause in the typing, so a long text is not written at every key;
     // typing that never pauses is still saved now and then.
@@ -72,7 +73,7 @@ bool CNoteTextStore::OnTimer(int timerId)
     m_idleSaveTimer.stop();
     if (m_note.m_pTextChild && m_note.m_pTextChild->document()->isModified() &&
         !m_note.m_bDestroying)
-        m_note.Save();
+        m_note.Record().Save();
     return true;
 }
 
@@ -80,7 +81,7 @@ void CNoteTextStore::Load(QStringList* messages)
 {
     // A text file that cannot be read is never saved over: it is moved aside, and the note
     // starts empty. Files in the shared directory are not the note's to move.
-    const bool ownFile = m_note.m_nOrigin != OriginArrived;
+    const bool ownFile = m_note.Record().m_nOrigin != OriginArrived;
     auto keep = [this, ownFile](CRtfEdit::ELoad result) -> QString {
         // The message says what becomes of the text: no second message at the first save.
         m_note.m_bSaveFailureTold = true;
@@ -90,9 +91,9 @@ void CNoteTextStore::Load(QStringList* messages)
         if (!ownFile)
             return QString();
         const QString aside =
-            PrivateFile::MoveAside(m_note.m_strTextPath, QStringLiteral(".damaged"));
+            PrivateFile::MoveAside(m_note.Record().m_strTextPath, QStringLiteral(".damaged"));
         if (aside.isEmpty()) {
-            m_strKeptTextPath = m_note.m_strTextPath;
+            m_strKeptTextPath = m_note.Record().m_strTextPath;
             return QStringLiteral("It could not be moved aside and stays as it is: the note "
                                   "starts empty, and its text is not saved over that file.");
         }
@@ -100,10 +101,10 @@ void CNoteTextStore::Load(QStringList* messages)
             .arg(QDir::toNativeSeparators(aside));
     };
     CRtfEdit::ELoad result = CRtfEdit::LoadMissing;
-    const bool loaded = m_note.m_pTextChild->LoadText(m_note.m_strTextPath, CRtfEdit::NoteStorage,
-                                                      &result, keep, messages);
+    const bool loaded = m_note.m_pTextChild->LoadText(
+        m_note.Record().m_strTextPath, CRtfEdit::NoteStorage, &result, keep, messages);
     // A missing file is the empty note: nothing to write while it stays empty.
-    m_bNoTextFile = m_note.m_nOrigin == OriginOwn && result == CRtfEdit::LoadMissing;
+    m_bNoTextFile = m_note.Record().m_nOrigin == OriginOwn && result == CRtfEdit::LoadMissing;
     if (!loaded) {
         // The empty note; a file that was opened, even refused, drops the paragraph
         // defaults still to come, as a load does.
@@ -113,11 +114,11 @@ void CNoteTextStore::Load(QStringList* messages)
     }
     if (loaded || m_bNoTextFile) {
         m_note.m_pTextChild->document()->setModified(false);
-        m_strTextOnDisk = m_note.m_strTextPath;
+        m_strTextOnDisk = m_note.Record().m_strTextPath;
     } else if (result != CRtfEdit::LoadMissing) {
         // The note starts empty, and nothing is written until the user changes it.
         m_note.m_pTextChild->document()->setModified(false);
-        m_strTextOnDisk = m_note.m_strTextPath;
+        m_strTextOnDisk = m_note.Record().m_strTextPath;
         m_bTextFileUnreadable = true;
     }
 }

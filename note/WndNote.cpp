@@ -119,32 +119,32 @@ QRect CWndNote::VirtualDesktop()
     return screen ? screen->virtualGeometry() : QRect(0, 0, 1024, 768);
 }
 
-CWndNote::CWndNote(CNoteHost* pHost, int16_t nId, int32_t nOrigin,
-                   const SArrival* arrival)
+CWndNote::CWndNote(CNoteHost* pHost, int16_t nId, int32_t nOrigin, const SArrival* arrival)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint),
       // A new note is centred on the monitor the user is at, not across the desktop.
-      CNoteRecord(pHost->NoteSettings(), nId == -1 ? Screens::PointerArea() : VirtualDesktop(), nId,
-                  nOrigin, &CWndNote::MeasureTitle,
-                  arrival && nOrigin == OriginArrived ? &arrival->strRecord : nullptr),
+      m_record(pHost->NoteSettings(), nId == -1 ? Screens::PointerArea() : VirtualDesktop(), nId,
+               nOrigin, &CWndNote::MeasureTitle,
+               arrival && nOrigin == OriginArrived ? &arrival->strRecord : nullptr),
       m_pHost(pHost)
 {
-    SetScreen(VirtualDesktop());
+    m_record.SetScreen(VirtualDesktop());
     if (nId != -1) {
         // Stored where a monitor may be no more: each state's rectangle comes back onto
         // the nearest monitor.
         const QList<QRect> areas = Screens::Areas();
-        m_rcNormal = SRect::FromQRect(Screens::KeepOnAScreen(areas, m_rcNormal.ToQRect()));
-        const QRect reduced = m_rcReduced.ToQRect();
+        m_record.m_rcNormal =
+            SRect::FromQRect(Screens::KeepOnAScreen(areas, m_record.m_rcNormal.ToQRect()));
+        const QRect reduced = m_record.m_rcReduced.ToQRect();
         const QRect kept = Screens::KeepOnAScreen(areas, reduced);
         if (kept != reduced) {
-            m_rcReduced = SRect::FromQRect(kept);
-            ComputeReducedRect();
+            m_record.m_rcReduced = SRect::FromQRect(kept);
+            m_record.ComputeReducedRect();
         }
-        m_rcWork = m_bReduced ? m_rcReduced : m_rcNormal;
+        m_record.m_rcWork = m_record.m_bReduced ? m_record.m_rcReduced : m_record.m_rcNormal;
         // The user's own places are kept for the screen they were stored on; a place that
         // came with a note from someone else's screen is taken as it is shown here.
-        if (m_nOrigin == OriginOwn)
-            KeepStoredPlace();
+        if (m_record.m_nOrigin == OriginOwn)
+            m_record.KeepStoredPlace();
     }
     if (nOrigin == OriginArrived) {
         m_pArrival = std::make_unique<CArrivedNote>(
@@ -152,7 +152,7 @@ CWndNote::CWndNote(CNoteHost* pHost, int16_t nId, int32_t nOrigin,
         // The number of the exchange file belongs to the senders: it names nothing of
         // the user's. The note is the user's under a number of her own from the start,
         // so no save, however early, can reach a record or a text file she has.
-        AllocateId();
+        m_record.AllocateId();
     }
     setWindowTitle(QStringLiteral("ANote"));
     // Nothing shows the icon of a frameless tool window: none is sent with it, rather
@@ -161,12 +161,12 @@ CWndNote::CWndNote(CNoteHost* pHost, int16_t nId, int32_t nOrigin,
     setAttribute(Qt::WA_DeleteOnClose, false);
     setMouseTracking(true);
     HelpCursor(); // loaded once for all notes, with the first
-    m_fnHasBottomButton = [this] { return m_pNotifyButton || m_pContinueButton; };
-    m_fnRemoveFromList = [this] { m_pHost->RemoveFromList(this); };
-    m_fnSaveText = [this](const QString& path, QString* failure) {
+    m_record.m_fnHasBottomButton = [this] { return m_pNotifyButton || m_pContinueButton; };
+    m_record.m_fnRemoveFromList = [this] { m_pHost->RemoveFromList(this); };
+    m_record.m_fnSaveText = [this](const QString& path, QString* failure) {
         return m_textStore.SaveText(path, failure);
     };
-    m_fnSaveOutcome = [this](const QString& failure) { ReportSaveOutcome(failure); };
+    m_record.m_fnSaveOutcome = [this](const QString& failure) { ReportSaveOutcome(failure); };
     m_fnButtonCommand = [this](int slot, bool rightButton, Qt::KeyboardModifiers keys) {
         RunButtonCommand(slot, rightButton, keys);
     };
@@ -258,22 +258,22 @@ const QCursor& CWndNote::HelpCursor()
 
 int CWndNote::Frame() const
 {
-    return m_bReduced ? SM_CXBORDER : SM_CXFRAME;
+    return m_record.m_bReduced ? SM_CXBORDER : SM_CXFRAME;
 }
 
 SRect& CWndNote::StateRect()
 {
-    return m_bReduced ? m_rcReduced : m_rcNormal;
+    return m_record.m_bReduced ? m_record.m_rcReduced : m_record.m_rcNormal;
 }
 
 bool CWndNote::IgnoresPresses() const
 {
-    return m_nDisplaySeconds > 0 || m_pNotifyButton || m_pContinueButton;
+    return m_record.m_nDisplaySeconds > 0 || m_pNotifyButton || m_pContinueButton;
 }
 
 void CWndNote::ApplyFrameStyle()
 {
-    if (m_bReduced) {
+    if (m_record.m_bReduced) {
         setMinimumSize(0, 0);
     } else {
         // Raising the limit may grow the window at once; that is no size change of the
@@ -288,7 +288,7 @@ void CWndNote::ApplyFrameStyle()
 
 void CWndNote::PlaceNormalRect()
 {
-    CAttraction::PlaceNormalRect(*this);
+    CAttraction::PlaceNormalRect(m_record);
 }
 
 QSize CWndNote::MeasureTitle(const QString& title)
@@ -316,17 +316,17 @@ QSize CWndNote::MeasureTitle(const QString& title)
 
 void CWndNote::EffectiveBackground(int* kind, uint32_t* color) const
 {
-    *kind = m_nBgKind;
-    *color = m_crBg;
-    if (m_nBgKind == 100) {
-        *kind = Settings().m_nStyle;
-        *color = Settings().m_crColor;
+    *kind = m_record.m_nBgKind;
+    *color = m_record.m_crBg;
+    if (m_record.m_nBgKind == 100) {
+        *kind = m_record.Settings().m_nStyle;
+        *color = m_record.Settings().m_crColor;
     }
 }
 
 bool CWndNote::CreateNoteWindow()
 {
-    const SRect& r = m_rcWork;
+    const SRect& r = m_record.m_rcWork;
     ApplyFrameStyle();
     setGeometry(r.ToQRect());
     m_bWindowMade = true;
@@ -377,7 +377,8 @@ bool CWndNote::OnCreate()
     // A stored note of the user's makes and fills its text before its window shows: the
     // text then comes up with the window, laid out once, and a window already on the
     // screen is not told of a child appearing. A failed load is told once the note shows.
-    const bool textFirst = m_nId != -1 && !m_bReduced && m_nOrigin != OriginArrived;
+    const bool textFirst =
+        m_record.m_nId != -1 && !m_record.m_bReduced && m_record.m_nOrigin != OriginArrived;
     QStringList loadMessages;
     const bool textMade = textFirst && CreateTextChild(&loadMessages);
     // In a batch the window system is not to activate each one as it appears either.
@@ -387,13 +388,13 @@ bool CWndNote::OnCreate()
     ComeToFront();
     m_pHost->CountOpenNote(1);
 
-    if (m_nId == -1 && m_nOrigin != OriginArrived) {
-        m_bCreating = 1;
+    if (m_record.m_nId == -1 && m_record.m_nOrigin != OriginArrived) {
+        m_record.m_bCreating = 1;
         if (!EditResume())
             return false;
         update();
-        m_bCreating = 0;
-        AllocateId();
+        m_record.m_bCreating = 0;
+        m_record.AllocateId();
         LayoutChildRect();
         if (!MakeTextChild(false))
             return true;
@@ -401,8 +402,8 @@ bool CWndNote::OnCreate()
         m_pTextChild->show();
         activateWindow();
         m_pTextChild->setFocus();
-    } else if (m_bReduced) {
-        m_bChildPending = 1;
+    } else if (m_record.m_bReduced) {
+        m_record.m_bChildPending = 1;
     } else if (textFirst) {
         if (!textMade)
             return true;
@@ -413,36 +414,36 @@ bool CWndNote::OnCreate()
             return true;
         LoadArrivedText();
         ApplyTextBackground();
-        if (!m_bConfidential)
+        if (!m_record.m_bConfidential)
             m_pTextChild->show();
     }
 
-    if (m_nOrigin == OriginArrived)
+    if (m_record.m_nOrigin == OriginArrived)
         TakeInArrival();
 
-    Save();
+    m_record.Save();
 
-    if (m_bAlarmOn) {
+    if (m_record.m_bAlarmOn) {
         if (m_alarmRules.IsPast()) {
-            m_bReportCreateNow = 0;
+            m_record.m_bReportCreateNow = 0;
             m_pHost->SetCreatingNotes(false);
         }
         OnLookForAlarm();
     }
 
-    if (m_bReportCreateNow)
+    if (m_record.m_bReportCreateNow)
         m_pHost->OnEndNoteCreate(this);
     return true;
 }
 
 bool CWndNote::MakeTextChild(bool forText)
 {
-    const SRect& c = m_rcChild;
-    const int frame = m_bReduced ? SM_CXBORDER : SM_CXFRAME;
+    const SRect& c = m_record.m_rcChild;
+    const int frame = m_record.m_bReduced ? SM_CXBORDER : SM_CXFRAME;
     // Shown once its text and colour are in: a text loaded into a child not yet shown is
     // laid out once, when it is.
     m_pTextChild = new CRtfEdit(this, QRect(c.left + frame, c.top + frame, c.Width(), c.Height()),
-                                IDC_TEXT_CHILD, Settings().Registry(),
+                                IDC_TEXT_CHILD, m_record.Settings().Registry(),
                                 forText ? CRtfEdit::StartForText : CRtfEdit::StartHidden);
     connect(m_pTextChild->document(), &QTextDocument::contentsChanged, this,
             &CWndNote::OnTextEdited);
@@ -458,10 +459,10 @@ void CWndNote::OnTextEdited()
 
 bool CWndNote::SaveBeforeExit()
 {
-    if (m_bClosed || m_bDestroying)
+    if (m_record.m_bClosed || m_bDestroying)
         return true;
     m_bClosing = true;
-    return Save();
+    return m_record.Save();
 }
 
 int16_t CWndNote::SharedNumber() const
@@ -495,7 +496,7 @@ void CWndNote::TakeInArrival()
         Platform::Beep(5);
         break;
     case CArrivedNote::AnnounceWave:
-        Platform::PlayWave(Settings().m_strReceiveWaveFile);
+        Platform::PlayWave(m_record.Settings().m_strReceiveWaveFile);
         break;
     case CArrivedNote::AnnounceNothing:
         break;
@@ -513,7 +514,7 @@ void CWndNote::TakeInArrival()
 
     // The question about an unknown sender waits until the scan is over: the scan goes
     // on meanwhile, and the same sender is asked about once.
-    if (arrived.SenderIsUnknown() && main->FirstQuestionAbout(m_strAuthor)) {
+    if (arrived.SenderIsUnknown() && main->FirstQuestionAbout(m_record.m_strAuthor)) {
         const QPointer<CWndNote> self(this);
         QMetaObject::invokeMethod(
             this,
@@ -525,10 +526,10 @@ void CWndNote::TakeInArrival()
     }
 
     arrived.WriteReceipt();
-    if (m_nNotifyReadId != 0)
+    if (m_record.m_nNotifyReadId != 0)
         ShowNotifyButton();
-    if (m_nDisplaySeconds > 0)
-        StartNoteTimer(TIMER_TEMPORARY, m_nDisplaySeconds * 1000);
+    if (m_record.m_nDisplaySeconds > 0)
+        StartNoteTimer(TIMER_TEMPORARY, m_record.m_nDisplaySeconds * 1000);
     StartNoteTimer(TIMER_TO_FRONT, 1000);
 }
 
@@ -561,7 +562,7 @@ void CWndNote::ReportSaveOutcome(const QString& failure)
     const QString text =
         QStringLiteral("The note \"%1\" could not be saved: %2.\n\nWhat was saved before is "
                        "kept. Plumtak tries again at the next save.")
-            .arg(m_strResume.trimmed(), failure);
+            .arg(m_record.m_strResume.trimmed(), failure);
     if (m_bClosing) {
         // The note goes away with the program: what it could not save is lost now, and no
         // one would see a box any more.
@@ -593,7 +594,7 @@ bool CWndNote::CreateTextChild(QStringList* messages)
     LoadNoteText(messages);
     ApplyTextBackground();
     // Said either way: a child neither shown nor hidden shows with its window.
-    m_pTextChild->setVisible(!m_bConfidential);
+    m_pTextChild->setVisible(!m_record.m_bConfidential);
     return true;
 }
 
@@ -602,56 +603,56 @@ void CWndNote::ApplyTextBackground()
     if (!m_pTextChild)
         return;
     const bool useSystem =
-        m_nBgKind == 0 || (m_nBgKind == 100 && Settings().m_nStyle == 0);
-    m_pTextChild->SetBackgroundColor(useSystem, m_crBg);
+        m_record.m_nBgKind == 0 || (m_record.m_nBgKind == 100 && m_record.Settings().m_nStyle == 0);
+    m_pTextChild->SetBackgroundColor(useSystem, m_record.m_crBg);
 }
 
 void CWndNote::LayoutChildRect()
 {
-    const int frame = m_bReduced ? SM_CXBORDER : SM_CXFRAME;
+    const int frame = m_record.m_bReduced ? SM_CXBORDER : SM_CXFRAME;
     const int clientWidth = width() - 2 * frame;
     const int clientHeight = height() - 2 * frame;
-    const bool button = !m_bReduced && (m_pNotifyButton || m_pContinueButton);
-    m_rcChild = SRect{0, STRIP_HEIGHT, clientWidth, clientHeight - (button ? 30 : 0)};
+    const bool button = !m_record.m_bReduced && (m_pNotifyButton || m_pContinueButton);
+    m_record.m_rcChild = SRect{0, STRIP_HEIGHT, clientWidth, clientHeight - (button ? 30 : 0)};
 }
 
 void CWndNote::PlaceTextChild()
 {
     LayoutChildRect();
-    const int frame = m_bReduced ? SM_CXBORDER : SM_CXFRAME;
-    m_pTextChild->setGeometry(m_rcChild.left + frame, m_rcChild.top + frame, m_rcChild.Width(),
-                              m_rcChild.Height());
+    const int frame = m_record.m_bReduced ? SM_CXBORDER : SM_CXFRAME;
+    m_pTextChild->setGeometry(m_record.m_rcChild.left + frame, m_record.m_rcChild.top + frame,
+                              m_record.m_rcChild.Width(), m_record.m_rcChild.Height());
 }
 
 bool CWndNote::EditResume()
 {
     CDlgResume dialog(this);
-    dialog.m_strResume = m_strResume;
-    dialog.m_bAllowCancel = m_bCreating ? 1 : 0;
+    dialog.m_strResume = m_record.m_strResume;
+    dialog.m_bAllowCancel = m_record.m_bCreating ? 1 : 0;
     dialog.m_rcOwner = frameGeometry();
     const CModalScope scope(*this);
     const int result = dialog.exec();
     if (m_bDestroying)
         return false; // closed while the prompt was open
     if (result != QDialog::Accepted) {
-        if (m_bCreating) {
-            DeleteNote();
+        if (m_record.m_bCreating) {
+            m_record.DeleteNote();
             m_bDestroying = true;
             CleanUp();
             hide();
         }
         return false;
     }
-    m_strResume = dialog.m_strResume;
-    Save();
+    m_record.m_strResume = dialog.m_strResume;
+    m_record.Save();
     return true;
 }
 
 void CWndNote::CleanUp()
 {
-    if (m_bClosed)
+    if (m_record.m_bClosed)
         return;
-    m_bClosed = 1;
+    m_record.m_bClosed = 1;
     m_pHost->CountOpenNote(-1);
     if (m_pNotifyButton)
         m_pNotifyButton->hide();
@@ -671,7 +672,7 @@ void CWndNote::closeEvent(QCloseEvent* event)
 {
     if (!m_bDestroying) {
         m_bClosing = true;
-        Save();
+        m_record.Save();
         CleanUp();
         m_bDestroying = true;
     }
@@ -682,7 +683,7 @@ void CWndNote::closeEvent(QCloseEvent* event)
 
 void CWndNote::RemoveNote()
 {
-    DeleteNote();
+    m_record.DeleteNote();
     m_bDestroying = true;
     CleanUp();
     hide();
@@ -723,23 +724,23 @@ void CWndNote::OnAlarmTick()
 void CWndNote::Ring()
 {
     const CModalScope scope(*this);
-    RunAlarmSteps(m_alarmRules.Repeat(Settings().m_nRepeatAlarmTime));
+    RunAlarmSteps(m_alarmRules.Repeat(m_record.Settings().m_nRepeatAlarmTime));
 
     update();
     raise();
     activateWindow();
     StartNoteTimer(TIMER_TO_FRONT, 1000);
 
-    if (m_bReduced)
+    if (m_record.m_bReduced)
         ToggleReduced({}); // a locked note asks for its code first
     if (m_bDestroying)
         return;
 
     // The sounds play while the notes go on: the interface is never held for them.
-    if (Settings().m_nAlarmType == 0)
+    if (m_record.Settings().m_nAlarmType == 0)
         Platform::Beep(5);
-    else if (!Settings().m_strAlarmWaveFile.isEmpty())
-        Platform::PlayWave(Settings().m_strAlarmWaveFile, 2);
+    else if (!m_record.Settings().m_strAlarmWaveFile.isEmpty())
+        Platform::PlayWave(m_record.Settings().m_strAlarmWaveFile, 2);
 }
 
 void CWndNote::Blink()
@@ -759,25 +760,25 @@ void CWndNote::EditAlarm()
     const CModalScope scope(*this);
     RunAlarmSteps(m_alarmRules.StopForEditing());
 
-    CDlgAlarm dialog(Settings(), this);
-    dialog.m_bAlarmOn = m_bAlarmOn;
-    dialog.m_dtAlarm = m_dtAlarm;
-    dialog.m_bWindowsEndRing = m_bWindowsEndRing;
-    dialog.m_bWindowsStartRing = m_bWindowsStartRing;
+    CDlgAlarm dialog(m_record.Settings(), this);
+    dialog.m_bAlarmOn = m_record.m_bAlarmOn;
+    dialog.m_dtAlarm = m_record.m_dtAlarm;
+    dialog.m_bWindowsEndRing = m_record.m_bWindowsEndRing;
+    dialog.m_bWindowsStartRing = m_record.m_bWindowsStartRing;
     if (dialog.exec() != QDialog::Accepted || m_bDestroying)
         return; // the timers stay stopped; a blinking after a ring stays off
 
-    m_bAlarmOn = dialog.m_bAlarmOn;
-    m_dtAlarm = dialog.m_dtAlarm;
-    m_bWindowsEndRing = dialog.m_bWindowsEndRing;
-    m_bWindowsStartRing = dialog.m_bWindowsStartRing;
+    m_record.m_bAlarmOn = dialog.m_bAlarmOn;
+    m_record.m_dtAlarm = dialog.m_dtAlarm;
+    m_record.m_bWindowsEndRing = dialog.m_bWindowsEndRing;
+    m_record.m_bWindowsStartRing = dialog.m_bWindowsStartRing;
     const int frame = Frame();
     update(frame + BUTTON_WIDTH * int(CCaptionHitTest::SLOT_ALARM), frame, BUTTON_WIDTH, STRIP_HEIGHT);
-    m_bRepeatBlink = 0;
+    m_record.m_bRepeatBlink = 0;
     // Kept at once rather than at the next deactivation: the alarm is what the user just
     // confirmed.
-    Save();
-    if (m_bAlarmOn)
+    m_record.Save();
+    if (m_record.m_bAlarmOn)
         CheckAlarm();
 }
 
@@ -796,10 +797,10 @@ void CWndNote::RingAtWindowsEnd()
                                        kBottomButtonHeight);
         connect(m_pContinueButton, &QPushButton::clicked, this, &CWndNote::OnContinueButton);
         m_pContinueButton->show();
-        setGeometry(m_rcNormal.left, m_rcNormal.top, m_rcNormal.Width(),
-                    m_rcNormal.Height() + kBottomButtonHeight);
+        setGeometry(m_record.m_rcNormal.left, m_record.m_rcNormal.top, m_record.m_rcNormal.Width(),
+                    m_record.m_rcNormal.Height() + kBottomButtonHeight);
     }
-    if (m_pTextChild && !m_bReduced)
+    if (m_pTextChild && !m_record.m_bReduced)
         PlaceTextChild();
     show();
     raise();
@@ -818,8 +819,8 @@ void CWndNote::OnContinueButton()
     m_pContinueButton->hide();
     m_pContinueButton->deleteLater();
     m_pContinueButton = nullptr;
-    m_rcNormal.bottom -= kBottomButtonHeight;
-    setGeometry(m_rcNormal.ToQRect());
+    m_record.m_rcNormal.bottom -= kBottomButtonHeight;
+    setGeometry(m_record.m_rcNormal.ToQRect());
 }
 
 void CWndNote::changeEvent(QEvent* event)
@@ -842,7 +843,7 @@ void CWndNote::OnLoseActivation()
         cursor.setPosition(0);
         m_pTextChild->setTextCursor(cursor);
     }
-    Save();
+    m_record.Save();
 }
 
 void CWndNote::timerEvent(QTimerEvent* event)
@@ -892,12 +893,12 @@ void CWndNote::OnToFrontTick()
     s_bToFrontSwitch = true;
     m_bMoveSeen = false;
     StateRect() = SRect::FromQRect(geometry());
-    if (m_bReduced)
-        m_rcAttractZone = CAttraction::AttractZone(m_rcReduced, Settings().m_nXAttrac,
-                                                   Settings().m_nYAttrac);
-    if (m_pTextChild && !m_bReduced) {
+    if (m_record.m_bReduced)
+        m_record.m_rcAttractZone = CAttraction::AttractZone(
+            m_record.m_rcReduced, m_record.Settings().m_nXAttrac, m_record.Settings().m_nYAttrac);
+    if (m_pTextChild && !m_record.m_bReduced) {
         PlaceTextChild();
-        m_pTextChild->setVisible(!m_bConfidential && !m_bChildPending);
+        m_pTextChild->setVisible(!m_record.m_bConfidential && !m_record.m_bChildPending);
     }
     repaint();
 }
@@ -920,17 +921,17 @@ void CWndNote::OnSize()
     if (m_bInSize || m_bDestroying)
         return;
     const bool bottomButton = m_pNotifyButton || m_pContinueButton;
-    if (m_nDisplaySeconds > 0 || bottomButton) {
+    if (m_record.m_nDisplaySeconds > 0 || bottomButton) {
         // A temporary note keeps its size; a note with a bottom button takes the changes
         // of its creation and of its growth for the button, and no more.
-        if (!bottomButton || m_nSizePasses >= 2) {
+        if (!bottomButton || m_record.m_nSizePasses >= 2) {
             m_bInSize = true;
             setGeometry(StateRect().ToQRect());
             m_bInSize = false;
             update();
             return;
         }
-        ++m_nSizePasses;
+        ++m_record.m_nSizePasses;
     }
     const int frame = Frame();
     update(frame + 120, frame, qMax(0, width() - 2 * frame - 120), STRIP_HEIGHT);
@@ -941,28 +942,28 @@ void CWndNote::OnSize()
         return;
     const QRect g = geometry();
     const QPoint normalBefore =
-        m_bMoveSeen ? m_ptMovedFrom : QPoint(m_rcNormal.left, m_rcNormal.top);
+        m_bMoveSeen ? m_ptMovedFrom : QPoint(m_record.m_rcNormal.left, m_record.m_rcNormal.top);
     if (g.topLeft() != normalBefore)
-        m_bMoved = 1;
+        m_record.m_bMoved = 1;
     m_bMoveSeen = false;
     StateRect() = SRect::FromQRect(g);
-    if (m_bReduced)
-        m_rcAttractZone = CAttraction::AttractZone(m_rcReduced, Settings().m_nXAttrac,
-                                                   Settings().m_nYAttrac);
-    if (m_pTextChild && !m_bReduced) {
+    if (m_record.m_bReduced)
+        m_record.m_rcAttractZone = CAttraction::AttractZone(
+            m_record.m_rcReduced, m_record.Settings().m_nXAttrac, m_record.Settings().m_nYAttrac);
+    if (m_pTextChild && !m_record.m_bReduced) {
         PlaceTextChild();
-        if (m_bConfidential || m_bChildPending)
+        if (m_record.m_bConfidential || m_record.m_bChildPending)
             m_pTextChild->hide();
     }
-    if (m_nOrigin != OriginOwn)
-        Save();
+    if (m_record.m_nOrigin != OriginOwn)
+        m_record.Save();
 }
 
 void CWndNote::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
     // A drag stores its place when it ends; a note that keeps its size keeps its place.
-    if (!m_bWindowMade || m_bDragging || m_bInSize || IgnoresPresses())
+    if (!m_bWindowMade || m_record.m_bDragging || m_bInSize || IgnoresPresses())
         return;
     SRect& r = StateRect();
     const QPoint pos = geometry().topLeft();
@@ -970,14 +971,14 @@ void CWndNote::moveEvent(QMoveEvent* event)
         return;
     // Moved by someone else (the window manager, a resize by the top or left edge): the
     // next size change still sees where the note stood.
-    if (!m_bReduced && !m_bMoveSeen) {
+    if (!m_record.m_bReduced && !m_bMoveSeen) {
         m_ptMovedFrom = QPoint(r.left, r.top);
         m_bMoveSeen = true;
     }
     r = SRect{pos.x(), pos.y(), pos.x() + r.Width(), pos.y() + r.Height()};
-    if (m_bReduced)
-        m_rcAttractZone = CAttraction::AttractZone(m_rcReduced, Settings().m_nXAttrac,
-                                                   Settings().m_nYAttrac);
+    if (m_record.m_bReduced)
+        m_record.m_rcAttractZone = CAttraction::AttractZone(
+            m_record.m_rcReduced, m_record.Settings().m_nXAttrac, m_record.Settings().m_nYAttrac);
 }
 
 void CWndNote::mousePressEvent(QMouseEvent* event)
@@ -1014,8 +1015,8 @@ void CWndNote::RightPressAt(const QPoint& windowPoint)
 void CWndNote::PressButton(int slot, bool rightButton, Qt::KeyboardModifiers keys)
 {
     if (!rightButton)
-        m_bClickPending = 0;
-    if (m_bHelpMode) {
+        m_record.m_bClickPending = 0;
+    if (m_record.m_bHelpMode) {
         LeaveHelpMode(ButtonHelpTopic(slot));
         return;
     }
@@ -1030,7 +1031,7 @@ void CWndNote::PressButton(int slot, bool rightButton, Qt::KeyboardModifiers key
 
 void CWndNote::LeaveHelpMode(int topic)
 {
-    m_bHelpMode = 0;
+    m_record.m_bHelpMode = 0;
     setCursor(Qt::ArrowCursor);
     Platform::ShowHelp(topic);
 }
@@ -1066,13 +1067,13 @@ std::optional<QByteArray> CWndNote::TextForSending() const
 {
     if (m_pTextChild)
         return RtfCodec::Write(*m_pTextChild->document());
-    if (!m_bChildPending)
+    if (!m_record.m_bChildPending)
         return std::nullopt; // a note without a text area
     // A note restored reduced has its text only in its file until it is enlarged.
-    QFile file(m_strTextPath);
+    QFile file(m_record.m_strTextPath);
     QByteArray rtf;
     if (!file.open(QIODevice::ReadOnly) ||
-        !NoteTextFile::VerifyDestin(file, Settings().m_strYourName) ||
+        !NoteTextFile::VerifyDestin(file, m_record.Settings().m_strYourName) ||
         !NoteTextFile::ReadStream(file, NoteTextFile::NoteStorage, &rtf))
         return QByteArray();
     return rtf;
@@ -1085,7 +1086,7 @@ int CWndNote::SendNote(int32_t* keepLocalCopy)
 
 bool CWndNote::AskCode()
 {
-    CGetConfidentialCode dialog(Settings(), this);
+    CGetConfidentialCode dialog(m_record.Settings(), this);
     const bool given = dialog.exec() == QDialog::Accepted && dialog.m_bAccepted;
     return given && !m_bDestroying;
 }
@@ -1093,45 +1094,45 @@ bool CWndNote::AskCode()
 void CWndNote::ToggleReduced(Qt::KeyboardModifiers keys)
 {
     const CModalScope scope(*this);
-    if (m_bReduced) {
-        if (m_bConfidential) {
+    if (m_record.m_bReduced) {
+        if (m_record.m_bConfidential) {
             if (!AskCode())
                 return; // stays reduced and locked
-            m_bConfidential = 0;
-            m_rcReduced = SRect::FromQRect(geometry());
+            m_record.m_bConfidential = 0;
+            m_record.m_rcReduced = SRect::FromQRect(geometry());
         }
-        m_bReduced = 0;
+        m_record.m_bReduced = 0;
         ApplyFrameStyle();
-        const bool childPending = m_bChildPending != 0;
+        const bool childPending = m_record.m_bChildPending != 0;
         if (childPending)
             CreateTextChild();
         PlaceNormalRect();
-        setGeometry(m_rcNormal.ToQRect());
+        setGeometry(m_record.m_rcNormal.ToQRect());
         if (childPending) {
-            m_bChildPending = 0;
+            m_record.m_bChildPending = 0;
             if (m_pTextChild)
                 m_pTextChild->show();
         } else {
             update();
         }
     } else {
-        m_bReduced = 1;
+        m_record.m_bReduced = 1;
         if (keys & Qt::ControlModifier)
-            m_bConfidential = 1;
+            m_record.m_bConfidential = 1;
         ApplyFrameStyle();
-        if (m_bMoved) {
-            m_rcReduced.left = m_rcNormal.left;
-            m_rcReduced.top = m_rcNormal.top;
+        if (m_record.m_bMoved) {
+            m_record.m_rcReduced.left = m_record.m_rcNormal.left;
+            m_record.m_rcReduced.top = m_record.m_rcNormal.top;
         }
-        ComputeReducedRect();
+        m_record.ComputeReducedRect();
         // The text child stays as it is, below the strip, out of sight.
-        setGeometry(m_rcReduced.ToQRect());
+        setGeometry(m_record.m_rcReduced.ToQRect());
         show();
         update();
     }
     UpdateTextFocus();
-    m_bMoved = 0;
-    Save();
+    m_record.m_bMoved = 0;
+    m_record.Save();
 }
 
 void CWndNote::UpdateTextFocus()
@@ -1139,7 +1140,7 @@ void CWndNote::UpdateTextFocus()
     if (!m_pTextChild)
         return;
     // Text out of sight (reduced) or locked takes no keys and gives nothing to copy.
-    const bool usable = !m_bReduced && !m_bConfidential;
+    const bool usable = !m_record.m_bReduced && !m_record.m_bConfidential;
     m_pTextChild->setFocusPolicy(usable ? Qt::StrongFocus : Qt::NoFocus);
     if (!usable && focusWidget() == m_pTextChild) {
         m_pTextChild->clearFocus();
@@ -1150,19 +1151,19 @@ void CWndNote::UpdateTextFocus()
 void CWndNote::Unlock()
 {
     const CModalScope scope(*this);
-    if (m_bHelpMode) {
+    if (m_record.m_bHelpMode) {
         LeaveHelpMode(HELP_GENERAL);
         return;
     }
     if (!AskCode())
         return;
-    m_bConfidential = 0;
+    m_record.m_bConfidential = 0;
     if (m_pTextChild)
         m_pTextChild->show();
-    m_rcNormal = SRect::FromQRect(geometry());
+    m_record.m_rcNormal = SRect::FromQRect(geometry());
     if (m_pTextChild) {
         PlaceTextChild();
-        if (m_bChildPending)
+        if (m_record.m_bChildPending)
             m_pTextChild->hide();
     }
     UpdateTextFocus();
@@ -1180,8 +1181,8 @@ void CWndNote::ShowNotifyButton()
     m_pNotifyButton->setGeometry(frame, height() - frame, width() - 2 * frame, kBottomButtonHeight);
     connect(m_pNotifyButton, &QPushButton::clicked, this, &CWndNote::OnNotifyButton);
     m_pNotifyButton->show();
-    setGeometry(m_rcNormal.left, m_rcNormal.top, m_rcNormal.Width(),
-                m_rcNormal.Height() + kBottomButtonHeight);
+    setGeometry(m_record.m_rcNormal.left, m_record.m_rcNormal.top, m_record.m_rcNormal.Width(),
+                m_record.m_rcNormal.Height() + kBottomButtonHeight);
 }
 
 void CWndNote::OnNotifyButton()
@@ -1189,7 +1190,7 @@ void CWndNote::OnNotifyButton()
     if (!m_pNotifyButton)
         return;
     const CModalScope scope(*this);
-    WriteNotification(*this, true);
+    WriteNotification(m_record, true);
     if (!m_pNotifyButton || m_bDestroying)
         return;
     // Its own click is still being delivered: the button goes once that is over.
@@ -1198,8 +1199,8 @@ void CWndNote::OnNotifyButton()
     m_pNotifyButton = nullptr;
     // The stored rectangle loses the button's height first, so that a note that keeps
     // its size (a temporary one) keeps the smaller one.
-    m_rcNormal.bottom -= kBottomButtonHeight;
-    setGeometry(m_rcNormal.ToQRect());
+    m_record.m_rcNormal.bottom -= kBottomButtonHeight;
+    setGeometry(m_record.m_rcNormal.ToQRect());
 }
 
 QString CWndNote::SlotImage(int slot) const
@@ -1213,9 +1214,9 @@ QString CWndNote::PressedImage(int slot) const
 {
     switch (slot) {
     case CCaptionHitTest::SLOT_REDUCE:
-        if (m_bConfidential)
+        if (m_record.m_bConfidential)
             return QString();
-        return m_bReduced ? QStringLiteral("ENLARGE_ON") : QStringLiteral("REDUCED_ON");
+        return m_record.m_bReduced ? QStringLiteral("ENLARGE_ON") : QStringLiteral("REDUCED_ON");
     case CCaptionHitTest::SLOT_ALARM:
         return QStringLiteral("ALARM_ON");
     case CCaptionHitTest::SLOT_SEND:
@@ -1242,18 +1243,18 @@ void CWndNote::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (event->key() == Qt::Key_F1) {
-        if ((event->modifiers() & Qt::ShiftModifier) && m_nDisplaySeconds <= 0) {
+        if ((event->modifiers() & Qt::ShiftModifier) && m_record.m_nDisplaySeconds <= 0) {
             if (!HelpCursor().pixmap().isNull()) {
                 setCursor(HelpCursor());
-                m_bHelpMode = 1;
+                m_record.m_bHelpMode = 1;
             }
         } else {
             Platform::ShowHelp(HELP_GENERAL);
         }
         return;
     }
-    if (event->key() == Qt::Key_Escape && m_bHelpMode) {
-        m_bHelpMode = 0;
+    if (event->key() == Qt::Key_Escape && m_record.m_bHelpMode) {
+        m_record.m_bHelpMode = 0;
         setCursor(Qt::ArrowCursor);
         return;
     }
@@ -1262,9 +1263,9 @@ void CWndNote::keyPressEvent(QKeyEvent* event)
 
 QColor CWndNote::PaintStripBackground(QPainter& painter)
 {
-    const int frame = m_bReduced ? SM_CXBORDER : SM_CXFRAME;
+    const int frame = m_record.m_bReduced ? SM_CXBORDER : SM_CXFRAME;
     QRect rect(0, 0, width() - 2 * frame, height() - 2 * frame);
-    if (!m_bCreating)
+    if (!m_record.m_bCreating)
         rect.setHeight(STRIP_HEIGHT);
     int kind = 0;
     uint32_t color = 0;
@@ -1289,15 +1290,17 @@ bool CWndNote::event(QEvent* event)
     const auto* help = static_cast<QHelpEvent*>(event);
     const int frame = Frame();
     const QPoint client = help->pos() - QPoint(frame, frame);
-    const QString title = m_strResume.trimmed();
-    if (title.isEmpty() || CCaptionHitTest::LeftButton(client.x(), client.y(), m_bReduced) !=
-                               CCaptionHitTest::HIT_TITLE) {
+    const QString title = m_record.m_strResume.trimmed();
+    if (title.isEmpty() ||
+        CCaptionHitTest::LeftButton(client.x(), client.y(), m_record.m_bReduced) !=
+            CCaptionHitTest::HIT_TITLE) {
         QToolTip::hideText();
         event->ignore();
         return true;
     }
     // The tip stays while the pointer is on the title area, not on the buttons.
-    const int titleLeft = BUTTON_WIDTH * (m_bReduced ? 1 : int(CCaptionHitTest::SLOT_COUNT));
+    const int titleLeft =
+        BUTTON_WIDTH * (m_record.m_bReduced ? 1 : int(CCaptionHitTest::SLOT_COUNT));
     const QRect area(frame + titleLeft, frame, width() - 2 * frame - titleLeft, STRIP_HEIGHT);
     QToolTip::showText(help->globalPos(), title, this, area);
     return true;
@@ -1306,7 +1309,7 @@ bool CWndNote::event(QEvent* event)
 void CWndNote::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const int frame = m_bReduced ? SM_CXBORDER : SM_CXFRAME;
+    const int frame = m_record.m_bReduced ? SM_CXBORDER : SM_CXFRAME;
 
     // The border: a thin dark outline, and in the normal state a sizing frame inside it.
     painter.fillRect(rect(), palette().color(QPalette::Button));
@@ -1317,9 +1320,9 @@ void CWndNote::paintEvent(QPaintEvent*)
 
     painter.setPen(PaintStripBackground(painter));
     painter.setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
-    const int titleX = m_bReduced ? TITLE_X_REDUCED : TITLE_X_NORMAL;
+    const int titleX = m_record.m_bReduced ? TITLE_X_REDUCED : TITLE_X_NORMAL;
     painter.drawText(QRect(titleX, 0, qMax(0, width() - titleX), STRIP_HEIGHT),
-                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_strResume);
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_record.m_strResume);
 
     const qreal ratio = devicePixelRatioF();
     auto draw = [&](const QString& name, int slot) {
@@ -1327,38 +1330,39 @@ void CWndNote::paintEvent(QPaintEvent*)
         if (!image.isNull())
             painter.drawPixmap(QRect(BUTTON_WIDTH * slot, 0, BUTTON_WIDTH, STRIP_HEIGHT), image);
     };
-    draw(m_bConfidential ? QStringLiteral("CADENAS")
-                         : (m_bReduced ? QStringLiteral("REDUCED_ON") : QStringLiteral("ENLARGE_ON")),
+    draw(m_record.m_bConfidential
+             ? QStringLiteral("CADENAS")
+             : (m_record.m_bReduced ? QStringLiteral("REDUCED_ON") : QStringLiteral("ENLARGE_ON")),
          0);
     // While the button blinks, the phase chooses its image (the mark's colour when reduced).
     const bool blinking = m_timers[TIMER_BLINK].isActive();
     const bool firstPhase = m_alarmRules.ShowsFirstPhase(blinking);
-    if ((m_bAlarmOn || blinking) && !m_bReduced) {
+    if ((m_record.m_bAlarmOn || blinking) && !m_record.m_bReduced) {
         draw(firstPhase ? QStringLiteral("ALARM_ON") : QStringLiteral("ALARM_ON2"), 1);
-    } else if ((m_bAlarmOn || blinking) && m_bReduced) {
+    } else if ((m_record.m_bAlarmOn || blinking) && m_record.m_bReduced) {
         painter.setPen(firstPhase ? QColor(255, 0, 0) : QColor(0, 0, 255));
         for (int k = 4; k >= 0; --k)
             painter.drawLine(20, k, 20 + k, 0);
-    } else if (!m_bReduced) {
+    } else if (!m_record.m_bReduced) {
         draw(QStringLiteral("ALARM_OFF"), 1);
     }
-    if (!m_bReduced) {
+    if (!m_record.m_bReduced) {
         draw(QStringLiteral("SEND_OFF"), 2);
-        draw(m_bStroked ? QStringLiteral("STROKED_ON") : QStringLiteral("STROKED_OFF"), 3);
+        draw(m_record.m_bStroked ? QStringLiteral("STROKED_ON") : QStringLiteral("STROKED_OFF"), 3);
         draw(QStringLiteral("INFO_OFF"), 4);
         draw(QStringLiteral("CLOSE_OFF"), 5);
     }
     for (int slot = 0; slot < CCaptionHitTest::SLOT_COUNT; ++slot)
         if (!m_strSlotImage[slot].isEmpty())
             draw(m_strSlotImage[slot], slot);
-    if (m_bStroked) {
+    if (m_record.m_bStroked) {
         painter.setPen(QPen(QColor(255, 0, 0), 3));
-        painter.drawLine(m_bReduced ? 20 : 120, STRIP_HEIGHT, width() - 2 * frame, 0);
+        painter.drawLine(m_record.m_bReduced ? 20 : 120, STRIP_HEIGHT, width() - 2 * frame, 0);
     }
     painter.end();
 
-    if (!m_bReportCreateNow) {
-        m_bReportCreateNow = 1;
+    if (!m_record.m_bReportCreateNow) {
+        m_record.m_bReportCreateNow = 1;
         m_pHost->SetCreatingNotes(true);
         m_pHost->OnEndNoteCreate(this);
     }

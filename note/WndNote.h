@@ -31,9 +31,12 @@ class QPushButton;
  * CreateNoteWindow and keeps it in its list when that succeeds. A note whose creation
  * failed has already removed itself. A note deletes itself after its window is closed.
  */
-class CWndNote : public QWidget, public CNoteRecord
+class CWndNote : public QWidget
 {
     Q_OBJECT
+    /** The note's data and stored record; first, so that every other member can use it. */
+    CNoteRecord m_record;
+
 public:
     /** Control ids of the note's children. */
     enum { IDC_TEXT_CHILD = 321, IDC_NOTIFY_BUTTON = 11112, IDC_CONTINUE_BUTTON = 11113 };
@@ -286,8 +289,8 @@ public:
     static QSize MeasureTitle(const QString& title);
 
     /** The note's data and stored record. */
-    CNoteRecord& Record() { return *this; }
-    const CNoteRecord& Record() const { return *this; }
+    CNoteRecord& Record() { return m_record; }
+    const CNoteRecord& Record() const { return m_record; }
 
     /** What holds the note; null once the host has gone before it. */
     CNoteHost* Host() const { return m_pHost; }
@@ -392,7 +395,7 @@ private:
     void RunAlarmSteps(const CAlarmRules::SSteps& steps);
 
     /** The rules of the note's alarm, acting on its record. */
-    CAlarmRules m_alarmRules{*this};
+    CAlarmRules m_alarmRules{m_record};
     QBasicTimer m_timers[5];
     int m_nTimerMs[5] = {};
     /** The last save failure was told; cleared by a save that worked. */

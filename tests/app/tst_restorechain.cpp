@@ -35,8 +35,8 @@ QList<int> OpenIds(const CMainWindow& main)
 {
     QList<int> ids;
     for (const CWndNote* note : main.m_aNotes)
-        if (note && !note->m_bClosed)
-            ids << note->m_nId;
+        if (note && !note->Record().m_bClosed)
+            ids << note->Record().m_nId;
     return ids;
 }
 
@@ -124,7 +124,7 @@ void TestRestoreChain::lateDueAlarmLeavesNoBatchBehind()
     QPointer<CWndNote> late = new CWndNote(kit.m_pMain.get(), 20, OriginOwn);
     QVERIFY(late->CreateNoteWindow());
     kit.m_pMain->m_aNotes.append(late);
-    QTRY_COMPARE(late->m_bReportCreateNow, 1); // painted
+    QTRY_COMPARE(late->Record().m_bReportCreateNow, 1); // painted
     QCOMPARE(kit.m_pMain->m_bCreatingNotes, 0);
     QCOMPARE(OpenIds(*kit.m_pMain), (QList<int>{10, 20}));
 
@@ -132,8 +132,8 @@ void TestRestoreChain::lateDueAlarmLeavesNoBatchBehind()
     CWndNote* note = NoteInput::NoteById(*kit.m_pMain, 10);
     QVERIFY(note);
     note->resize(300, 220);
-    QTRY_COMPARE(note->m_rcNormal.Width(), 300);
-    QCOMPARE(note->m_rcNormal.Height(), 220);
+    QTRY_COMPARE(note->Record().m_rcNormal.Width(), 300);
+    QCOMPARE(note->Record().m_rcNormal.Height(), 220);
     QCOMPARE(note->m_pTextChild->width(), 300 - 2 * 4);
 }
 

@@ -317,7 +317,7 @@ void TestNoteFiles::failedSaveToldOnce()
         breakSaves();
         for (const char* words : {" one", " two", " three"}) {
             Type(note, words);
-            note->m_strResume = QStringLiteral("Moved %1").arg(words);
+            note->Record().m_strResume = QStringLiteral("Moved %1").arg(words);
             Deactivate(note, &other);
         }
         // Told once, with the reason; what was saved before is still there.
@@ -339,7 +339,7 @@ void TestNoteFiles::failedSaveToldOnce()
         std::unique_ptr<CFullDisk> full(fault == "disk" ? new CFullDisk(1) : nullptr);
         breakSaves();
         Type(note, " five");
-        note->m_strResume = QStringLiteral("Moved again");
+        note->Record().m_strResume = QStringLiteral("Moved again");
         Deactivate(note, &other);
         QTRY_COMPARE(BoxesSaying(kit.m_answerer, "could not be saved"), 2);
         mendSaves();
@@ -363,16 +363,16 @@ void TestNoteFiles::tooLargeTextTold()
     for (qsizetype i = 0; i < NoteTextFile::MaxTextBytes / 1024 + 64; ++i)
         text += line;
     note->m_pTextChild->document()->setPlainText(text);
-    QVERIFY(!note->Save());
+    QVERIFY(!note->Record().Save());
     QCOMPARE(BoxesSaying(kit.m_answerer, "larger than 16 MiB"), 0); // the box comes queued
     QTRY_COMPARE(BoxesSaying(kit.m_answerer, "larger than 16 MiB"), 1);
     QCOMPARE(FileBytes(path), old); // still something the program reads back
-    QVERIFY(!note->Save());
+    QVERIFY(!note->Record().Save());
     QCoreApplication::processEvents();
     QCOMPARE(BoxesSaying(kit.m_answerer, "could not be saved"), 1);
 
     note->m_pTextChild->document()->setPlainText("short again");
-    QVERIFY(note->Save());
+    QVERIFY(note->Record().Save());
     QCOMPARE(NoteTextOf(path), QString("short again"));
 }
 

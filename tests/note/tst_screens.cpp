@@ -138,11 +138,11 @@ void TestScreens::restoredOntoAMonitor()
     // Whatever the state, the window lies on one monitor, and so does the rectangle of
     // the other state, where the note goes when it is reduced or enlarged.
     QVERIFY(OnOneMonitor(shown));
-    QVERIFY(OnOneMonitor(note->m_rcNormal.ToQRect()));
-    QVERIFY(OnOneMonitor(note->m_rcReduced.ToQRect()));
+    QVERIFY(OnOneMonitor(note->Record().m_rcNormal.ToQRect()));
+    QVERIFY(OnOneMonitor(note->Record().m_rcReduced.ToQRect()));
     // Saved untouched, the note keeps the place it was stored with: the monitor it was
     // on may come back.
-    QVERIFY(note->Save());
+    QVERIFY(note->Record().Save());
     QCOMPARE(kit.StoredRecord(20), record);
 }
 
@@ -176,18 +176,17 @@ void TestScreens::userMoveStoresTheNewPlace()
     Mouse(note, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, {}, to);
     Mouse(note, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, {}, to);
     QVERIFY(OnOneMonitor(note->geometry()));
-    QVERIFY(note->Save());
+    QVERIFY(note->Record().Save());
     const QStringList fields = kit.StoredRecord(20).split(',');
     const QStringList before = record.split(',');
     // What the note holds now is stored: the place the user gave it.
-    const SRect& r = note->m_rcNormal;
-    QCOMPARE(fields.mid(0, 6),
-             (QStringList{QString::number(r.left), QString::number(r.top),
-                          QString::number(r.right), QString::number(r.bottom),
-                          QString::number(note->m_rcReduced.left),
-                          QString::number(note->m_rcReduced.top)}));
+    const SRect& r = note->Record().m_rcNormal;
+    QCOMPARE(fields.mid(0, 6), (QStringList{QString::number(r.left), QString::number(r.top),
+                                            QString::number(r.right), QString::number(r.bottom),
+                                            QString::number(note->Record().m_rcReduced.left),
+                                            QString::number(note->Record().m_rcReduced.top)}));
     QCOMPARE(note->geometry().topLeft(),
-             reduced ? QPoint(note->m_rcReduced.left, note->m_rcReduced.top)
+             reduced ? QPoint(note->Record().m_rcReduced.left, note->Record().m_rcReduced.top)
                      : QPoint(r.left, r.top));
     QVERIFY(fields.mid(reduced ? 4 : 0, 2) != before.mid(reduced ? 4 : 0, 2));
 }

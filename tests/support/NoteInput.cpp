@@ -21,14 +21,14 @@ namespace NoteInput {
 CWndNote* NoteById(CMainWindow& main, int id)
 {
     for (CWndNote* note : main.m_aNotes)
-        if (note->m_nId == id)
+        if (note->Record().m_nId == id)
             return note;
     return nullptr;
 }
 
 int Frame(const CWndNote* note)
 {
-    return note->m_bReduced ? SM_CXBORDER : SM_CXFRAME;
+    return note->Record().m_bReduced ? SM_CXBORDER : SM_CXFRAME;
 }
 
 QPoint Screen(const CWndNote* note, const QPoint& client)
