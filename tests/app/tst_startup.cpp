@@ -2,6 +2,7 @@
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/support/XDisplay.h"
 #include "tests/support/XScenario.h"
 
@@ -42,17 +43,16 @@ bool StartProgram(QProcess& p, const QProcessEnvironment& pe, const QString& run
     if (!p.waitForStarted(10000))
         return false;
     const QString socket = runtimeDir + "/Plumtak1.socket";
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 20000) {
-        QLocalSocket probe;
-        probe.connectToServer(socket);
-        if (probe.waitForConnected(100))
-            return true;
-        if (p.waitForFinished(20))
-            return false;
-    }
-    return false;
+    bool connected = false;
+    WaitUntil(
+        [&] {
+            QLocalSocket probe;
+            probe.connectToServer(socket);
+            connected = probe.waitForConnected(100);
+            return connected || p.state() == QProcess::NotRunning;
+        },
+        20000, 20);
+    return connected;
 }
 
 bool StartProgram(QProcess& p, const CTestEnv& env)

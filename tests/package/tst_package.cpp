@@ -2,10 +2,10 @@
 #include "platform/ShellRegistration.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QImage>
 #include <QProcess>
@@ -130,11 +130,8 @@ bool RunUntil(const QString& program, const QProcessEnvironment& pe,
     p.start(program, {});
     if (!p.waitForStarted(10000))
         return false;
-    QElapsedTimer t;
-    t.start();
     bool reached = false;
-    while (!(reached = done()) && p.state() == QProcess::Running && t.elapsed() < 20000)
-        p.waitForFinished(50);
+    WaitUntil([&] { return (reached = done()) || p.state() != QProcess::Running; }, 20000, 50);
     if (p.state() != QProcess::Running) {
         qWarning("%s ended before the awaited state", qPrintable(program));
         return false;

@@ -5,10 +5,10 @@
 #include "platform/Registry.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/RecordText.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/support/XDisplay.h"
 
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -175,16 +175,15 @@ QString CX11Program::ErrorOutput() const
 
 bool CX11Program::WaitForNotes(int count)
 {
-    QElapsedTimer t;
-    t.start();
     // The stored notes come back about 3.5 s after the start.
-    while (t.elapsed() < 30000) {
-        if (m_display.Notes().size() == count)
-            return true;
-        if (m_process.waitForFinished(100))
-            return false;
-    }
-    return false;
+    bool shown = false;
+    WaitUntil(
+        [&] {
+            shown = m_display.Notes().size() == count;
+            return shown || m_process.state() == QProcess::NotRunning;
+        },
+        30000, 100);
+    return shown;
 }
 
 bool CX11Program::Signal(int signal)

@@ -105,18 +105,18 @@ bool CXDisplay::StartWindowManager()
     if (!m_wm.waitForStarted(10000))
         return false;
     // The manager is in place once it has put its check window on the root window.
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 10000 && m_wm.state() == QProcess::Running) {
-        QProcess probe;
-        probe.setProcessEnvironment(DisplayEnvironment(m_display));
-        probe.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
-        probe.waitForFinished(5000);
-        if (probe.readAllStandardOutput().contains("window id"))
-            return true;
-        QThread::msleep(kPollMs);
-    }
-    return false;
+    bool inPlace = false;
+    WaitUntil(
+        [&] {
+            QProcess probe;
+            probe.setProcessEnvironment(DisplayEnvironment(m_display));
+            probe.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
+            probe.waitForFinished(5000);
+            inPlace = probe.readAllStandardOutput().contains("window id");
+            return inPlace || m_wm.state() != QProcess::Running;
+        },
+        10000, kPollMs);
+    return inPlace;
 }
 
 QByteArray CXDisplay::Tool(const QStringList& args, int timeoutMs) const
