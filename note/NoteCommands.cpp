@@ -4,11 +4,13 @@
 #include "note/NoteHost.h"
 #include "note/WndNote.h"
 
+#include "alarm/DlgAlarm.h"
 #include "common/StringTable.h"
 #include "dialogs/DlgBgChoice.h"
 #include "dialogs/DlgConfig.h"
 #include "dialogs/DlgInfos.h"
 #include "dialogs/DlgSendNote.h"
+#include "dialogs/GetConfidentialCode.h"
 #include "editor/RtfEdit.h"
 #include "exchange/NoteSender.h"
 #include "platform/MessageBox.h"
@@ -205,4 +207,105 @@ void CNoteCommands::ChooseBackground()
     // A default stored and then cancelled still changes how the followers look.
     if (accepted || defaultStored)
         main->RefreshDefaultBackgrounds();
+}
+
+void CNoteCommands::EditAlarm()
+{
+    const CWndNote::CModalScope scope(m_note);
+    m_note.RunAlarmSteps(m_note.m_alarmRules.StopForEditing());
+
+    CDlgAlarm dialog(m_note.Record().Settings(), &m_note);
+    dialog.m_bAlarmOn = m_note.Record().m_bAlarmOn;
+    dialog.m_dtAlarm = m_note.Record().m_dtAlarm;
+    dialog.m_bWindowsEndRing = m_note.Record().m_bWindowsEndRing;
+    dialog.m_bWindowsStartRing = m_note.Record().m_bWindowsStartRing;
+    if (dialog.exec() != QDialog::Accepted || m_note.m_bDestroying)
+        return; // the timers stay stopped; a blinking after a ring stays off
+
+    m_note.Record().m_bAlarmOn = dialog.m_bAlarmOn;
+    m_note.Record().m_dtAlarm = dialog.m_dtAlarm;
+    m_note.Record().m_bWindowsEndRing = dialog.m_bWindowsEndRing;
+    m_note.Record().m_bWindowsStartRing = dialog.m_bWindowsStartRing;
+    const int frame = m_note.Frame();
+    m_note.update(frame + CWndNote::BUTTON_WIDTH * int(CCaptionHitTest::SLOT_ALARM), frame,
+                  CWndNote::BUTTON_WIDTH, CWndNote::STRIP_HEIGHT);
+    m_note.Record().m_bRepeatBlink = 0;
+    // Kept at once rather than at the next deactivation: the alarm is what the user just
+    // confirmed.
+    m_note.Record().Save();
+    if (m_note.Record().m_bAlarmOn)
+        m_note.CheckAlarm();
+}
+
+bool CNoteCommands::AskCode()
+{
+    CGetConfidentialCode dialog(m_note.Record().Settings(), &m_note);
+    const bool given = dialog.exec() == QDialog::Accepted && dialog.m_bAccepted;
+    return given && !m_note.m_bDestroying;
+}
+
+void CNoteCommands::ToggleReduced(Qt::KeyboardModifiers keys)
+{
+    const CWndNote::CModalScope scope(m_note);
+    if (m_note.Record().m_bReduced) {
+        if (m_note.Record().m_bConfidential) {
+            if (!AskCode())
+                return; // stays reduced and locked
+            m_note.Record().m_bConfidential = 0;
+            m_note.Record().m_rcReduced = SRect::FromQRect(m_note.geometry());
+        }
+        m_note.Record().m_bReduced = 0;
+        m_note.ApplyFrameStyle();
+        const bool childPending = m_note.Record().m_bChildPending != 0;
+        if (childPending)
+            m_note.CreateTextChild();
+        m_note.PlaceNormalRect();
+        m_note.setGeometry(m_note.Record().m_rcNormal.ToQRect());
+        if (childPending) {
+            m_note.Record().m_bChildPending = 0;
+            if (m_note.m_pTextChild)
+                m_note.m_pTextChild->show();
+        } else {
+            m_note.update();
+        }
+    } else {
+        m_note.Record().m_bReduced = 1;
+        if (keys & Qt::ControlModifier)
+            m_note.Record().m_bConfidential = 1;
+        m_note.ApplyFrameStyle();
+        if (m_note.Record().m_bMoved) {
+            m_note.Record().m_rcReduced.left = m_note.Record().m_rcNormal.left;
+            m_note.Record().m_rcReduced.top = m_note.Record().m_rcNormal.top;
+        }
+        m_note.Record().ComputeReducedRect();
+        // The text child stays as it is, below the strip, out of sight.
+        m_note.setGeometry(m_note.Record().m_rcReduced.ToQRect());
+        m_note.show();
+        m_note.update();
+    }
+    m_note.UpdateTextFocus();
+    m_note.Record().m_bMoved = 0;
+    m_note.Record().Save();
+}
+
+void CNoteCommands::Unlock()
+{
+    const CWndNote::CModalScope scope(m_note);
+    if (m_note.Record().m_bHelpMode) {
+        m_note.LeaveHelpMode(CWndNote::HELP_GENERAL);
+        return;
+    }
+    if (!AskCode())
+        return;
+    m_note.Record().m_bConfidential = 0;
+    if (m_note.m_pTextChild)
+        m_note.m_pTextChild->show();
+    m_note.Record().m_rcNormal = SRect::FromQRect(m_note.geometry());
+    if (m_note.m_pTextChild) {
+        m_note.PlaceTextChild();
+        if (m_note.Record().m_bChildPending)
+            m_note.m_pTextChild->hide();
+    }
+    m_note.UpdateTextFocus();
+    m_note.update();
 }

@@ -30,8 +30,19 @@ public:
      * stays (always 1 when a recipient could not be reached).
      */
     int Send(int32_t* keepLocalCopy);
+    /**
+     * Reduces a normal note to its title strip (locking it as well when keys hold Ctrl) or
+     * enlarges a reduced one, after asking for the code when it is locked. Saves the note.
+     */
+    void ToggleReduced(Qt::KeyboardModifiers keys);
+    /** Asks for the code of a locked note and, when it is given, shows the text. */
+    void Unlock();
+    /** The alarm's settings; on OK the note takes the alarm and checks it at once. */
+    void EditAlarm();
 
 private:
+    /** The code dialog: true when the code was given (and the note still lives). */
+    bool AskCode();
     void AskDelete();
     void AskStop();
     void ShowInfos();

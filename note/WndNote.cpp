@@ -757,29 +757,7 @@ void CWndNote::Blink()
 
 void CWndNote::EditAlarm()
 {
-    const CModalScope scope(*this);
-    RunAlarmSteps(m_alarmRules.StopForEditing());
-
-    CDlgAlarm dialog(m_record.Settings(), this);
-    dialog.m_bAlarmOn = m_record.m_bAlarmOn;
-    dialog.m_dtAlarm = m_record.m_dtAlarm;
-    dialog.m_bWindowsEndRing = m_record.m_bWindowsEndRing;
-    dialog.m_bWindowsStartRing = m_record.m_bWindowsStartRing;
-    if (dialog.exec() != QDialog::Accepted || m_bDestroying)
-        return; // the timers stay stopped; a blinking after a ring stays off
-
-    m_record.m_bAlarmOn = dialog.m_bAlarmOn;
-    m_record.m_dtAlarm = dialog.m_dtAlarm;
-    m_record.m_bWindowsEndRing = dialog.m_bWindowsEndRing;
-    m_record.m_bWindowsStartRing = dialog.m_bWindowsStartRing;
-    const int frame = Frame();
-    update(frame + BUTTON_WIDTH * int(CCaptionHitTest::SLOT_ALARM), frame, BUTTON_WIDTH, STRIP_HEIGHT);
-    m_record.m_bRepeatBlink = 0;
-    // Kept at once rather than at the next deactivation: the alarm is what the user just
-    // confirmed.
-    m_record.Save();
-    if (m_record.m_bAlarmOn)
-        CheckAlarm();
+    m_commands.EditAlarm();
 }
 
 void CWndNote::RingAtWindowsEnd()
@@ -1084,55 +1062,9 @@ int CWndNote::SendNote(int32_t* keepLocalCopy)
     return m_commands.Send(keepLocalCopy);
 }
 
-bool CWndNote::AskCode()
-{
-    CGetConfidentialCode dialog(m_record.Settings(), this);
-    const bool given = dialog.exec() == QDialog::Accepted && dialog.m_bAccepted;
-    return given && !m_bDestroying;
-}
-
 void CWndNote::ToggleReduced(Qt::KeyboardModifiers keys)
 {
-    const CModalScope scope(*this);
-    if (m_record.m_bReduced) {
-        if (m_record.m_bConfidential) {
-            if (!AskCode())
-                return; // stays reduced and locked
-            m_record.m_bConfidential = 0;
-            m_record.m_rcReduced = SRect::FromQRect(geometry());
-        }
-        m_record.m_bReduced = 0;
-        ApplyFrameStyle();
-        const bool childPending = m_record.m_bChildPending != 0;
-        if (childPending)
-            CreateTextChild();
-        PlaceNormalRect();
-        setGeometry(m_record.m_rcNormal.ToQRect());
-        if (childPending) {
-            m_record.m_bChildPending = 0;
-            if (m_pTextChild)
-                m_pTextChild->show();
-        } else {
-            update();
-        }
-    } else {
-        m_record.m_bReduced = 1;
-        if (keys & Qt::ControlModifier)
-            m_record.m_bConfidential = 1;
-        ApplyFrameStyle();
-        if (m_record.m_bMoved) {
-            m_record.m_rcReduced.left = m_record.m_rcNormal.left;
-            m_record.m_rcReduced.top = m_record.m_rcNormal.top;
-        }
-        m_record.ComputeReducedRect();
-        // The text child stays as it is, below the strip, out of sight.
-        setGeometry(m_record.m_rcReduced.ToQRect());
-        show();
-        update();
-    }
-    UpdateTextFocus();
-    m_record.m_bMoved = 0;
-    m_record.Save();
+    m_commands.ToggleReduced(keys);
 }
 
 void CWndNote::UpdateTextFocus()
@@ -1150,24 +1082,7 @@ void CWndNote::UpdateTextFocus()
 
 void CWndNote::Unlock()
 {
-    const CModalScope scope(*this);
-    if (m_record.m_bHelpMode) {
-        LeaveHelpMode(HELP_GENERAL);
-        return;
-    }
-    if (!AskCode())
-        return;
-    m_record.m_bConfidential = 0;
-    if (m_pTextChild)
-        m_pTextChild->show();
-    m_record.m_rcNormal = SRect::FromQRect(geometry());
-    if (m_pTextChild) {
-        PlaceTextChild();
-        if (m_record.m_bChildPending)
-            m_pTextChild->hide();
-    }
-    UpdateTextFocus();
-    update();
+    m_commands.Unlock();
 }
 
 void CWndNote::ShowNotifyButton()

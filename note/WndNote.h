@@ -370,8 +370,6 @@ private:
     void DeleteWhenFree();
     /** Leaves context help and opens the topic. */
     void LeaveHelpMode(int topic);
-    /** The code dialog: true when the code was given (and the note still lives). */
-    bool AskCode();
     /** A message box of the notes, counted while it is open. */
     int NoteMessageBox(int stringId, unsigned flags);
     void OnLoseActivation();
