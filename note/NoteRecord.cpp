@@ -373,7 +373,7 @@ bool CNoteRecord::Save()
     if (m_nId < 0)
         return false;
     QString failure;
-    const bool textSaved = !m_fnSaveText || m_fnSaveText(m_strTextPath, &failure);
+    const bool textSaved = !m_pOwner || m_pOwner->SaveText(m_strTextPath, &failure);
     QString record;
     FormatRecord(&record, QString());
     bool recordSaved = true;
@@ -389,8 +389,8 @@ bool CNoteRecord::Save()
         failure += QStringLiteral("its place and settings could not be written to the "
                                   "settings store");
     }
-    if (m_fnSaveOutcome)
-        m_fnSaveOutcome(failure);
+    if (m_pOwner)
+        m_pOwner->SaveOutcome(failure);
     return textSaved && recordSaved;
 }
 
@@ -466,8 +466,8 @@ void CNoteRecord::DeleteNote()
 {
     m_bDeleted = 1;
     m_strStoredRecord.clear();
-    if (m_fnRemoveFromList)
-        m_fnRemoveFromList();
+    if (m_pOwner)
+        m_pOwner->RemoveFromList();
     m_settings.Registry().DeleteValue(RegKeys::Notes, QString::number(m_nId));
     // A note that never wrote its text has no file: that is no error.
     QFile::remove(TextFilePath(m_settings.m_strNotePath, m_nId));

@@ -161,12 +161,7 @@ CWndNote::CWndNote(CNoteHost* pHost, int16_t nId, int32_t nOrigin, const SArriva
     setAttribute(Qt::WA_DeleteOnClose, false);
     setMouseTracking(true);
     HelpCursor(); // loaded once for all notes, with the first
-    m_record.m_fnHasBottomButton = [this] { return m_pNotifyButton || m_pContinueButton; };
-    m_record.m_fnRemoveFromList = [this] { m_pHost->RemoveFromList(this); };
-    m_record.m_fnSaveText = [this](const QString& path, QString* failure) {
-        return m_textStore.SaveText(path, failure);
-    };
-    m_record.m_fnSaveOutcome = [this](const QString& failure) { ReportSaveOutcome(failure); };
+    m_record.SetOwner(this);
     m_fnButtonCommand = [this](int slot, bool rightButton, Qt::KeyboardModifiers keys) {
         RunButtonCommand(slot, rightButton, keys);
     };
@@ -551,6 +546,26 @@ QString CWndNote::CannotKeepArrivalText()
 void CWndNote::LoadNoteText(QStringList* messages)
 {
     m_textStore.Load(messages);
+}
+
+bool CWndNote::HasBottomButton() const
+{
+    return m_pNotifyButton || m_pContinueButton;
+}
+
+bool CWndNote::SaveText(const QString& path, QString* failure)
+{
+    return m_textStore.SaveText(path, failure);
+}
+
+void CWndNote::SaveOutcome(const QString& failure)
+{
+    ReportSaveOutcome(failure);
+}
+
+void CWndNote::RemoveFromList()
+{
+    m_pHost->RemoveFromList(this);
 }
 
 void CWndNote::ReportSaveOutcome(const QString& failure)

@@ -31,7 +31,7 @@ class QPushButton;
  * CreateNoteWindow and keeps it in its list when that succeeds. A note whose creation
  * failed has already removed itself. A note deletes itself after its window is closed.
  */
-class CWndNote : public QWidget
+class CWndNote : public QWidget, private CNoteRecordOwner
 {
     Q_OBJECT
     /** The note's data and stored record; first, so that every other member can use it. */
@@ -322,6 +322,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // What the record asks of its window.
+    bool HasBottomButton() const override;
+    bool SaveText(const QString& path, QString* failure) override;
+    void SaveOutcome(const QString& failure) override;
+    void RemoveFromList() override;
+
     friend class CNoteCommands;
     friend class CNoteMouse;
     friend class CNoteTextStore;

@@ -14,8 +14,28 @@
 
 #include <climits>
 #include <ctime>
+#include <functional>
 
 namespace {
+
+// A note window as the record sees it, each answer given by the test.
+struct SOwner : CNoteRecordOwner
+{
+    std::function<bool()> fnBottomButton;
+    std::function<bool(const QString& path, QString* failure)> fnSaveText;
+    std::function<void()> fnRemoveFromList;
+
+    bool HasBottomButton() const override { return fnBottomButton && fnBottomButton(); }
+    bool SaveText(const QString& path, QString* failure) override
+    {
+        return !fnSaveText || fnSaveText(path, failure);
+    }
+    void RemoveFromList() override
+    {
+        if (fnRemoveFromList)
+            fnRemoveFromList();
+    }
+};
 
 constexpr qint64 kNow = 1700000000;  // the test clock's present
 constexpr qint64 kSent = 1600000000; // a moment carried by a received record
@@ -792,7 +812,9 @@ void tst_NoteRecord::bottomButton()
     {
         CNoteRecord note(w.settings, kScreen, 21, OriginOwn);
         note.m_rcNormal = SRect{100, 100, 330, 280}; // 150 + 30 for the button
-        note.m_fnHasBottomButton = [&shown] { return shown; };
+        SOwner owner;
+        owner.fnBottomButton = [&shown] { return shown; };
+        note.SetOwner(&owner);
         QVERIFY(note.Save());
         QVERIFY(w.Stored(21).startsWith(QStringLiteral("100,100,330,250,")));
         shown = false;
@@ -814,10 +836,12 @@ void tst_NoteRecord::saveTextHookAndPaths()
     QCOMPARE(note.m_strTextPath, w.env.SharedDir() + "/NOTE9");
 
     QStringList written;
-    note.m_fnSaveText = [&written](const QString& path, QString*) {
+    SOwner owner;
+    owner.fnSaveText = [&written](const QString& path, QString*) {
         written << path;
         return true;
     };
+    note.SetOwner(&owner);
     note.m_nId = 30; // the local number creation gives it
     QVERIFY(note.Save());
     // The text moves to the note directory under the new number at the first save.
@@ -922,14 +946,16 @@ void tst_NoteRecord::lastNumberWrapsToFirst()
         return true;
     };
 
+    SOwner owner;
+    owner.fnSaveText = countText;
     CNoteRecord last(w.settings, kScreen, -1, OriginOwn);
-    last.m_fnSaveText = countText;
+    last.SetOwner(&owner);
     last.AllocateId();
     QCOMPARE(last.m_nId, int16_t(32767));
     QVERIFY(last.Save());
 
     CNoteRecord wrapped(w.settings, kScreen, -1, OriginOwn);
-    wrapped.m_fnSaveText = countText;
+    wrapped.SetOwner(&owner);
     wrapped.AllocateId();
     QCOMPARE(wrapped.m_nId, int16_t(10));
     QVERIFY(wrapped.Save());
@@ -955,14 +981,16 @@ void tst_NoteRecord::deleteNote()
     QVERIFY(PutFile(otherText, "other"));
 
     CNoteRecord note(w.settings, kScreen, 11, OriginOwn);
-    note.m_fnSaveText = [withTextFile](const QString& path, QString*) {
+    SOwner owner;
+    owner.fnSaveText = [withTextFile](const QString& path, QString*) {
         return !withTextFile || PutFile(path, "{\\rtf1 hi}");
     };
+    note.SetOwner(&owner);
     QVERIFY(note.Save());
     const QString text = w.env.NoteDir() + "/NOTE11";
     QCOMPARE(QFile::exists(text), withTextFile);
     int removed = 0;
-    note.m_fnRemoveFromList = [&removed] { ++removed; };
+    owner.fnRemoveFromList = [&removed] { ++removed; };
 
     note.DeleteNote();
 
