@@ -1,6 +1,7 @@
 #include "DlgAlarm.h"
 
-#include "app/Settings.h"
+#include "dialogs/OpenDialogs.h"
+#include "settings/Settings.h"
 #include "common/StringTable.h"
 #include "dialogs/DlgControls.h"
 #include "platform/FileDialogs.h"
@@ -70,7 +71,7 @@ CDateTime PresentPlus(int64_t offset)
 
 } // namespace
 
-int32_t CDlgAlarm::s_bOpen = 0;
+int32_t& CDlgAlarm::s_bOpen = COpenDialogs::Flag(COpenDialogs::Alarm);
 
 CDlgAlarm::CDlgAlarm(CSettings& settings, QWidget* parent)
     : CDlgSingle(s_bOpen, parent), m_settings(settings)

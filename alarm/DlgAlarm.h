@@ -53,7 +53,7 @@ public:
     int32_t m_bWindowsStartRing = 0;
 
     /** 1 while an accepted alarm dialog is open, program-wide. */
-    static int32_t s_bOpen;
+    static int32_t& s_bOpen;
 
 private:
     void OnInitDialog() override;

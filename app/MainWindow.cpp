@@ -2,8 +2,8 @@
 
 #include "NoteExport.h"
 #include "NoteNotices.h"
-#include "NotesApp.h"
 #include "NoteRecovery.h"
+#include "StopState.h"
 #include "TrayMenu.h"
 #include "common/StringTable.h"
 #include "common/Translations.h"
@@ -12,7 +12,7 @@
 #include "dialogs/DlgMin.h"
 #include "dialogs/DlgNotify.h"
 #include "dialogs/GetConfidentialCode.h"
-#include "dialogs/WndFind.h"
+#include "app/WndFind.h"
 #include "editor/FormatMenu.h"
 #include "exchange/Notification.h"
 #include "exchange/SharedFolder.h"
@@ -23,6 +23,8 @@
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/PrivateFile.h"
+#include "platform/Screens.h"
+#include "platform/MessageBox.h"
 #include "platform/SignalWatcher.h"
 #include "platform/SingleInstance.h"
 #include "platform/TrayIcon.h"
@@ -43,6 +45,8 @@
 #include <QTimerEvent>
 
 #include <cstdio>
+
+const char* const g_szProgramTitle = "Plumtak 1";
 
 CMainWindow::CMainWindow(const QString& registryPath, CSingleInstance* channel)
     : QWidget(nullptr), CSettings(m_ownRegistry)
@@ -65,8 +69,6 @@ CMainWindow::CMainWindow(const QString& registryPath, CSingleInstance* channel)
 
     // The notification list exists, hidden, before the settings say whether it shows.
     m_pDlgNotify = new CDlgNotify(m_bNotifyOn);
-    m_fnShowNotifyList = [this](bool shown) { ShowNotifyList(shown); };
-    m_fnWriteReadNotification = [](CWndNote& note) { WriteNotification(note, true); };
 
     const QString path = registryPath.isEmpty() ? CRegistry::DefaultPath() : registryPath;
     m_ownRegistry.m_fnDamaged = [this] { OnRegistryDamaged(); };
@@ -93,12 +95,6 @@ CMainWindow::CMainWindow(const QString& registryPath, CSingleInstance* channel)
         m_ownRegistry.SetDword(RegKeys::Root, QStringLiteral("AddNoteMethode"), 1);
     }
 
-    // "Select back&ground..." of a text's menu comes to its note as a right press there.
-    CFormatMenu::Instance().m_fnSelectBackground = [](QWidget* note, const QPoint& point) {
-        if (auto* wnd = qobject_cast<CWndNote*>(note))
-            wnd->RightPressAt(point);
-    };
-
     // A commit request saves; the session's real end then quits the loop, and the notes
     // close after it.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
@@ -121,12 +117,12 @@ CMainWindow::~CMainWindow()
         notes.append(note);
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (auto* note = qobject_cast<CWndNote*>(widget);
-            note && note->m_pMainWindow == this && !m_aNotes.contains(note))
+            note && note->Host() == this && !m_aNotes.contains(note))
             notes.append(note);
     for (const QPointer<CWndNote>& note : notes) {
         if (!note)
             continue;
-        note->m_pMainWindow = nullptr;
+        note->ForgetHost();
         delete note.data();
     }
     delete m_pDlgBoot;
@@ -300,13 +296,6 @@ void CMainWindow::ShowNotifyList(bool shown)
     m_pDlgNotify->update();
 }
 
-namespace {
-
-// The marks of arrivals taken in whose entries are still to go.
-const QString kTakenArrivalsKey = RegKeys::Root + QStringLiteral("\\TakenArrivals");
-
-} // namespace
-
 void CMainWindow::OnScanTick()
 {
     // A message box of an arrival lets other timers run; a scan never runs inside itself.
@@ -316,35 +305,13 @@ void CMainWindow::OnScanTick()
     QWidget* const activeBefore = QApplication::activeWindow();
     // A copy: the notes made below change the file, and with it the scan's answer.
     const SArrivals arrivals = m_arrivalScan.Scan();
-
-    QList<int16_t> batch;
-    bool more = false;
-    int whole = 0;
-    // Entries gone from the file are no longer waited for.
-    const QSet<int16_t> waiting(arrivals.aNotes.cbegin(), arrivals.aNotes.cend());
-    m_aPartialArrivals.removeIf([&waiting](const auto& it) { return !waiting.contains(it.key()); });
-    for (const int16_t number : arrivals.aNotes) {
-        if (m_aHeldArrivals.contains(number))
-            continue;
-        // Read again at every tick to see whether it was mended, without taking the
-        // place of a whole one: cut entries never stop the others.
-        if (m_aPartialArrivals.contains(number)) {
-            batch.append(number);
-            continue;
-        }
-        if (whole == kArrivalBatch) {
-            more = true;
-            break;
-        }
-        batch.append(number);
-        ++whole;
-    }
-
-    if (!m_bTakenMarksLoaded)
-        LoadTakenMarks(arrivals);
+    const CArrivalIntake::SBatch batch = m_arrivalIntake.PlanBatch(arrivals, kArrivalBatch);
+    bool more = batch.bMore;
 
     m_bCreatingNotes = 1;
-    const QList<SArrival> read = m_arrivalScan.ReadArrivals(batch);
+    // Note files whose entries never came are taken in with the batch, as new notes.
+    const QList<SArrival> read = m_arrivalScan.ReadArrivals(batch.aNumbers) +
+                                 m_arrivalIntake.Orphans(Screens::PointerArea());
     // The records of a batch, their marks and the counter go in one transaction: a stop
     // at any moment leaves each arrival either taken in and marked, or still to come.
     m_ownRegistry.BeginBatch();
@@ -359,22 +326,10 @@ void CMainWindow::OnScanTick()
             more = true;
             break;
         }
-        // Gone meanwhile (another copy of the same user, or the sender took it back).
-        if (arrival.strRecord.isEmpty())
-            continue;
-        // A record cut in its writing would make a blank note: it stays for its sender to
-        // write again.
-        if (!CArrivalScan::RecordIsWhole(arrival.strRecord)) {
-            const QString text = NotePartialArrival(arrival);
-            if (!text.isEmpty())
-                partialTexts.append(text);
-            continue;
-        }
-        m_aPartialArrivals.remove(arrival.nNote);
-        // Taken in by an earlier run that ended before its entry went: only that is left.
-        const auto mark = m_aTakenMarks.constFind(arrival.nNote);
-        if (mark != m_aTakenMarks.cend() && *mark == ArrivalMark(arrival)) {
-            m_aKeptArrivals.append(arrival);
+        QString told;
+        if (m_arrivalIntake.Sort(arrival, &told) != CArrivalIntake::EntryNew) {
+            if (!told.isEmpty())
+                partialTexts.append(told);
             continue;
         }
         auto* note = new CWndNote(this, arrival.nNote, OriginArrived, &arrival);
@@ -391,25 +346,16 @@ void CMainWindow::OnScanTick()
     if (!m_ownRegistry.EndBatch()) {
         // Nothing of the batch is stored: each note saves itself on its own, and only
         // those that could leave the shared folder.
-        QList<SArrival> kept;
-        m_ownRegistry.CreateKey(kTakenArrivalsKey, QStringLiteral("Taken Arrivals"));
-        for (const SArrival& arrival : std::exchange(m_aKeptArrivals, {})) {
-            CWndNote* note = nullptr;
-            for (const QPointer<CWndNote>& n : made)
-                if (n && n->SharedNumber() == arrival.nNote)
-                    note = n;
-            if (note) {
-                note->ForgetStoredRecord();
-                if (!note->Save() || !m_ownRegistry.SetString(kTakenArrivalsKey,
-                                                              QString::number(arrival.nNote),
-                                                              ArrivalMark(arrival))) {
-                    m_aHeldArrivals.insert(arrival.nNote);
-                    continue;
+        m_arrivalIntake.KeepAfterLostBatch([&made](int16_t number) {
+            for (const QPointer<CWndNote>& note : made) {
+                if (note && note->SharedNumber() == number) {
+                    note->Record().ForgetStoredRecord();
+                    return note->Record().Save() ? CArrivalIntake::SavedAgain
+                                                 : CArrivalIntake::NotSavedAgain;
                 }
             }
-            kept.append(arrival);
-        }
-        m_aKeptArrivals = kept;
+            return CArrivalIntake::NoWindow;
+        });
     }
     // Back to the restore's state: a restore waiting for a ringing note is still on.
     m_bCreatingNotes = m_bRestoring ? 1 : 0;
@@ -440,130 +386,18 @@ void CMainWindow::OnScanTick()
     }
 }
 
-QString CMainWindow::ArrivalMark(const SArrival& arrival)
-{
-    // The record carries the moment it was sent, its place and its title: a later note
-    // under the same number differs in it.
-    return QString::fromLatin1(
-        QCryptographicHash::hash(arrival.strRecord.toUtf8(), QCryptographicHash::Sha256)
-            .toHex()
-            .left(32));
-}
-
-void CMainWindow::LoadTakenMarks(const SArrivals& arrivals)
-{
-    m_bTakenMarksLoaded = true;
-    const QSet<int16_t> waiting(arrivals.aNotes.cbegin(), arrivals.aNotes.cend());
-    for (const QString& name : m_ownRegistry.ValueNames(kTakenArrivalsKey)) {
-        bool ok = false;
-        const int n = name.toInt(&ok);
-        QString mark;
-        if (ok && n >= -32768 && n <= 32767 && waiting.contains(int16_t(n)) &&
-            m_ownRegistry.QueryString(kTakenArrivalsKey, name, 256, &mark))
-            m_aTakenMarks.insert(int16_t(n), mark);
-        else
-            m_ownRegistry.DeleteValue(kTakenArrivalsKey, name);
-    }
-}
-
-void CMainWindow::ForgetTakenMarks(const QList<SArrival>& arrivals)
-{
-    m_ownRegistry.BeginBatch();
-    for (const SArrival& arrival : arrivals)
-        if (m_aTakenMarks.remove(arrival.nNote))
-            m_ownRegistry.DeleteValue(kTakenArrivalsKey, QString::number(arrival.nNote));
-    m_ownRegistry.EndBatch();
-}
-
 void CMainWindow::ArrivalKept(const SArrival& arrival)
 {
-    if (!m_ownRegistry.KeyExists(kTakenArrivalsKey))
-        m_ownRegistry.CreateKey(kTakenArrivalsKey, QStringLiteral("Taken Arrivals"));
-    const QString mark = ArrivalMark(arrival);
-    m_ownRegistry.SetString(kTakenArrivalsKey, QString::number(arrival.nNote), mark);
-    m_aTakenMarks.insert(arrival.nNote, mark);
-    m_aKeptArrivals.append(arrival);
+    m_arrivalIntake.Kept(arrival);
     if (!m_bScanning)
         AcknowledgeKeptArrivals();
 }
 
-void CMainWindow::HoldArrival(int16_t n)
-{
-    m_aHeldArrivals.insert(n);
-}
-
-bool CMainWindow::FirstQuestionAbout(const QString& sender)
-{
-    if (m_aAskedSenders.contains(sender))
-        return false;
-    m_aAskedSenders.insert(sender);
-    return true;
-}
-
-QString CMainWindow::CannotAcknowledgeText(const QString& file)
-{
-    return QCoreApplication::translate(
-               "CMainWindow", "The exchange file %1 cannot be written. The notes that arrived "
-                              "are kept among your notes, but their entries stay in that file; "
-                              "they are not taken in again.")
-        .arg(file);
-}
-
-QString CMainWindow::NotePartialArrival(const SArrival& arrival)
-{
-    const uint32_t now = Platform::Clock().TickCount();
-    auto it = m_aPartialArrivals.find(arrival.nNote);
-    if (it == m_aPartialArrivals.end()) {
-        m_aPartialArrivals.insert(arrival.nNote, SPartialArrival{now, false});
-        return QString();
-    }
-    if (it->bTold || uint32_t(now - it->dwFirstSeen) < kPartialReportMs)
-        return QString();
-    it->bTold = true;
-    return PartialArrivalText(m_arrivalScan.ExchangeFile(), arrival.strRecord,
-                              arrival.bHasFile
-                                  ? CSharedFolder(m_strSharedDir).NoteFile(arrival.nNote)
-                                  : QString());
-}
-
-QString CMainWindow::PartialArrivalText(const QString& file, const QString& record,
-                                        const QString& noteFile)
-{
-    QString readable = record;
-    for (QChar& c : readable)
-        if (c.category() == QChar::Other_Control)
-            c = QLatin1Char(' ');
-    QString text = QCoreApplication::translate(
-                       "CMainWindow", "A note sent to you could not be read whole: its entry in %1 "
-                                      "was cut while it was written. It is left there for its "
-                                      "sender to send again.\n\nWhat can be read of it: %2")
-                       .arg(file, readable);
-    if (!noteFile.isEmpty())
-        text +=
-            QCoreApplication::translate("CMainWindow", "\n\nIts text waits in %1.").arg(noteFile);
-    return text;
-}
-
 void CMainWindow::AcknowledgeKeptArrivals()
 {
-    if (m_aKeptArrivals.isEmpty() && m_aUnacknowledged.isEmpty())
-        return;
-    // Entries that could not be removed before are tried again with the new ones: a
-    // peer's lock goes, a file made writable again is cleaned up during the run.
-    const QList<SArrival> kept = m_aUnacknowledged + std::exchange(m_aKeptArrivals, {});
-    if (m_arrivalScan.AcknowledgeArrivals(kept)) {
-        for (const SArrival& arrival : std::exchange(m_aUnacknowledged, {}))
-            m_aHeldArrivals.remove(arrival.nNote);
-        ForgetTakenMarks(kept);
-        return;
-    }
-    m_aUnacknowledged = kept;
-    for (const SArrival& arrival : kept)
-        m_aHeldArrivals.insert(arrival.nNote);
-    if (m_bAckFailureTold)
-        return;
-    m_bAckFailureTold = true;
-    ShowMessage(CannotAcknowledgeText(m_arrivalScan.ExchangeFile()), MB_OK);
+    const QString told = m_arrivalIntake.Acknowledge();
+    if (!told.isEmpty())
+        ShowMessage(told, MB_OK);
 }
 
 void CMainWindow::OnHideNotificationsTick()
@@ -639,11 +473,16 @@ void CMainWindow::BuildNoteList()
     OnEndNoteCreate();
 }
 
+void CMainWindow::AlarmRang(CWndNote& note)
+{
+    m_pNotices->AlarmRang(note);
+}
+
 QList<QPoint> CMainWindow::OpenNotePlaces() const
 {
     QList<QPoint> places;
     for (const CWndNote* note : m_aNotes)
-        if (note && !note->m_bClosed && !note->m_bDeleted && note->isVisible())
+        if (note && !note->Record().m_bClosed && !note->Record().m_bDeleted && note->isVisible())
             places.append(note->pos());
     return places;
 }
@@ -652,8 +491,8 @@ QSet<int16_t> CMainWindow::OpenNoteIds() const
 {
     QSet<int16_t> ids;
     for (const CWndNote* note : m_aNotes)
-        if (note && !note->m_bClosed && !note->m_bDeleted)
-            ids.insert(note->m_nId);
+        if (note && !note->Record().m_bClosed && !note->Record().m_bDeleted)
+            ids.insert(note->Record().m_nId);
     return ids;
 }
 
@@ -712,7 +551,7 @@ void CMainWindow::OnEndNoteCreate(CWndNote* reporter)
         }
         // A note that will not report (it was not made, or could not make its text) lets
         // the next one follow; one whose alarm is due reports at its first paint.
-        if (m_pAwaitedNote && (!made || note->m_bReportCreateNow)) {
+        if (m_pAwaitedNote && (!made || note->Record().m_bReportCreateNow)) {
             m_pAwaitedNote = nullptr;
             m_bEndNoteCreatePending = true;
         }
@@ -729,9 +568,9 @@ void CMainWindow::EndRecordBatch(const QList<QPointer<CWndNote>>& notes)
     // The transaction did not commit: each note writes its record on its own again, and
     // a failure is then that note's.
     for (const QPointer<CWndNote>& note : notes) {
-        if (note && !note->m_bClosed) {
-            note->ForgetStoredRecord();
-            note->Save();
+        if (note && !note->Record().m_bClosed) {
+            note->Record().ForgetStoredRecord();
+            note->Record().Save();
         }
     }
 }
@@ -807,6 +646,29 @@ void CMainWindow::UpdateNbNotesTimer()
         KillTimer(TIMER__DISPLAY_NB_NOTES);
         SetTrayCount(0);
     }
+}
+
+void CMainWindow::StopArrivalScan()
+{
+    KillTimer(TIMER__SCAN_IF_A_NOTE_ARRIVED_IN_THE_SHARED_DIR);
+}
+
+void CMainWindow::StartArrivalScan(int ms)
+{
+    StartTimer(TIMER__SCAN_IF_A_NOTE_ARRIVED_IN_THE_SHARED_DIR, ms);
+}
+
+void CMainWindow::EnsureCreationIcon()
+{
+    // The tray icon stands in for the icon window where there is one.
+    if (!m_pDlgMin && !m_pTrayIcon)
+        MakeCreationTrigger(false);
+}
+
+void CMainWindow::SetCreationIconOnTop(bool onTop)
+{
+    if (m_pDlgMin)
+        m_pDlgMin->SetOnTop(onTop ? 1 : 0);
 }
 
 void CMainWindow::OnDisplayNbNotesTick()
@@ -919,27 +781,27 @@ void CMainWindow::ExportAllNotes()
                 report.Ok() ? MB_OK : MB_OK | MB_ICONEXCLAMATION);
 }
 
-bool CMainWindow::RunFirstRunDialog(SFirstRunData& data)
+bool CMainWindow::RunFirstRunDialog(SFirstRunData& firstRun)
 {
-    if (CNotesApp::IsStopping())
+    if (StopState::IsStopping())
         return false;
     CDlgInit dialog;
-    dialog.m_strName = data.strName;
-    dialog.m_strRealName = data.strRealName;
-    dialog.m_strSharedDir = data.strSharedDir;
-    if (dialog.exec() != QDialog::Accepted || CNotesApp::IsStopping())
+    dialog.m_strName = firstRun.strName;
+    dialog.m_strRealName = firstRun.strRealName;
+    dialog.m_strSharedDir = firstRun.strSharedDir;
+    if (dialog.exec() != QDialog::Accepted || StopState::IsStopping())
         return false;
-    data.strName = dialog.m_strName;
-    data.strRealName = dialog.m_strRealName;
-    data.strSharedDir = dialog.m_strSharedDir;
-    data.nNetConfigured = dialog.m_nNetConfigured;
+    firstRun.strName = dialog.m_strName;
+    firstRun.strRealName = dialog.m_strRealName;
+    firstRun.strSharedDir = dialog.m_strSharedDir;
+    firstRun.nNetConfigured = dialog.m_nNetConfigured;
     return true;
 }
 
 int CMainWindow::ShowMessage(const QString& text, unsigned flags)
 {
     // A stopping program shows nothing: a box would wait for a user.
-    if (CNotesApp::IsStopping())
+    if (StopState::IsStopping())
         return IDCANCEL;
     return Platform::MessageBox(nullptr, text, flags);
 }
@@ -954,10 +816,10 @@ void CMainWindow::OnClose()
 {
     if (m_bClosed)
         return;
-    const bool stopping = CNotesApp::IsStopping();
+    const bool stopping = StopState::IsStopping();
     if (m_bWaitingNoteToKill && !stopping) {
         for (CWndNote* note : m_aNotes)
-            if (note->windowTitle() == QLatin1String("ANoteToKill") && !note->m_bClosed)
+            if (note->windowTitle() == QLatin1String("ANoteToKill") && !note->Record().m_bClosed)
                 return;
     }
     m_bWaitingNoteToKill = 0;
@@ -968,7 +830,7 @@ void CMainWindow::OnClose()
     for (;;) {
         CWndNote* next = nullptr;
         for (CWndNote* note : m_aNotes) {
-            if (!note->m_bClosed &&
+            if (!note->Record().m_bClosed &&
                 (stopping || note->windowTitle() == QLatin1String("ANote"))) {
                 next = note;
                 break;
@@ -976,7 +838,7 @@ void CMainWindow::OnClose()
         }
         if (!next)
             break;
-        if (next->m_bWindowsEndRing && !stopping) {
+        if (next->Record().m_bWindowsEndRing && !stopping) {
             m_bWaitingNoteToKill = 1;
             next->RingAtWindowsEnd();
             return;
@@ -1026,8 +888,8 @@ void CMainWindow::SaveAll()
     if (m_bClosed)
         return;
     for (CWndNote* note : QList<CWndNote*>(m_aNotes))
-        if (note && !note->m_bClosed)
-            note->Save();
+        if (note && !note->Record().m_bClosed)
+            note->Record().Save();
     SaveCloseSettings();
 }
 
@@ -1042,12 +904,12 @@ void CMainWindow::OnCommitData(const std::function<bool()>& allowsInteraction)
     for (;;) {
         CWndNote* ringing = nullptr;
         for (CWndNote* note : m_aNotes)
-            if (!note->m_bClosed && note->m_bWindowsEndRing &&
+            if (!note->Record().m_bClosed && note->Record().m_bWindowsEndRing &&
                 note->windowTitle() == QLatin1String("ANote")) {
                 ringing = note;
                 break;
             }
-        if (!ringing || CNotesApp::IsStopping())
+        if (!ringing || StopState::IsStopping())
             return;
         if (!asked && !allowsInteraction())
             return;
@@ -1085,26 +947,39 @@ QList<CNoteRecord*> Records(const QList<CWndNote*>& notes)
     QList<CNoteRecord*> records;
     records.reserve(notes.size());
     for (CWndNote* note : notes)
-        records.append(note);
+        records.append(&note->Record());
     return records;
 }
 
-// Moves a note's window for the column rules; its rectangle is where it was put.
-SRect MoveNoteWindow(CNoteRecord* record, const QPoint& topLeft)
+// The window of each record, for the column rules, which see records only.
+QHash<const CNoteRecord*, CWndNote*> Windows(const QList<CWndNote*>& notes)
 {
-    auto* note = dynamic_cast<CWndNote*>(record);
-    if (!note)
-        return record->m_rcReduced;
-    note->move(topLeft);
-    return SRect{topLeft.x(), topLeft.y(), topLeft.x() + note->width(),
-                 topLeft.y() + note->height()};
+    QHash<const CNoteRecord*, CWndNote*> windows;
+    windows.reserve(notes.size());
+    for (CWndNote* note : notes)
+        windows.insert(&note->Record(), note);
+    return windows;
+}
+
+// Moves a note's window for the column rules; its rectangle is where it was put.
+CAttraction::MoveWindow MoveNoteWindow(const QList<CWndNote*>& notes)
+{
+    return [windows = Windows(notes)](CNoteRecord* record, const QPoint& topLeft) {
+        CWndNote* note = windows.value(record);
+        if (!note)
+            return record->m_rcReduced;
+        note->move(topLeft);
+        return SRect{topLeft.x(), topLeft.y(), topLeft.x() + note->width(),
+                     topLeft.y() + note->height()};
+    };
 }
 
 } // namespace
 
 bool CMainWindow::Attract(CWndNote* dragged, QPoint* p, bool snapAbove)
 {
-    return CAttraction::Attract(dragged, Records(m_aNotes), Records(m_aColumn), p, snapAbove);
+    return CAttraction::Attract(&dragged->Record(), Records(m_aNotes), Records(m_aColumn), p,
+                                snapAbove);
 }
 
 void CMainWindow::CollectColumn(CWndNote* leader)
@@ -1113,9 +988,10 @@ void CMainWindow::CollectColumn(CWndNote* leader)
     if (!leader)
         return;
     QList<CNoteRecord*> column;
-    m_rcColumn = CAttraction::CollectColumn(*leader, Records(m_aNotes), &column);
+    m_rcColumn = CAttraction::CollectColumn(leader->Record(), Records(m_aNotes), &column);
+    const QHash<const CNoteRecord*, CWndNote*> windows = Windows(m_aNotes);
     for (CNoteRecord* record : column)
-        if (auto* note = dynamic_cast<CWndNote*>(record))
+        if (CWndNote* note = windows.value(record))
             m_aColumn.append(note);
 }
 
@@ -1123,7 +999,7 @@ void CMainWindow::RestackColumn(CWndNote* leader)
 {
     if (leader) {
         QList<CNoteRecord*> column = Records(m_aColumn);
-        CAttraction::RestackColumn(*leader, &column, &MoveNoteWindow);
+        CAttraction::RestackColumn(leader->Record(), &column, MoveNoteWindow(m_aNotes));
     }
     m_aColumn.clear();
 }
@@ -1131,13 +1007,13 @@ void CMainWindow::RestackColumn(CWndNote* leader)
 void CMainWindow::AppendToColumn(CWndNote* dropped)
 {
     if (dropped)
-        CAttraction::AppendToColumn(*dropped, Records(m_aNotes), &MoveNoteWindow);
+        CAttraction::AppendToColumn(dropped->Record(), Records(m_aNotes), MoveNoteWindow(m_aNotes));
 }
 
 void CMainWindow::RefreshDefaultBackgrounds()
 {
     for (CWndNote* note : QList<CWndNote*>(m_aNotes)) {
-        if (!note || note->m_bClosed || note->m_nBgKind != 100)
+        if (!note || note->Record().m_bClosed || note->Record().m_nBgKind != 100)
             continue;
         note->update();
         note->repaint();
@@ -1148,6 +1024,6 @@ void CMainWindow::RefreshDefaultBackgrounds()
 void CMainWindow::RefreshReducedRects()
 {
     for (CWndNote* note : QList<CWndNote*>(m_aNotes))
-        if (note && !note->m_bClosed)
-            note->ComputeReducedRect();
+        if (note && !note->Record().m_bClosed)
+            note->Record().ComputeReducedRect();
 }

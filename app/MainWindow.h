@@ -1,9 +1,12 @@
 #pragma once
 
-#include "Settings.h"
+#include "dialogs/DialogHost.h"
+#include "exchange/ArrivalIntake.h"
 #include "exchange/ArrivalScan.h"
+#include "note/NoteHost.h"
 #include "note/NoteRecord.h"
 #include "platform/Registry.h"
+#include "settings/Settings.h"
 
 #include <QBasicTimer>
 #include <QEventLoop>
@@ -28,6 +31,9 @@ class CWndNote;
 
 class CSingleInstance;
 
+/** The program title: caption of the main window and name of the note type. */
+extern const char* const g_szProgramTitle;
+
 /** Holds the registry so that it exists before the settings that read it. */
 struct SRegistryHolder
 {
@@ -36,9 +42,13 @@ struct SRegistryHolder
 
 /**
  * The hidden main window: owner of the settings, the registry, the notes and the
- * program's timers. It never shows itself.
+ * program's timers. It never shows itself. It is the host of every note.
  */
-class CMainWindow : public QWidget, private SRegistryHolder, public CSettings
+class CMainWindow : public QWidget,
+                    private SRegistryHolder,
+                    public CSettings,
+                    public CDialogHost,
+                    public CNoteHost
 {
     Q_OBJECT
 public:
@@ -65,8 +75,12 @@ public:
     void KillTimer(ETimer id);
     bool IsTimerActive(ETimer id) const;
 
-    /** Starts or stops the note-count timer to match "DisplayNbNotes". */
-    void UpdateNbNotesTimer();
+    // What the dialogs ask of the main window.
+    void UpdateNbNotesTimer() override;
+    void StopArrivalScan() override;
+    void StartArrivalScan(int ms) override;
+    void EnsureCreationIcon() override;
+    void SetCreationIconOnTop(bool onTop) override;
 
     /** A request from a second start (or a double click): wParam 0 makes a note. */
     int OnHookCry(int wParam);
@@ -100,7 +114,7 @@ public:
      * note the chain made and waits for moves it on: a note made otherwise meanwhile (a
      * hand-over, the arrival scan) reports its own creation and nothing more.
      */
-    void OnEndNoteCreate(CWndNote* reporter = nullptr);
+    void OnEndNoteCreate(CWndNote* reporter = nullptr) override;
     /**
      * The numbers of the notes open in this run: a number is never open in two windows
      * (a note made by a hand-over before the restore, a record name that converts to a
@@ -108,9 +122,11 @@ public:
      */
     QSet<int16_t> OpenNoteIds() const;
     /** The top-left corners of the notes on the screen, for placing a new one. */
-    QList<QPoint> OpenNotePlaces() const;
+    QList<QPoint> OpenNotePlaces() const override;
+    void AlarmRang(CWndNote& note) override;
+    void RequestFindWindow() override { ShowFindWindow(); }
     /** A note that held the close was dismissed: close it and go on with the close. */
-    void OnEndWindowsNotify(CWndNote* note);
+    void OnEndWindowsNotify(CWndNote* note) override;
     /** Sends "LookForAlarm" to every open note. */
     void OnLookForAlarmTick();
     /** Shows the number of open notes on the tray icon (badge and tooltip). */
@@ -150,37 +166,48 @@ public:
      * the top-left corner the note must take (right below another reduced note, or right
      * above it when snapAbove allows), or false. Off when "AttractionOn" is off.
      */
-    bool Attract(CWndNote* dragged, QPoint* p, bool snapAbove);
+    bool Attract(CWndNote* dragged, QPoint* p, bool snapAbove) override;
     /** Fills m_aColumn with the notes hanging below leader, and m_rcColumn. */
-    void CollectColumn(CWndNote* leader);
+    void CollectColumn(CWndNote* leader) override;
     /** Stacks the notes of m_aColumn under the moved leader, in order; empties the list. */
-    void RestackColumn(CWndNote* leader);
+    void RestackColumn(CWndNote* leader) override;
     /** A reduced note dropped on another's top-left corner goes to the foot of its column. */
-    void AppendToColumn(CWndNote* dropped);
+    void AppendToColumn(CWndNote* dropped) override;
 
     /**
      * The default background changed: every note that follows it (kind 100) is repainted
      * at once and its text area given its background again.
      */
-    void RefreshDefaultBackgrounds();
+    void RefreshDefaultBackgrounds() override;
     /**
      * The attraction settings changed: every note recomputes its reduced rectangle and
      * attraction zone with them.
      */
-    void RefreshReducedRects();
+    void RefreshReducedRects() override;
 
-    /**
-     * Shows and repaints (true) or hides (false) the notification list window, as the
-     * right press on a note's send button asks; "NotifyOn" has been changed already.
-     * Unset while the program has no notification list.
-     */
-    std::function<void(bool shown)> m_fnShowNotifyList;
-    /**
-     * Writes the read notification of a received note into its sender's exchange file
-     * (the user clicked "Click here to notify sender"). Unset while the program has no
-     * notification writer: nothing is written.
-     */
-    std::function<void(CWndNote& note)> m_fnWriteReadNotification;
+    /** Shows and repaints (true) or hides (false) the notification list window. */
+    void ShowNotifyList(bool shown) override;
+
+    // What notes need of their host besides the above.
+    CSettings& NoteSettings() override { return *this; }
+    CDialogHost* NoteDialogHost() override { return this; }
+    QObject* HostObject() override { return this; }
+    bool IsCreatingNotes() const override { return m_bCreatingNotes != 0; }
+    void SetCreatingNotes(bool creating) override { m_bCreatingNotes = creating ? 1 : 0; }
+    void CountOpenNote(int delta) override { m_nNotes = int16_t(m_nNotes + delta); }
+    void RequestNewNote() override { OnHookCry(0); }
+    void StopProgram() override { OnClose(); }
+    const QList<CWndNote*>& Notes() const override { return m_aNotes; }
+    void RemoveFromList(CWndNote* note) override { m_aNotes.removeAll(note); }
+    void ForgetNote(CWndNote* note) override
+    {
+        m_aNotes.removeAll(note);
+        m_aColumn.removeAll(note);
+    }
+    SRect ColumnRect() const override { return m_rcColumn; }
+    SRect OutlineRect() const override { return m_rcOutline; }
+    void SetOutlineRect(const SRect& outline) override { m_rcOutline = outline; }
+    CArrivalScan& ArrivalScan() override { return m_arrivalScan; }
 
     /**
      * One look at the user's own exchange file: the notes waiting there become note
@@ -190,16 +217,8 @@ public:
      * seconds when it was hidden.
      */
     void OnScanTick();
-    /**
-     * Removes the entries of the arrivals kept so far, and of those whose removal failed
-     * before; a failure holds them (they are not taken in again) and is told once a run.
-     */
+    /** Removes the entries of the arrivals kept so far (one rewrite); a failure is told once. */
     void AcknowledgeKeptArrivals();
-    /**
-     * Notes that arrival's record is not whole; the text for the user once it has stayed
-     * so for kPartialReportMs (told once a run), else an empty text.
-     */
-    QString NotePartialArrival(const SArrival& arrival);
     /** The notification list hides again; the window active before it gets the focus back. */
     void OnHideNotificationsTick();
 
@@ -207,43 +226,8 @@ public:
     CDlgNotify* m_pDlgNotify = nullptr;
     /** What waits in the user's exchange file. */
     CArrivalScan m_arrivalScan{*this};
-    /**
-     * Arrived notes held in the shared folder for the rest of the run: those that could
-     * not be saved as own notes, and those saved whose entry could not be removed. Their
-     * entries are not taken in again during this run.
-     */
-    QSet<int16_t> m_aHeldArrivals;
-    /** Arrivals saved as own notes whose entries are still to go, with the scan's next rewrite. */
-    QList<SArrival> m_aKeptArrivals;
-    /** Arrivals saved as own notes whose entries could not be removed; tried at every tick. */
-    QList<SArrival> m_aUnacknowledged;
-    /** An entry whose record was not whole when the scan last read it. */
-    struct SPartialArrival
-    {
-        /** Tick count when it was first found not whole. */
-        uint32_t dwFirstSeen = 0;
-        /** The user was told of it. */
-        bool bTold = false;
-    };
-    /**
-     * Entries left in the exchange file because their record is not whole, by number:
-     * their sender may still mend them. They take no place in a batch.
-     */
-    QHash<int16_t, SPartialArrival> m_aPartialArrivals;
-    /** How long an entry stays not whole before the user is told of it, in milliseconds. */
-    static constexpr uint32_t kPartialReportMs = 3 * 60 * 1000;
-    /** Senders missing from the user list that the user was asked about in this run. */
-    QSet<QString> m_aAskedSenders;
-    /**
-     * The arrivals taken in whose entries may still be in the exchange file, by their
-     * number there, each with the mark of its record (ArrivalMark). Stored with the
-     * notes' records, in the same transaction, so that a program stopped or killed
-     * before the entries went never takes them in a second time.
-     */
-    QHash<int16_t, QString> m_aTakenMarks;
-    bool m_bTakenMarksLoaded = false;
-    /** The user was told that the exchange file cannot be written. */
-    bool m_bAckFailureTold = false;
+    /** Which arrivals are taken in, which wait, and the removal of their entries. */
+    CArrivalIntake m_arrivalIntake{*this, m_arrivalScan};
     /** True while a scan runs: an arrival's entry then goes with the scan's batch. */
     bool m_bScanning = false;
 
@@ -257,25 +241,12 @@ public:
     static constexpr int kNextBatchMs = 10;
 
     /** An arrival was saved as an own note: its entry and file leave the shared folder. */
-    void ArrivalKept(const SArrival& arrival);
-    /** Arrival n stays in the shared folder and is not taken in again during this run. */
-    void HoldArrival(int16_t n);
-    /** True the first time in this run that the user is to be asked about sender. */
-    bool FirstQuestionAbout(const QString& sender);
-    /** What tells one arrival's entry from another's under the same number. */
-    static QString ArrivalMark(const SArrival& arrival);
-    /** Reads the marks of arrivals taken in, forgetting those whose entries are gone. */
-    void LoadTakenMarks(const SArrivals& arrivals);
-    /** Forgets the marks of arrivals whose entries went. */
-    void ForgetTakenMarks(const QList<SArrival>& arrivals);
-    /** The message when arrivals were kept but their entries cannot be removed from file. */
-    static QString CannotAcknowledgeText(const QString& file);
-    /**
-     * The message for an entry of file whose record stayed cut: what can be read of the
-     * record, and the note file its text waits in when there is one.
-     */
-    static QString PartialArrivalText(const QString& file, const QString& record,
-                                      const QString& noteFile);
+    void ArrivalKept(const SArrival& arrival) override;
+    void HoldArrival(int16_t n) override { m_arrivalIntake.Hold(n); }
+    bool FirstQuestionAbout(const QString& sender) override
+    {
+        return m_arrivalIntake.FirstQuestionAbout(sender);
+    }
 
     /** Every note window of this run, in creation order. */
     QList<CWndNote*> m_aNotes;
@@ -309,7 +280,7 @@ signals:
     void NoteRequested();
 
 protected:
-    bool RunFirstRunDialog(SFirstRunData& data) override;
+    bool RunFirstRunDialog(SFirstRunData& firstRun) override;
     int ShowMessage(const QString& text, unsigned flags) override;
     void timerEvent(QTimerEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -343,7 +314,6 @@ private:
     /** A read or write found the open store damaged: told once, the run goes on. */
     void OnRegistryDamaged();
     void ApplyNotifyOn() override;
-    void ShowNotifyList(bool shown);
 
     QBasicTimer m_timers[6];
     CSingleInstance* m_pSingleInstance = nullptr;

@@ -1,7 +1,7 @@
 #include "NoteExport.h"
 
-#include "HeadlessSettings.h"
-#include "Settings.h"
+#include "settings/HeadlessSettings.h"
+#include "settings/Settings.h"
 #include "editor/NoteTextFile.h"
 #include "editor/RtfCodec.h"
 #include "note/NoteRecord.h"
@@ -516,21 +516,32 @@ SImportReport Import(CSettings& settings, const QString& folder)
             report.aRefused << QStringLiteral("%1 (%2): every note number is taken.").arg(label, file);
             break;
         }
-        QString failure;
-        note.m_fnSaveText = [&rtf, &failure](const QString& path, QString* why) {
-            const PrivateFile::SResult result = PrivateFile::Replace(path, [&](QIODevice& out) {
-                return NoteTextFile::SaveDestin(out, QString()) &&
-                       NoteTextFile::WriteStream(out, *rtf, NoteTextFile::NoteStorage);
-            });
-            if (!result.Ok())
-                *why = QStringLiteral("%1: %2").arg(path, result.Reason());
-            return result.Ok();
-        };
-        note.m_fnSaveOutcome = [&failure](const QString& what) { failure = what; };
+        // The record's owner writes the note's text from the exported RTF.
+        class CImportedText : public CNoteRecordOwner
+        {
+        public:
+            explicit CImportedText(const QByteArray& text) : m_text(text) {}
+            bool SaveText(const QString& path, QString* why) override
+            {
+                const PrivateFile::SResult result = PrivateFile::Replace(path, [&](QIODevice& out) {
+                    return NoteTextFile::SaveDestin(out, QString()) &&
+                           NoteTextFile::WriteStream(out, m_text, NoteTextFile::NoteStorage);
+                });
+                if (!result.Ok())
+                    *why = QStringLiteral("%1: %2").arg(path, result.Reason());
+                return result.Ok();
+            }
+            void SaveOutcome(const QString& what) override { m_strFailure = what; }
+            QString m_strFailure;
+
+        private:
+            const QByteArray& m_text;
+        } owner(*rtf);
+        note.SetOwner(&owner);
         if (!note.Save()) {
             // Nothing half-made stays behind.
             note.DeleteNote();
-            report.aRefused << QStringLiteral("%1 (%2): %3").arg(label, file, failure);
+            report.aRefused << QStringLiteral("%1 (%2): %3").arg(label, file, owner.m_strFailure);
             continue;
         }
         known.insert(key);

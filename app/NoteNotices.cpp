@@ -15,7 +15,7 @@ constexpr int kNamedSenders = 3;
 
 QString TitleOf(const CWndNote& note)
 {
-    const QString title = note.m_strResume.trimmed();
+    const QString title = note.Record().m_strResume.trimmed();
     return title.isEmpty() ? QStringLiteral("A note") : title;
 }
 
@@ -57,7 +57,7 @@ CDesktopNotifier& CNoteNotices::Notifier()
 void CNoteNotices::AlarmRang(CWndNote& note)
 {
     QString time;
-    note.m_dtAlarm.FormatTime(&time);
+    note.Record().m_dtAlarm.FormatTime(&time);
     Post(TitleOf(note), QStringLiteral("Alarm at %1").arg(time), {&note}, true);
 }
 
@@ -74,10 +74,10 @@ void CNoteNotices::PostArrivals()
     QList<QPointer<CWndNote>> notes;
     QStringList senders;
     for (const QPointer<CWndNote>& note : std::exchange(m_aArrived, {})) {
-        if (!note || note->m_bClosed || note->m_bDeleted)
+        if (!note || note->Record().m_bClosed || note->Record().m_bDeleted)
             continue;
         notes.append(note);
-        const QString sender = SenderName(m_main, note->m_strAuthor);
+        const QString sender = SenderName(m_main, note->Record().m_strAuthor);
         if (!senders.contains(sender))
             senders.append(sender);
     }
@@ -117,7 +117,7 @@ void CNoteNotices::BringToFront(int key)
 {
     CWndNote* last = nullptr;
     for (const QPointer<CWndNote>& note : m_aPosted.value(key)) {
-        if (!note || note->m_bClosed || note->m_bDeleted)
+        if (!note || note->Record().m_bClosed || note->Record().m_bDeleted)
             continue;
         note->show();
         note->raise();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/RegKeys.h"
+
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -21,7 +23,7 @@ class CNoteNotices : public QObject
     Q_OBJECT
 public:
     /** The registry value that turns the notifications off. */
-    static constexpr const char* kValueName = "DesktopNotifications";
+    static constexpr const char* kValueName = RegKeys::kDesktopNotifications;
 
     explicit CNoteNotices(CMainWindow& main);
     ~CNoteNotices() override;

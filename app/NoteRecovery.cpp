@@ -1,11 +1,12 @@
 #include "NoteRecovery.h"
 
+#include "common/NoteTitle.h"
 #include "editor/NoteTextFile.h"
 #include "editor/RtfCodec.h"
 #include "note/NoteRecord.h"
 #include "platform/PrivateFile.h"
 #include "platform/Registry.h"
-#include "Settings.h"
+#include "settings/Settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,8 +18,6 @@
 
 namespace {
 
-// A title holds at most this many characters, as the title dialog allows.
-constexpr int kTitleLength = 29;
 // Recovered notes are laid out in steps from the default place, so that none hides another.
 constexpr int kCascadeStep = 24;
 constexpr int kCascadeCount = 10;
@@ -27,15 +26,7 @@ constexpr int kCascadeCount = 10;
 
 QString CNoteRecovery::TitleOf(const QString& plainText)
 {
-    for (const QString& line :
-         plainText.split(QRegularExpression(QStringLiteral("[\\n\\r\\x{2029}\\x{2028}]")))) {
-        QString title = line.simplified();
-        title.replace(QLatin1Char(','), QLatin1Char(' '));
-        title = title.simplified().left(kTitleLength).trimmed();
-        if (!title.isEmpty())
-            return title;
-    }
-    return QStringLiteral(" ");
+    return NoteTitle::FromText(plainText);
 }
 
 CNoteRecovery::SReport CNoteRecovery::Recover(CSettings& settings, const QString& noteDir,

@@ -1,9 +1,10 @@
 #include "NotesApp.h"
 
+#include "MainWindow.h"
+#include "StopState.h"
 #include "common/StringTable.h"
 #include "common/Translations.h"
 #include "dialogs/DlgMinAccessible.h"
-#include "MainWindow.h"
 #include "note/WndNote.h"
 #include "note/WndNoteAccessible.h"
 #include "platform/Autostart.h"
@@ -18,12 +19,8 @@
 
 #include <cstdio>
 
-int16_t g_nWinVersion = OSV_NT4;
-const char* const g_szProgramTitle = "Plumtak 1";
-
 namespace {
 
-bool g_bStopping = false;
 CNotesApp* g_pApp = nullptr;
 QtMessageHandler g_pPreviousHandler = nullptr;
 
@@ -78,15 +75,10 @@ CNotesApp::CNotesApp(int& argc, char** argv)
     // However the loop is asked to end (the session's real end quits it), everything is
     // saved before any loop unwinds, and nothing waits for a user afterwards.
     QObject::connect(m_pApp.get(), &QCoreApplication::aboutToQuit, m_pApp.get(), [this] {
-        if (!g_bStopping && m_pMainWnd)
+        if (!StopState::IsStopping() && m_pMainWnd)
             m_pMainWnd->SaveAll();
-        g_bStopping = true;
+        StopState::Begin();
     });
-}
-
-bool CNotesApp::IsStopping()
-{
-    return g_bStopping;
 }
 
 void CNotesApp::Stop()
@@ -95,9 +87,9 @@ void CNotesApp::Stop()
     // closed here: a dialog, menu or message box opened from inside a note's handler may
     // be running its own event loop, and the frames below it still use the note. Ending
     // every loop lets those handlers return; the notes close after the main loop.
-    if (!g_bStopping && m_pMainWnd)
+    if (!StopState::IsStopping() && m_pMainWnd)
         m_pMainWnd->SaveAll();
-    g_bStopping = true;
+    StopState::Begin();
     QCoreApplication::exit(0);
 }
 
@@ -110,10 +102,10 @@ CNotesApp::~CNotesApp()
 
 void CNotesApp::SaveBeforeLostDisplay()
 {
-    if (g_bStopping || !m_pMainWnd || m_pMainWnd->IsClosed())
+    if (StopState::IsStopping() || !m_pMainWnd || m_pMainWnd->IsClosed())
         return;
     // Nothing can be shown any more: failures go to the standard error output.
-    g_bStopping = true;
+    StopState::Begin();
     int failed = 0;
     for (CWndNote* note : QList<CWndNote*>(m_pMainWnd->m_aNotes))
         if (note && !note->SaveBeforeExit())
@@ -129,7 +121,7 @@ void CNotesApp::Report(const QString& message)
     // Told on the terminal as well: a start from a script or autostart has no one to see
     // the box.
     std::fprintf(stderr, "plumtak: %s\n", message.toLocal8Bit().constData());
-    if (!g_bStopping && !CSignalWatcher::Received())
+    if (!StopState::IsStopping() && !CSignalWatcher::Received())
         Platform::MessageBox(nullptr, message, MB_OK | MB_ICONSTOP);
 }
 
@@ -193,7 +185,7 @@ bool CNotesApp::InitInstance()
     }
     m_pMainWnd = mainWnd;
     // A stop during the construction (the first-run dialog) ends the start here.
-    if (g_bStopping) {
+    if (StopState::IsStopping()) {
         m_nStartExitCode = 0;
         return false;
     }
@@ -205,16 +197,16 @@ bool CNotesApp::InitInstance()
         mainWnd->ShowFindWindow(*m_findRequest);
 
     for (const QString& failure : ShellRegistration::Register(Paths::ProgramFile()))
-        if (!g_bStopping)
+        if (!StopState::IsStopping())
             Platform::MessageBox(nullptr, failure, MB_OK);
     // Started at login from where it runs now: an entry left by a program that moved is
     // mended.
     QString autostartFailure;
     if (Autostart::ApplyAtStart(mainWnd->Registry(), RegKeys::Root, Paths::ProgramFile(),
                                 &autostartFailure) == Autostart::Failed &&
-        !g_bStopping)
+        !StopState::IsStopping())
         Platform::MessageBox(nullptr, Autostart::FailureText(true, autostartFailure), MB_OK);
-    if (g_bStopping) {
+    if (StopState::IsStopping()) {
         m_nStartExitCode = 0;
         return false;
     }
@@ -232,7 +224,7 @@ int CNotesApp::ExitInstance()
         // The loop ended without the orderly close (a signal, the session's end, a stop
         // during the start): close now. Ending the loops once more makes any window that
         // still opens from here return at once, so nothing waits for a user.
-        g_bStopping = true;
+        StopState::Begin();
         QCoreApplication::exit(0);
         m_pMainWnd->OnClose();
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/WinVersion.h"
+
 #include <QApplication>
 
 #include <cstdint>
@@ -10,20 +12,6 @@
 
 class CMainWindow;
 class CSignalWatcher;
-
-/** Version codes of the systems the program knows. */
-enum : int16_t {
-    OSV_WIN32S = 0,
-    OSV_WIN95 = 1,
-    OSV_NT3 = 2,
-    OSV_NT4 = 3,
-};
-
-/** The version code of the running system, set at the start of InitInstance. */
-extern int16_t g_nWinVersion;
-
-/** The program title: caption of the main window and name of the note type. */
-extern const char* const g_szProgramTitle;
 
 /**
  * The application object: owns the Qt application and the main window, makes sure one
@@ -53,8 +41,6 @@ public:
      * have unwound. Nothing waits for the user from then on.
      */
     void Stop();
-    /** True once a stop began: no dialog or message box may wait for the user. */
-    static bool IsStopping();
     CMainWindow* MainWindow() const { return m_pMainWnd; }
     /**
      * The display is gone and the process is about to end without an event loop: every

@@ -1,21 +1,22 @@
 #include "SendCommand.h"
 
+#include "settings/HeadlessSettings.h"
 #include "common/StringTable.h"
 #include "common/Translations.h"
 #include "dialogs/DlgResume.h"
 #include "editor/RtfCodec.h"
-#include "editor/RtfEdit.h"
+#include "editor/TextFormat.h"
 #include "exchange/NoteSender.h"
 #include "exchange/SharedFolder.h"
 #include "exchange/UserDirectory.h"
-#include "HeadlessSettings.h"
+#include "settings/HeadlessSettings.h"
 #include "note/NoteRecord.h"
 #include "platform/Paths.h"
 #include "platform/ProfileFile.h"
 #include "platform/Registry.h"
 #include "platform/SharedFiles.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QScreen>
 #include <QTextCursor>
@@ -41,11 +42,13 @@ void PrintError(const QString& text)
 std::optional<QByteArray> NoteText(const SendCommand::SRequest& request, CRegistry& registry,
                                    QString* error)
 {
-    CRtfEdit edit(nullptr, QRect(0, 0, 200, 100), 0, registry);
+    // The text starts in the default font, as a new note's text does; no window is made.
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    TextFormat::StartEmpty(document, cursor, TextFormat::ReadDefaultFont(registry));
     if (request.text) {
-        QTextCursor cursor = edit.textCursor();
         cursor.insertText(*request.text);
-        return RtfCodec::Write(*edit.document());
+        return RtfCodec::Write(document);
     }
     const QString& path = *request.rtfFile;
     QByteArray rtf;
@@ -54,12 +57,12 @@ std::optional<QByteArray> NoteText(const SendCommand::SRequest& request, CRegist
         *error = Translations::Early("SendCommand", "The file %1 cannot be read.").arg(path);
         return std::nullopt;
     }
-    if (!RtfCodec::Read(rtf, edit.document(), &why)) {
+    if (!RtfCodec::Read(rtf, &document, &why)) {
         *error = Translations::Early("SendCommand", "The file %1 is not a readable RTF text%2")
                      .arg(path, why.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + why);
         return std::nullopt;
     }
-    return RtfCodec::Write(*edit.document());
+    return RtfCodec::Write(document);
 }
 
 int Send(const SendCommand::SRequest& request)
@@ -259,11 +262,12 @@ int Run(int argc, char** argv)
         PrintError(error);
         return ExitBadUsage;
     }
-    // No window is made: the text is laid out offscreen, whatever the session offers.
+    // No window nor widget is made: the text is made in a document of its own, offscreen
+    // whatever the session offers.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
-    QApplication app(qtArgc, qtArgv);
+    QGuiApplication app(qtArgc, qtArgv);
     Translations::Install(&app);
     // Nobody watches a window here, so a peer's lock is waited for longer than in the
     // program, and still gives up: a script must not hang for ever.

@@ -6,6 +6,7 @@
 #include "MainWindow.h"
 #include "note/WndNote.h"
 #include "NotesApp.h"
+#include "StopState.h"
 #include "platform/HelpViewer.h"
 #include "platform/MessageBox.h"
 
@@ -71,7 +72,7 @@ void CTrayMenu::ShowAllNotes()
     CWndNote* last = nullptr;
     for (const QPointer<CWndNote>& note :
          QList<QPointer<CWndNote>>(m_main.m_aNotes.begin(), m_main.m_aNotes.end())) {
-        if (!note || note->m_bClosed || note->m_bDeleted || !note->isVisible())
+        if (!note || note->Record().m_bClosed || note->Record().m_bDeleted || !note->isVisible())
             continue;
         note->raise();
         last = note;
@@ -106,6 +107,6 @@ void CTrayMenu::AskQuit()
     if (Ask(IDS_STOP_PLUMTAK, MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_SYSTEMMODAL) !=
         IDOK)
         return;
-    if (!m_main.IsClosed() && !CNotesApp::IsStopping())
+    if (!m_main.IsClosed() && !StopState::IsStopping())
         m_main.OnClose();
 }

@@ -5,7 +5,7 @@
 // process, and what the child measures about itself.
 
 #include "app/MainWindow.h"
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "editor/NoteTextFile.h"
 #include "platform/Registry.h"
 

@@ -1,9 +1,14 @@
 // The exchange through the shared folder: one idle scan tick with nothing new, the look
 // for abandoned note files in a folder with 0 and 200 notes for others, a send to
-// 1 and to 50 recipients, and taking in 500 waiting notes (read, then acknowledged one by
-// one as the note windows do, or all at once).
+// 1, 10 and 50 recipients beside its floor (the same number of files written durably:
+// write, fdatasync, rename, fsync of the folder), and taking in 500 waiting notes (read,
+// then acknowledged one by one, or all at once, or as the program does it: in batches of
+// 25 with one rewrite each). The last line gives the ratios to the floors.
 
-#include "app/HeadlessSettings.h"
+#include "FloorRatio.h"
+
+#include "exchange/ArrivalIntake.h"
+#include "settings/HeadlessSettings.h"
 #include "exchange/ArrivalScan.h"
 #include "exchange/NoteSender.h"
 #include "note/NoteRecord.h"
@@ -17,6 +22,9 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
 #include <utime.h>
 
 namespace {
@@ -93,9 +101,9 @@ void BM_OrphanLook(benchmark::State& state)
     }
     CArrivalScan scan(*anne.settings);
     const SArrivals nothing;
-    scan.RemoveOrphanNoteFiles(nothing, CArrivalScan::kOrphanAge);
+    scan.LookForOrphanNoteFiles(nothing, CArrivalScan::kOrphanAge);
     for (auto _ : state)
-        benchmark::DoNotOptimize(scan.RemoveOrphanNoteFiles(nothing, CArrivalScan::kOrphanAge));
+        benchmark::DoNotOptimize(scan.LookForOrphanNoteFiles(nothing, CArrivalScan::kOrphanAge));
     if (QDir(anne.Shared()).entryList({"NOTE*"}, QDir::Files).size() != files)
         state.SkipWithError("a file for somebody else went");
 }
@@ -122,6 +130,43 @@ void BM_Send(benchmark::State& state)
         state.PauseTiming();
         RemoveExchangeFiles(world.Shared());
         state.ResumeTiming();
+    }
+    state.counters["per_recipient"] = benchmark::Counter(
+        double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+/**
+ * The least a durable send to one recipient can cost: one file of a note's size written
+ * under a temporary name, its data synced, renamed into place over the one before (as an
+ * exchange file is replaced) and the folder synced, so it is whole and survives a crash.
+ * As many files as BM_Send has recipients.
+ */
+void BM_DurableFloor(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const int count = int(state.range(0));
+    const QByteArray folder = QFile::encodeName(dir.path());
+    QByteArray data(512, 'x');
+    data.prepend(kRtf);
+    for (auto _ : state) {
+        for (int i = 0; i < count; ++i) {
+            const QByteArray temp = folder + "/.tmp" + QByteArray::number(i);
+            const QByteArray name = folder + "/FILE" + QByteArray::number(i);
+            const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0660);
+            const bool ok = fd >= 0 && ::write(fd, data.constData(), size_t(data.size())) == data.size() &&
+                            ::fdatasync(fd) == 0;
+            if (fd >= 0)
+                ::close(fd);
+            const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            const bool placed = ok && ::rename(temp.constData(), name.constData()) == 0 &&
+                                dirFd >= 0 && ::fsync(dirFd) == 0;
+            if (dirFd >= 0)
+                ::close(dirFd);
+            if (!placed) {
+                state.SkipWithError("durable write failed");
+                return;
+            }
+        }
     }
     state.counters["per_recipient"] = benchmark::Counter(
         double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -181,10 +226,74 @@ void BM_Arrival(benchmark::State& state)
         double(notes), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+void BM_Intake(benchmark::State& state)
+{
+    // The program's own path for 500 waiting notes: scans of batches of 25, each note's
+    // record read and its entry marked in one transaction of the settings store per
+    // batch, then the batch's entries removed in one rewrite of the exchange file.
+    const int notes = 500;
+    SWorld anne("ANNE");
+    CHeadlessSettings bob(anne.registry);
+    bob.m_strSharedDir = anne.Shared();
+    bob.m_strYourName = "BOB";
+    bob.m_strUserIni = anne.Shared() + "/BOB.INI";
+    bob.m_nCommMode = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        RemoveExchangeFiles(anne.Shared());
+        if (!Fill(anne, notes)) {
+            state.SkipWithError("fill failed");
+            return;
+        }
+        state.ResumeTiming();
+        CArrivalScan scan(bob);
+        CArrivalIntake intake(bob, scan);
+        int taken = 0;
+        for (;;) {
+            const CArrivalIntake::SBatch batch = intake.PlanBatch(scan.Scan(), 25);
+            if (batch.aNumbers.isEmpty())
+                break;
+            anne.registry.BeginBatch();
+            for (const SArrival& arrival : scan.ReadArrivals(batch.aNumbers)) {
+                QString told;
+                if (intake.Sort(arrival, &told) != CArrivalIntake::EntryNew)
+                    continue;
+                const CNoteRecord record(bob, QRect(0, 0, 1920, 1080), arrival.nNote,
+                                         OriginArrived, {}, &arrival.strRecord);
+                benchmark::DoNotOptimize(record.m_strResume.size());
+                intake.Kept(arrival);
+                ++taken;
+            }
+            anne.registry.EndBatch();
+            if (!intake.Acknowledge().isEmpty())
+                break;
+        }
+        if (taken != notes || !scan.Scan().aNotes.isEmpty()) {
+            state.SkipWithError("not all notes were taken in");
+            return;
+        }
+    }
+    state.counters["per_note"] = benchmark::Counter(
+        double(notes), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 } // namespace
 
 BENCHMARK(BM_IdleScanTick);
 BENCHMARK(BM_OrphanLook)->Arg(0)->Arg(200)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Send)->Arg(1)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DurableFloor)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Send)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Arrival)->ArgName("one_rewrite")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK_MAIN();
+BENCHMARK(BM_Intake)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    return FloorRatio::Run(argc, argv,
+                           {{"BM_Send/1/real_time", "BM_DurableFloor/1/real_time"},
+                            {"BM_Send/10/real_time", "BM_DurableFloor/10/real_time"},
+                            {"BM_Send/50/real_time", "BM_DurableFloor/50/real_time"},
+                            {"BM_Arrival/one_rewrite:0/iterations:3/real_time",
+                             "BM_Arrival/one_rewrite:1/iterations:3/real_time"},
+                            {"BM_Intake/iterations:3/real_time",
+                             "BM_Arrival/one_rewrite:1/iterations:3/real_time"}});
+}

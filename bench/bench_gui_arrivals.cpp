@@ -5,7 +5,7 @@
 //
 //   build/bench/bench_gui_arrivals [waiting] [own] [idle ticks]   (default 1000 100 20000)
 
-#include "app/HeadlessSettings.h"
+#include "settings/HeadlessSettings.h"
 #include "app/MainWindow.h"
 #include "exchange/NoteSender.h"
 #include "note/NoteRecord.h"

@@ -8,7 +8,7 @@
 // "reduced" stores every note reduced: their texts are then read from their files.
 
 #include "SteppedNotes.h"
-#include "dialogs/WndFind.h"
+#include "app/WndFind.h"
 #include "tests/support/NoteTestKit.h"
 #include "tests/support/StoredNoteText.h"
 

@@ -7,7 +7,7 @@
 #include "FloorRatio.h"
 #include "LongText.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "editor/NoteTextFile.h"
 #include "editor/RtfCodec.h"
 #include "editor/RtfEdit.h"

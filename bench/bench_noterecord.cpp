@@ -3,7 +3,7 @@
 
 #include "note/NoteRecord.h"
 
-#include "app/HeadlessSettings.h"
+#include "settings/HeadlessSettings.h"
 #include "platform/Registry.h"
 
 #include <benchmark/benchmark.h>

@@ -4,7 +4,7 @@
 
 #include "ListText.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "editor/RtfCodec.h"
 #include "editor/RtfEdit.h"
 #include "platform/Registry.h"
@@ -29,7 +29,7 @@ class CBenchEdit : public CRtfEdit
 {
 public:
     using CRtfEdit::CRtfEdit;
-    void Insert(const QMimeData& data) { insertFromMimeData(&data); }
+    void Insert(const QMimeData& mime) { insertFromMimeData(&mime); }
 };
 
 struct SWorld

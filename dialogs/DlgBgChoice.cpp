@@ -1,7 +1,8 @@
 #include "DlgBgChoice.h"
 
 #include "DlgControls.h"
-#include "app/Settings.h"
+#include "dialogs/OpenDialogs.h"
+#include "settings/Settings.h"
 #include "common/ColorRef.h"
 #include "common/StringTable.h"
 #include "platform/ColorDialog.h"
@@ -26,7 +27,7 @@ constexpr int16_t kKindDefault = 100;
 
 } // namespace
 
-int32_t CDlgBgChoice::s_bOpen = 0;
+int32_t& CDlgBgChoice::s_bOpen = COpenDialogs::Flag(COpenDialogs::BgChoice);
 
 CDlgBgChoice::CDlgBgChoice(CSettings& settings, QWidget* parent)
     : CDlgSingle(s_bOpen, parent), m_settings(settings)

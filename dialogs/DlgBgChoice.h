@@ -46,7 +46,7 @@ public:
     int32_t m_bDefaultStored = 0;
 
     /** 1 while an accepted background dialog is open, program-wide. */
-    static int32_t s_bOpen;
+    static int32_t& s_bOpen;
 
     /** OK: gives the note its new background. */
     void accept() override;

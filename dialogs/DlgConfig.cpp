@@ -1,13 +1,13 @@
 #include "DlgConfig.h"
 
 #include "DlgControls.h"
-#include "app/MainWindow.h"
-#include "app/NoteNotices.h"
-#include "app/NotesApp.h"
-#include "app/Settings.h"
 #include "common/StringTable.h"
 #include "dialogs/DlgMin.h"
+#include "dialogs/OpenDialogs.h"
 #include "platform/Autostart.h"
+#include "platform/WinVersion.h"
+#include "settings/RegKeys.h"
+#include "settings/Settings.h"
 #include "platform/HelpViewer.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
@@ -50,9 +50,10 @@ bool CreationMethodIsOffered()
 
 } // namespace
 
-int32_t CDlgConfig::s_bOpen = 0;
+int32_t& CDlgConfig::s_bOpen = COpenDialogs::Flag(COpenDialogs::Config);
 
-CDlgConfig::CDlgConfig(CSettings& settings, QWidget* parent) : CDlgSingle(s_bOpen, parent), m_settings(settings)
+CDlgConfig::CDlgConfig(CSettings& settings, CDialogHost* host, QWidget* parent)
+    : CDlgSingle(s_bOpen, parent), m_settings(settings), m_pHost(host)
 {
     setWindowTitle(tr("Plumtak Configuration"));
     setObjectName(QStringLiteral("108"));
@@ -128,11 +129,6 @@ CDlgConfig::CDlgConfig(CSettings& settings, QWidget* parent) : CDlgSingle(s_bOpe
     connect(help, &QPushButton::clicked, this, [] { Platform::ShowHelp(kHelpContext); });
 }
 
-CMainWindow* CDlgConfig::MainWindow() const
-{
-    return dynamic_cast<CMainWindow*>(&m_settings);
-}
-
 void CDlgConfig::OnInitDialog()
 {
     m_pXAttrac->setMaxLength(kXAttracLength);
@@ -181,7 +177,7 @@ void CDlgConfig::OnInitDialog()
 
     m_pStartAtLogin->setChecked(Autostart::IsChosen(m_settings.Registry(), RegKeys::Root));
     uint32_t notifications = 1;
-    m_settings.Registry().QueryDword(RegKeys::Root, QLatin1String(CNoteNotices::kValueName),
+    m_settings.Registry().QueryDword(RegKeys::Root, QLatin1String(RegKeys::kDesktopNotifications),
                                      &notifications);
     m_pDesktopNotifications->setChecked(notifications != 0);
 }
@@ -232,12 +228,10 @@ bool CDlgConfig::StoreDistance(QLineEdit* edit, const QString& shown, const QStr
 
 void CDlgConfig::StoreCreationMethod()
 {
-    CMainWindow* main = MainWindow();
     if (m_nAddNoteMethode != m_settings.m_nAddNoteMethode) {
         if (m_nAddNoteMethode == 1) {
-            // The tray icon stands in for the icon window where there is one.
-            if (main && !main->m_pDlgMin && !main->m_pTrayIcon)
-                main->MakeCreationTrigger(false);
+            if (m_pHost)
+                m_pHost->EnsureCreationIcon();
             m_settings.m_nAddNoteMethode = 1;
             WriteDword(QStringLiteral("AddNoteMethode"), 1);
         } else {
@@ -250,8 +244,8 @@ void CDlgConfig::StoreCreationMethod()
         m_settings.m_bAddIconOnTop = m_pIconOnTop->isChecked() ? 1 : 0;
         WriteDword(QStringLiteral("AddIconOnTop"),
                    static_cast<uint32_t>(m_settings.m_bAddIconOnTop));
-        if (main && main->m_pDlgMin)
-            main->m_pDlgMin->SetOnTop(m_settings.m_bAddIconOnTop);
+        if (m_pHost)
+            m_pHost->SetCreationIconOnTop(m_settings.m_bAddIconOnTop != 0);
         m_settings.m_bSaveIconPos = m_pSaveIconPos->isChecked() ? 1 : 0;
         WriteDword(QStringLiteral("SaveIconPos"), static_cast<uint32_t>(m_settings.m_bSaveIconPos));
     }
@@ -259,7 +253,7 @@ void CDlgConfig::StoreCreationMethod()
 
 void CDlgConfig::StoreDesktopOptions()
 {
-    WriteDword(QLatin1String(CNoteNotices::kValueName),
+    WriteDword(QLatin1String(RegKeys::kDesktopNotifications),
                m_pDesktopNotifications->isChecked() ? 1u : 0u);
     const bool on = m_pStartAtLogin->isChecked();
     const bool changed = on != Autostart::IsChosen(m_settings.Registry(), RegKeys::Root);
@@ -290,8 +284,8 @@ void CDlgConfig::accept()
     m_settings.m_bDisplayNbNotes = m_pDisplayNbNotes->isChecked() ? 1 : 0;
     WriteDword(QStringLiteral("DisplayNbNotes"),
                static_cast<uint32_t>(m_settings.m_bDisplayNbNotes));
-    if (CMainWindow* main = MainWindow())
-        main->UpdateNbNotesTimer();
+    if (m_pHost)
+        m_pHost->UpdateNbNotesTimer();
     StoreDesktopOptions();
 
     CDlgSingle::accept();

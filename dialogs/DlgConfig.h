@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DialogHost.h"
 #include "DlgSingle.h"
 
 #include <QString>
@@ -7,7 +8,6 @@
 #include <cstdint>
 #include <functional>
 
-class CMainWindow;
 class CSettings;
 class QCheckBox;
 class QGroupBox;
@@ -22,15 +22,27 @@ class QRadioButton;
  * settings updated, when the user confirms with OK. Only one can be open at a time; a
  * second one is refused with a message and ends as cancelled without being shown.
  *
- * When the settings are the main window's, OK also starts or stops its note-count timer
- * and changes the stacking of its icon window at once.
+ * With a host, OK also starts or stops its note-count timer and changes the stacking of
+ * its icon window at once.
  */
 class CDlgConfig : public CDlgSingle
 {
     Q_OBJECT
 public:
-    /** settings holds the options and the registry they are written to. */
-    explicit CDlgConfig(CSettings& settings, QWidget* parent = nullptr);
+    /**
+     * settings holds the options and the registry they are written to; host, when given,
+     * applies at once what OK changed.
+     */
+    CDlgConfig(CSettings& settings, CDialogHost* host, QWidget* parent = nullptr);
+    explicit CDlgConfig(CSettings& settings, QWidget* parent = nullptr)
+        : CDlgConfig(settings, nullptr, parent)
+    {
+    }
+    /** The main window: its settings, and itself as the host. */
+    template <class T, std::enable_if_t<kIsSettingsAndDialogHost<T>, int> = 0>
+    explicit CDlgConfig(T& main, QWidget* parent = nullptr) : CDlgConfig(main, &main, parent)
+    {
+    }
 
     /** The horizontal distance as shown at initialisation. */
     QString m_strXAttrac;
@@ -46,7 +58,7 @@ public:
     std::function<void()> m_fnAfterOk;
 
     /** 1 while an accepted configuration dialog is open, program-wide. */
-    static int32_t s_bOpen;
+    static int32_t& s_bOpen;
 
     /** Attraction distances accepted with attraction on. */
     static constexpr int kMinAttrac = 1;
@@ -74,9 +86,9 @@ private:
     void OnIconMethod();
     void SetIconOptionsEnabled(bool enabled);
     void WriteDword(const QString& name, uint32_t value);
-    CMainWindow* MainWindow() const;
 
     CSettings& m_settings;
+    CDialogHost* m_pHost = nullptr;
     QCheckBox* m_pAttraction = nullptr;
     QLineEdit* m_pXAttrac = nullptr;
     QLineEdit* m_pYAttrac = nullptr;

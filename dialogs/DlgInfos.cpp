@@ -2,6 +2,7 @@
 
 #include "DlgControls.h"
 #include "common/StringTable.h"
+#include "dialogs/OpenDialogs.h"
 #include "platform/HelpViewer.h"
 #include "platform/MessageBox.h"
 
@@ -28,7 +29,7 @@ QLabel* MakeLabel(const char* id, const QString& text)
 
 } // namespace
 
-int32_t CDlgInfos::s_bOpen = 0;
+int32_t& CDlgInfos::s_bOpen = COpenDialogs::Flag(COpenDialogs::Infos);
 
 CDlgInfos::CDlgInfos(QWidget* parent) : CDlgSingle(s_bOpen, parent)
 {

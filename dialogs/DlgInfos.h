@@ -30,7 +30,7 @@ public:
     CDateTime m_dtMoment;
 
     /** 1 while an accepted information dialog is open, program-wide. */
-    static int32_t s_bOpen;
+    static int32_t& s_bOpen;
 
     /** "&Close". */
     void accept() override;

@@ -1,7 +1,7 @@
 #include "DlgInit.h"
 
 #include "DlgControls.h"
-#include "app/NotesApp.h"
+#include "platform/WinVersion.h"
 #include "common/StringTable.h"
 #include "platform/FileDialogs.h"
 #include "platform/HelpViewer.h"

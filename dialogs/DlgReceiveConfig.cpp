@@ -1,7 +1,8 @@
 #include "DlgReceiveConfig.h"
 
-#include "app/NotesApp.h"
-#include "app/Settings.h"
+#include "dialogs/OpenDialogs.h"
+#include "platform/WinVersion.h"
+#include "settings/Settings.h"
 #include "common/ShortName.h"
 #include "common/StringTable.h"
 #include "DlgControls.h"
@@ -89,7 +90,7 @@ const QString& CodeMask()
 
 } // namespace
 
-int32_t CDlgReceiveConfig::s_bOpen = 0;
+int32_t& CDlgReceiveConfig::s_bOpen = COpenDialogs::Flag(COpenDialogs::ReceiveConfig);
 QString CDlgReceiveConfig::s_strPreviousName;
 
 CDlgReceiveConfig::CDlgReceiveConfig(CSettings& settings, QWidget* parent)

@@ -44,7 +44,7 @@ public:
     int16_t m_nReceiveAlarmType = -1;
 
     /** 1 while an accepted configuration dialog is open, program-wide. */
-    static int32_t s_bOpen;
+    static int32_t& s_bOpen;
     /** The short name shown when the dialog was last opened; empty at program start. */
     static QString s_strPreviousName;
 

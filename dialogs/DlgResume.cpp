@@ -2,6 +2,7 @@
 
 #include "DlgControls.h"
 #include "common/StringTable.h"
+#include "dialogs/OpenDialogs.h"
 #include "platform/HelpViewer.h"
 #include "platform/MessageBox.h"
 
@@ -19,7 +20,7 @@ constexpr int kGap = 5; // pixels between the note and the dialog
 
 } // namespace
 
-int32_t CDlgResume::s_bOpen = 0;
+int32_t& CDlgResume::s_bOpen = COpenDialogs::Flag(COpenDialogs::Resume);
 
 CDlgResume::CDlgResume(QWidget* parent) : CDlgSingle(s_bOpen, parent)
 {

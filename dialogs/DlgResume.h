@@ -31,7 +31,7 @@ public:
     QRect m_rcOwner;
 
     /** 1 while an accepted title dialog is open, program-wide. */
-    static int32_t s_bOpen;
+    static int32_t& s_bOpen;
 
     /** The longest resume. */
     static constexpr int kMaxResume = 29;

@@ -1,7 +1,7 @@
 #include "DlgSendNote.h"
 
-#include "app/MainWindow.h"
-#include "app/Settings.h"
+#include "dialogs/OpenDialogs.h"
+#include "settings/Settings.h"
 #include "common/StringTable.h"
 #include "DlgControls.h"
 #include "DlgReceiveConfig.h"
@@ -73,7 +73,7 @@ QString CutToBuffer(const QString& text, int bytes)
 
 } // namespace
 
-int32_t CDlgSendNote::s_bOpen = 0;
+int32_t& CDlgSendNote::s_bOpen = COpenDialogs::Flag(COpenDialogs::SendNote);
 
 QString CDlgSendNote::NoMailProgramText()
 {
@@ -81,8 +81,8 @@ QString CDlgSendNote::NoMailProgramText()
               "links in the desktop's settings, then try again.");
 }
 
-CDlgSendNote::CDlgSendNote(CSettings& settings, QWidget* parent)
-    : CDlgSingle(s_bOpen, parent), m_settings(settings)
+CDlgSendNote::CDlgSendNote(CSettings& settings, CDialogHost* host, QWidget* parent)
+    : CDlgSingle(s_bOpen, parent), m_settings(settings), m_pHost(host)
 {
     setWindowTitle(tr("Send this note to ..."));
     setObjectName(QStringLiteral("103"));
@@ -373,9 +373,8 @@ void CDlgSendNote::OnYourConfig()
     CDlgReceiveConfig config(m_settings, this);
     if (config.exec() != QDialog::Accepted)
         return;
-    auto* main = dynamic_cast<CMainWindow*>(&m_settings);
-    if (main && communicated)
-        main->KillTimer(CMainWindow::TIMER__SCAN_IF_A_NOTE_ARRIVED_IN_THE_SHARED_DIR);
+    if (m_pHost && communicated)
+        m_pHost->StopArrivalScan();
     m_settings.LoadSettings();
     const bool communicates = m_settings.m_nCommMode == 1;
     SetListEnabled(communicates);
@@ -388,9 +387,8 @@ void CDlgSendNote::OnYourConfig()
     CUserDirectory(m_settings).SyncUsers(false, false);
     FillList();
     SetSelectionButtons(false, false);
-    if (main)
-        main->StartTimer(CMainWindow::TIMER__SCAN_IF_A_NOTE_ARRIVED_IN_THE_SHARED_DIR,
-                         m_settings.m_nRefreshPeriod);
+    if (m_pHost)
+        m_pHost->StartArrivalScan(m_settings.m_nRefreshPeriod);
 }
 
 void CDlgSendNote::OnMail()

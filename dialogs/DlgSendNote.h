@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DialogHost.h"
 #include "DlgSingle.h"
 
 #include <QString>
@@ -21,14 +22,24 @@ class QTextEdit;
  * mail program. "&Send" stores the options as the defaults of the next send and ends
  * with OK; the caller then sends to m_aChosenNames. Only one can be open at a time.
  *
- * When the settings are the main window's, a confirmed configuration also stops and
- * restarts its scan of the shared folder at the new period.
+ * With a host, a confirmed configuration also stops and restarts its scan of the shared
+ * folder at the new period.
  */
 class CDlgSendNote : public CDlgSingle
 {
     Q_OBJECT
 public:
-    explicit CDlgSendNote(CSettings& settings, QWidget* parent = nullptr);
+    /** host, when given, scans the shared folder and is told of a changed configuration. */
+    CDlgSendNote(CSettings& settings, CDialogHost* host, QWidget* parent = nullptr);
+    explicit CDlgSendNote(CSettings& settings, QWidget* parent = nullptr)
+        : CDlgSendNote(settings, nullptr, parent)
+    {
+    }
+    /** The main window: its settings, and itself as the host. */
+    template <class T, std::enable_if_t<kIsSettingsAndDialogHost<T>, int> = 0>
+    explicit CDlgSendNote(T& main, QWidget* parent = nullptr) : CDlgSendNote(main, &main, parent)
+    {
+    }
 
     /** The recipients chosen on "&Send", in list order. */
     QStringList m_aChosenNames;
@@ -48,7 +59,7 @@ public:
     QTextEdit* m_pTextChild = nullptr;
 
     /** 1 while an accepted send dialog is open, program-wide. */
-    static int32_t s_bOpen;
+    static int32_t& s_bOpen;
 
     /** The mail buffer of the e-mail body, its terminating zero included. */
     static constexpr int kMailBodyBytes = 4096;
@@ -78,6 +89,7 @@ private:
     void StoreDword(int32_t* setting, int32_t value, const char* name);
 
     CSettings& m_settings;
+    CDialogHost* m_pHost = nullptr;
     QListWidget* m_pList = nullptr;
     QPushButton* m_pAdd = nullptr;
     QPushButton* m_pModify = nullptr;

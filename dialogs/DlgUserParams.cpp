@@ -1,6 +1,7 @@
 #include "DlgUserParams.h"
 
-#include "app/Settings.h"
+#include "dialogs/OpenDialogs.h"
+#include "settings/Settings.h"
 #include "common/StringTable.h"
 #include "DlgControls.h"
 #include "exchange/UserDirectory.h"
@@ -24,7 +25,7 @@ const QString kListSeparators = QStringLiteral(", \t");
 
 } // namespace
 
-int32_t CDlgUserParams::s_bOpen = 0;
+int32_t& CDlgUserParams::s_bOpen = COpenDialogs::Flag(COpenDialogs::UserParams);
 
 CDlgUserParams::CDlgUserParams(CSettings& settings, QWidget* parent)
     : CDlgSingle(s_bOpen, parent), m_settings(settings)

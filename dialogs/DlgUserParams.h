@@ -31,7 +31,7 @@ public:
     QString m_strRealName;
 
     /** 1 while an accepted user parameters dialog is open, program-wide. */
-    static int32_t s_bOpen;
+    static int32_t& s_bOpen;
 
     static constexpr int kMaxName = 8;
     static constexpr int kMaxRealName = 50;

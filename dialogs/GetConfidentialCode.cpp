@@ -1,7 +1,8 @@
 #include "GetConfidentialCode.h"
 
 #include "DlgControls.h"
-#include "app/Settings.h"
+#include "dialogs/OpenDialogs.h"
+#include "settings/Settings.h"
 #include "common/StringTable.h"
 #include "platform/MessageBox.h"
 
@@ -10,7 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-int32_t CGetConfidentialCode::s_bOpen = 0;
+int32_t& CGetConfidentialCode::s_bOpen = COpenDialogs::Flag(COpenDialogs::ConfidentialCode);
 
 CGetConfidentialCode::CGetConfidentialCode(CSettings& settings, QWidget* parent)
     : CDlgSingle(s_bOpen, parent), m_settings(settings)

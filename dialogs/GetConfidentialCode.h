@@ -28,7 +28,7 @@ public:
     int32_t m_bAccepted = 0;
 
     /** 1 while an accepted code dialog is open, program-wide. */
-    static int32_t s_bOpen;
+    static int32_t& s_bOpen;
 
     /** The longest code. */
     static constexpr int kMaxCode = 8;

@@ -1,6 +1,6 @@
 #include "FormatMenu.h"
 
-#include "app/Settings.h"
+#include "settings/RegKeys.h"
 #include "common/ColorRef.h"
 #include "common/StringTable.h"
 #include "editor/ColorMenu.h"
@@ -43,17 +43,17 @@ bool HasBullet(const SParaFormat& pf)
 
 } // namespace
 
-CFormatMenu& CFormatMenu::Instance()
-{
-    // Built once and kept to the end of the program: the menus are windows, and windows
-    // must not outlive the application object, which a static object's destruction would.
-    static CFormatMenu* const s_pInstance = new CFormatMenu;
-    return *s_pInstance;
-}
-
 CFormatMenu::CFormatMenu()
 {
     Build();
+}
+
+CFormatMenu::~CFormatMenu()
+{
+    // The text child may go while its menu is open (its note closed by a timer): the
+    // menus stay until the event loop they run is over.
+    m_pMenu->deleteLater();
+    m_pColorMenu->deleteLater();
 }
 
 bool CFormatMenu::IsFontDialogOpen()
@@ -328,14 +328,14 @@ void CFormatMenu::StoreDefaultFont(CRegistry& registry, const SCharFormat& cf,
     registry.Flush(RegKeys::Root);
 }
 
-void CFormatMenu::SelectBackground(const CRtfEdit& edit)
+void CFormatMenu::SelectBackground(CRtfEdit& edit)
 {
     QWidget* note = edit.Owner();
-    if (!note || !m_fnSelectBackground)
+    if (!note)
         return;
     const QPoint point = note->mapFromGlobal(QCursor::pos());
     // Posted, as a press is: the note handles it once the menu's command has returned.
     QMetaObject::invokeMethod(
-        note, [hook = m_fnSelectBackground, note, point] { hook(note, point); },
+        &edit, [child = &edit, point] { emit child->BackgroundRequested(point); },
         Qt::QueuedConnection);
 }

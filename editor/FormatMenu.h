@@ -2,8 +2,6 @@
 
 #include <QPoint>
 
-#include <functional>
-
 class CColorMenu;
 class CRegistry;
 class CRtfEdit;
@@ -14,9 +12,9 @@ struct SCharFormat;
 struct SParaFormat;
 
 /**
- * The formatting menu of the notes' text: one context menu, with its colour submenu,
- * shared by every text child of the program. The item states are set anew from the text
- * child before each showing; a chosen command works on that child's selection.
+ * The formatting menu of a note's text: a context menu with its colour submenu, which
+ * the text child owns. The item states are set anew from a text child before each
+ * showing; a chosen command works on that child's selection.
  *
  * Every item carries its command id as its action's data.
  */
@@ -50,9 +48,9 @@ public:
     /** The paragraph offset a new bullet gets when its paragraph has none, in twips. */
     static constexpr int BULLET_OFFSET = 250;
 
-    /** The program's one menu; built at the first call. */
-    static CFormatMenu& Instance();
-
+    CFormatMenu();
+    /** The menus go once no event loop runs inside them any more. */
+    ~CFormatMenu();
     CFormatMenu(const CFormatMenu&) = delete;
     CFormatMenu& operator=(const CFormatMenu&) = delete;
 
@@ -80,16 +78,7 @@ public:
     /** The item of a command id, the colour items included; null for an unknown id. */
     QAction* Action(int commandId) const;
 
-    /**
-     * "Select back&ground...": called, from the event loop after the command, with the
-     * note that owns the text child and the pointer's position in that note's
-     * coordinates; the note takes it as a right press at that point.
-     */
-    std::function<void(QWidget* note, const QPoint& point)> m_fnSelectBackground;
-
 private:
-    CFormatMenu();
-    ~CFormatMenu() = default;
 
     void Build();
     void AddCommand(int stringId, int commandId);
@@ -98,7 +87,11 @@ private:
     /** The font dialog for cf; true, and cf set from the choice, on OK. */
     bool ChooseFontAndApply(CRtfEdit& edit, SCharFormat& cf);
     void StoreDefaultFont(CRegistry& registry, const SCharFormat& cf, const SParaFormat& pf);
-    void SelectBackground(const CRtfEdit& edit);
+    /**
+     * "Select back&ground...": the text child tells its note, from the event loop after
+     * the command, where the pointer is in the note's coordinates.
+     */
+    void SelectBackground(CRtfEdit& edit);
 
     QMenu* m_pMenu = nullptr;
     CColorMenu* m_pColorMenu = nullptr;

@@ -1,6 +1,6 @@
 #include "RtfEdit.h"
 
-#include "app/Settings.h"
+#include "settings/RegKeys.h"
 #include "common/ColorRef.h"
 #include "editor/FormatMenu.h"
 #include "common/StringTable.h"
@@ -40,33 +40,6 @@ namespace {
 
 SParaFormat g_paraFormat;
 
-/** The face field of the platform's character format holds 31 characters and a zero. */
-constexpr int kMaxFaceLength = 31;
-/** The largest character height the text control takes: 1638 points. */
-constexpr int kMaxHeightTwips = 32760;
-/** Pitch bits of the pitch-and-family byte that mean a fixed-pitch font. */
-constexpr uint8_t kFixedPitch = 0x01;
-
-// Defaults of the DefaultFont key.
-constexpr uint32_t kDefaultHeight = 320;
-constexpr uint32_t kDefaultEffects = CFE_BOLD;
-constexpr uint32_t kDefaultOffset = 0;
-constexpr uint32_t kDefaultColor = 0x00800000;
-constexpr uint32_t kDefaultPitchAndFamily = 0x10;
-const QString kDefaultFaceName = QStringLiteral("Times New Roman");
-constexpr uint32_t kDefaultAlignment = PFA_CENTER;
-constexpr int kFaceNameBufferSize = 1024;
-
-QString LimitFace(const QString& face)
-{
-    if (face.size() <= kMaxFaceLength)
-        return face;
-    int n = kMaxFaceLength;
-    if (face.at(n - 1).isHighSurrogate()) // never keep half a character
-        --n;
-    return face.left(n);
-}
-
 uint8_t PitchAndFamilyOf(const QFont& font)
 {
     uint8_t family = 0;
@@ -90,32 +63,14 @@ uint8_t PitchAndFamilyOf(const QFont& font)
     default:
         break;
     }
-    return family | (font.fixedPitch() ? kFixedPitch : 0);
-}
-
-int HeightTwips(const QTextCharFormat& format, const QFont& base)
-{
-    const int twips = RtfCodec::Twips(format);
-    if (twips > 0)
-        return twips;
-    const qreal points = base.pointSizeF();
-    return points > 0 ? qRound(points * kTwipsPerPoint) : 0;
-}
-
-/** The layout's baseline shift (percent of the character height) for the kept twips. */
-qreal BaselinePercent(const QTextCharFormat& format, const QFont& base)
-{
-    if (!format.hasProperty(PropBaselineTwips))
-        return format.baselineOffset();
-    const int height = HeightTwips(format, base);
-    return height > 0 ? format.intProperty(PropBaselineTwips) * 100.0 / height : 0.0;
+    return family | (font.fixedPitch() ? TextFormat::kFixedPitch : 0);
 }
 
 int BaselineTwips(const QTextCharFormat& format, const QFont& base)
 {
     if (format.hasProperty(PropBaselineTwips))
         return format.intProperty(PropBaselineTwips);
-    return qRound(format.baselineOffset() * HeightTwips(format, base) / 100.0);
+    return qRound(format.baselineOffset() * TextFormat::HeightTwips(format, base) / 100.0);
 }
 
 bool IsUnderlined(const QTextCharFormat& format, const QFont& base)
@@ -135,7 +90,7 @@ SCharFormat CharFormatOf(const QTextCharFormat& format, const QFont& base, const
     cf.dwEffects =
         (font.weight() >= QFont::Bold ? CFE_BOLD : 0) | (font.italic() ? CFE_ITALIC : 0) |
         (IsUnderlined(format, base) ? CFE_UNDERLINE : 0) | (font.strikeOut() ? CFE_STRIKEOUT : 0);
-    cf.yHeight = HeightTwips(format, base);
+    cf.yHeight = TextFormat::HeightTwips(format, base);
     cf.yOffset = BaselineTwips(format, base);
     const QBrush brush = format.foreground();
     if (brush.style() == Qt::NoBrush)
@@ -144,7 +99,7 @@ SCharFormat CharFormatOf(const QTextCharFormat& format, const QFont& base, const
     cf.bPitchAndFamily = format.hasProperty(PropPitchAndFamily)
                              ? uint8_t(format.intProperty(PropPitchAndFamily))
                              : PitchAndFamilyOf(font);
-    cf.strFaceName = LimitFace(font.family());
+    cf.strFaceName = TextFormat::LimitFace(font.family());
     return cf;
 }
 
@@ -253,53 +208,6 @@ uint32_t UniformMask(const SParaFormat& first, const SParaFormat& other)
     return mask;
 }
 
-Qt::Alignment QtAlignment(uint16_t alignment)
-{
-    switch (alignment) {
-    case PFA_RIGHT:
-        return Qt::AlignRight;
-    case PFA_CENTER:
-        return Qt::AlignHCenter;
-    case PFA_JUSTIFY:
-        return Qt::AlignJustify;
-    default:
-        return Qt::AlignLeft;
-    }
-}
-
-QTextCharFormat ModifierOf(const SCharFormat& cf)
-{
-    const uint32_t m = cf.dwMask;
-    const uint32_t e = cf.dwEffects;
-    QTextCharFormat mod;
-    if (m & CFM_BOLD)
-        mod.setFontWeight((e & CFE_BOLD) ? QFont::Bold : QFont::Normal);
-    if (m & CFM_ITALIC)
-        mod.setFontItalic((e & CFE_ITALIC) != 0);
-    if (m & CFM_UNDERLINE)
-        mod.setFontUnderline((e & CFE_UNDERLINE) != 0);
-    if (m & CFM_STRIKEOUT)
-        mod.setFontStrikeOut((e & CFE_STRIKEOUT) != 0);
-    // A height of nothing or less would make the text vanish: the size stays as it is.
-    if ((m & CFM_SIZE) && cf.yHeight > 0) {
-        const int twips = std::min(cf.yHeight, kMaxHeightTwips);
-        RtfCodec::SetTwips(mod, twips);
-    }
-    if (m & CFM_OFFSET)
-        mod.setProperty(PropBaselineTwips, cf.yOffset);
-    if ((m & CFM_COLOR) && !(e & CFE_AUTOCOLOR))
-        mod.setForeground(FromColorRef(cf.crTextColor));
-    if (m & CFM_FACE) {
-        const QString face = LimitFace(cf.strFaceName);
-        if (!face.isEmpty())
-            mod.setFontFamilies({face});
-        mod.setFontStyleHint(StyleHintOf(cf.bPitchAndFamily));
-        mod.setFontFixedPitch((cf.bPitchAndFamily & 0x03) == kFixedPitch);
-        mod.setProperty(PropPitchAndFamily, int(cf.bPitchAndFamily));
-    }
-    return mod;
-}
-
 } // namespace
 
 CRtfEdit::CRtfEdit(QWidget* owner, const QRect& rect, int id, CRegistry& registry, EStart start)
@@ -342,6 +250,13 @@ void CRtfEdit::StartEmpty()
 
 CRtfEdit::~CRtfEdit() = default;
 
+CFormatMenu& CRtfEdit::FormatMenu()
+{
+    if (!m_pFormatMenu)
+        m_pFormatMenu = std::make_unique<CFormatMenu>();
+    return *m_pFormatMenu;
+}
+
 SParaFormat& CRtfEdit::SharedParaFormat()
 {
     return g_paraFormat;
@@ -349,47 +264,16 @@ SParaFormat& CRtfEdit::SharedParaFormat()
 
 void CRtfEdit::ApplyDefaultFont()
 {
-    // The same for every note: read again only once the store may have changed, so a
-    // restore of many notes reads it once.
-    struct SDefaultFont
-    {
-        CRegistry::SStamp stamp;
-        SCharFormat cf;
-        uint16_t wAlignment = 0;
-    };
-    static SDefaultFont s_font;
-    if (s_font.stamp.nDataVersion < 0 || !(s_font.stamp == m_registry.Stamp())) {
-        auto readDword = [this](const char* name, uint32_t fallback) {
-            uint32_t value = 0;
-            return m_registry.QueryDword(RegKeys::Font, QLatin1String(name), &value) ? value
-                                                                                   : fallback;
-        };
-        const CRegistry::SStamp stamp = m_registry.Stamp();
-        SCharFormat& cf = s_font.cf;
-        cf = SCharFormat();
-        cf.dwMask = CFM_ALL;
-        cf.yHeight = int32_t(readDword("Height", kDefaultHeight));
-        cf.dwEffects = readDword("Effects", kDefaultEffects);
-        cf.yOffset = int32_t(readDword("Offset", kDefaultOffset));
-        cf.crTextColor = readDword("Color", kDefaultColor);
-        cf.bPitchAndFamily = uint8_t(readDword("PitchAndFamily", kDefaultPitchAndFamily));
-        QString face;
-        if (!m_registry.QueryString(RegKeys::Font, QStringLiteral("FaceName"),
-                                    kFaceNameBufferSize, &face))
-            face = kDefaultFaceName;
-        cf.strFaceName = LimitFace(face);
-        s_font.wAlignment = uint16_t(readDword("Alignment", kDefaultAlignment) & 0xFF);
-        s_font.stamp = stamp;
-    }
+    const SDefaultFont& font = TextFormat::ReadDefaultFont(m_registry);
 
     SParaFormat& pf = SharedParaFormat();
     pf.cbSize = sizeof(SParaFormat);
     pf.dwMask = PFM_READ_MASK;
     GetParaFormat(pf);
-    pf.wAlignment = s_font.wAlignment;
+    pf.wAlignment = font.wAlignment;
     SetParaFormat(pf);
 
-    SetCharFormat(s_font.cf);
+    SetCharFormat(font.cf);
 }
 
 int CRtfEdit::OnNotify()
@@ -470,7 +354,7 @@ QTextCursor CRtfEdit::FormatTarget() const
 
 void CRtfEdit::SetCharFormat(const SCharFormat& format)
 {
-    const QTextCharFormat mod = ModifierOf(format);
+    const QTextCharFormat mod = TextFormat::TypingFormat(format);
     const bool baseline = (format.dwMask & (CFM_SIZE | CFM_OFFSET)) != 0;
     const bool autoColor = (format.dwMask & CFM_COLOR) && (format.dwEffects & CFE_AUTOCOLOR);
     const QFont base = document()->defaultFont();
@@ -485,7 +369,7 @@ void CRtfEdit::SetCharFormat(const SCharFormat& format)
     if (!textCursor().hasSelection()) {
         QTextCharFormat typing = textCursor().charFormat();
         typing.merge(mod);
-        const qreal percent = BaselinePercent(typing, base);
+        const qreal percent = TextFormat::BaselinePercent(typing, base);
         if (baseline && percent != typing.baselineOffset())
             typing.setBaselineOffset(percent);
         if (autoColor)
@@ -519,7 +403,7 @@ void CRtfEdit::FixUpRange(int from, int to, bool baseline, bool autoColor)
             if (!f.isValid() || fs >= fe)
                 continue;
             QTextCharFormat cf = f.charFormat();
-            const qreal percent = BaselinePercent(cf, base);
+            const qreal percent = TextFormat::BaselinePercent(cf, base);
             if (baseline && percent != cf.baselineOffset())
                 cf.setBaselineOffset(percent);
             if (autoColor)
@@ -587,7 +471,7 @@ bool CRtfEdit::SetParaFormat(const SParaFormat& format)
         if ((m & PFM_RIGHTINDENT) && current.dxRightIndent != format.dxRightIndent)
             f.setRightMargin(RtfCodec::TwipsToPixels(format.dxRightIndent));
         if ((m & PFM_ALIGNMENT) && current.wAlignment != format.wAlignment)
-            f.setAlignment(QtAlignment(format.wAlignment));
+            f.setAlignment(TextFormat::QtAlignment(format.wAlignment));
         // Tab stops at the same places keep their kinds (right, centre, decimal).
         if ((m & PFM_TABSTOPS) &&
             (current.cTabCount != format.cTabCount ||
@@ -669,7 +553,7 @@ void CRtfEdit::OnClose()
 
 void CRtfEdit::OnRightButtonDown(const QPoint& point)
 {
-    CFormatMenu::Instance().Run(*this, m_registry, viewport()->mapToGlobal(point));
+    FormatMenu().Run(*this, m_registry, viewport()->mapToGlobal(point));
 }
 
 void CRtfEdit::OpenMenuAtCaret()
@@ -1077,7 +961,7 @@ QString CRtfEdit::ReaderName() const
 {
     // The registry holds the setting the main window has; names are kept upper-cased.
     QString name;
-    if (!m_registry.QueryString(RegKeys::Root, QStringLiteral("YourName"), kFaceNameBufferSize,
+    if (!m_registry.QueryString(RegKeys::Root, QStringLiteral("YourName"), TextFormat::kFaceNameBufferSize,
                                 &name))
         return QString();
     return name.toUpper();

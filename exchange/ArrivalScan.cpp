@@ -1,7 +1,7 @@
 #include "ArrivalScan.h"
 
 #include "SharedFolder.h"
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "common/StringTable.h"
 #include "platform/ProfileFile.h"
 
@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QSet>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -135,7 +136,7 @@ const SArrivals& CArrivalScan::Scan(bool* parsed)
     // Looked for only against a list just read from the file, never a remembered one.
     if (m_nLastOrphanMs < 0 || nowMs - m_nLastOrphanMs > kOrphanIntervalMs) {
         m_nLastOrphanMs = nowMs;
-        RemoveOrphanNoteFiles(m_arrivals, kOrphanAge);
+        LookForOrphanNoteFiles(m_arrivals, kOrphanAge);
     }
     // Taking these in would wait for the peer that holds the file's lock: a later tick
     // reads the file again instead.
@@ -241,7 +242,7 @@ QList<SArrival> CArrivalScan::ReadArrivals(const QList<int16_t>& numbers) const
     return arrivals;
 }
 
-int CArrivalScan::RemoveOrphanNoteFiles(const SArrivals& arrivals, qint64 minAge)
+int CArrivalScan::LookForOrphanNoteFiles(const SArrivals& arrivals, qint64 minAge)
 {
     const QString reader = m_settings.m_strYourName;
     const QString dir = m_settings.m_strSharedDir;
@@ -251,12 +252,12 @@ int CArrivalScan::RemoveOrphanNoteFiles(const SArrivals& arrivals, qint64 minAge
     const CSharedFolder folder(dir);
     const qint64 nowNs = QDateTime::currentMSecsSinceEpoch() * 1'000'000;
     QHash<QString, SharedFiles::SFileStamp> others;
-    int removed = 0;
     const QStringList names = QDir(folder.Dir()).entryList({QStringLiteral("NOTE*")},
                                                            QDir::Files | QDir::CaseSensitive);
+    std::optional<QStringList> namedNow;
     for (const QString& name : names) {
         int16_t n = 0;
-        if (!NoteNumber(name.mid(4), &n) || named.contains(n))
+        if (!NoteNumber(name.mid(4), &n) || named.contains(n) || m_aOrphans.contains(n))
             continue;
         const QString path = folder.NoteFile(n);
         const SharedFiles::SFileStamp stamp = SharedFiles::Stamp(path);
@@ -270,18 +271,43 @@ int CArrivalScan::RemoveOrphanNoteFiles(const SArrivals& arrivals, qint64 minAge
         }
         SArrival arrival;
         arrival.nNote = n;
+        arrival.bOrphan = true;
         if (!ReadNoteFile(path, reader, &arrival) || !arrival.bFileIsOurs) {
             others.insert(name, stamp);
             continue;
         }
         // Named meanwhile: a sender wrote its entry while we looked.
-        if (ProfileFile::KeyList(UserIni(), kNotesSection).contains(QString::number(n)))
+        if (!namedNow)
+            namedNow = ProfileFile::KeyList(UserIni(), kNotesSection);
+        if (namedNow->contains(QString::number(n)))
             continue;
-        if (SharedFiles::RemoveFile(path))
-            ++removed;
+        if (arrival.error != NoteTextFile::NoError) {
+            SharedFiles::RemoveFile(path);
+            continue;
+        }
+        m_aOrphans.insert(n, std::move(arrival));
     }
     m_aOthersFiles = std::move(others);
-    return removed;
+    return int(m_aOrphans.size());
+}
+
+QList<SArrival> CArrivalScan::TakeOrphans()
+{
+    QList<SArrival> orphans;
+    orphans.reserve(m_aOrphans.size());
+    for (SArrival& orphan : m_aOrphans)
+        orphans.append(std::move(orphan));
+    m_aOrphans.clear();
+    std::sort(orphans.begin(), orphans.end(),
+              [](const SArrival& a, const SArrival& b) { return a.nNote < b.nNote; });
+    return orphans;
+}
+
+bool CArrivalScan::RemoveOrphan(const SArrival& orphan)
+{
+    if (ProfileFile::KeyList(UserIni(), kNotesSection).contains(QString::number(orphan.nNote)))
+        return true;
+    return SharedFiles::RemoveFile(CSharedFolder(m_settings.m_strSharedDir).NoteFile(orphan.nNote));
 }
 
 bool CArrivalScan::AcknowledgeArrival(const SArrival& arrival)
@@ -297,9 +323,19 @@ bool CArrivalScan::AcknowledgeArrivals(const QList<SArrival>& arrivals)
     if (path.isEmpty())
         return false;
     std::vector<ProfileFile::SUpdate> updates;
+    // Entries that another note took the place of since they were read stay, with their
+    // files: only what was taken in leaves the folder.
+    QSet<int16_t> replaced;
     for (const SArrival& a : arrivals) {
         updates.push_back({kNotesSection, QString::number(a.nNote),
-                           [](const std::optional<QString>&) { return std::optional<QString>(); }});
+                           [&a, &replaced](const std::optional<QString>& current) {
+                               if (current && !a.strRecord.isEmpty() &&
+                                   current->left(kRecordBuffer - 1) != a.strRecord) {
+                                   replaced.insert(a.nNote);
+                                   return current;
+                               }
+                               return std::optional<QString>();
+                           }});
     }
     // The entries go first: a file whose entry is gone is never taken in again, while an
     // entry without its file would come back as a note without text.
@@ -307,7 +343,7 @@ bool CArrivalScan::AcknowledgeArrivals(const QList<SArrival>& arrivals)
         return false;
     const CSharedFolder folder(m_settings.m_strSharedDir);
     for (const SArrival& a : arrivals) {
-        if (a.bFileIsOurs)
+        if (a.bFileIsOurs && !replaced.contains(a.nNote))
             SharedFiles::RemoveFile(folder.NoteFile(a.nNote));
     }
     return true;

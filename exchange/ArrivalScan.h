@@ -44,6 +44,11 @@ struct SArrival
     NoteTextFile::EError error = NoteTextFile::NoError;
     /** True when NOTEn was written for this reader (its last destination), so it may go. */
     bool bFileIsOurs = false;
+    /**
+     * True for a note file of this reader that no entry names (its sender stopped or
+     * failed before writing the entry): strRecord is then made here, not read.
+     */
+    bool bOrphan = false;
 };
 
 /**
@@ -56,9 +61,10 @@ struct SArrival
  * next scan too, since coarse time stamps (network shares) could hide a second change.
  * About once an hour a scan also clears the folder of temporary files that writers killed
  * in the middle of a write left behind a day or more ago, and about once a minute it
- * removes note files made for this user that no entry of the exchange file names once
- * they are a minute old: a sender killed between placing the file and writing the entry
- * left them, and nothing would ever take them in.
+ * looks for note files made for this user that no entry of the exchange file names once
+ * they are kOrphanAge old: a sender stopped or failed between placing the file and
+ * writing its entry left them. Their texts are handed over by TakeOrphans, to be taken
+ * in as notes, so that no text sent is lost.
  *
  * The order that never loses a note: Scan, ReadArrival, save the note as an own note,
  * then AcknowledgeArrival. A crash before the acknowledgement makes the note arrive again;
@@ -102,14 +108,26 @@ public:
     QString ExchangeFile() const { return UserIni(); }
 
     /**
-     * Removes the note files of the shared folder made for this user (their destination
+     * Looks for the note files of the shared folder made for this user (their destination
      * ends with the user's name) that no [Notes] entry of arrivals names and that are
-     * older than minAge seconds. Returns how many went.
+     * older than minAge seconds. Those with a readable text wait for TakeOrphans; one whose
+     * text cannot be read is removed (nothing of it could be taken in). Returns how many
+     * wait now.
      */
-    int RemoveOrphanNoteFiles(const SArrivals& arrivals, qint64 minAge);
+    int LookForOrphanNoteFiles(const SArrivals& arrivals, qint64 minAge);
+
+    /** The orphan note files found so far, each once (bOrphan set, no record); then none. */
+    QList<SArrival> TakeOrphans();
+
+    /**
+     * Removes the note file of an orphan taken in as a note, unless an entry names it
+     * now (a late sender: its entry then comes with the file). True when the file is gone
+     * or left to such an entry.
+     */
+    bool RemoveOrphan(const SArrival& orphan);
 
     /** Seconds after which a note file no entry names counts as abandoned. */
-    static constexpr qint64 kOrphanAge = 60;
+    static constexpr qint64 kOrphanAge = 3 * 60;
 
     /**
      * True when record holds every field a sent note's record has, each number whole: a
@@ -149,4 +167,6 @@ private:
     /** Note files found to be for somebody else, by name, with the stamp they had then. */
     QHash<QString, SharedFiles::SFileStamp> m_aOthersFiles;
     SArrivals m_arrivals;
+    /** Orphan note files found and not yet handed over, by number. */
+    QHash<int16_t, SArrival> m_aOrphans;
 };

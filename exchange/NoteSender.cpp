@@ -1,13 +1,15 @@
 #include "NoteSender.h"
 
 #include "SharedFolder.h"
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "editor/NoteTextFile.h"
 #include "note/NoteRecord.h"
 #include "platform/ProfileFile.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
+#include <QSet>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
@@ -64,11 +66,77 @@ bool NoteFileBytes(const QString& destination, const QByteArray& rtf, QByteArray
            NoteTextFile::WriteStream(buffer, rtf, NoteTextFile::NoteStorage);
 }
 
+/**
+ * The numbers of the note files in the folder, read once for a send: a recipient's note
+ * is placed from its counter on, past these, rather than trying each number taken by the
+ * notes in transit for the others. The list only spares tries: a file another sender
+ * placed since is still met by the exclusive placement.
+ */
+class CTakenNumbers
+{
+public:
+    explicit CTakenNumbers(const CSharedFolder& folder) : m_folder(folder) {}
+
+    bool Contains(int16_t n)
+    {
+        if (!m_bRead) {
+            m_bRead = true;
+            const QStringList names = QDir(m_folder.Dir())
+                                          .entryList({QStringLiteral("NOTE*")},
+                                                     QDir::AllEntries | QDir::System |
+                                                         QDir::Hidden | QDir::NoDotAndDotDot);
+            for (const QString& name : names) {
+                bool ok = false;
+                const int number = QStringView(name).mid(4).toInt(&ok, 10);
+                if (ok && number >= -32768 && number <= 32767)
+                    m_aNumbers.insert(int16_t(number));
+            }
+        }
+        return m_aNumbers.contains(n);
+    }
+    void Add(int16_t n)
+    {
+        m_aNumbers.insert(n);
+        m_aCandidates.clear();
+    }
+
+    /** The numbers to try from first on, skipping those known to be taken; pure in attempt. */
+    int16_t Candidate(int16_t first, int attempt)
+    {
+        if (m_nCandidatesFrom != first) {
+            m_aCandidates.clear();
+            m_nCandidatesFrom = first;
+        }
+        if (m_aCandidates.empty())
+            m_nScanned = 0;
+        while (int(m_aCandidates.size()) <= attempt) {
+            // Past every number, the plain order is left: the placement itself then
+            // finds whether one came free.
+            if (m_nScanned >= kNumberCount) {
+                m_aCandidates.push_back(Low16(int64_t(first) + int(m_aCandidates.size())));
+                continue;
+            }
+            const int16_t n = Low16(int64_t(first) + m_nScanned++);
+            if (!Contains(n))
+                m_aCandidates.push_back(n);
+        }
+        return m_aCandidates[size_t(attempt)];
+    }
+
+private:
+    const CSharedFolder& m_folder;
+    bool m_bRead = false;
+    QSet<int16_t> m_aNumbers;
+    std::vector<int16_t> m_aCandidates;
+    int16_t m_nCandidatesFrom = 0;
+    int m_nScanned = 0;
+};
+
 /** Takes a number for a note without a text area: the first without a file. */
-bool FreeNumber(const CSharedFolder& folder, int16_t first, int16_t* n)
+bool FreeNumber(const CSharedFolder& folder, CTakenNumbers& taken, int16_t first, int16_t* n)
 {
     for (int i = 0; i < kNumberCount; ++i) {
-        const int16_t candidate = Low16(int64_t(first) + i);
+        const int16_t candidate = taken.Candidate(first, i);
         if (!QFileInfo::exists(folder.NoteFile(candidate)) &&
             !QFileInfo(folder.NoteFile(candidate)).isSymLink()) {
             *n = candidate;
@@ -106,15 +174,14 @@ std::function<void(const QString&, int16_t, int)>& EntryWrittenHook()
  * note file goes within a second (the recipient removes it right after the entry) and is
  * written again otherwise. All the waits of one entry stay under about two seconds.
  */
-bool EntryStands(const CSharedFolder& folder, const QString& exchangeFile, int16_t n,
-                 const QString& record, bool hasNoteFile)
+bool EntryStands(const CSharedFolder& folder, bool locksStayLocal, const QString& exchangeFile,
+                 int16_t n, const QString& record, bool hasNoteFile)
 {
     constexpr int kRewrites = 5;
     constexpr int kFileWaits = 20;
     constexpr qint64 kFileWaitBudgetMs = 1500;
     QElapsedTimer waited;
     waited.start();
-    const bool locksStayLocal = !folder.LocalLockFileSystem().isEmpty();
     const unsigned long settleMs = locksStayLocal ? 50 : 0;
     const QString key = QString::number(n);
     // One character more than the record, so that a longer value cannot pass as whole.
@@ -122,7 +189,8 @@ bool EntryStands(const CSharedFolder& folder, const QString& exchangeFile, int16
     for (int round = 0;; ++round) {
         if (EntryWrittenHook())
             EntryWrittenHook()(exchangeFile, n, round);
-        QThread::msleep(settleMs);
+        if (settleMs > 0)
+            QThread::msleep(settleMs);
         const QString read = ProfileFile::ReadString(exchangeFile, kNotesSection, key,
                                                      QString(), buffer);
         if (read == record)
@@ -164,6 +232,11 @@ QList<SSendReport> SendNote(CNoteRecord& note, const std::optional<QByteArray>& 
 
     QList<SSendReport> reports;
     QString destination;
+    CTakenNumbers takenNumbers(folder);
+    // Read once: the mount table does not change during a send.
+    const bool locksStayLocal = state == SharedFiles::FolderUsable &&
+                                !recipients.isEmpty() && !folder.LocalLockFileSystem().isEmpty();
+    bool anyWritten = false;
     for (const QString& name : recipients) {
         SSendReport report{name, SendDone, 0};
         const QString exchangeFile = folder.ExchangeFile(name);
@@ -187,15 +260,21 @@ QList<SSendReport> SendNote(CNoteRecord& note, const std::optional<QByteArray>& 
         if (rtf) {
             QByteArray bytes;
             int taken = 0;
+            // The folder is synced once, after the last entry of the send.
             placed = NoteFileBytes(destination, *rtf, &bytes) &&
                      SharedFiles::PlaceNewFile(
                          folder.Dir(), bytes,
-                         [&](int attempt) { return folder.NoteFile(Low16(int64_t(first) + attempt)); },
-                         kNumberCount, &taken);
-            n = Low16(int64_t(first) + taken);
+                         [&](int attempt) {
+                             return folder.NoteFile(takenNumbers.Candidate(first, attempt));
+                         },
+                         kNumberCount, &taken, false);
+            if (placed)
+                n = takenNumbers.Candidate(first, taken);
         } else {
-            placed = FreeNumber(folder, first, &n);
+            placed = FreeNumber(folder, takenNumbers, first, &n);
         }
+        if (placed)
+            takenNumbers.Add(n);
         if (!placed) {
             report.status = SendFileFailed;
             reports.append(report);
@@ -225,9 +304,10 @@ QList<SSendReport> SendNote(CNoteRecord& note, const std::optional<QByteArray>& 
                                    return current;
                                return std::optional(QString::number(next));
                            }});
+        anyWritten = anyWritten || rtf.has_value();
         if (!SharedFiles::EnsureFile(exchangeFile) ||
-            !ProfileFile::Update(exchangeFile, updates, true) ||
-            !EntryStands(folder, exchangeFile, n, record, rtf.has_value())) {
+            !ProfileFile::Update(exchangeFile, updates, true, false) ||
+            !EntryStands(folder, locksStayLocal, exchangeFile, n, record, rtf.has_value())) {
             // Whatever is left of the entry goes with the file, so that no note without
             // its text arrives for a send reported as failed.
             ProfileFile::DeleteKey(exchangeFile, kNotesSection, QString::number(n));
@@ -238,8 +318,15 @@ QList<SSendReport> SendNote(CNoteRecord& note, const std::optional<QByteArray>& 
             continue;
         }
         report.nNote = n;
+        anyWritten = true;
         reports.append(report);
     }
+    // One sync of the folder makes every note file and entry of the send survive a crash.
+    // Their data were synced each before its name appeared, and the names were made in
+    // the order a reader needs (a note file before the entry that names it), which a
+    // journalled file system or a file server keeps.
+    if (anyWritten)
+        SharedFiles::SyncFolder(folder.Dir());
     return reports;
 }
 

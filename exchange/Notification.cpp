@@ -1,7 +1,7 @@
 #include "Notification.h"
 
 #include "SharedFolder.h"
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "note/NoteRecord.h"
 
 namespace {

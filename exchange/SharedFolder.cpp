@@ -106,6 +106,5 @@ bool CSharedFolder::RiskAccepted()
 bool CSharedFolder::WriteEntry(const QString& path, const QString& section, const QString& key,
                                const QString& value)
 {
-    return !path.isEmpty() && SharedFiles::EnsureFile(path) &&
-           ProfileFile::WriteString(path, section, key, value);
+    return SharedFiles::WriteEntry(path, section, key, value);
 }

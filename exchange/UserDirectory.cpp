@@ -1,7 +1,7 @@
 #include "UserDirectory.h"
 
 #include "SharedFolder.h"
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "common/ShortName.h"
 #include "platform/ProfileFile.h"
 #include "platform/Registry.h"

@@ -5,7 +5,7 @@
 
 #include "exchange/ArrivalScan.h"
 
-#include "app/HeadlessSettings.h"
+#include "settings/HeadlessSettings.h"
 #include "note/NoteRecord.h"
 #include "platform/Registry.h"
 

@@ -4,7 +4,7 @@
 
 #include "note/NoteRecord.h"
 
-#include "app/HeadlessSettings.h"
+#include "settings/HeadlessSettings.h"
 #include "platform/Clock.h"
 #include "platform/Registry.h"
 

@@ -1,6 +1,6 @@
 #include "Attraction.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,6 +1,6 @@
 #include "NoteRecord.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "platform/PrivateFile.h"
 #include "platform/ProfileFile.h"
 #include "platform/Registry.h"
@@ -374,7 +374,7 @@ bool CNoteRecord::Save()
     if (m_nId < 0)
         return false;
     QString failure;
-    const bool textSaved = !m_fnSaveText || m_fnSaveText(m_strTextPath, &failure);
+    const bool textSaved = !m_pOwner || m_pOwner->SaveText(m_strTextPath, &failure);
     QString record;
     FormatRecord(&record, QString());
     bool recordSaved = true;
@@ -391,8 +391,8 @@ bool CNoteRecord::Save()
                                                "its place and settings could not be written to the "
                                                "settings store");
     }
-    if (m_fnSaveOutcome)
-        m_fnSaveOutcome(failure);
+    if (m_pOwner)
+        m_pOwner->SaveOutcome(failure);
     return textSaved && recordSaved;
 }
 
@@ -468,8 +468,8 @@ void CNoteRecord::DeleteNote()
 {
     m_bDeleted = 1;
     m_strStoredRecord.clear();
-    if (m_fnRemoveFromList)
-        m_fnRemoveFromList();
+    if (m_pOwner)
+        m_pOwner->RemoveFromList();
     m_settings.Registry().DeleteValue(RegKeys::Notes, QString::number(m_nId));
     // A note that never wrote its text has no file: that is no error.
     QFile::remove(TextFilePath(m_settings.m_strNotePath, m_nId));

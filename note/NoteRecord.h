@@ -1,5 +1,6 @@
 #pragma once
 
+#include "alarm/AlarmRules.h"
 #include "alarm/DateTime.h"
 
 #include <QPoint>
@@ -42,6 +43,37 @@ struct SRect
 };
 
 /**
+ * What a record asks of the note window that holds it. A record without one works on its
+ * own, as in tests: no bottom button, no text to write, nothing to tell.
+ */
+class CNoteRecordOwner
+{
+public:
+    virtual ~CNoteRecordOwner() = default;
+    /** True while the note shows a bottom button ("notify sender" or "continue"). */
+    virtual bool HasBottomButton() const { return false; }
+    /**
+     * Writes the note's text to path (the text child's SaveText). False, with the reason
+     * in failure, when the text could not be written.
+     */
+    virtual bool SaveText(const QString& path, QString* failure)
+    {
+        (void)path;
+        (void)failure;
+        return true;
+    }
+    /** After each save: failure is empty when everything was written, else what failed. */
+    virtual void SaveOutcome(const QString& failure) { (void)failure; }
+    /** The note was deleted: it leaves the main window's list of notes. */
+    virtual void RemoveFromList() {}
+
+protected:
+    CNoteRecordOwner() = default;
+    CNoteRecordOwner(const CNoteRecordOwner&) = default;
+    CNoteRecordOwner& operator=(const CNoteRecordOwner&) = default;
+};
+
+/**
  * The data of one note and its stored record: every member the note window works with
  * that is not itself a window, the one-line record text, and the operations that read,
  * write, number and remove a note's stored data.
@@ -53,7 +85,7 @@ struct SRect
  * The virtual desktop rectangle is passed in; "screen width" and "screen height" of the
  * record's rules are its right and bottom edges, and its left and top edges stand for 0.
  */
-class CNoteRecord
+class CNoteRecord : public SAlarmState
 {
 public:
     /** Width and height of a title in the system font. */
@@ -102,11 +134,11 @@ public:
     void KeepStoredPlace();
 
     /**
-     * Writes the text file (through m_fnSaveText) and the record under m_nId. Does
+     * Writes the text file (through the owner's SaveText) and the record under m_nId. Does
      * nothing once the note is deleted; writes nothing for a negative number. A record
      * that the registry already holds, as read or last written by this note, is not
      * written again. True when the text was written (or had nothing new) and the registry
-     * holds the record afterwards; m_fnSaveOutcome hears of every save that wrote or
+     * holds the record afterwards; the owner hears of every save that wrote or
      * failed to.
      */
     bool Save();
@@ -130,7 +162,7 @@ public:
     bool IsIdTaken(int16_t id) const;
 
     /**
-     * Marks the note deleted, calls m_fnRemoveFromList, and removes its record and its
+     * Marks the note deleted, takes it off the owner's list, and removes its record and its
      * text file (a missing file is no error).
      */
     void DeleteNote();
@@ -160,18 +192,8 @@ public:
 
     CSettings& Settings() const { return m_settings; }
 
-    // Hooks set by the note window.
-    /** True while the note shows a bottom button ("notify sender" or "continue"). */
-    std::function<bool()> m_fnHasBottomButton;
-    /**
-     * Writes the note's text to the path (the text child's SaveText); unset: no text.
-     * False, with the reason in failure, when the text could not be written.
-     */
-    std::function<bool(const QString& path, QString* failure)> m_fnSaveText;
-    /** After each save: failure is empty when everything was written, else what failed. */
-    std::function<void(const QString& failure)> m_fnSaveOutcome;
-    /** Removes the note from the main window's list of notes; unset: the caller does. */
-    std::function<void()> m_fnRemoveFromList;
+    /** The note window that holds the record (not owned); none: the record is alone. */
+    void SetOwner(CNoteRecordOwner* owner) { m_pOwner = owner; }
 
     // The note's data. Flags are 32-bit integers; any non-zero value counts as set.
     int16_t m_nSizePasses = 0;
@@ -203,11 +225,7 @@ public:
     int32_t m_bChildPending = 0;
     /** Where the text child lies, in client coordinates. */
     SRect m_rcChild;
-    int32_t m_bAlarmArmed = 0;
-    int32_t m_bAlarmOn = 0;
-    CDateTime m_dtAlarm;
-    int32_t m_bRepeatBlink = 0;
-    int32_t m_nBlinkPhase = 0;
+    // The alarm's fields (m_bAlarmOn, m_dtAlarm, ...) are those of SAlarmState.
     int32_t m_bReportCreateNow = 1;
     int32_t m_bWindowsEndRing = 0;
     int32_t m_bWindowsStartRing = 0;
@@ -233,7 +251,7 @@ public:
     uint32_t m_crBg = 0;
 
 private:
-    bool HasBottomButton() const { return m_fnHasBottomButton && m_fnHasBottomButton(); }
+    bool HasBottomButton() const { return m_pOwner && m_pOwner->HasBottomButton(); }
     QString FetchRecordText() const;
     /** True when record says what the registry holds under m_nId. */
     bool IsStoredRecord(const QString& record) const;
@@ -241,6 +259,7 @@ private:
     CSettings& m_settings;
     QRect m_rcScreen;
     TitleMeasurer m_fnMeasureTitle;
+    CNoteRecordOwner* m_pOwner = nullptr;
     /** The record the registry holds under m_nId, as read or last written; empty if unknown. */
     QString m_strStoredRecord;
 };

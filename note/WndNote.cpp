@@ -1,16 +1,16 @@
-#include "WndNote.h"
+#include "note/WndNote.h"
 
-#include "Attraction.h"
-#include "CaptionHitTest.h"
-#include "DragLimits.h"
-#include "NewNotePlace.h"
-#include "WndNoteAccessible.h"
-#include "WndOutline.h"
+#include "note/Attraction.h"
+#include "note/CaptionHitTest.h"
+#include "note/DragLimits.h"
+#include "note/NewNotePlace.h"
+#include "note/WndNoteAccessible.h"
+#include "note/WndOutline.h"
 
 #include "alarm/DlgAlarm.h"
 
-#include "app/MainWindow.h"
-#include "app/NoteNotices.h"
+#include "note/NoteHost.h"
+#include "settings/Settings.h"
 #include "common/ColorRef.h"
 #include "common/StringTable.h"
 #include "dialogs/DlgBgChoice.h"
@@ -26,21 +26,19 @@
 #include "editor/RtfCodec.h"
 #include "editor/RtfEdit.h"
 #include "exchange/ArrivalScan.h"
+#include "exchange/ArrivedNote.h"
 #include "exchange/NoteSender.h"
 #include "exchange/Notification.h"
-#include "exchange/UserDirectory.h"
 #include "platform/Clock.h"
 #include "platform/HelpViewer.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
 #include "platform/Metrics.h"
 #include "platform/Sound.h"
-#include "platform/PrivateFile.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -71,12 +69,6 @@ namespace {
 QPointer<CWndNote> g_pActivateLater;
 bool g_bActivationQueued = false;
 
-QRect VirtualDesktop()
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->virtualGeometry() : QRect(0, 0, 1024, 768);
-}
-
 // The strip's images at 20 x 19, with their double-size versions for high-density screens.
 QPixmap Image(const QString& name, qreal devicePixelRatio)
 {
@@ -99,12 +91,7 @@ QPixmap Image(const QString& name, qreal devicePixelRatio)
     return it->pixmap(QSize(CWndNote::BUTTON_WIDTH, CWndNote::STRIP_HEIGHT), devicePixelRatio);
 }
 
-// The last client row that still counts as the strip for a double click.
-constexpr int kStripLastRow = 19;
 constexpr int kBottomButtonHeight = 30;
-// Help topics: the note in general, and its title area.
-constexpr int kHelpGeneral = 1;
-constexpr int kHelpTitleArea = 17;
 
 // The help topic of each caption button, by slot.
 int ButtonHelpTopic(int slot)
@@ -123,50 +110,57 @@ int ButtonHelpTopic(int slot)
     case CCaptionHitTest::SLOT_CLOSE:
         return 18;
     default:
-        return kHelpGeneral;
+        return CWndNote::HELP_GENERAL;
     }
 }
 
 } // namespace
 
-CWndNote::CWndNote(CMainWindow* pMainWindow, int16_t nId, int32_t nOrigin,
-                   const SArrival* arrival)
+QRect CWndNote::VirtualDesktop()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->virtualGeometry() : QRect(0, 0, 1024, 768);
+}
+
+CWndNote::CWndNote(CNoteHost* pHost, int16_t nId, int32_t nOrigin, const SArrival* arrival)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint),
       // A new note is centred on the monitor the user is at, not across the desktop.
-      CNoteRecord(*pMainWindow, nId == -1 ? Screens::PointerArea() : VirtualDesktop(), nId,
-                  nOrigin, &CWndNote::MeasureTitle,
-                  arrival && nOrigin == OriginArrived ? &arrival->strRecord : nullptr),
-      m_pMainWindow(pMainWindow)
+      m_record(pHost->NoteSettings(), nId == -1 ? Screens::PointerArea() : VirtualDesktop(), nId,
+               nOrigin, &CWndNote::MeasureTitle,
+               arrival && nOrigin == OriginArrived ? &arrival->strRecord : nullptr),
+      m_pHost(pHost)
 {
-    SetScreen(VirtualDesktop());
+    m_record.SetScreen(VirtualDesktop());
     if (nId == -1) // a new note steps aside from an open note standing where it starts
-        m_rcWork = m_rcReduced = m_rcNormal = SRect::FromQRect(
-            NewNotePlace(m_rcNormal.ToQRect(), pMainWindow->OpenNotePlaces(), SM_CYCAPTION,
-                         Screens::PointerArea()));
+        m_record.m_rcWork = m_record.m_rcReduced = m_record.m_rcNormal =
+            SRect::FromQRect(NewNotePlace(m_record.m_rcNormal.ToQRect(),
+                                          m_pHost->OpenNotePlaces(), SM_CYCAPTION,
+                                          Screens::PointerArea()));
     if (nId != -1) {
         // Stored where a monitor may be no more: each state's rectangle comes back onto
         // the nearest monitor.
         const QList<QRect> areas = Screens::Areas();
-        m_rcNormal = SRect::FromQRect(Screens::KeepOnAScreen(areas, m_rcNormal.ToQRect()));
-        const QRect reduced = m_rcReduced.ToQRect();
+        m_record.m_rcNormal =
+            SRect::FromQRect(Screens::KeepOnAScreen(areas, m_record.m_rcNormal.ToQRect()));
+        const QRect reduced = m_record.m_rcReduced.ToQRect();
         const QRect kept = Screens::KeepOnAScreen(areas, reduced);
         if (kept != reduced) {
-            m_rcReduced = SRect::FromQRect(kept);
-            ComputeReducedRect();
+            m_record.m_rcReduced = SRect::FromQRect(kept);
+            m_record.ComputeReducedRect();
         }
-        m_rcWork = m_bReduced ? m_rcReduced : m_rcNormal;
+        m_record.m_rcWork = m_record.m_bReduced ? m_record.m_rcReduced : m_record.m_rcNormal;
         // The user's own places are kept for the screen they were stored on; a place that
         // came with a note from someone else's screen is taken as it is shown here.
-        if (m_nOrigin == OriginOwn)
-            KeepStoredPlace();
+        if (m_record.m_nOrigin == OriginOwn)
+            m_record.KeepStoredPlace();
     }
     if (nOrigin == OriginArrived) {
-        m_pArrival = std::make_unique<SArrival>(
-            arrival ? *arrival : pMainWindow->m_arrivalScan.ReadArrival(nId));
+        m_pArrival = std::make_unique<CArrivedNote>(
+            Record(), arrival ? *arrival : pHost->ArrivalScan().ReadArrival(nId));
         // The number of the exchange file belongs to the senders: it names nothing of
         // the user's. The note is the user's under a number of her own from the start,
         // so no save, however early, can reach a record or a text file she has.
-        AllocateId();
+        m_record.AllocateId();
     }
     setWindowTitle(QStringLiteral("ANote"));
     // Nothing shows the icon of a frameless tool window: none is sent with it, rather
@@ -175,37 +169,7 @@ CWndNote::CWndNote(CMainWindow* pMainWindow, int16_t nId, int32_t nOrigin,
     setAttribute(Qt::WA_DeleteOnClose, false);
     setMouseTracking(true);
     HelpCursor(); // loaded once for all notes, with the first
-    m_fnHasBottomButton = [this] { return m_pNotifyButton || m_pContinueButton; };
-    m_fnRemoveFromList = [this] { m_pMainWindow->m_aNotes.removeAll(this); };
-    m_fnSaveText = [this](const QString& path, QString* failure) {
-        // Whatever saves the note saves its text: an idle save still to come has no more to do.
-        m_idleSaveTimer.stop();
-        if (!m_pTextChild)
-            return true;
-        // A text unchanged since it was loaded from or saved to this very file is already
-        // there: a note saves at every deactivation, and every note at start-up.
-        // A stored note without a text file reads as the empty default note and stays
-        // without one until its text changes; so does a note whose file could not be read.
-        QTextDocument* doc = m_pTextChild->document();
-        if (!doc->isModified() && path == m_strTextOnDisk &&
-            (m_bTextFileUnreadable ||
-             (PrivateFile::Examine(path) == PrivateFile::Done) != m_bNoTextFile))
-            return true;
-        // A file that could not be read and could not be moved aside is never saved over.
-        if (path == m_strKeptTextPath) {
-            *failure = QCoreApplication::translate(
-                "CWndNote", "its text file could not be read and is kept as it is");
-            return false;
-        }
-        if (!m_pTextChild->SaveText(path, QString(), CRtfEdit::NoteStorage, failure))
-            return false;
-        doc->setModified(false);
-        m_strTextOnDisk = path;
-        m_bNoTextFile = false;
-        m_bTextFileUnreadable = false;
-        return true;
-    };
-    m_fnSaveOutcome = [this](const QString& failure) { ReportSaveOutcome(failure); };
+    m_record.SetOwner(this);
     m_fnButtonCommand = [this](int slot, bool rightButton, Qt::KeyboardModifiers keys) {
         RunButtonCommand(slot, rightButton, keys);
     };
@@ -238,11 +202,8 @@ void CWndNote::DeleteWhenFree()
 
 CWndNote::~CWndNote()
 {
-    delete m_pOutline;
-    if (m_pMainWindow) {
-        m_pMainWindow->m_aNotes.removeAll(this);
-        m_pMainWindow->m_aColumn.removeAll(this);
-    }
+    if (m_pHost)
+        m_pHost->ForgetNote(this);
 }
 
 namespace {
@@ -300,22 +261,22 @@ const QCursor& CWndNote::HelpCursor()
 
 int CWndNote::Frame() const
 {
-    return m_bReduced ? SM_CXBORDER : SM_CXFRAME;
+    return m_record.m_bReduced ? SM_CXBORDER : SM_CXFRAME;
 }
 
 SRect& CWndNote::StateRect()
 {
-    return m_bReduced ? m_rcReduced : m_rcNormal;
+    return m_record.m_bReduced ? m_record.m_rcReduced : m_record.m_rcNormal;
 }
 
 bool CWndNote::IgnoresPresses() const
 {
-    return m_nDisplaySeconds > 0 || m_pNotifyButton || m_pContinueButton;
+    return m_record.m_nDisplaySeconds > 0 || m_pNotifyButton || m_pContinueButton;
 }
 
 void CWndNote::ApplyFrameStyle()
 {
-    if (m_bReduced) {
+    if (m_record.m_bReduced) {
         setMinimumSize(0, 0);
     } else {
         // Raising the limit may grow the window at once; that is no size change of the
@@ -330,7 +291,7 @@ void CWndNote::ApplyFrameStyle()
 
 void CWndNote::PlaceNormalRect()
 {
-    CAttraction::PlaceNormalRect(*this);
+    CAttraction::PlaceNormalRect(m_record);
 }
 
 QSize CWndNote::MeasureTitle(const QString& title)
@@ -358,17 +319,17 @@ QSize CWndNote::MeasureTitle(const QString& title)
 
 void CWndNote::EffectiveBackground(int* kind, uint32_t* color) const
 {
-    *kind = m_nBgKind;
-    *color = m_crBg;
-    if (m_nBgKind == 100) {
-        *kind = m_pMainWindow->m_nStyle;
-        *color = m_pMainWindow->m_crColor;
+    *kind = m_record.m_nBgKind;
+    *color = m_record.m_crBg;
+    if (m_record.m_nBgKind == 100) {
+        *kind = m_record.Settings().m_nStyle;
+        *color = m_record.Settings().m_crColor;
     }
 }
 
 bool CWndNote::CreateNoteWindow()
 {
-    const SRect& r = m_rcWork;
+    const SRect& r = m_record.m_rcWork;
     ApplyFrameStyle();
     setGeometry(r.ToQRect());
     m_bWindowMade = true;
@@ -390,7 +351,7 @@ void CWndNote::ComeToFront()
     // only the last one made takes the activation, once the batch is over: every
     // activation makes the previous note save itself, and its cost grows with the
     // number of windows.
-    if (!m_pMainWindow->m_bCreatingNotes) {
+    if (!m_pHost->IsCreatingNotes()) {
         g_pActivateLater = nullptr;
         activateWindow();
         return;
@@ -402,7 +363,7 @@ void CWndNote::ComeToFront()
     // Not queued for the application object: while it has an event waiting, Qt looks
     // through every waiting event at each window shown.
     QMetaObject::invokeMethod(
-        m_pMainWindow,
+        m_pHost->HostObject(),
         [] {
             g_bActivationQueued = false;
             const QPointer<CWndNote> note = g_pActivateLater;
@@ -419,23 +380,24 @@ bool CWndNote::OnCreate()
     // A stored note of the user's makes and fills its text before its window shows: the
     // text then comes up with the window, laid out once, and a window already on the
     // screen is not told of a child appearing. A failed load is told once the note shows.
-    const bool textFirst = m_nId != -1 && !m_bReduced && m_nOrigin != OriginArrived;
+    const bool textFirst =
+        m_record.m_nId != -1 && !m_record.m_bReduced && m_record.m_nOrigin != OriginArrived;
     QStringList loadMessages;
     const bool textMade = textFirst && CreateTextChild(&loadMessages);
     // In a batch the window system is not to activate each one as it appears either.
-    setAttribute(Qt::WA_ShowWithoutActivating, m_pMainWindow->m_bCreatingNotes != 0);
+    setAttribute(Qt::WA_ShowWithoutActivating, m_pHost->IsCreatingNotes());
     show();
     setAttribute(Qt::WA_ShowWithoutActivating, false);
     ComeToFront();
-    ++m_pMainWindow->m_nNotes;
+    m_pHost->CountOpenNote(1);
 
-    if (m_nId == -1 && m_nOrigin != OriginArrived) {
-        m_bCreating = 1;
+    if (m_record.m_nId == -1 && m_record.m_nOrigin != OriginArrived) {
+        m_record.m_bCreating = 1;
         if (!EditResume())
             return false;
         update();
-        m_bCreating = 0;
-        AllocateId();
+        m_record.m_bCreating = 0;
+        m_record.AllocateId();
         LayoutChildRect();
         if (!MakeTextChild(false))
             return true;
@@ -443,8 +405,8 @@ bool CWndNote::OnCreate()
         m_pTextChild->show();
         activateWindow();
         m_pTextChild->setFocus();
-    } else if (m_bReduced) {
-        m_bChildPending = 1;
+    } else if (m_record.m_bReduced) {
+        m_record.m_bChildPending = 1;
     } else if (textFirst) {
         if (!textMade)
             return true;
@@ -455,97 +417,70 @@ bool CWndNote::OnCreate()
             return true;
         LoadArrivedText();
         ApplyTextBackground();
-        if (!m_bConfidential)
+        if (!m_record.m_bConfidential)
             m_pTextChild->show();
     }
 
-    if (m_nOrigin == OriginArrived)
+    if (m_record.m_nOrigin == OriginArrived)
         TakeInArrival();
 
-    Save();
+    m_record.Save();
 
-    if (m_bAlarmOn) {
-        int64_t alarm = 0;
-        if (m_dtAlarm.GetSeconds(&alarm)) {
-            CDateTime now;
-            now.SetNow();
-            int64_t present = 0;
-            now.GetSeconds(&present);
-            if (alarm - present < 0) {
-                m_bReportCreateNow = 0;
-                m_pMainWindow->m_bCreatingNotes = 0;
-            }
+    if (m_record.m_bAlarmOn) {
+        if (m_alarmRules.IsPast()) {
+            m_record.m_bReportCreateNow = 0;
+            m_pHost->SetCreatingNotes(false);
         }
         OnLookForAlarm();
     }
 
-    if (m_bReportCreateNow)
-        m_pMainWindow->OnEndNoteCreate(this);
+    if (m_record.m_bReportCreateNow)
+        m_pHost->OnEndNoteCreate(this);
     return true;
 }
 
 bool CWndNote::MakeTextChild(bool forText)
 {
-    const SRect& c = m_rcChild;
-    const int frame = m_bReduced ? SM_CXBORDER : SM_CXFRAME;
+    const SRect& c = m_record.m_rcChild;
+    const int frame = m_record.m_bReduced ? SM_CXBORDER : SM_CXFRAME;
     // Shown once its text and colour are in: a text loaded into a child not yet shown is
     // laid out once, when it is.
     m_pTextChild = new CRtfEdit(this, QRect(c.left + frame, c.top + frame, c.Width(), c.Height()),
-                                IDC_TEXT_CHILD, m_pMainWindow->Registry(),
+                                IDC_TEXT_CHILD, m_record.Settings().Registry(),
                                 forText ? CRtfEdit::StartForText : CRtfEdit::StartHidden);
     connect(m_pTextChild->document(), &QTextDocument::contentsChanged, this,
             &CWndNote::OnTextEdited);
     CWndNoteAccessible::TitleChanged(*this);
+    // "Select back&ground..." of the text's menu comes to the note as a right press there.
+    connect(m_pTextChild, &CRtfEdit::BackgroundRequested, this, &CWndNote::RightPressAt);
     return m_pTextChild != nullptr;
 }
 
 void CWndNote::OnTextEdited()
 {
-    // Loading a text changes it too, but leaves nothing to save; a note closing or not yet
-    // made saves at its own moment, and so does an arrival until it is taken in.
-    if (!m_bWindowMade || m_bCreating || m_bDestroying || m_bClosing || !m_pTextChild ||
-        !m_pTextChild->document()->isModified() || m_nOrigin == OriginArrived)
-        return;
-    // The save waits for a pause in the typing, so a long text is not written at every key;
-    // typing that never pauses is still saved now and then.
-    const uint32_t now = Platform::Clock().TickCount();
-    if (!m_idleSaveTimer.isActive())
-        m_dwFirstUnsavedTick = now;
-    const uint32_t waited = now - m_dwFirstUnsavedTick; // the tick count wraps
-    m_nIdleSaveDelayMs = waited >= uint32_t(IDLE_SAVE_LONGEST_MS)
-                             ? 0
-                             : std::min(IDLE_SAVE_PAUSE_MS, IDLE_SAVE_LONGEST_MS - int(waited));
-    m_idleSaveTimer.start(m_nIdleSaveDelayMs, Qt::CoarseTimer, this);
+    m_textStore.TextEdited();
 }
 
 bool CWndNote::SaveBeforeExit()
 {
-    if (m_bClosed || m_bDestroying)
+    if (m_record.m_bClosed || m_bDestroying)
         return true;
     m_bClosing = true;
-    return Save();
-}
-
-SArrival& CWndNote::Arrival()
-{
-    if (!m_pArrival)
-        m_pArrival = std::make_unique<SArrival>();
-    return *m_pArrival;
+    return m_record.Save();
 }
 
 int16_t CWndNote::SharedNumber() const
 {
-    return m_pArrival ? m_pArrival->nNote : int16_t(-1);
+    return m_pArrival ? m_pArrival->SharedNumber() : int16_t(-1);
 }
 
 void CWndNote::LoadArrivedText()
 {
-    const SArrival& arrival = Arrival();
-    if (!arrival.bHasFile)
+    const CArrivedNote& arrived = *m_pArrival;
+    if (!arrived.HasText())
         return; // sent from a note without a text area
-    if (arrival.error != NoteTextFile::NoError || !m_pTextChild->ReadText(arrival.rtf)) {
-        const QString text = NoteTextFile::ErrorText(
-            arrival.error == NoteTextFile::NoError ? NoteTextFile::TextUnreadable : arrival.error);
+    if (!arrived.TextAdmitted() || !m_pTextChild->ReadText(arrived.Rtf())) {
+        const QString text = arrived.RefusalText();
         if (!text.isEmpty())
             Platform::MessageBox(this, text, MB_OK);
         Platform::MessageBox(this, LoadString(IDS_NOT_ALLOWED), MB_OK | MB_SYSTEMMODAL);
@@ -556,42 +491,34 @@ void CWndNote::LoadArrivedText()
     m_pTextChild->document()->setModified(true);
 }
 
-void CWndNote::AnnounceArrival()
-{
-    const CMainWindow* main = m_pMainWindow;
-    if (main->m_nReceiveAlarmType == 0)
-        Platform::Beep(5);
-    else if (main->m_nReceiveAlarmType == 1 && !main->m_strReceiveWaveFile.isEmpty())
-        Platform::PlayWave(main->m_strReceiveWaveFile);
-}
-
 void CWndNote::TakeInArrival()
 {
-    CMainWindow* main = m_pMainWindow;
-    // A note shown only for a while arrives silently.
-    if (m_nDisplaySeconds == -1)
-        AnnounceArrival();
-    if (main->m_nReceiveNotesInConfidential) {
-        m_bConfidential = 1;
-        if (m_pTextChild)
-            m_pTextChild->hide();
+    CNoteHost* main = m_pHost;
+    CArrivedNote& arrived = *m_pArrival;
+    switch (arrived.Announcement()) {
+    case CArrivedNote::AnnounceBeep:
+        Platform::Beep(5);
+        break;
+    case CArrivedNote::AnnounceWave:
+        Platform::PlayWave(m_record.Settings().m_strReceiveWaveFile);
+        break;
+    case CArrivedNote::AnnounceNothing:
+        break;
     }
+    if (arrived.TakeConfidential() && m_pTextChild)
+        m_pTextChild->hide();
 
-    // The note is saved as an own note, under the number it took when it was made,
-    // before its entry and file leave the shared folder, so it is never lost. The entry
-    // goes with the others of the same scan, in one rewrite of the exchange file.
-    m_nOrigin = OriginOwn;
-    if (m_nId >= 0 && WriteArrivedTextFile() && Save()) {
-        main->ArrivalKept(Arrival());
+    // The entry goes with the others of the same scan, in one rewrite of the exchange file.
+    if (arrived.Keep(m_pTextChild != nullptr)) {
+        main->ArrivalKept(arrived.Arrival());
     } else {
-        main->HoldArrival(Arrival().nNote);
+        main->HoldArrival(arrived.SharedNumber());
         Platform::MessageBox(this, CannotKeepArrivalText(), MB_OK);
     }
 
     // The question about an unknown sender waits until the scan is over: the scan goes
     // on meanwhile, and the same sender is asked about once.
-    CUserDirectory users(*main);
-    if (users.LookupUser(m_strAuthor).isEmpty() && main->FirstQuestionAbout(m_strAuthor)) {
+    if (arrived.SenderIsUnknown() && main->FirstQuestionAbout(m_record.m_strAuthor)) {
         const QPointer<CWndNote> self(this);
         QMetaObject::invokeMethod(
             this,
@@ -602,12 +529,11 @@ void CWndNote::TakeInArrival()
             Qt::QueuedConnection);
     }
 
-    if (m_nNotifyReceivedId != 0)
-        WriteNotification(*this, false);
-    if (m_nNotifyReadId != 0)
+    arrived.WriteReceipt();
+    if (m_record.m_nNotifyReadId != 0)
         ShowNotifyButton();
-    if (m_nDisplaySeconds > 0)
-        StartNoteTimer(TIMER_TEMPORARY, m_nDisplaySeconds * 1000);
+    if (m_record.m_nDisplaySeconds > 0)
+        StartNoteTimer(TIMER_TEMPORARY, m_record.m_nDisplaySeconds * 1000);
     StartNoteTimer(TIMER_TO_FRONT, 1000);
 }
 
@@ -617,82 +543,38 @@ void CWndNote::AskAboutUnknownSender()
     const CModalScope scope(*this);
     if (NoteMessageBox(IDS_UNKNOWN_USER, MB_YESNO) != IDYES || !self || m_bDestroying)
         return;
-    CUserDirectory users(*m_pMainWindow);
-    users.SyncUsers(false, false);
-    if (users.LookupUser(m_strAuthor).isEmpty())
+    if (!m_pArrival->FindSenderAgain())
         NoteMessageBox(IDS_USER_NOT_FOUND, MB_OK);
-}
-
-bool CWndNote::WriteArrivedTextFile()
-{
-    // A note that arrived reduced has no text child to write its text until it is
-    // enlarged: the text goes to its file as it came.
-    const SArrival& arrival = Arrival();
-    if (m_pTextChild || m_nId < 0 || arrival.error != NoteTextFile::NoError || !arrival.bHasFile)
-        return true;
-    const QString folder = m_pMainWindow->m_strNotePath;
-    if (!PrivateFile::MakeFolder(folder))
-        return false;
-    return PrivateFile::Replace(TextFilePath(folder, m_nId), [&arrival](QIODevice& file) {
-               return NoteTextFile::SaveDestin(
-                          file, QString::fromLatin1(NoteTextFile::LocalDestination)) &&
-                      NoteTextFile::WriteStream(file, arrival.rtf, NoteTextFile::NoteStorage);
-           }).Ok();
 }
 
 QString CWndNote::CannotKeepArrivalText()
 {
-    return QCoreApplication::translate(
-        "CWndNote", "This note could not be saved among your notes. It stays in the "
-                    "shared folder and arrives again at the next start.");
+    return CArrivedNote::CannotKeepText();
 }
 
 void CWndNote::LoadNoteText(QStringList* messages)
 {
-    // A text file that cannot be read is never saved over: it is moved aside, and the note
-    // starts empty. Files in the shared directory are not the note's to move.
-    const bool ownFile = m_nOrigin != OriginArrived;
-    auto keep = [this, ownFile](CRtfEdit::ELoad result) -> QString {
-        // The message says what becomes of the text: no second message at the first save.
-        m_bSaveFailureTold = true;
-        if (result == CRtfEdit::LoadRefused)
-            return QCoreApplication::translate(
-                "CWndNote", "It was left alone: the note starts empty, and its text "
-                            "cannot be saved until that file is removed.");
-        if (!ownFile)
-            return QString();
-        const QString aside = PrivateFile::MoveAside(m_strTextPath, QStringLiteral(".damaged"));
-        if (aside.isEmpty()) {
-            m_strKeptTextPath = m_strTextPath;
-            return QCoreApplication::translate(
-                "CWndNote", "It could not be moved aside and stays as it is: the note "
-                            "starts empty, and its text is not saved over that file.");
-        }
-        return QCoreApplication::translate("CWndNote",
-                                           "The file was kept as %1; the note starts empty.")
-            .arg(QDir::toNativeSeparators(aside));
-    };
-    CRtfEdit::ELoad result = CRtfEdit::LoadMissing;
-    const bool loaded =
-        m_pTextChild->LoadText(m_strTextPath, CRtfEdit::NoteStorage, &result, keep, messages);
-    // A missing file is the empty note: nothing to write while it stays empty.
-    m_bNoTextFile = m_nOrigin == OriginOwn && result == CRtfEdit::LoadMissing;
-    if (!loaded) {
-        // The empty note; a file that was opened, even refused, drops the paragraph
-        // defaults still to come, as a load does.
-        m_pTextChild->StartEmpty();
-        if (result != CRtfEdit::LoadMissing)
-            m_pTextChild->ClearParagraphDefaultsPending();
-    }
-    if (loaded || m_bNoTextFile) {
-        m_pTextChild->document()->setModified(false);
-        m_strTextOnDisk = m_strTextPath;
-    } else if (result != CRtfEdit::LoadMissing) {
-        // The note starts empty, and nothing is written until the user changes it.
-        m_pTextChild->document()->setModified(false);
-        m_strTextOnDisk = m_strTextPath;
-        m_bTextFileUnreadable = true;
-    }
+    m_textStore.Load(messages);
+}
+
+bool CWndNote::HasBottomButton() const
+{
+    return m_pNotifyButton || m_pContinueButton;
+}
+
+bool CWndNote::SaveText(const QString& path, QString* failure)
+{
+    return m_textStore.SaveText(path, failure);
+}
+
+void CWndNote::SaveOutcome(const QString& failure)
+{
+    ReportSaveOutcome(failure);
+}
+
+void CWndNote::RemoveFromList()
+{
+    m_pHost->RemoveFromList(this);
 }
 
 void CWndNote::ReportSaveOutcome(const QString& failure)
@@ -703,9 +585,10 @@ void CWndNote::ReportSaveOutcome(const QString& failure)
     }
     const QString text =
         QCoreApplication::translate(
-            "CWndNote", "The note \"%1\" could not be saved: %2.\n\nWhat was saved before is "
+            "CWndNote",
+            "The note \"%1\" could not be saved: %2.\n\nWhat was saved before is "
                         "kept. Plumtak tries again at the next save.")
-            .arg(m_strResume.trimmed(), failure);
+            .arg(m_record.m_strResume.trimmed(), failure);
     if (m_bClosing) {
         // The note goes away with the program: what it could not save is lost now, and no
         // one would see a box any more.
@@ -737,7 +620,7 @@ bool CWndNote::CreateTextChild(QStringList* messages)
     LoadNoteText(messages);
     ApplyTextBackground();
     // Said either way: a child neither shown nor hidden shows with its window.
-    m_pTextChild->setVisible(!m_bConfidential);
+    m_pTextChild->setVisible(!m_record.m_bConfidential);
     return true;
 }
 
@@ -746,65 +629,61 @@ void CWndNote::ApplyTextBackground()
     if (!m_pTextChild)
         return;
     const bool useSystem =
-        m_nBgKind == 0 || (m_nBgKind == 100 && m_pMainWindow->m_nStyle == 0);
-    m_pTextChild->SetBackgroundColor(useSystem, m_crBg);
+        m_record.m_nBgKind == 0 || (m_record.m_nBgKind == 100 && m_record.Settings().m_nStyle == 0);
+    m_pTextChild->SetBackgroundColor(useSystem, m_record.m_crBg);
 }
 
 void CWndNote::LayoutChildRect()
 {
-    const int frame = m_bReduced ? SM_CXBORDER : SM_CXFRAME;
+    const int frame = m_record.m_bReduced ? SM_CXBORDER : SM_CXFRAME;
     const int clientWidth = width() - 2 * frame;
     const int clientHeight = height() - 2 * frame;
-    const bool button = !m_bReduced && (m_pNotifyButton || m_pContinueButton);
-    m_rcChild = SRect{0, STRIP_HEIGHT, clientWidth, clientHeight - (button ? 30 : 0)};
+    const bool button = !m_record.m_bReduced && (m_pNotifyButton || m_pContinueButton);
+    m_record.m_rcChild = SRect{0, STRIP_HEIGHT, clientWidth, clientHeight - (button ? 30 : 0)};
 }
 
 void CWndNote::PlaceTextChild()
 {
     LayoutChildRect();
-    const int frame = m_bReduced ? SM_CXBORDER : SM_CXFRAME;
-    m_pTextChild->setGeometry(m_rcChild.left + frame, m_rcChild.top + frame, m_rcChild.Width(),
-                              m_rcChild.Height());
+    const int frame = m_record.m_bReduced ? SM_CXBORDER : SM_CXFRAME;
+    m_pTextChild->setGeometry(m_record.m_rcChild.left + frame, m_record.m_rcChild.top + frame,
+                              m_record.m_rcChild.Width(), m_record.m_rcChild.Height());
 }
 
 bool CWndNote::EditResume()
 {
     CDlgResume dialog(this);
-    dialog.m_strResume = m_strResume;
-    dialog.m_bAllowCancel = m_bCreating ? 1 : 0;
+    dialog.m_strResume = m_record.m_strResume;
+    dialog.m_bAllowCancel = m_record.m_bCreating ? 1 : 0;
     dialog.m_rcOwner = frameGeometry();
     const CModalScope scope(*this);
     const int result = dialog.exec();
     if (m_bDestroying)
         return false; // closed while the prompt was open
     if (result != QDialog::Accepted) {
-        if (m_bCreating) {
-            DeleteNote();
+        if (m_record.m_bCreating) {
+            m_record.DeleteNote();
             m_bDestroying = true;
             CleanUp();
             hide();
         }
         return false;
     }
-    m_strResume = dialog.m_strResume;
+    m_record.m_strResume = dialog.m_strResume;
     CWndNoteAccessible::TitleChanged(*this);
-    Save();
+    m_record.Save();
     return true;
 }
 
 void CWndNote::CleanUp()
 {
-    if (m_bClosed)
+    if (m_record.m_bClosed)
         return;
-    m_bClosed = 1;
-    --m_pMainWindow->m_nNotes;
+    m_record.m_bClosed = 1;
+    m_pHost->CountOpenNote(-1);
     if (m_pNotifyButton)
         m_pNotifyButton->hide();
-    if (m_bAlarmArmed) {
-        m_bAlarmArmed = 0;
-        m_timers[TIMER_ALARM].stop();
-        m_timers[TIMER_BLINK].stop();
-    }
+    RunAlarmSteps(m_alarmRules.Disarm());
     if (m_pTextChild) {
         m_pTextChild->OnClose();
         m_pTextChild = nullptr;
@@ -820,7 +699,7 @@ void CWndNote::closeEvent(QCloseEvent* event)
 {
     if (!m_bDestroying) {
         m_bClosing = true;
-        Save();
+        m_record.Save();
         CleanUp();
         m_bDestroying = true;
     }
@@ -831,7 +710,7 @@ void CWndNote::closeEvent(QCloseEvent* event)
 
 void CWndNote::RemoveNote()
 {
-    DeleteNote();
+    m_record.DeleteNote();
     m_bDestroying = true;
     CleanUp();
     hide();
@@ -845,95 +724,56 @@ void CWndNote::StartNoteTimer(ETimer id, int ms)
     m_timers[id].start(ms, id == TIMER_ALARM ? Qt::PreciseTimer : Qt::CoarseTimer, this);
 }
 
+void CWndNote::RunAlarmSteps(const CAlarmRules::SSteps& steps)
+{
+    if (steps.bStopAlarmTimer)
+        m_timers[TIMER_ALARM].stop();
+    if (steps.bStopBlink)
+        m_timers[TIMER_BLINK].stop();
+    if (steps.nArmMs >= 0)
+        StartNoteTimer(TIMER_ALARM, steps.nArmMs);
+    if (steps.bStartBlink)
+        StartNoteTimer(TIMER_BLINK, CAlarmRules::kBlinkMs);
+    if (steps.bRing)
+        Ring();
+}
+
 void CWndNote::CheckAlarm()
 {
-    if (!m_bAlarmOn || !m_dtAlarm.IsValid())
-        return;
-    if (m_bAlarmArmed) {
-        m_bAlarmArmed = 0;
-        m_timers[TIMER_ALARM].stop();
-        if (!m_bRepeatBlink)
-            m_timers[TIMER_BLINK].stop();
-    }
-    // This check runs for every note every minute: the conversion that does not read the
-    // zone rules again at every call keeps it cheap.
-    int64_t alarm = 0;
-    m_dtAlarm.GetSecondsQuickly(&alarm);
-    // The present as a count of seconds is the clock's own count.
-    const double d = double(alarm - Platform::Clock().Seconds());
-    if (d < 0) {
-        Ring();
-    } else if (d <= 60) {
-        StartNoteTimer(TIMER_ALARM, int(d * 1000));
-        // The button blinks during the last minute.
-        if (!m_bRepeatBlink)
-            StartNoteTimer(TIMER_BLINK, 2000);
-        m_bAlarmArmed = 1;
-    }
+    RunAlarmSteps(m_alarmRules.Check());
 }
 
 void CWndNote::OnAlarmTick()
 {
-    m_bAlarmArmed = 0;
-    m_timers[TIMER_ALARM].stop();
-    // The timer counts from a whole second of the clock; should it still come before the
-    // moment, the check arms it again for what is left.
-    int64_t alarm = 0;
-    if (m_dtAlarm.IsValid() && m_dtAlarm.GetSecondsQuickly(&alarm) &&
-        Platform::Clock().Seconds() < alarm) {
-        CheckAlarm();
-        return;
-    }
-    if (!m_bRepeatBlink)
-        m_timers[TIMER_BLINK].stop();
-    Ring();
+    RunAlarmSteps(m_alarmRules.OnTimer());
 }
 
 void CWndNote::Ring()
 {
     const CModalScope scope(*this);
-    CMainWindow* main = m_pMainWindow;
-    main->m_pNotices->AlarmRang(*this);
-    if (main->m_nRepeatAlarmTime == 0) {
-        m_bAlarmOn = 0;
-    } else {
-        // The next ring counts from this one, not from the moment that was due.
-        CDateTime now;
-        now.SetNow();
-        int64_t seconds = 0;
-        now.GetSeconds(&seconds);
-        m_dtAlarm.SetFromSeconds(seconds + int64_t(main->m_nRepeatAlarmTime) * 60);
-        if (!m_dtAlarm.IsValid()) {
-            m_bAlarmOn = 0;
-        } else {
-            if (!m_bRepeatBlink) {
-                m_bRepeatBlink = 1;
-                StartNoteTimer(TIMER_BLINK, 2000);
-            }
-            CheckAlarm();
-        }
-    }
+    m_pHost->AlarmRang(*this);
+    RunAlarmSteps(m_alarmRules.Repeat(m_record.Settings().m_nRepeatAlarmTime));
 
     update();
     raise();
     activateWindow();
     StartNoteTimer(TIMER_TO_FRONT, 1000);
 
-    if (m_bReduced)
+    if (m_record.m_bReduced)
         ToggleReduced({}); // a locked note asks for its code first
     if (m_bDestroying)
         return;
 
     // The sounds play while the notes go on: the interface is never held for them.
-    if (main->m_nAlarmType == 0)
+    if (m_record.Settings().m_nAlarmType == 0)
         Platform::Beep(5);
-    else if (!main->m_strAlarmWaveFile.isEmpty())
-        Platform::PlayWave(main->m_strAlarmWaveFile, 2);
+    else if (!m_record.Settings().m_strAlarmWaveFile.isEmpty())
+        Platform::PlayWave(m_record.Settings().m_strAlarmWaveFile, 2);
 }
 
 void CWndNote::Blink()
 {
-    m_nBlinkPhase = 1 - m_nBlinkPhase;
+    m_alarmRules.Blink();
     const int frame = Frame();
     // The image of the phase is chosen by the paint (ALARM_ON / ALARM_ON2, or the mark in
     // red / blue when reduced), at once.
@@ -945,35 +785,7 @@ void CWndNote::Blink()
 
 void CWndNote::EditAlarm()
 {
-    const CModalScope scope(*this);
-    if (m_bAlarmArmed) {
-        m_bAlarmArmed = 0;
-        m_timers[TIMER_ALARM].stop();
-        m_timers[TIMER_BLINK].stop();
-    } else if (m_bRepeatBlink) {
-        m_timers[TIMER_BLINK].stop();
-    }
-
-    CDlgAlarm dialog(*m_pMainWindow, this);
-    dialog.m_bAlarmOn = m_bAlarmOn;
-    dialog.m_dtAlarm = m_dtAlarm;
-    dialog.m_bWindowsEndRing = m_bWindowsEndRing;
-    dialog.m_bWindowsStartRing = m_bWindowsStartRing;
-    if (dialog.exec() != QDialog::Accepted || m_bDestroying)
-        return; // the timers stay stopped; a blinking after a ring stays off
-
-    m_bAlarmOn = dialog.m_bAlarmOn;
-    m_dtAlarm = dialog.m_dtAlarm;
-    m_bWindowsEndRing = dialog.m_bWindowsEndRing;
-    m_bWindowsStartRing = dialog.m_bWindowsStartRing;
-    const int frame = Frame();
-    update(frame + BUTTON_WIDTH * int(CCaptionHitTest::SLOT_ALARM), frame, BUTTON_WIDTH, STRIP_HEIGHT);
-    m_bRepeatBlink = 0;
-    // Kept at once rather than at the next deactivation: the alarm is what the user just
-    // confirmed.
-    Save();
-    if (m_bAlarmOn)
-        CheckAlarm();
+    m_commands.EditAlarm();
 }
 
 void CWndNote::RingAtWindowsEnd()
@@ -991,10 +803,10 @@ void CWndNote::RingAtWindowsEnd()
                                        kBottomButtonHeight);
         connect(m_pContinueButton, &QPushButton::clicked, this, &CWndNote::OnContinueButton);
         m_pContinueButton->show();
-        setGeometry(m_rcNormal.left, m_rcNormal.top, m_rcNormal.Width(),
-                    m_rcNormal.Height() + kBottomButtonHeight);
+        setGeometry(m_record.m_rcNormal.left, m_record.m_rcNormal.top, m_record.m_rcNormal.Width(),
+                    m_record.m_rcNormal.Height() + kBottomButtonHeight);
     }
-    if (m_pTextChild && !m_bReduced)
+    if (m_pTextChild && !m_record.m_bReduced)
         PlaceTextChild();
     show();
     raise();
@@ -1007,14 +819,14 @@ void CWndNote::OnContinueButton()
         return;
     // Queued: the click is over before the main window closes this note.
     QMetaObject::invokeMethod(
-        m_pMainWindow,
-        [main = m_pMainWindow, note = QPointer<CWndNote>(this)] { main->OnEndWindowsNotify(note); },
+        m_pHost->HostObject(),
+        [main = m_pHost, note = QPointer<CWndNote>(this)] { main->OnEndWindowsNotify(note); },
         Qt::QueuedConnection);
     m_pContinueButton->hide();
     m_pContinueButton->deleteLater();
     m_pContinueButton = nullptr;
-    m_rcNormal.bottom -= kBottomButtonHeight;
-    setGeometry(m_rcNormal.ToQRect());
+    m_record.m_rcNormal.bottom -= kBottomButtonHeight;
+    setGeometry(m_record.m_rcNormal.ToQRect());
 }
 
 void CWndNote::changeEvent(QEvent* event)
@@ -1037,17 +849,15 @@ void CWndNote::OnLoseActivation()
         cursor.setPosition(0);
         m_pTextChild->setTextCursor(cursor);
     }
-    Save();
+    m_record.Save();
 }
 
 void CWndNote::timerEvent(QTimerEvent* event)
 {
     const int id = event->timerId();
-    if (id == m_idleSaveTimer.timerId()) {
-        m_idleSaveTimer.stop();
-        if (m_pTextChild && m_pTextChild->document()->isModified() && !m_bDestroying)
-            Save();
-    } else if (id == m_timers[TIMER_TEMPORARY].timerId()) {
+    if (m_textStore.OnTimer(id))
+        return; // the idle save
+    if (id == m_timers[TIMER_TEMPORARY].timerId()) {
         m_timers[TIMER_TEMPORARY].stop();
         RemoveNote();
     } else if (id == m_timers[TIMER_TO_FRONT].timerId()) {
@@ -1089,12 +899,12 @@ void CWndNote::OnToFrontTick()
     s_bToFrontSwitch = true;
     m_bMoveSeen = false;
     StateRect() = SRect::FromQRect(geometry());
-    if (m_bReduced)
-        m_rcAttractZone = CAttraction::AttractZone(m_rcReduced, m_pMainWindow->m_nXAttrac,
-                                                   m_pMainWindow->m_nYAttrac);
-    if (m_pTextChild && !m_bReduced) {
+    if (m_record.m_bReduced)
+        m_record.m_rcAttractZone = CAttraction::AttractZone(
+            m_record.m_rcReduced, m_record.Settings().m_nXAttrac, m_record.Settings().m_nYAttrac);
+    if (m_pTextChild && !m_record.m_bReduced) {
         PlaceTextChild();
-        m_pTextChild->setVisible(!m_bConfidential && !m_bChildPending);
+        m_pTextChild->setVisible(!m_record.m_bConfidential && !m_record.m_bChildPending);
     }
     repaint();
 }
@@ -1117,49 +927,49 @@ void CWndNote::OnSize()
     if (m_bInSize || m_bDestroying)
         return;
     const bool bottomButton = m_pNotifyButton || m_pContinueButton;
-    if (m_nDisplaySeconds > 0 || bottomButton) {
+    if (m_record.m_nDisplaySeconds > 0 || bottomButton) {
         // A temporary note keeps its size; a note with a bottom button takes the changes
         // of its creation and of its growth for the button, and no more.
-        if (!bottomButton || m_nSizePasses >= 2) {
+        if (!bottomButton || m_record.m_nSizePasses >= 2) {
             m_bInSize = true;
             setGeometry(StateRect().ToQRect());
             m_bInSize = false;
             update();
             return;
         }
-        ++m_nSizePasses;
+        ++m_record.m_nSizePasses;
     }
     const int frame = Frame();
     update(frame + 120, frame, qMax(0, width() - 2 * frame - 120), STRIP_HEIGHT);
 
     if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
         return;
-    if (m_pMainWindow->m_bCreatingNotes || (m_pNotifyButton && m_pContinueButton))
+    if (m_pHost->IsCreatingNotes() || (m_pNotifyButton && m_pContinueButton))
         return;
     const QRect g = geometry();
     const QPoint normalBefore =
-        m_bMoveSeen ? m_ptMovedFrom : QPoint(m_rcNormal.left, m_rcNormal.top);
+        m_bMoveSeen ? m_ptMovedFrom : QPoint(m_record.m_rcNormal.left, m_record.m_rcNormal.top);
     if (g.topLeft() != normalBefore)
-        m_bMoved = 1;
+        m_record.m_bMoved = 1;
     m_bMoveSeen = false;
     StateRect() = SRect::FromQRect(g);
-    if (m_bReduced)
-        m_rcAttractZone = CAttraction::AttractZone(m_rcReduced, m_pMainWindow->m_nXAttrac,
-                                                   m_pMainWindow->m_nYAttrac);
-    if (m_pTextChild && !m_bReduced) {
+    if (m_record.m_bReduced)
+        m_record.m_rcAttractZone = CAttraction::AttractZone(
+            m_record.m_rcReduced, m_record.Settings().m_nXAttrac, m_record.Settings().m_nYAttrac);
+    if (m_pTextChild && !m_record.m_bReduced) {
         PlaceTextChild();
-        if (m_bConfidential || m_bChildPending)
+        if (m_record.m_bConfidential || m_record.m_bChildPending)
             m_pTextChild->hide();
     }
-    if (m_nOrigin != OriginOwn)
-        Save();
+    if (m_record.m_nOrigin != OriginOwn)
+        m_record.Save();
 }
 
 void CWndNote::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
     // A drag stores its place when it ends; a note that keeps its size keeps its place.
-    if (!m_bWindowMade || m_bDragging || m_bInSize || IgnoresPresses())
+    if (!m_bWindowMade || m_record.m_bDragging || m_bInSize || IgnoresPresses())
         return;
     SRect& r = StateRect();
     const QPoint pos = geometry().topLeft();
@@ -1167,66 +977,30 @@ void CWndNote::moveEvent(QMoveEvent* event)
         return;
     // Moved by someone else (the window manager, a resize by the top or left edge): the
     // next size change still sees where the note stood.
-    if (!m_bReduced && !m_bMoveSeen) {
+    if (!m_record.m_bReduced && !m_bMoveSeen) {
         m_ptMovedFrom = QPoint(r.left, r.top);
         m_bMoveSeen = true;
     }
     r = SRect{pos.x(), pos.y(), pos.x() + r.Width(), pos.y() + r.Height()};
-    if (m_bReduced)
-        m_rcAttractZone = CAttraction::AttractZone(m_rcReduced, m_pMainWindow->m_nXAttrac,
-                                                   m_pMainWindow->m_nYAttrac);
-}
-
-Qt::Edges CWndNote::ResizeEdgesAt(const QPoint& pos) const
-{
-    if (m_bReduced)
-        return {};
-    Qt::Edges edges;
-    const int f = SM_CXFRAME;
-    if (pos.x() < f)
-        edges |= Qt::LeftEdge;
-    if (pos.x() >= width() - f)
-        edges |= Qt::RightEdge;
-    if (pos.y() < f)
-        edges |= Qt::TopEdge;
-    if (pos.y() >= height() - f)
-        edges |= Qt::BottomEdge;
-    return edges;
+    if (m_record.m_bReduced)
+        m_record.m_rcAttractZone = CAttraction::AttractZone(
+            m_record.m_rcReduced, m_record.Settings().m_nXAttrac, m_record.Settings().m_nYAttrac);
 }
 
 void CWndNote::mousePressEvent(QMouseEvent* event)
 {
     const CModalScope scope(*this);
-    const QPoint pos = event->position().toPoint();
-    const QPoint global = event->globalPosition().toPoint();
-    // While a drag or a resize runs, other buttons do nothing: the left button's release
-    // ends it, and nothing may open meanwhile.
-    if (m_bDragging || m_eResizeEdges)
-        return;
-    if (event->button() == Qt::LeftButton) {
-        const Qt::Edges edges = ResizeEdgesAt(pos);
-        if (edges) {
-            // The sizing border. The note tracks the resize itself, with or without a window
-            // manager: one asked to take over may get the request after a short click's
-            // release, and would then resize until the next click.
-            ApplyFrameStyle();
-            StartOwnResize(edges, global);
-            return;
-        }
-    }
-    const int frame = Frame();
-    const QPoint client = pos - QPoint(frame, frame);
-    if (!QRect(0, 0, width() - 2 * frame, height() - 2 * frame).contains(client))
-        return; // the thin border of a reduced note answers nothing
-    if (!isActiveWindow()) {
-        // A press activates the note and gives it the keyboard, as a window's activation does.
-        activateWindow();
-        setFocus(Qt::ActiveWindowFocusReason);
-    }
-    if (event->button() == Qt::LeftButton)
-        OnLeftPress(client, global, event->modifiers());
-    else if (event->button() == Qt::RightButton)
-        OnRightPress(client);
+    m_mouse.Press(event);
+}
+
+void CWndNote::mouseMoveEvent(QMouseEvent* event)
+{
+    m_mouse.Move(event);
+}
+
+void CWndNote::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_mouse.Release(event);
 }
 
 void CWndNote::mouseDoubleClickEvent(QMouseEvent* event)
@@ -1235,71 +1009,20 @@ void CWndNote::mouseDoubleClickEvent(QMouseEvent* event)
     mousePressEvent(event);
 }
 
-void CWndNote::OnLeftPress(const QPoint& client, const QPoint& global, Qt::KeyboardModifiers keys)
-{
-    if (IgnoresPresses()) {
-        update();
-        return;
-    }
-    if (m_bConfidential && !m_bReduced) {
-        if (m_fnUnlock)
-            m_fnUnlock();
-        return;
-    }
-    const int x = client.x();
-    const int y = client.y();
-
-    const uint32_t now = Platform::Clock().TickCount();
-    if (m_bClickPending && now - m_dwClickTick <= m_pMainWindow->m_dwDoubleClickSpeed &&
-        y <= kStripLastRow) {
-        m_bClickPending = 0;
-        if (m_fnToggleReduced)
-            m_fnToggleReduced(keys);
-        return;
-    }
-    m_bClickPending = 1;
-    m_dwClickTick = now;
-
-    const int hit = CCaptionHitTest::LeftButton(x, y, m_bReduced);
-    if (hit >= 0)
-        PressButton(hit, false, keys);
-    else if (hit == CCaptionHitTest::HIT_TITLE)
-        StartDrag(client, global, keys);
-}
-
-void CWndNote::OnRightPress(const QPoint& client)
-{
-    if (IgnoresPresses()) {
-        update();
-        return;
-    }
-    const int hit = CCaptionHitTest::RightButton(client.x(), client.y(), m_bReduced);
-    if (hit >= 0) {
-        PressButton(hit, true, Qt::NoModifier);
-    } else if (hit == CCaptionHitTest::HIT_TITLE) {
-        if (m_bHelpMode)
-            LeaveHelpMode(kHelpTitleArea);
-        else
-            OnButtonCommand(hit, true, Qt::NoModifier);
-    } else if (hit == CCaptionHitTest::HIT_TEXT) {
-        OnButtonCommand(hit, true, Qt::NoModifier);
-    }
-}
-
 void CWndNote::RightPressAt(const QPoint& windowPoint)
 {
     const CModalScope scope(*this);
     if (m_bDestroying)
         return;
     const int frame = Frame();
-    OnRightPress(windowPoint - QPoint(frame, frame));
+    m_mouse.RightPress(windowPoint - QPoint(frame, frame));
 }
 
 void CWndNote::PressButton(int slot, bool rightButton, Qt::KeyboardModifiers keys)
 {
     if (!rightButton)
-        m_bClickPending = 0;
-    if (m_bHelpMode) {
+        m_record.m_bClickPending = 0;
+    if (m_record.m_bHelpMode) {
         LeaveHelpMode(ButtonHelpTopic(slot));
         return;
     }
@@ -1314,7 +1037,7 @@ void CWndNote::PressButton(int slot, bool rightButton, Qt::KeyboardModifiers key
 
 void CWndNote::LeaveHelpMode(int topic)
 {
-    m_bHelpMode = 0;
+    m_record.m_bHelpMode = 0;
     setCursor(Qt::ArrowCursor);
     Platform::ShowHelp(topic);
 }
@@ -1323,12 +1046,12 @@ void CWndNote::PressSlot(int slot)
 {
     // A reduced note draws its first slot alone: the others are its title, which drags.
     if (slot < 0 || slot >= CCaptionHitTest::SLOT_COUNT ||
-        (m_bReduced && slot != CCaptionHitTest::SLOT_REDUCE))
+        (m_record.m_bReduced && slot != CCaptionHitTest::SLOT_REDUCE))
         return;
     const CModalScope scope(*this);
-    m_bClickPending = 0; // never the second press of a double click
+    m_record.m_bClickPending = 0; // never the second press of a double click
     const QPoint client(BUTTON_WIDTH * slot + BUTTON_WIDTH / 2, STRIP_HEIGHT / 2);
-    OnLeftPress(client, mapToGlobal(client), Qt::NoModifier);
+    m_mouse.OnLeftPress(client, mapToGlobal(client), Qt::NoModifier);
 }
 
 void CWndNote::OnButtonCommand(int slot, bool rightButton, Qt::KeyboardModifiers keys)
@@ -1339,54 +1062,7 @@ void CWndNote::OnButtonCommand(int slot, bool rightButton, Qt::KeyboardModifiers
 
 void CWndNote::RunButtonCommand(int slot, bool rightButton, Qt::KeyboardModifiers keys)
 {
-    const CModalScope scope(*this);
-    if (!rightButton) {
-        switch (slot) {
-        case CCaptionHitTest::SLOT_REDUCE:
-            ToggleReduced(keys);
-            break;
-        case CCaptionHitTest::SLOT_ALARM:
-            EditAlarm();
-            break;
-        case CCaptionHitTest::SLOT_SEND: {
-            int32_t keepLocalCopy = 1;
-            if (SendNote(&keepLocalCopy) == 1 && !keepLocalCopy && !m_bDestroying)
-                RemoveNote();
-            break;
-        }
-        case CCaptionHitTest::SLOT_STROKE:
-            m_bStroked = m_bStroked ? 0 : 1;
-            break;
-        case CCaptionHitTest::SLOT_INFO:
-            ShowInfos();
-            break;
-        case CCaptionHitTest::SLOT_CLOSE:
-            AskDelete();
-            break;
-        default:
-            break;
-        }
-        return;
-    }
-    switch (slot) {
-    case CCaptionHitTest::SLOT_SEND:
-        ToggleNotifyList();
-        break;
-    case CCaptionHitTest::SLOT_INFO:
-        ShowConfig();
-        break;
-    case CCaptionHitTest::SLOT_CLOSE:
-        AskStop();
-        break;
-    case CCaptionHitTest::HIT_TITLE:
-        Rename();
-        break;
-    case CCaptionHitTest::HIT_TEXT:
-        ChooseBackground();
-        break;
-    default:
-        break;
-    }
+    m_commands.Run(slot, rightButton, keys);
 }
 
 bool CWndNote::IsAnyDialogOpen()
@@ -1405,61 +1081,17 @@ int CWndNote::NoteMessageBox(int stringId, unsigned flags)
     return answer;
 }
 
-void CWndNote::AskDelete()
-{
-    const int answer = NoteMessageBox(IDS_DELETE_NOTE, MB_OKCANCEL | MB_ICONSTOP | MB_DEFBUTTON2);
-    // A note closed meanwhile (the program ended under the box) is not deleted.
-    if (answer == IDOK && !m_bDestroying)
-        RemoveNote();
-}
-
-void CWndNote::AskStop()
-{
-    CMainWindow* main = m_pMainWindow;
-    // Closing every note while a dialog waits on one of them may lose what it holds.
-    if (IsAnyDialogOpen() || s_nMessageBoxes >= 1) {
-        const int answer =
-            NoteMessageBox(IDS_DIALOGS_OPEN, MB_YESNO | MB_DEFBUTTON2 | MB_SYSTEMMODAL);
-        if (answer != IDYES || m_bDestroying)
-            return;
-    }
-    const int answer = NoteMessageBox(IDS_STOP_PLUMTAK, MB_OKCANCEL | MB_ICONQUESTION |
-                                                            MB_DEFBUTTON2 | MB_SYSTEMMODAL);
-    if (answer == IDOK && !m_bDestroying)
-        main->OnClose();
-}
-
-void CWndNote::ShowInfos()
-{
-    CDlgInfos dialog(this);
-    dialog.m_strAuthor = m_strAuthor;
-    dialog.m_strTextPath = m_strTextPath;
-    dialog.m_dtMoment = m_dtMoment;
-    dialog.exec();
-}
-
-void CWndNote::ShowConfig()
-{
-    CMainWindow* main = m_pMainWindow;
-    {
-        CDlgConfig dialog(*main, this);
-        dialog.exec();
-    }
-    // Whatever the answer: the distances may have changed.
-    main->RefreshReducedRects();
-}
-
 std::optional<QByteArray> CWndNote::TextForSending() const
 {
     if (m_pTextChild)
         return RtfCodec::Write(*m_pTextChild->document());
-    if (!m_bChildPending)
+    if (!m_record.m_bChildPending)
         return std::nullopt; // a note without a text area
     // A note restored reduced has its text only in its file until it is enlarged.
-    QFile file(m_strTextPath);
+    QFile file(m_record.m_strTextPath);
     QByteArray rtf;
     if (!file.open(QIODevice::ReadOnly) ||
-        !NoteTextFile::VerifyDestin(file, m_pMainWindow->m_strYourName) ||
+        !NoteTextFile::VerifyDestin(file, m_record.Settings().m_strYourName) ||
         !NoteTextFile::ReadStream(file, NoteTextFile::NoteStorage, &rtf))
         return QByteArray();
     return rtf;
@@ -1467,141 +1099,12 @@ std::optional<QByteArray> CWndNote::TextForSending() const
 
 int CWndNote::SendNote(int32_t* keepLocalCopy)
 {
-    CMainWindow* main = m_pMainWindow;
-    SSendOptions options;
-    QStringList recipients;
-    {
-        CDlgSendNote dialog(*main, this);
-        dialog.m_strResume = m_strResume;
-        dialog.m_pTextChild = m_pTextChild;
-        if (dialog.exec() != QDialog::Accepted || m_bDestroying)
-            return 0;
-        *keepLocalCopy = dialog.m_bKeepLocalCopy;
-        options.bNotifyReceived = dialog.m_bNotifyWhenReceived;
-        options.bNotifyRead = dialog.m_bNotifyWhenRead;
-        options.bWithBackground = dialog.m_bSendWithBackground;
-        options.bConfidential = dialog.m_bConfidential;
-        options.nDisplaySeconds = dialog.m_nDisplaySeconds;
-        recipients = dialog.m_aChosenNames;
-    }
-    Save();
-    const QList<SSendReport> reports = ::SendNote(*this, TextForSending(), recipients, options);
-    bool sent = !reports.isEmpty();
-    for (const SSendReport& report : reports) {
-        if (report.status == SendDone)
-            continue;
-        sent = false;
-        const QString text = SendErrorText(report, main->m_strSharedDir);
-        if (!text.isEmpty())
-            Platform::MessageBox(this, text, MB_OK);
-    }
-    // A note that did not reach every recipient stays, whatever was asked.
-    if (!sent)
-        *keepLocalCopy = 1;
-    Save();
-    return 1;
-}
-
-void CWndNote::ToggleNotifyList()
-{
-    CMainWindow* main = m_pMainWindow;
-    main->m_bNotifyOn = main->m_bNotifyOn ? 0 : 1;
-    if (main->m_fnShowNotifyList)
-        main->m_fnShowNotifyList(main->m_bNotifyOn != 0);
-}
-
-void CWndNote::Rename()
-{
-    if (!EditResume())
-        return;
-    if (m_bReduced) {
-        // The reduced window follows the title's width at once.
-        m_bMoved = 0;
-        ComputeReducedRect();
-        setGeometry(m_rcReduced.ToQRect());
-        show();
-        update();
-        m_bMoved = 1;
-    } else {
-        const int frame = Frame();
-        update(frame + 120, frame, qMax(0, width() - 2 * frame - 120), STRIP_HEIGHT);
-    }
-}
-
-void CWndNote::ChooseBackground()
-{
-    CMainWindow* main = m_pMainWindow;
-    bool accepted = false;
-    bool defaultStored = false;
-    {
-        CDlgBgChoice dialog(*main, this);
-        dialog.m_nBgKind = m_nBgKind;
-        dialog.m_crBg = m_crBg;
-        accepted = dialog.exec() == QDialog::Accepted;
-        defaultStored = dialog.m_bDefaultStored != 0;
-        if (accepted && !m_bDestroying) {
-            m_nBgKind = dialog.m_nBgKind;
-            m_crBg = dialog.m_crBg;
-        }
-    }
-    if (accepted && !m_bDestroying) {
-        ApplyTextBackground();
-        update();
-    }
-    // A default stored and then cancelled still changes how the followers look.
-    if (accepted || defaultStored)
-        main->RefreshDefaultBackgrounds();
-}
-
-bool CWndNote::AskCode()
-{
-    CGetConfidentialCode dialog(*m_pMainWindow, this);
-    const bool given = dialog.exec() == QDialog::Accepted && dialog.m_bAccepted;
-    return given && !m_bDestroying;
+    return m_commands.Send(keepLocalCopy);
 }
 
 void CWndNote::ToggleReduced(Qt::KeyboardModifiers keys)
 {
-    const CModalScope scope(*this);
-    if (m_bReduced) {
-        if (m_bConfidential) {
-            if (!AskCode())
-                return; // stays reduced and locked
-            m_bConfidential = 0;
-            m_rcReduced = SRect::FromQRect(geometry());
-        }
-        m_bReduced = 0;
-        ApplyFrameStyle();
-        const bool childPending = m_bChildPending != 0;
-        if (childPending)
-            CreateTextChild();
-        PlaceNormalRect();
-        setGeometry(m_rcNormal.ToQRect());
-        if (childPending) {
-            m_bChildPending = 0;
-            if (m_pTextChild)
-                m_pTextChild->show();
-        } else {
-            update();
-        }
-    } else {
-        m_bReduced = 1;
-        if (keys & Qt::ControlModifier)
-            m_bConfidential = 1;
-        ApplyFrameStyle();
-        if (m_bMoved) {
-            m_rcReduced.left = m_rcNormal.left;
-            m_rcReduced.top = m_rcNormal.top;
-        }
-        ComputeReducedRect();
-        // The text child stays as it is, below the strip, out of sight.
-        setGeometry(m_rcReduced.ToQRect());
-        show();
-        update();
-    }
-    UpdateTextFocus();
-    m_bMoved = 0;
-    Save();
+    m_commands.ToggleReduced(keys);
 }
 
 void CWndNote::UpdateTextFocus()
@@ -1609,7 +1112,7 @@ void CWndNote::UpdateTextFocus()
     if (!m_pTextChild)
         return;
     // Text out of sight (reduced) or locked takes no keys and gives nothing to copy.
-    const bool usable = !m_bReduced && !m_bConfidential;
+    const bool usable = !m_record.m_bReduced && !m_record.m_bConfidential;
     m_pTextChild->setFocusPolicy(usable ? Qt::StrongFocus : Qt::NoFocus);
     if (!usable && focusWidget() == m_pTextChild) {
         m_pTextChild->clearFocus();
@@ -1619,24 +1122,7 @@ void CWndNote::UpdateTextFocus()
 
 void CWndNote::Unlock()
 {
-    const CModalScope scope(*this);
-    if (m_bHelpMode) {
-        LeaveHelpMode(kHelpGeneral);
-        return;
-    }
-    if (!AskCode())
-        return;
-    m_bConfidential = 0;
-    if (m_pTextChild)
-        m_pTextChild->show();
-    m_rcNormal = SRect::FromQRect(geometry());
-    if (m_pTextChild) {
-        PlaceTextChild();
-        if (m_bChildPending)
-            m_pTextChild->hide();
-    }
-    UpdateTextFocus();
-    update();
+    m_commands.Unlock();
 }
 
 void CWndNote::ShowNotifyButton()
@@ -1650,8 +1136,8 @@ void CWndNote::ShowNotifyButton()
     m_pNotifyButton->setGeometry(frame, height() - frame, width() - 2 * frame, kBottomButtonHeight);
     connect(m_pNotifyButton, &QPushButton::clicked, this, &CWndNote::OnNotifyButton);
     m_pNotifyButton->show();
-    setGeometry(m_rcNormal.left, m_rcNormal.top, m_rcNormal.Width(),
-                m_rcNormal.Height() + kBottomButtonHeight);
+    setGeometry(m_record.m_rcNormal.left, m_record.m_rcNormal.top, m_record.m_rcNormal.Width(),
+                m_record.m_rcNormal.Height() + kBottomButtonHeight);
 }
 
 void CWndNote::OnNotifyButton()
@@ -1659,8 +1145,7 @@ void CWndNote::OnNotifyButton()
     if (!m_pNotifyButton)
         return;
     const CModalScope scope(*this);
-    if (m_pMainWindow->m_fnWriteReadNotification)
-        m_pMainWindow->m_fnWriteReadNotification(*this);
+    WriteNotification(m_record, true);
     if (!m_pNotifyButton || m_bDestroying)
         return;
     // Its own click is still being delivered: the button goes once that is over.
@@ -1669,8 +1154,8 @@ void CWndNote::OnNotifyButton()
     m_pNotifyButton = nullptr;
     // The stored rectangle loses the button's height first, so that a note that keeps
     // its size (a temporary one) keeps the smaller one.
-    m_rcNormal.bottom -= kBottomButtonHeight;
-    setGeometry(m_rcNormal.ToQRect());
+    m_record.m_rcNormal.bottom -= kBottomButtonHeight;
+    setGeometry(m_record.m_rcNormal.ToQRect());
 }
 
 QString CWndNote::SlotImage(int slot) const
@@ -1684,9 +1169,9 @@ QString CWndNote::PressedImage(int slot) const
 {
     switch (slot) {
     case CCaptionHitTest::SLOT_REDUCE:
-        if (m_bConfidential)
+        if (m_record.m_bConfidential)
             return QString();
-        return m_bReduced ? QStringLiteral("ENLARGE_ON") : QStringLiteral("REDUCED_ON");
+        return m_record.m_bReduced ? QStringLiteral("ENLARGE_ON") : QStringLiteral("REDUCED_ON");
     case CCaptionHitTest::SLOT_ALARM:
         return QStringLiteral("ALARM_ON");
     case CCaptionHitTest::SLOT_SEND:
@@ -1702,206 +1187,6 @@ QString CWndNote::PressedImage(int slot) const
     }
 }
 
-void CWndNote::StartDrag(const QPoint& client, const QPoint& global, Qt::KeyboardModifiers keys)
-{
-    if (m_bHelpMode) {
-        LeaveHelpMode(kHelpTitleArea);
-        return;
-    }
-    SetScreen(VirtualDesktop());
-    if (m_bReduced && (keys & Qt::ControlModifier)) {
-        m_pMainWindow->CollectColumn(this);
-        m_bGroupDrag = 1;
-    }
-    const SRect reference = m_bGroupDrag ? m_pMainWindow->m_rcColumn : SRect::FromQRect(geometry());
-    const int f = Frame();
-    m_rcCursorClip = CDragLimits::CursorClip(client, QPoint(f, f), reference, Screen());
-
-    grabMouse();
-    m_ptDragPos = geometry().topLeft();
-    m_ptGrabOffset = client + QPoint(f, f);
-    m_ptPress = global;
-    m_bSnapped = 0;
-
-    if (m_bGroupDrag) {
-        const SRect& c = m_pMainWindow->m_rcColumn;
-        const SRect outline{c.left + SM_CXFRAME, c.top + SM_CXFRAME, c.right - SM_CXFRAME,
-                            c.bottom - SM_CXFRAME};
-        if (!m_pOutline)
-            m_pOutline = new CWndOutline;
-        m_pOutline->Draw(outline);
-        m_pMainWindow->m_rcOutline = outline;
-    }
-    m_bDragging = 1;
-}
-
-void CWndNote::DragTo(const QPoint& global)
-{
-    QPoint p = CDragLimits::Confine(global, m_rcCursorClip);
-    if (m_bReduced) {
-        QPoint corner = p;
-        if (m_pMainWindow->Attract(this, &corner, !m_bGroupDrag)) {
-            const int64_t screenRight = int64_t(Screen().x()) + Screen().width();
-            // A snap that would push the note off the right edge is not taken.
-            if (int64_t(m_rcReduced.Width()) + corner.x() <= screenRight) {
-                p = corner + m_ptGrabOffset;
-                m_bSnapped = 1;
-            }
-        }
-    }
-    if (!m_bGroupDrag) {
-        m_ptDragPos = p - m_ptGrabOffset;
-        move(m_ptDragPos);
-        return;
-    }
-    // The column moves as an outline only; the window stays until the release.
-    const int f = Frame();
-    const QPoint clientPoint = p - (m_ptDragPos + QPoint(f, f));
-    const QPoint offset = clientPoint - m_ptGrabOffset;
-    const SRect& c = m_pMainWindow->m_rcColumn;
-    const SRect outline{c.left + offset.x() + SM_CXFRAME, c.top + offset.y() + SM_CXFRAME,
-                        c.right + offset.x() - SM_CXFRAME, c.bottom + offset.y() - SM_CXFRAME};
-    if (m_pOutline)
-        m_pOutline->Draw(outline);
-    m_pMainWindow->m_rcOutline = outline;
-}
-
-void CWndNote::EndDrag(const QPoint& global)
-{
-    const QPoint p = m_bDragging ? CDragLimits::Confine(global, m_rcCursorClip) : global;
-    if (m_bClickPending &&
-        Platform::Clock().TickCount() - m_dwClickTick > m_pMainWindow->m_dwDoubleClickSpeed)
-        m_bClickPending = 0;
-    if (!m_bDragging)
-        return;
-    m_bDragging = 0;
-    releaseMouse();
-    if (m_bGroupDrag && m_pOutline)
-        m_pOutline->Erase();
-    if (p != m_ptPress)
-        m_bMoved = 1;
-
-    if (!m_bSnapped) {
-        m_ptDragPos = p - m_ptGrabOffset;
-    } else if (m_bGroupDrag) {
-        const SRect& o = m_pMainWindow->m_rcOutline;
-        m_ptDragPos = QPoint(o.left - SM_CXFRAME + 1, o.top - SM_CXFRAME + 1);
-    }
-    move(m_ptDragPos);
-    m_bMoveSeen = false;
-    // Where the note was put, not where the window system last reported it: reports of
-    // the drag's earlier moves may still be on their way.
-    m_rcWork = SRect{m_ptDragPos.x(), m_ptDragPos.y(), m_ptDragPos.x() + width(),
-                     m_ptDragPos.y() + height()};
-    if (m_bReduced) {
-        m_rcReduced = m_rcWork;
-        PlaceNormalRect();
-        m_pMainWindow->AppendToColumn(this);
-    } else {
-        m_rcNormal = m_rcWork;
-        if (m_bMoved) {
-            m_rcReduced.left = m_rcNormal.left;
-            m_rcReduced.top = m_rcNormal.top;
-        }
-        ComputeReducedRect();
-    }
-    Save();
-    if (m_bGroupDrag) {
-        delete m_pOutline;
-        m_pOutline = nullptr;
-        update();
-        m_pMainWindow->RestackColumn(this);
-        m_bGroupDrag = 0;
-    }
-}
-
-void CWndNote::mouseMoveEvent(QMouseEvent* event)
-{
-    const QPoint global = event->globalPosition().toPoint();
-    // A move without the left button: its release went elsewhere (to a window that took
-    // the pointer meanwhile). The drag or resize ends here.
-    const bool held = event->buttons() & Qt::LeftButton;
-    if (m_eResizeEdges) {
-        if (held)
-            TrackOwnResize(global);
-        else
-            EndOwnResize();
-        return;
-    }
-    if (m_bDragging) {
-        if (held)
-            DragTo(global);
-        else
-            EndDrag(global);
-        return;
-    }
-    UpdateCursor(event->position().toPoint());
-}
-
-void CWndNote::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton)
-        return;
-    if (m_eResizeEdges) {
-        EndOwnResize();
-        return;
-    }
-    EndDrag(event->globalPosition().toPoint());
-}
-
-void CWndNote::EndOwnResize()
-{
-    m_eResizeEdges = {};
-    releaseMouse();
-}
-
-void CWndNote::StartOwnResize(Qt::Edges edges, const QPoint& global)
-{
-    m_eResizeEdges = edges;
-    m_rcResizeStart = geometry();
-    m_ptResizePress = global;
-    grabMouse();
-}
-
-void CWndNote::TrackOwnResize(const QPoint& global)
-{
-    const QSize minimum = CDragLimits::MinimumTrackSize();
-    const QPoint d = global - m_ptResizePress;
-    const QRect s = m_rcResizeStart;
-    int left = s.left();
-    int top = s.top();
-    int right = s.left() + s.width();
-    int bottom = s.top() + s.height();
-    if (m_eResizeEdges & Qt::LeftEdge)
-        left = qMin(left + d.x(), right - minimum.width());
-    if (m_eResizeEdges & Qt::RightEdge)
-        right = qMax(right + d.x(), left + minimum.width());
-    if (m_eResizeEdges & Qt::TopEdge)
-        top = qMin(top + d.y(), bottom - minimum.height());
-    if (m_eResizeEdges & Qt::BottomEdge)
-        bottom = qMax(bottom + d.y(), top + minimum.height());
-    setGeometry(left, top, right - left, bottom - top);
-}
-
-void CWndNote::UpdateCursor(const QPoint& pos)
-{
-    const Qt::Edges e = ResizeEdgesAt(pos);
-    if ((e & (Qt::LeftEdge | Qt::TopEdge)) == (Qt::LeftEdge | Qt::TopEdge) ||
-        (e & (Qt::RightEdge | Qt::BottomEdge)) == (Qt::RightEdge | Qt::BottomEdge))
-        setCursor(Qt::SizeFDiagCursor);
-    else if ((e & (Qt::RightEdge | Qt::TopEdge)) == (Qt::RightEdge | Qt::TopEdge) ||
-             (e & (Qt::LeftEdge | Qt::BottomEdge)) == (Qt::LeftEdge | Qt::BottomEdge))
-        setCursor(Qt::SizeBDiagCursor);
-    else if (e & (Qt::LeftEdge | Qt::RightEdge))
-        setCursor(Qt::SizeHorCursor);
-    else if (e & (Qt::TopEdge | Qt::BottomEdge))
-        setCursor(Qt::SizeVerCursor);
-    else if (m_bHelpMode)
-        setCursor(HelpCursor());
-    else
-        setCursor(Qt::ArrowCursor);
-}
-
 void CWndNote::keyPressEvent(QKeyEvent* event)
 {
     // The text passes on the keys it does not use: help, the end of help mode and a new
@@ -1909,26 +1194,26 @@ void CWndNote::keyPressEvent(QKeyEvent* event)
     const Qt::KeyboardModifiers keys = event->modifiers() & ~Qt::KeypadModifier;
     if (event->key() == Qt::Key_N && keys == Qt::ControlModifier) {
         // A new note, as a second start of the program makes one.
-        m_pMainWindow->OnHookCry(0);
+        m_pHost->RequestNewNote();
         return;
     }
     if (event->key() == Qt::Key_F && keys == Qt::ControlModifier) {
-        m_pMainWindow->ShowFindWindow();
+        m_pHost->RequestFindWindow();
         return;
     }
     if (event->key() == Qt::Key_F1) {
-        if ((event->modifiers() & Qt::ShiftModifier) && m_nDisplaySeconds <= 0) {
+        if ((event->modifiers() & Qt::ShiftModifier) && m_record.m_nDisplaySeconds <= 0) {
             if (!HelpCursor().pixmap().isNull()) {
                 setCursor(HelpCursor());
-                m_bHelpMode = 1;
+                m_record.m_bHelpMode = 1;
             }
         } else {
-            Platform::ShowHelp(kHelpGeneral);
+            Platform::ShowHelp(HELP_GENERAL);
         }
         return;
     }
-    if (event->key() == Qt::Key_Escape && m_bHelpMode) {
-        m_bHelpMode = 0;
+    if (event->key() == Qt::Key_Escape && m_record.m_bHelpMode) {
+        m_record.m_bHelpMode = 0;
         setCursor(Qt::ArrowCursor);
         return;
     }
@@ -1937,9 +1222,9 @@ void CWndNote::keyPressEvent(QKeyEvent* event)
 
 QColor CWndNote::PaintStripBackground(QPainter& painter)
 {
-    const int frame = m_bReduced ? SM_CXBORDER : SM_CXFRAME;
+    const int frame = m_record.m_bReduced ? SM_CXBORDER : SM_CXFRAME;
     QRect rect(0, 0, width() - 2 * frame, height() - 2 * frame);
-    if (!m_bCreating)
+    if (!m_record.m_bCreating)
         rect.setHeight(STRIP_HEIGHT);
     int kind = 0;
     uint32_t color = 0;
@@ -1964,15 +1249,17 @@ bool CWndNote::event(QEvent* event)
     const auto* help = static_cast<QHelpEvent*>(event);
     const int frame = Frame();
     const QPoint client = help->pos() - QPoint(frame, frame);
-    const QString title = m_strResume.trimmed();
-    if (title.isEmpty() || CCaptionHitTest::LeftButton(client.x(), client.y(), m_bReduced) !=
-                               CCaptionHitTest::HIT_TITLE) {
+    const QString title = m_record.m_strResume.trimmed();
+    if (title.isEmpty() ||
+        CCaptionHitTest::LeftButton(client.x(), client.y(), m_record.m_bReduced) !=
+            CCaptionHitTest::HIT_TITLE) {
         QToolTip::hideText();
         event->ignore();
         return true;
     }
     // The tip stays while the pointer is on the title area, not on the buttons.
-    const int titleLeft = BUTTON_WIDTH * (m_bReduced ? 1 : int(CCaptionHitTest::SLOT_COUNT));
+    const int titleLeft =
+        BUTTON_WIDTH * (m_record.m_bReduced ? 1 : int(CCaptionHitTest::SLOT_COUNT));
     const QRect area(frame + titleLeft, frame, width() - 2 * frame - titleLeft, STRIP_HEIGHT);
     QToolTip::showText(help->globalPos(), title, this, area);
     return true;
@@ -1981,7 +1268,7 @@ bool CWndNote::event(QEvent* event)
 void CWndNote::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const int frame = m_bReduced ? SM_CXBORDER : SM_CXFRAME;
+    const int frame = m_record.m_bReduced ? SM_CXBORDER : SM_CXFRAME;
 
     // The border: a thin dark outline, and in the normal state a sizing frame inside it.
     painter.fillRect(rect(), palette().color(QPalette::Button));
@@ -1992,9 +1279,9 @@ void CWndNote::paintEvent(QPaintEvent*)
 
     painter.setPen(PaintStripBackground(painter));
     painter.setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
-    const int titleX = m_bReduced ? TITLE_X_REDUCED : TITLE_X_NORMAL;
+    const int titleX = m_record.m_bReduced ? TITLE_X_REDUCED : TITLE_X_NORMAL;
     painter.drawText(QRect(titleX, 0, qMax(0, width() - titleX), STRIP_HEIGHT),
-                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_strResume);
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_record.m_strResume);
 
     const qreal ratio = devicePixelRatioF();
     auto draw = [&](const QString& name, int slot) {
@@ -2002,40 +1289,41 @@ void CWndNote::paintEvent(QPaintEvent*)
         if (!image.isNull())
             painter.drawPixmap(QRect(BUTTON_WIDTH * slot, 0, BUTTON_WIDTH, STRIP_HEIGHT), image);
     };
-    draw(m_bConfidential ? QStringLiteral("CADENAS")
-                         : (m_bReduced ? QStringLiteral("REDUCED_ON") : QStringLiteral("ENLARGE_ON")),
+    draw(m_record.m_bConfidential
+             ? QStringLiteral("CADENAS")
+             : (m_record.m_bReduced ? QStringLiteral("REDUCED_ON") : QStringLiteral("ENLARGE_ON")),
          0);
     // While the button blinks, the phase chooses its image (the mark's colour when reduced).
     const bool blinking = m_timers[TIMER_BLINK].isActive();
-    const bool firstPhase = !blinking || m_nBlinkPhase == 1;
-    if ((m_bAlarmOn || blinking) && !m_bReduced) {
+    const bool firstPhase = m_alarmRules.ShowsFirstPhase(blinking);
+    if ((m_record.m_bAlarmOn || blinking) && !m_record.m_bReduced) {
         draw(firstPhase ? QStringLiteral("ALARM_ON") : QStringLiteral("ALARM_ON2"), 1);
-    } else if ((m_bAlarmOn || blinking) && m_bReduced) {
+    } else if ((m_record.m_bAlarmOn || blinking) && m_record.m_bReduced) {
         painter.setPen(firstPhase ? QColor(255, 0, 0) : QColor(0, 0, 255));
         for (int k = 4; k >= 0; --k)
             painter.drawLine(20, k, 20 + k, 0);
-    } else if (!m_bReduced) {
+    } else if (!m_record.m_bReduced) {
         draw(QStringLiteral("ALARM_OFF"), 1);
     }
-    if (!m_bReduced) {
+    if (!m_record.m_bReduced) {
         draw(QStringLiteral("SEND_OFF"), 2);
-        draw(m_bStroked ? QStringLiteral("STROKED_ON") : QStringLiteral("STROKED_OFF"), 3);
+        draw(m_record.m_bStroked ? QStringLiteral("STROKED_ON") : QStringLiteral("STROKED_OFF"), 3);
         draw(QStringLiteral("INFO_OFF"), 4);
         draw(QStringLiteral("CLOSE_OFF"), 5);
     }
     for (int slot = 0; slot < CCaptionHitTest::SLOT_COUNT; ++slot)
         if (!m_strSlotImage[slot].isEmpty())
             draw(m_strSlotImage[slot], slot);
-    if (m_bStroked) {
+    if (m_record.m_bStroked) {
         painter.setPen(QPen(QColor(255, 0, 0), 3));
-        painter.drawLine(m_bReduced ? 20 : 120, STRIP_HEIGHT, width() - 2 * frame, 0);
+        painter.drawLine(m_record.m_bReduced ? 20 : 120, STRIP_HEIGHT, width() - 2 * frame, 0);
     }
     painter.end();
 
-    if (!m_bReportCreateNow) {
-        m_bReportCreateNow = 1;
-        m_pMainWindow->m_bCreatingNotes = 1;
-        m_pMainWindow->OnEndNoteCreate(this);
+    if (!m_record.m_bReportCreateNow) {
+        m_record.m_bReportCreateNow = 1;
+        m_pHost->SetCreatingNotes(true);
+        m_pHost->OnEndNoteCreate(this);
     }
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
-#include "NoteRecord.h"
+#include "note/NoteCommands.h"
+#include "note/NoteMouse.h"
+#include "note/NoteRecord.h"
+#include "note/NoteTextStore.h"
 
 #include <QBasicTimer>
 #include <QPointer>
@@ -12,8 +15,9 @@
 #include <memory>
 #include <optional>
 
-class CMainWindow;
+class CNoteHost;
 struct SArrival;
+class CArrivedNote;
 class CRtfEdit;
 class CWndOutline;
 class QIcon;
@@ -23,13 +27,16 @@ class QPushButton;
  * A note: a frameless top-level window with a caption strip of its own drawing and a
  * rich-text child below it, together with the note's data and stored record.
  *
- * The main window is the only creator of notes: it constructs one, calls
+ * The note's host (the main window) is the only creator of notes: it constructs one, calls
  * CreateNoteWindow and keeps it in its list when that succeeds. A note whose creation
  * failed has already removed itself. A note deletes itself after its window is closed.
  */
-class CWndNote : public QWidget, public CNoteRecord
+class CWndNote : public QWidget, private CNoteRecordOwner
 {
     Q_OBJECT
+    /** The note's data and stored record; first, so that every other member can use it. */
+    CNoteRecord m_record;
+
 public:
     /** Control ids of the note's children. */
     enum { IDC_TEXT_CHILD = 321, IDC_NOTIFY_BUTTON = 11112, IDC_CONTINUE_BUTTON = 11113 };
@@ -37,6 +44,8 @@ public:
     enum ETimer { TIMER_ALARM = 1, TIMER_BLINK = 2, TIMER_TEMPORARY = 3, TIMER_TO_FRONT = 4 };
     /** Height of the caption strip and size of its image buttons. */
     enum { STRIP_HEIGHT = 19, BUTTON_WIDTH = 20, TITLE_X_NORMAL = 125, TITLE_X_REDUCED = 24 };
+    /** Help topics: the note in general, and its title area. */
+    enum { HELP_GENERAL = 1, HELP_TITLE_AREA = 17 };
 
     /**
      * A note of the user's (nId -1 for a new one), or, with origin OriginArrived, the
@@ -44,7 +53,7 @@ public:
      * for it (without it the note reads it itself). An arrived note takes a fresh local
      * number at once, before anything of it can be saved; it keeps -1 when none is free.
      */
-    CWndNote(CMainWindow* pMainWindow, int16_t nId, int32_t nOrigin,
+    CWndNote(CNoteHost* pHost, int16_t nId, int32_t nOrigin,
              const SArrival* arrival = nullptr);
     ~CWndNote() override;
 
@@ -219,9 +228,9 @@ public:
     /** Typing that never pauses still has its text saved this often (milliseconds). */
     static constexpr int IDLE_SAVE_LONGEST_MS = 10000;
     /** True while a changed text waits for its idle save. */
-    bool IsIdleSavePending() const { return m_idleSaveTimer.isActive(); }
+    bool IsIdleSavePending() const { return m_textStore.IsIdleSavePending(); }
     /** How long the idle save waits after the last change, in milliseconds. */
-    int IdleSaveDelay() const { return m_nIdleSaveDelayMs; }
+    int IdleSaveDelay() const { return m_textStore.IdleSaveDelay(); }
     /**
      * Saves the note as the program ends without its orderly close (the display is gone):
      * a failure is told on the standard error output, as for a note closing with the program.
@@ -284,13 +293,20 @@ public:
     /** The title's size in the system font. */
     static QSize MeasureTitle(const QString& title);
 
-    CMainWindow* m_pMainWindow = nullptr;
+    /** The note's data and stored record. */
+    CNoteRecord& Record() { return m_record; }
+    const CNoteRecord& Record() const { return m_record; }
+
+    /** What holds the note; null once the host has gone before it. */
+    CNoteHost* Host() const { return m_pHost; }
+    /** The host goes first: the note reaches it no more. */
+    void ForgetHost() { m_pHost = nullptr; }
     CRtfEdit* m_pTextChild = nullptr;
     QPushButton* m_pNotifyButton = nullptr;
     QPushButton* m_pContinueButton = nullptr;
 
     /** The outline drawn while a column is dragged; null otherwise. */
-    CWndOutline* m_pOutline = nullptr;
+    CWndOutline* Outline() const { return m_mouse.Outline(); }
 
     /** The switch of the bring-to-front timer, shared by all notes. */
     static bool s_bToFrontSwitch;
@@ -311,6 +327,19 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // What the record asks of its window.
+    bool HasBottomButton() const override;
+    bool SaveText(const QString& path, QString* failure) override;
+    void SaveOutcome(const QString& failure) override;
+    void RemoveFromList() override;
+
+    friend class CNoteCommands;
+    friend class CNoteMouse;
+    friend class CNoteTextStore;
+
+    /** The whole desktop, every screen together. */
+    static QRect VirtualDesktop();
+
     /**
      * Keeps the note object alive while one of its handlers runs a dialog or message box:
      * a note closed or removed meanwhile is deleted once the handler has returned.
@@ -332,8 +361,6 @@ private:
     void ComeToFront();
     /** The arrived note's text, from what the shared folder held for it. */
     void LoadArrivedText();
-    /** The arrival sound of "ReceiveAlarmType". */
-    void AnnounceArrival();
     /**
      * An arrived note becomes an own note: sound, lock, saved under its local number and
      * handed to the scan for removal from the shared folder, the sender checked (the
@@ -343,9 +370,6 @@ private:
     void TakeInArrival();
     /** The question about a sender missing from the user list, and the list's update. */
     void AskAboutUnknownSender();
-    SArrival& Arrival();
-    /** The text file of an arrived note without text child; true when nothing failed. */
-    bool WriteArrivedTextFile();
     /**
      * Makes the text child at m_rcChild, not shown yet: for a text to be loaded (forText),
      * or with the empty text of a new note.
@@ -357,17 +381,8 @@ private:
     void DeleteWhenFree();
     /** Leaves context help and opens the topic. */
     void LeaveHelpMode(int topic);
-    /** The code dialog: true when the code was given (and the note still lives). */
-    bool AskCode();
     /** A message box of the notes, counted while it is open. */
     int NoteMessageBox(int stringId, unsigned flags);
-    void AskDelete();
-    void AskStop();
-    void ShowInfos();
-    void ShowConfig();
-    void ToggleNotifyList();
-    void Rename();
-    void ChooseBackground();
     void OnLoseActivation();
     /** The text changed: its save waits for a pause in the typing. */
     void OnTextEdited();
@@ -376,58 +391,31 @@ private:
     void OnToFrontTick();
     /** Fills the strip with the note's background; returns the colour the title takes. */
     QColor PaintStripBackground(QPainter& painter);
-    Qt::Edges ResizeEdgesAt(const QPoint& pos) const;
     int Frame() const;
     /** The window rectangle the note keeps in its current state. */
     SRect& StateRect();
 
-    void OnLeftPress(const QPoint& client, const QPoint& global, Qt::KeyboardModifiers keys);
-    void OnRightPress(const QPoint& client);
     void PressButton(int slot, bool rightButton, Qt::KeyboardModifiers keys);
-    void StartDrag(const QPoint& client, const QPoint& global, Qt::KeyboardModifiers keys);
-    void DragTo(const QPoint& global);
-    void EndDrag(const QPoint& global);
     void OnSize();
-    void UpdateCursor(const QPoint& pos);
-    void StartOwnResize(Qt::Edges edges, const QPoint& global);
-    void TrackOwnResize(const QPoint& global);
-    void EndOwnResize();
 
     void StartNoteTimer(ETimer id, int ms);
     void OnAlarmTick();
+    /** Starts and stops the alarm's timers as a rule says, and rings when it says so. */
+    void RunAlarmSteps(const CAlarmRules::SSteps& steps);
 
+    /** The rules of the note's alarm, acting on its record. */
+    CAlarmRules m_alarmRules{m_record};
     QBasicTimer m_timers[5];
     int m_nTimerMs[5] = {};
-    /** The file that holds the text as it is now; empty when none is known to. */
-    QString m_strTextOnDisk;
-    /** m_strTextOnDisk does not exist: the note was stored without a text file. */
-    bool m_bNoTextFile = false;
-    /** The text file could not be read: the note writes nothing until it is changed. */
-    bool m_bTextFileUnreadable = false;
-    /** A text file that could not be read nor moved aside: never written over. */
-    QString m_strKeptTextPath;
-    /** Runs from the first unsaved change of the text until its idle save. */
-    QBasicTimer m_idleSaveTimer;
-    /** The tick count of the first change not saved yet, and the wait after the last one. */
-    uint32_t m_dwFirstUnsavedTick = 0;
-    int m_nIdleSaveDelayMs = 0;
     /** The last save failure was told; cleared by a save that worked. */
     bool m_bSaveFailureTold = false;
     /** The note is saving for the last time before it closes. */
     bool m_bClosing = false;
     /** Images drawn into the slots by DrawButton, over the images at rest. */
     QString m_strSlotImage[6];
-    /** Where the cursor is kept during a drag (screen, right and bottom exclusive). */
-    SRect m_rcCursorClip;
-    /** Where the drag put the window's top-left corner. */
-    QPoint m_ptDragPos;
     /** The stored top-left before a move from outside the note, until the next size change. */
     QPoint m_ptMovedFrom;
     bool m_bMoveSeen = false;
-    /** A resize by the sizing border, which the note tracks itself. */
-    Qt::Edges m_eResizeEdges;
-    QRect m_rcResizeStart;
-    QPoint m_ptResizePress;
     bool m_bInSize = false;
     bool m_bWindowMade = false;
     bool m_bDestroying = false;
@@ -437,5 +425,12 @@ private:
     QPointer<QWidget> m_pModalGivenKeyboard;
     bool m_bDeletePending = false;
     /** What the shared folder held for an arrived note. */
-    std::unique_ptr<SArrival> m_pArrival;
+    std::unique_ptr<CArrivedNote> m_pArrival;
+    CNoteHost* m_pHost = nullptr;
+    /** Presses, drags and the own resize. */
+    CNoteMouse m_mouse{*this};
+    /** What the caption's presses run. */
+    CNoteCommands m_commands{*this};
+    /** The text file and the idle save. */
+    CNoteTextStore m_textStore{*this};
 };

@@ -18,13 +18,13 @@ namespace {
 /** Where the caption strip starts inside the window: the border of the note's state. */
 int FrameOf(const CWndNote& note)
 {
-    return note.m_bReduced ? SM_CXBORDER : SM_CXFRAME;
+    return note.Record().m_bReduced ? SM_CXBORDER : SM_CXFRAME;
 }
 
 /** The note's title as it is read out; a note still without one is a new note. */
 QString TitleOf(const CWndNote& note)
 {
-    return note.m_strResume.isEmpty() ? CWndNoteAccessible::tr("New note") : note.m_strResume;
+    return note.Record().m_strResume.isEmpty() ? CWndNoteAccessible::tr("New note") : note.Record().m_strResume;
 }
 
 /**
@@ -105,7 +105,7 @@ public:
             s.disabled = true;
         if (m_nSlot == CCaptionHitTest::SLOT_STROKE) {
             s.checkable = true;
-            s.checked = m_pNote->m_bStroked != 0;
+            s.checked = m_pNote->Record().m_bStroked != 0;
         }
         return s;
     }
@@ -164,12 +164,12 @@ public:
 
 private:
     /** In the reduced state only the first slot is drawn; the others are the title. */
-    bool IsShown() const { return m_nSlot == CCaptionHitTest::SLOT_REDUCE || !m_pNote->m_bReduced; }
+    bool IsShown() const { return m_nSlot == CCaptionHitTest::SLOT_REDUCE || !m_pNote->Record().m_bReduced; }
 
     /** The command of the right button on this slot; empty for none. */
     QString SecondAction() const
     {
-        if (m_pNote->m_bReduced)
+        if (m_pNote->Record().m_bReduced)
             return QString();
         switch (m_nSlot) {
         case CCaptionHitTest::SLOT_SEND:
@@ -188,9 +188,9 @@ private:
     {
         switch (m_nSlot) {
         case CCaptionHitTest::SLOT_REDUCE:
-            if (m_pNote->m_bConfidential)
+            if (m_pNote->Record().m_bConfidential)
                 return tr("Unlock");
-            return m_pNote->m_bReduced ? tr("Enlarge") : tr("Reduce");
+            return m_pNote->Record().m_bReduced ? tr("Enlarge") : tr("Reduce");
         case CCaptionHitTest::SLOT_ALARM:
             return tr("Alarm");
         case CCaptionHitTest::SLOT_SEND:
@@ -209,21 +209,21 @@ private:
     QString Description() const
     {
         // On a locked note every press on the strip asks for the code first.
-        if (m_pNote->m_bConfidential && !m_pNote->m_bReduced)
+        if (m_pNote->Record().m_bConfidential && !m_pNote->Record().m_bReduced)
             return tr("The note is locked: asks for your personal code and shows its text");
         switch (m_nSlot) {
         case CCaptionHitTest::SLOT_REDUCE:
-            if (m_pNote->m_bConfidential)
+            if (m_pNote->Record().m_bConfidential)
                 return tr("The note is locked: asks for your personal code and enlarges it");
-            return m_pNote->m_bReduced ? tr("Shows the whole note")
+            return m_pNote->Record().m_bReduced ? tr("Shows the whole note")
                                        : tr("Reduces the note to its title");
         case CCaptionHitTest::SLOT_ALARM:
-            return m_pNote->m_bAlarmOn ? tr("The alarm is on: opens its settings")
+            return m_pNote->Record().m_bAlarmOn ? tr("The alarm is on: opens its settings")
                                        : tr("Opens the alarm settings");
         case CCaptionHitTest::SLOT_SEND:
             return tr("Sends the note to other users");
         case CCaptionHitTest::SLOT_STROKE:
-            return m_pNote->m_bStroked ? tr("Takes the stroke off the title")
+            return m_pNote->Record().m_bStroked ? tr("Takes the stroke off the title")
                                        : tr("Strikes the title through");
         case CCaptionHitTest::SLOT_INFO:
             return tr("Shows who wrote the note, when, and where its text is kept");
@@ -393,13 +393,13 @@ QString CWndNoteAccessible::text(QAccessible::Text t) const
         return TitleOf(*note);
     if (t == QAccessible::Description) {
         QStringList states;
-        if (note->m_bReduced)
+        if (note->Record().m_bReduced)
             states << tr("reduced");
-        if (note->m_bConfidential)
+        if (note->Record().m_bConfidential)
             states << tr("locked");
-        if (note->m_bStroked)
+        if (note->Record().m_bStroked)
             states << tr("done");
-        if (note->m_bAlarmOn)
+        if (note->Record().m_bAlarmOn)
             states << tr("alarm on");
         return states.join(QStringLiteral(", "));
     }
@@ -443,7 +443,7 @@ QStringList CWndNoteAccessible::actionNames() const
 {
     QStringList names = QAccessibleWidget::actionNames();
     names << RenameAction();
-    if (!Note()->m_bReduced)
+    if (!Note()->Record().m_bReduced)
         names << BackgroundAction();
     return names;
 }
@@ -469,9 +469,9 @@ void CWndNoteAccessible::doAction(const QString& name)
     CWndNote* note = Note();
     if (name == RenameAction()) {
         // The right button on the title area, just right of where the title starts.
-        const int titleX = note->m_bReduced ? CWndNote::TITLE_X_REDUCED : CWndNote::TITLE_X_NORMAL;
+        const int titleX = note->Record().m_bReduced ? CWndNote::TITLE_X_REDUCED : CWndNote::TITLE_X_NORMAL;
         RightPressLater(note, QPoint(titleX + 1, CWndNote::STRIP_HEIGHT / 2));
-    } else if (name == BackgroundAction() && !note->m_bReduced) {
+    } else if (name == BackgroundAction() && !note->Record().m_bReduced) {
         // The right button on the text area, below the strip.
         RightPressLater(note, QPoint(1, CWndNote::STRIP_HEIGHT + 2));
     } else {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NoteRecord.h"
+#include "note/NoteRecord.h"
 
 #include <QWidget>
 

@@ -298,7 +298,8 @@ ELock LockForWriting(int fd)
 }
 
 /** Puts data at path through a temporary file in the same folder, with old's mode. */
-bool ReplaceFile(const QByteArray& path, const QByteArray& data, const struct stat& old)
+bool ReplaceFile(const QByteArray& path, const QByteArray& data, const struct stat& old,
+                 bool syncFolder)
 {
     const qsizetype slash = path.lastIndexOf('/');
     const QByteArray folder = slash < 0    ? QByteArray(".")
@@ -328,7 +329,10 @@ bool ReplaceFile(const QByteArray& path, const QByteArray& data, const struct st
         return false;
     }
     // The rename is done and visible; syncing the folder makes it survive a crash, and a
-    // file system that cannot sync folders does not undo it.
+    // file system that cannot sync folders does not undo it. A caller that writes more in
+    // the same folder syncs it once for all.
+    if (!syncFolder)
+        return true;
     const Fd dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.IsValid())
         ::fsync(dir.Get());
@@ -341,7 +345,8 @@ bool ReplaceFile(const QByteArray& path, const QByteArray& data, const struct st
  * missing (and counts as done).
  */
 bool Rewrite(const QString& path, bool create,
-             const std::function<std::optional<QByteArray>(const Profile&)>& change)
+             const std::function<std::optional<QByteArray>(const Profile&)>& change,
+             bool syncFolder = true)
 {
     // Threads of this process queue here; the file lock queues the processes.
     static std::mutex s_mutex;
@@ -378,7 +383,7 @@ bool Rewrite(const QString& path, bool create,
             return false; // too large to rewrite without losing it
         const Profile profile = Parse(std::move(*data));
         const std::optional<QByteArray> next = change(profile);
-        return !next || ReplaceFile(native, *next, locked);
+        return !next || ReplaceFile(native, *next, locked, syncFolder);
     }
     return false;
 }
@@ -645,7 +650,8 @@ QList<QPair<QString, QString>> ReadSection(const QString& path, const QString& s
     return entries;
 }
 
-bool Update(const QString& path, const std::vector<SUpdate>& updates, bool create)
+bool Update(const QString& path, const std::vector<SUpdate>& updates, bool create,
+            bool syncFolder)
 {
     for (const SUpdate& u : updates) {
         if (CleanName(u.section).isEmpty() || !IsStorableKey(CleanName(u.key)))
@@ -673,7 +679,7 @@ bool Update(const QString& path, const std::vector<SUpdate>& updates, bool creat
         if (!changed)
             return std::nullopt;
         return text;
-    });
+    }, syncFolder);
 }
 
 bool WriteString(const QString& path, const QString& section, const QString& key,

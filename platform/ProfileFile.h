@@ -116,9 +116,12 @@ struct SUpdate
  * Applies the updates in order under one lock and one replacement of the file, so that
  * several keys change together and a value can depend on what another writer left.
  * Fails (changing nothing) when a section or key cannot be stored, or as WriteString
- * fails. Without create a missing file stays missing.
+ * fails. Without create a missing file stays missing. Without syncFolder the folder is
+ * not synced after the replacement: the caller does it (SharedFiles::SyncFolder) once
+ * for all it writes there, before it counts the change as kept.
  */
-bool Update(const QString& path, const std::vector<SUpdate>& updates, bool create);
+bool Update(const QString& path, const std::vector<SUpdate>& updates, bool create,
+            bool syncFolder = true);
 
 /** Removes the key from the section; true also when it was not there. */
 bool DeleteKey(const QString& path, const QString& section, const QString& key);

@@ -1,10 +1,13 @@
 #include "SharedFiles.h"
 
 #include "FileDescriptor.h"
+#include "ProfileFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QRandomGenerator>
+
+#include <atomic>
 
 #include <cerrno>
 #include <ctime>
@@ -54,6 +57,9 @@ qint64 Nanoseconds(const struct timespec& t)
 {
     return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
+
+// Names PlaceNewFile found taken, for the tests and benchmarks of the placement.
+std::atomic<int> g_nTakenNameTries{0};
 
 } // namespace
 
@@ -162,9 +168,16 @@ bool EnsureFile(const QString& path)
     return ::lstat(native.constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool WriteEntry(const QString& path, const QString& section, const QString& key,
+                const QString& value)
+{
+    return !path.isEmpty() && EnsureFile(path) &&
+           ProfileFile::WriteString(path, section, key, value);
+}
+
 bool PlaceNewFile(const QString& dir, const QByteArray& data,
                   const std::function<QString(int attempt)>& nameFor, int maxAttempts,
-                  int* taken)
+                  int* taken, bool syncFolder)
 {
     const QByteArray temp = TemporaryName(dir, "NOTE");
     Fd fd(CreateExclusive(temp));
@@ -184,8 +197,10 @@ bool PlaceNewFile(const QString& dir, const QByteArray& data,
             placed = true;
             break;
         }
-        if (errno == EEXIST)
+        if (errno == EEXIST) {
+            g_nTakenNameTries.fetch_add(1, std::memory_order_relaxed);
             continue;
+        }
         if (!LinkUnsupported(errno)) {
             ::unlink(temp.constData());
             return false;
@@ -201,8 +216,10 @@ bool PlaceNewFile(const QString& dir, const QByteArray& data,
             const QByteArray name = Native(nameFor(attempt));
             Fd out(CreateExclusive(name));
             if (!out.IsValid()) {
-                if (errno == EEXIST)
+                if (errno == EEXIST) {
+                    g_nTakenNameTries.fetch_add(1, std::memory_order_relaxed);
                     continue;
+                }
                 return false;
             }
             const bool ok = CFileDescriptor::WriteAll(out.Get(), data) && ::fsync(out.Get()) == 0;
@@ -217,11 +234,24 @@ bool PlaceNewFile(const QString& dir, const QByteArray& data,
     if (!placed)
         return false;
     // The new name survives a crash once the folder is synced.
-    const Fd folder(::open(Native(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.IsValid())
-        ::fsync(folder.Get());
+    if (syncFolder)
+        SyncFolder(dir);
     *taken = attempt;
     return true;
+}
+
+int TakenNameTries()
+{
+    return g_nTakenNameTries.load(std::memory_order_relaxed);
+}
+
+bool SyncFolder(const QString& dir)
+{
+    const Fd folder(::open(Native(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.IsValid())
+        return false;
+    // EINVAL: a file system that has nothing to sync for folders.
+    return ::fsync(folder.Get()) == 0 || errno == EINVAL;
 }
 
 int RemoveStaleTemporaries(const QString& dir, qint64 maxAge)

@@ -51,16 +51,38 @@ bool ReadRegularFile(const QString& path, qint64 maxSize, QByteArray* out);
 bool EnsureFile(const QString& path);
 
 /**
+ * Writes key = value into section of the profile file at path, creating the file with
+ * SharedFileMode when it is missing. Refuses an empty path, a link or anything that is not
+ * a regular file.
+ */
+bool WriteEntry(const QString& path, const QString& section, const QString& key,
+                const QString& value);
+
+/**
  * Puts data into the folder under the first free name that nameFor gives for the
  * attempts 0, 1, 2 ... (at most maxAttempts). The file is written and synced under a
  * hidden temporary name first and then linked to its name, so it appears whole or not at
  * all and never replaces a file that is there. On a file system without hard links the
  * name is created exclusively instead and written in place. True with the attempt number
- * that succeeded in taken.
+ * that succeeded in taken. Without syncFolder the folder is not synced afterwards: the
+ * caller does it with SyncFolder once for all it writes there, before it counts the file
+ * as kept.
  */
 bool PlaceNewFile(const QString& dir, const QByteArray& data,
                   const std::function<QString(int attempt)>& nameFor, int maxAttempts,
-                  int* taken);
+                  int* taken, bool syncFolder = true);
+
+/**
+ * How many names PlaceNewFile found taken in this process so far, each a link or an
+ * exclusive creation that failed because the name was there.
+ */
+int TakenNameTries();
+
+/**
+ * Makes the names created, linked and renamed in dir survive a crash. True also on a file
+ * system that cannot sync folders (nothing is undone there).
+ */
+bool SyncFolder(const QString& dir);
 
 /**
  * Removes the hidden temporary files that writers killed in the middle of a write left in

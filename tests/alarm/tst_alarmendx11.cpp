@@ -1,3 +1,4 @@
+#include "tests/support/RecordText.h"
 #include "tests/support/X11Program.h"
 #include "tests/support/XDisplay.h"
 
@@ -26,18 +27,13 @@ QRect Place(int i)
 
 const char* const kMessageBox = "^Plumtak$";
 const char* const kRingingAtTheEnd = "^ANoteToKill$";
-constexpr int kAlarmFieldBits = 14;
+constexpr int kAlarmFieldBits = CRecordText::FieldAlarmBits;
 
 /** Stores a note that rings at the end of the session (alarm bits 2) at place i. */
 void StoreEndRinging(CX11Program& program, int id, int i, const QString& title)
 {
-    const QRect r = Place(i);
-    program.Store(id, QStringLiteral("%1,%2,%3,%4,%1,%2,0,0,1,255, ,%5,you !,-1,2,-1")
-                          .arg(r.left())
-                          .arg(r.top())
-                          .arg(r.right() + 1)
-                          .arg(r.bottom() + 1)
-                          .arg(title));
+    program.Store(
+        id, CRecordText().Normal(Place(i)).Background(1, 255).Title(title).Alarm(2, -1).Text());
 }
 
 } // namespace
@@ -115,5 +111,5 @@ void TestAlarmEndX11::signalEndsAtOnceWithoutRinging()
     QCOMPARE(program.Record(10).mid(0, 4), (QStringList{"20", "60", "280", "230"}));
 }
 
-QTEST_MAIN(TestAlarmEndX11)
+X_SCENARIO_MAIN(TestAlarmEndX11)
 #include "tst_alarmendx11.moc"

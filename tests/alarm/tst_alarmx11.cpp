@@ -1,3 +1,4 @@
+#include "tests/support/RecordText.h"
 #include "tests/support/X11Program.h"
 #include "tests/support/XDisplay.h"
 
@@ -22,8 +23,8 @@ QRect Place(int i)
 
 const char* const kAlarmDialog = "^Alarm settings$";
 const char* const kMessageBox = "^Plumtak$";
-constexpr int kAlarmFieldBits = 14;
-constexpr int kAlarmFieldMoment = 15;
+constexpr int kAlarmFieldBits = CRecordText::FieldAlarmBits;
+constexpr int kAlarmFieldMoment = CRecordText::FieldAlarmMoment;
 
 /** The window that has the keyboard focus (no window manager needed). */
 QString FocusedWindow(const CXDisplay& display)
@@ -50,7 +51,10 @@ void TestAlarmX11::alarmSetWithTheKeyboardRingsAtItsMoment()
 
     // The alarm button opens the settings; the time is typed 12 s ahead, and Enter confirms.
     display.Click(program.SlotPoint(alarmNote, 1));
-    QVERIFY(!display.WaitForWindow(kAlarmDialog).isEmpty());
+    const QString dialog = display.WaitForWindow(kAlarmDialog);
+    QVERIFY(!dialog.isEmpty());
+    // Visible comes before the keyboard: the keys wait for it, as a user waits for the caret.
+    QVERIFY(display.WaitForFocus(dialog));
     const QDateTime moment = QDateTime::currentDateTime().addSecs(12);
     if (moment.date() != QDate::currentDate())
         QSKIP("the moment would fall on the next day");
@@ -82,5 +86,5 @@ void TestAlarmX11::alarmSetWithTheKeyboardRingsAtItsMoment()
                             .arg(seen)));
 }
 
-QTEST_MAIN(TestAlarmX11)
+X_SCENARIO_MAIN(TestAlarmX11)
 #include "tst_alarmx11.moc"

@@ -1,9 +1,9 @@
 #include "app/CommandLine.h"
 #include "platform/SingleInstance.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -229,13 +229,7 @@ void TestCommandLine::withoutHome()
     p.start(PLUMTAK_BINARY, args);
     QVERIFY(p.waitForStarted(10000));
     if (refused) {
-        QByteArray said;
-        QElapsedTimer t;
-        t.start();
-        while (!said.contains("HOME") && p.state() == QProcess::Running && t.elapsed() < 15000) {
-            p.waitForReadyRead(50);
-            said += p.readAllStandardError();
-        }
+        QByteArray said = ErrorOutputUntil(p, "HOME", 15000);
         // Its message box waits for the user; a signal ends it at once.
         if (p.state() == QProcess::Running)
             QVERIFY(::kill(pid_t(p.processId()), SIGTERM) == 0);

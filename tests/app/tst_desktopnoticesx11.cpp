@@ -1,4 +1,4 @@
-#include "app/HeadlessSettings.h"
+#include "settings/HeadlessSettings.h"
 #include "exchange/NoteSender.h"
 #include "exchange/SharedFolder.h"
 #include "note/NoteRecord.h"

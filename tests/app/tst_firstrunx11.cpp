@@ -1,9 +1,9 @@
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "platform/Registry.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/support/X11Program.h"
 #include "tests/support/XDisplay.h"
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTest>
 
@@ -104,13 +104,8 @@ int NotesOnceStarted(const CXDisplay& d, int count)
 {
     if (d.WaitForWindow(kCreateNote, 20000).isEmpty())
         return -1;
-    QElapsedTimer t;
-    t.start();
-    int seen = d.Notes().size();
-    while (seen != count && t.elapsed() < 10000) {
-        QTest::qWait(50);
-        seen = d.Notes().size();
-    }
+    int seen = -1;
+    WaitUntil([&] { return (seen = int(d.Notes().size())) == count; }, 10000, 50);
     return seen;
 }
 
@@ -248,5 +243,5 @@ void TestFirstRunX11::shortNameThatCannotNameAFile()
     QCOMPARE(StoredName(program), QString("BOB"));
 }
 
-QTEST_GUILESS_MAIN(TestFirstRunX11)
+X_SCENARIO_GUILESS_MAIN(TestFirstRunX11)
 #include "tst_firstrunx11.moc"

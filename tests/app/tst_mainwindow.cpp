@@ -4,6 +4,7 @@
 #include "editor/NoteTextFile.h"
 #include "platform/ProfileFile.h"
 #include "platform/Registry.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnv.h"
 
@@ -50,22 +51,6 @@ void SeedUser(const QString& registryPath, const QString& sharedDir = QString())
         QVERIFY(reg.SetString(RegKeys::Root, "SharedDir", sharedDir));
 }
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-/** A note text file as the notes write them, holding text. */
-bool WriteNote(const QString& path, const QString& text)
-{
-    QTextDocument doc;
-    doc.setPlainText(text);
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) &&
-           NoteTextFile::Save(file, doc, QString(), NoteTextFile::NoteStorage);
-}
-
 /** Answers the first-run dialog that comes next with a user, from its own loop. */
 void AnswerFirstRun(const CTestEnv& env)
 {
@@ -104,21 +89,21 @@ void TestMainWindow::damagedRegistrySetAsideWithItsNotes()
     f.write(content);
     f.close();
     QVERIFY(QDir().mkpath(noteDir));
-    QVERIFY(WriteNote(noteDir + "/NOTE12", "Shopping list\nmilk, bread"));
-    QVERIFY(WriteNote(noteDir + "/NOTE40", "\n   \n, Call, Bob ,\nabout the keys"));
-    QVERIFY(WriteNote(noteDir + "/NOTE41", ""));
+    QVERIFY(PutNoteText(noteDir + "/NOTE12", "Shopping list\nmilk, bread"));
+    QVERIFY(PutNoteText(noteDir + "/NOTE40", "\n   \n, Call, Bob ,\nabout the keys"));
+    QVERIFY(PutNoteText(noteDir + "/NOTE41", ""));
     // Not note text files: a damaged text kept aside, a file of another name, a folder.
-    QVERIFY(WriteNote(noteDir + "/NOTE40.damaged", "old"));
-    QVERIFY(WriteNote(noteDir + "/NOTES", "not a note"));
+    QVERIFY(PutNoteText(noteDir + "/NOTE40.damaged", "old"));
+    QVERIFY(PutNoteText(noteDir + "/NOTES", "not a note"));
     QVERIFY(QDir().mkpath(noteDir + "/NOTE77"));
-    const QByteArray keptAside = ReadAll(noteDir + "/NOTE40.damaged");
+    const QByteArray keptAside = FileBytes(noteDir + "/NOTE40.damaged");
 
     AnswerFirstRun(env);
     CMainWindow wnd(env.RegistryPath());
     QVERIFY(wnd.IsConstructed());
 
     const QString aside = env.RegistryPath() + ".damaged";
-    QCOMPARE(ReadAll(aside), content);
+    QCOMPARE(FileBytes(aside), content);
     QVERIFY2(answerer.BoxTexts().size() == 1, qPrintable(answerer.BoxTexts().join('|')));
     const QString told = answerer.BoxTexts().front();
     QVERIFY2(told.contains("3 notes were recovered") && told.contains(aside) &&
@@ -139,7 +124,7 @@ void TestMainWindow::damagedRegistrySetAsideWithItsNotes()
     QVERIFY(reg.QueryString(RegKeys::Root, "nNewId", 1024, &counter));
     QCOMPARE(counter, QString("42"));
     // The texts themselves are untouched.
-    QCOMPARE(ReadAll(noteDir + "/NOTE40.damaged"), keptAside);
+    QCOMPARE(FileBytes(noteDir + "/NOTE40.damaged"), keptAside);
 }
 
 void TestMainWindow::unusableRegistryStopsTheStart_data()
@@ -177,7 +162,7 @@ void TestMainWindow::unusableRegistryStopsTheStart()
         holder.BeginBatch();
         QVERIFY(holder.SetString(RegKeys::Root, "YourName", "HELD"));
     }
-    const QByteArray before = QFileInfo(path).isFile() ? ReadAll(path) : QByteArray();
+    const QByteArray before = QFileInfo(path).isFile() ? FileBytes(path) : QByteArray();
 
     CMainWindow wnd(path);
     QVERIFY(!wnd.IsConstructed());
@@ -187,7 +172,7 @@ void TestMainWindow::unusableRegistryStopsTheStart()
     // Nothing set aside: only damage is.
     QVERIFY(!QFileInfo::exists(path + ".damaged"));
     if (QFileInfo(path).isFile())
-        QCOMPARE(ReadAll(path), before);
+        QCOMPARE(FileBytes(path), before);
     holder.EndBatch();
 }
 

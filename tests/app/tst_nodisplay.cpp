@@ -5,6 +5,7 @@
 #include "platform/DisplayStart.h"
 #include "tests/exchange/ExchangeWorld.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/XScenario.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -268,7 +269,7 @@ void TestNoDisplay::startWithoutDisplay()
 void TestNoDisplay::serverRefuses()
 {
     if (QStandardPaths::findExecutable("Xvfb").isEmpty())
-        QSKIP("Xvfb is needed for an X server that refuses the program");
+        SKIP_WITHOUT_X("Xvfb is needed for an X server that refuses the program");
     CTestEnv testEnv;
     const int number = FreeDisplayNumber();
     const QString display = QStringLiteral(":%1").arg(number);
@@ -346,5 +347,5 @@ void TestNoDisplay::sendWithoutDisplay()
                 .contains("Backup"));
 }
 
-QTEST_MAIN(TestNoDisplay)
+X_SCENARIO_MAIN(TestNoDisplay)
 #include "tst_nodisplay.moc"

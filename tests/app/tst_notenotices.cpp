@@ -181,10 +181,10 @@ void TestNoteNotices::turnedOffPostsNothing()
     kit.m_pMain->m_nRepeatAlarmTime = 0;
     kit.StartUpTick();
     CWndNote* silent = NoteById(*kit.m_pMain, 10);
-    QVERIFY(silent && !silent->m_bAlarmOn); // it rang
+    QVERIFY(silent && !silent->Record().m_bAlarmOn); // it rang
     // Turned on again, the next ring is told: only that one reaches the service.
     kit.m_pMain->Registry().SetDword(RegKeys::Root, CNoteNotices::kValueName, 1);
-    silent->m_strResume = "Told";
+    silent->Record().m_strResume = "Told";
     silent->Ring();
     QTRY_COMPARE(service.m_aCalls.size(), 1);
     QCOMPARE(service.m_aCalls.first().strSummary, QString("Told"));

@@ -1,7 +1,8 @@
 #include "app/NoteRecovery.h"
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "editor/NoteTextFile.h"
 #include "note/NoteRecord.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/SettingsWorld.h"
 
 #include <QDir>
@@ -29,17 +30,7 @@ const QRect kScreen(0, 0, 1024, 768);
 
 bool WriteNote(const QString& path, const QString& text)
 {
-    QTextDocument doc;
-    doc.setPlainText(text);
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) &&
-           NoteTextFile::Save(file, doc, QStringLiteral("BOB"), NoteTextFile::NoteStorage);
-}
-
-bool WriteRaw(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    return PutNoteText(path, text, QStringLiteral("BOB"));
 }
 
 QString Record(const SSettingsWorld& world, int id)
@@ -90,7 +81,7 @@ void TestNoteRecovery::filesThatBecomeNotes()
     QVERIFY(QDir().mkpath(dir));
     QVERIFY(WriteNote(dir + "/NOTE5", "Welcome"));
     QVERIFY(WriteNote(dir + "/NOTE12", "Twelve"));
-    QVERIFY(WriteRaw(dir + "/NOTE13", "damaged beyond reading"));
+    QVERIFY(PutFile(dir + "/NOTE13", "damaged beyond reading"));
     QVERIFY(WriteNote(dir + "/NOTE14", "Kept record"));
     QVERIFY(world.m_registry.SetString(RegKeys::Notes, "14", "already,stored"));
     // Not notes: other names, numbers a note cannot have, a link, a folder.

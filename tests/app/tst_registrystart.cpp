@@ -1,7 +1,9 @@
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "editor/NoteTextFile.h"
 #include "platform/Registry.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -27,52 +29,13 @@ private slots:
 
 namespace {
 
-QProcessEnvironment ProgramEnv(const CTestEnv& env)
-{
-    QProcessEnvironment pe = QProcessEnvironment::systemEnvironment();
-    pe.insert("XDG_CONFIG_HOME", env.ConfigHome());
-    pe.insert("XDG_DATA_HOME", env.DataHome());
-    pe.insert("XDG_RUNTIME_DIR", env.RuntimeDir());
-    pe.insert("HOME", env.Home());
-    pe.insert("QT_QPA_PLATFORM", "offscreen");
-    return pe;
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-bool WriteNote(const QString& path, const QString& text)
-{
-    QTextDocument doc;
-    doc.setPlainText(text);
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) &&
-           NoteTextFile::Save(file, doc, QString(), NoteTextFile::NoteStorage);
-}
-
 /**
  * Runs the program until its standard error holds a line containing part (a start that
  * fails leaves its box open), then stops it with SIGTERM. The whole standard error.
  */
 QString StderrUntil(QProcess& program, const QString& part, int timeoutMs = 30000)
 {
-    QString err;
-    QElapsedTimer t;
-    t.start();
-    while (!err.contains(part) && t.elapsed() < timeoutMs &&
-           program.state() != QProcess::NotRunning) {
-        program.waitForReadyRead(100);
-        err += QString::fromLocal8Bit(program.readAllStandardError());
-    }
+    QString err = QString::fromLocal8Bit(ErrorOutputUntil(program, part.toLocal8Bit(), timeoutMs));
     if (program.state() != QProcess::NotRunning) {
         program.terminate();
         program.waitForFinished(10000);
@@ -107,7 +70,7 @@ void TestRegistryStart::busyStoreIsToldAsBusy()
     QVERIFY2(said.contains("held"), said.constData());
 
     QProcess program;
-    program.setProcessEnvironment(ProgramEnv(env));
+    program.setProcessEnvironment(env.ProgramEnvironment());
     program.start(PLUMTAK_BINARY, {});
     QVERIFY(program.waitForStarted());
     const QString err = StderrUntil(program, "Plumtak stop !");
@@ -150,7 +113,7 @@ void TestRegistryStart::damagedStoreRecoversTheNotes()
     QVERIFY(QDir().mkpath(noteDir));
     QVERIFY(QDir().mkpath(QFileInfo(path).path()));
     if (kind == "garbage") {
-        QVERIFY(WriteAll(path, QByteArray("left by a crashed disk\n").repeated(400)));
+        QVERIFY(PutFile(path, QByteArray("left by a crashed disk\n").repeated(400)));
     } else {
         // A store of a user with notes, whose pages a failing disk has overwritten.
         QVERIFY(env.SeedUser());
@@ -174,12 +137,12 @@ void TestRegistryStart::damagedStoreRecoversTheNotes()
             file.write(QByteArray(4096, '\xA5'));
         }
     }
-    const QByteArray damaged = ReadAll(path);
-    QVERIFY(WriteNote(noteDir + "/NOTE10", "Dentist on Monday\nat 9"));
-    QVERIFY(WriteNote(noteDir + "/NOTE25", "Books to return"));
+    const QByteArray damaged = FileBytes(path);
+    QVERIFY(PutNoteText(noteDir + "/NOTE10", "Dentist on Monday\nat 9"));
+    QVERIFY(PutNoteText(noteDir + "/NOTE25", "Books to return"));
 
     QProcess program;
-    program.setProcessEnvironment(ProgramEnv(env));
+    program.setProcessEnvironment(env.ProgramEnvironment());
     program.start(PLUMTAK_BINARY, {});
     QVERIFY(program.waitForStarted());
     // The start goes on to the first-run dialog, which waits; a stop ends it there.
@@ -190,7 +153,7 @@ void TestRegistryStart::damagedStoreRecoversTheNotes()
     QVERIFY2(err.contains(
                  QStringLiteral("2 notes were recovered from their text files in %1").arg(noteDir)),
              qPrintable(err));
-    QCOMPARE(ReadAll(aside), damaged);
+    QCOMPARE(FileBytes(aside), damaged);
 
     CRegistry reg;
     QVERIFY(reg.Open(path));
@@ -216,7 +179,7 @@ void TestRegistryStart::folderInTheWayIsTold()
     QVERIFY(QDir().mkpath(path));
 
     QProcess program;
-    program.setProcessEnvironment(ProgramEnv(env));
+    program.setProcessEnvironment(env.ProgramEnvironment());
     program.start(PLUMTAK_BINARY, {});
     QVERIFY(program.waitForStarted());
     const QString err = StderrUntil(program, "Plumtak stop !");

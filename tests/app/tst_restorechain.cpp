@@ -4,6 +4,7 @@
 #include "platform/Registry.h"
 #include "tests/support/NoteInput.h"
 #include "tests/support/NoteTestKit.h"
+#include "tests/support/RecordText.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -26,10 +27,7 @@ namespace {
 
 QString NormalRecord(const QString& title, int top = 10)
 {
-    return QStringLiteral("10,%1,240,%2,10,%1,0,0,1,255, ,%3,you !,-1,0,-1")
-        .arg(top)
-        .arg(top + 150)
-        .arg(title);
+    return CRecordText().Normal(QRect(10, top, 230, 150)).Background(1, 255).Title(title).Text();
 }
 
 // The numbers of the open notes, in list order.
@@ -37,8 +35,8 @@ QList<int> OpenIds(const CMainWindow& main)
 {
     QList<int> ids;
     for (const CWndNote* note : main.m_aNotes)
-        if (note && !note->m_bClosed)
-            ids << note->m_nId;
+        if (note && !note->Record().m_bClosed)
+            ids << note->Record().m_nId;
     return ids;
 }
 
@@ -117,12 +115,16 @@ void TestRestoreChain::lateDueAlarmLeavesNoBatchBehind()
     kit.StartUpTick();
     QCOMPARE(kit.m_pMain->m_bCreatingNotes, 0);
     const qint64 due = QDateTime::currentSecsSinceEpoch() - 60;
-    kit.StoreRecord(20, QStringLiteral("300,300,530,450,300,300,0,0,1,255, ,Due,you !,-1,1,%1")
-                            .arg(due));
+    kit.StoreRecord(20, CRecordText()
+                            .Normal(QRect(300, 300, 230, 150))
+                            .Background(1, 255)
+                            .Title("Due")
+                            .Alarm(1, due)
+                            .Text());
     QPointer<CWndNote> late = new CWndNote(kit.m_pMain.get(), 20, OriginOwn);
     QVERIFY(late->CreateNoteWindow());
     kit.m_pMain->m_aNotes.append(late);
-    QTRY_COMPARE(late->m_bReportCreateNow, 1); // painted
+    QTRY_COMPARE(late->Record().m_bReportCreateNow, 1); // painted
     QCOMPARE(kit.m_pMain->m_bCreatingNotes, 0);
     QCOMPARE(OpenIds(*kit.m_pMain), (QList<int>{10, 20}));
 
@@ -130,8 +132,8 @@ void TestRestoreChain::lateDueAlarmLeavesNoBatchBehind()
     CWndNote* note = NoteInput::NoteById(*kit.m_pMain, 10);
     QVERIFY(note);
     note->resize(300, 220);
-    QTRY_COMPARE(note->m_rcNormal.Width(), 300);
-    QCOMPARE(note->m_rcNormal.Height(), 220);
+    QTRY_COMPARE(note->Record().m_rcNormal.Width(), 300);
+    QCOMPARE(note->Record().m_rcNormal.Height(), 220);
     QCOMPARE(note->m_pTextChild->width(), 300 - 2 * 4);
 }
 

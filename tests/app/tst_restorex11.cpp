@@ -1,4 +1,5 @@
 #include "tests/support/FileStamps.h"
+#include "tests/support/RecordText.h"
 #include "tests/support/X11Program.h"
 #include "tests/support/XDisplay.h"
 
@@ -18,14 +19,11 @@ namespace {
 // that a rewritten record would not keep.
 QString Record(int i)
 {
-    const int x = 20 + 40 * i;
-    const int y = 20 + 40 * i;
-    return QStringLiteral("%1,%2,%3,%4,%1,%2,0,0,1,8454143, ,Note %5,you !,1234567,0,-1")
-        .arg(x)
-        .arg(y)
-        .arg(x + 230)
-        .arg(y + 150)
-        .arg(i);
+    return CRecordText()
+        .Normal(QRect(20 + 40 * i, 20 + 40 * i, 230, 150))
+        .Title(QStringLiteral("Note %1").arg(i))
+        .Moment(1234567)
+        .Text();
 }
 
 QString Focus(const CXDisplay& display)
@@ -76,5 +74,5 @@ void TestRestoreX11::restoreComesToFrontInOrderAndWritesNothing()
     QCOMPARE(FileStamps(program.Env().NoteDir()), files);
 }
 
-QTEST_GUILESS_MAIN(TestRestoreX11)
+X_SCENARIO_GUILESS_MAIN(TestRestoreX11)
 #include "tst_restorex11.moc"

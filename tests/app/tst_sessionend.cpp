@@ -41,9 +41,9 @@ void TestSessionEnd::commitRequestSavesAndRunsOn()
     kit.StartUpTick();
     QPointer<CWndNote> note = NoteInput::NoteById(*kit.m_pMain, 10);
     QVERIFY(note);
-    note->m_bWindowsEndRing = ringsAtEnd ? 1 : 0;
+    note->Record().m_bWindowsEndRing = ringsAtEnd ? 1 : 0;
     // A change that only a save writes.
-    note->m_strResume = "Renamed";
+    note->Record().m_strResume = "Renamed";
 
     bool asked = false;
     bool rang = false;
@@ -68,10 +68,10 @@ void TestSessionEnd::commitRequestSavesAndRunsOn()
     // A commit is no logout: the program runs on.
     QVERIFY(!kit.m_pMain->IsClosed());
     if (rings) {
-        QTRY_VERIFY(!note || note->m_bClosed);
+        QTRY_VERIFY(!note || note->Record().m_bClosed);
     } else {
         QVERIFY(note);
-        QVERIFY(!note->m_bClosed);
+        QVERIFY(!note->Record().m_bClosed);
         QCOMPARE(note->windowTitle(), QString("ANote"));
     }
 }

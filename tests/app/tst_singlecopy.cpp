@@ -1,8 +1,10 @@
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/support/XDisplay.h"
+#include "tests/support/XScenario.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -124,20 +126,6 @@ qint64 ListenerPid(const QString& path)
     socklen_t length = sizeof(cred);
     const int fd = int(probe.socketDescriptor());
     return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &length) == 0 ? cred.pid : 0;
-}
-
-// Reads the error output of p until it holds text or p ends; what it read.
-QByteArray WaitForSaying(QProcess& p, const QByteArray& text, int timeoutMs = 15000)
-{
-    QByteArray said;
-    QElapsedTimer t;
-    t.start();
-    while (!said.contains(text) && t.elapsed() < timeoutMs &&
-           p.state() == QProcess::Running) {
-        p.waitForReadyRead(50);
-        said += p.readAllStandardError();
-    }
-    return said + p.readAllStandardError();
 }
 
 } // namespace
@@ -275,13 +263,7 @@ void TestSingleCopy::silentOrForeignListener()
     copy.process.start(PLUMTAK_BINARY, {});
     QVERIFY(copy.process.waitForStarted(10000));
     // It says so, within a few seconds, and runs no copy of its own.
-    QElapsedTimer t;
-    t.start();
-    QByteArray said;
-    while (!said.contains("does not answer") && t.elapsed() < 15000) {
-        QTest::qWait(50);
-        said += copy.process.readAllStandardError();
-    }
+    const QByteArray said = ErrorOutputUntil(copy.process, "does not answer", 15000);
     QVERIFY2(said.contains("does not answer"), said.constData());
     QVERIFY(!copy.RanFully());
     // Its message box waits for the user; a signal ends it at once.
@@ -385,13 +367,7 @@ void TestSingleCopy::channelThatCannotBeMade()
         copy.process.setProcessEnvironment(pe);
         copy.process.start(PLUMTAK_BINARY, {});
         QVERIFY(copy.process.waitForStarted(10000));
-        QByteArray said;
-        QElapsedTimer t;
-        t.start();
-        while (!said.contains("cannot open the channel") && t.elapsed() < 15000) {
-            QTest::qWait(50);
-            said += copy.process.readAllStandardError();
-        }
+        const QByteArray said = ErrorOutputUntil(copy.process, "cannot open the channel", 15000);
         QVERIFY2(said.contains("cannot open the channel"), said.constData());
         if (copy.process.state() == QProcess::Running) {
             QVERIFY(Signal(copy.process, SIGTERM));
@@ -494,7 +470,8 @@ void TestSingleCopy::runtimeFolderGoesUnderRunningCopy()
     const bool handsOver = damage != "elsewhere";
     CXDisplay display;
     if (handsOver && display.Name().isEmpty())
-        QSKIP("Xvfb and xdotool are needed to answer the title prompt of the handed-over note");
+        SKIP_WITHOUT_X(
+            "Xvfb and xdotool are needed to answer the title prompt of the handed-over note");
     CTestEnv env;
     QVERIFY(env.SeedUser());
     // A runtime folder inside a folder of its own, as /run/user/UID is: once that is gone,
@@ -548,7 +525,7 @@ void TestSingleCopy::runtimeFolderGoesUnderRunningCopy()
     QVERIFY(second.waitForStarted(10000));
     if (!handsOver) {
         // It cannot reach the running copy, and says so rather than run.
-        const QByteArray said = WaitForSaying(second, "running already");
+        const QByteArray said = ErrorOutputUntil(second, "running already", 15000);
         QVERIFY2(said.contains("running already but does not answer"), said.constData());
         // It names the lock that told it, and where it looked for the running copy.
         QVERIFY2(said.contains(QFile::encodeName(env.ConfigHome() + "/Plumtak1/Plumtak1.lock")) &&
@@ -623,5 +600,5 @@ void TestSingleCopy::settingsLockMadeAgain()
     QCOMPARE(copy.exitCode(), 0);
 }
 
-QTEST_GUILESS_MAIN(TestSingleCopy)
+X_SCENARIO_GUILESS_MAIN(TestSingleCopy)
 #include "tst_singlecopy.moc"

@@ -1,4 +1,4 @@
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "platform/Registry.h"
 #include "tests/support/X11Program.h"
 #include "tests/support/XDisplay.h"
@@ -60,5 +60,5 @@ void TestStartStepsX11::signalAtEachStep()
     QVERIFY(!QFileInfo::exists(program.Env().RuntimeDir() + "/Plumtak1.socket"));
 }
 
-QTEST_GUILESS_MAIN(TestStartStepsX11)
+X_SCENARIO_GUILESS_MAIN(TestStartStepsX11)
 #include "tst_startstepsx11.moc"

@@ -1,8 +1,10 @@
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/support/XDisplay.h"
+#include "tests/support/XScenario.h"
 
 #include <QDir>
 #include <QLocalSocket>
@@ -32,17 +34,6 @@ void SeedUser(const CTestEnv& env)
     QVERIFY(env.SeedUser());
 }
 
-QProcessEnvironment ProgramEnv(const CTestEnv& env)
-{
-    QProcessEnvironment pe = QProcessEnvironment::systemEnvironment();
-    pe.insert("XDG_CONFIG_HOME", env.ConfigHome());
-    pe.insert("XDG_DATA_HOME", env.DataHome());
-    pe.insert("XDG_RUNTIME_DIR", env.RuntimeDir());
-    pe.insert("HOME", env.Home());
-    pe.insert("QT_QPA_PLATFORM", "offscreen");
-    return pe;
-}
-
 // Starts the program and waits until its channel is open, which is when it runs.
 bool StartProgram(QProcess& p, const QProcessEnvironment& pe, const QString& runtimeDir)
 {
@@ -52,22 +43,21 @@ bool StartProgram(QProcess& p, const QProcessEnvironment& pe, const QString& run
     if (!p.waitForStarted(10000))
         return false;
     const QString socket = runtimeDir + "/Plumtak1.socket";
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 20000) {
-        QLocalSocket probe;
-        probe.connectToServer(socket);
-        if (probe.waitForConnected(100))
-            return true;
-        if (p.waitForFinished(20))
-            return false;
-    }
-    return false;
+    bool connected = false;
+    WaitUntil(
+        [&] {
+            QLocalSocket probe;
+            probe.connectToServer(socket);
+            connected = probe.waitForConnected(100);
+            return connected || p.state() == QProcess::NotRunning;
+        },
+        20000, 20);
+    return connected;
 }
 
 bool StartProgram(QProcess& p, const CTestEnv& env)
 {
-    return StartProgram(p, ProgramEnv(env), env.RuntimeDir());
+    return StartProgram(p, env.ProgramEnvironment(), env.RuntimeDir());
 }
 
 } // namespace
@@ -76,10 +66,10 @@ void TestStartup::secondStartHandsOver()
 {
     CXDisplay display;
     if (display.Name().isEmpty())
-        QSKIP("Xvfb and xdotool are needed to answer the new note's title prompt");
+        SKIP_WITHOUT_X("Xvfb and xdotool are needed to answer the new note's title prompt");
     CTestEnv env;
     SeedUser(env);
-    QProcessEnvironment pe = ProgramEnv(env);
+    QProcessEnvironment pe = env.ProgramEnvironment();
     pe.insert("QT_QPA_PLATFORM", "xcb");
     pe.insert("DISPLAY", display.Name());
     QProcess first;
@@ -184,5 +174,5 @@ void TestStartup::shellRegistrationWritten()
     QVERIFY(p.waitForFinished(20000));
 }
 
-QTEST_GUILESS_MAIN(TestStartup)
+X_SCENARIO_GUILESS_MAIN(TestStartup)
 #include "tst_startup.moc"

@@ -1,4 +1,5 @@
 #include "tests/support/StopScenario.h"
+#include "tests/support/XScenario.h"
 
 #include <QTest>
 
@@ -14,9 +15,9 @@ private slots:
 void TestStopCaptionX11::stopWithWindowOpen_data()
 {
     QTest::addColumn<QString>("kind");
-    for (const QString& kind : {"title prompt", "information dialog", "delete question",
+    for (const char* kind : {"title prompt", "information dialog", "delete question",
                                 "stop question", "configuration dialog"})
-        QTest::newRow(qPrintable(kind)) << QString(kind);
+        QTest::newRow(kind) << QString(kind);
 }
 
 void TestStopCaptionX11::stopWithWindowOpen()
@@ -25,5 +26,5 @@ void TestStopCaptionX11::stopWithWindowOpen()
     StopScenario::Run(kind, PLUMTAK_BINARY);
 }
 
-QTEST_GUILESS_MAIN(TestStopCaptionX11)
+X_SCENARIO_GUILESS_MAIN(TestStopCaptionX11)
 #include "tst_stopcaptionx11.moc"

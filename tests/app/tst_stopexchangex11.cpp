@@ -1,4 +1,5 @@
 #include "tests/support/StopScenario.h"
+#include "tests/support/XScenario.h"
 
 #include <QTest>
 
@@ -15,10 +16,10 @@ private slots:
 void TestStopExchangeX11::stopWithWindowOpen_data()
 {
     QTest::addColumn<QString>("kind");
-    for (const QString& kind :
+    for (const char* kind :
          {"alarm settings", "send dialog", "user parameters", "personal configuration",
           "confidential code dialog"})
-        QTest::newRow(qPrintable(kind)) << QString(kind);
+        QTest::newRow(kind) << QString(kind);
 }
 
 void TestStopExchangeX11::stopWithWindowOpen()
@@ -27,5 +28,5 @@ void TestStopExchangeX11::stopWithWindowOpen()
     StopScenario::Run(kind, PLUMTAK_BINARY);
 }
 
-QTEST_GUILESS_MAIN(TestStopExchangeX11)
+X_SCENARIO_GUILESS_MAIN(TestStopExchangeX11)
 #include "tst_stopexchangex11.moc"

@@ -1,4 +1,5 @@
 #include "tests/support/StopScenario.h"
+#include "tests/support/XScenario.h"
 
 #include <QTest>
 
@@ -14,9 +15,9 @@ private slots:
 void TestStopFilesX11::stopWithWindowOpen_data()
 {
     QTest::addColumn<QString>("kind");
-    for (const QString& kind :
+    for (const char* kind :
          {"load file dialog", "save file dialog", "print dialog", "load error box"})
-        QTest::newRow(qPrintable(kind)) << QString(kind);
+        QTest::newRow(kind) << QString(kind);
 }
 
 void TestStopFilesX11::stopWithWindowOpen()
@@ -25,5 +26,5 @@ void TestStopFilesX11::stopWithWindowOpen()
     StopScenario::Run(kind, PLUMTAK_BINARY);
 }
 
-QTEST_GUILESS_MAIN(TestStopFilesX11)
+X_SCENARIO_GUILESS_MAIN(TestStopFilesX11)
 #include "tst_stopfilesx11.moc"

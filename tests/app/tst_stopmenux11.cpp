@@ -1,4 +1,5 @@
 #include "tests/support/StopScenario.h"
+#include "tests/support/XScenario.h"
 
 #include <QTest>
 
@@ -14,9 +15,9 @@ private slots:
 void TestStopMenuX11::stopWithWindowOpen_data()
 {
     QTest::addColumn<QString>("kind");
-    for (const QString& kind : {"formatting menu", "text colour submenu", "font dialog",
+    for (const char* kind : {"formatting menu", "text colour submenu", "font dialog",
                                 "background dialog", "colour dialog", "help"})
-        QTest::newRow(qPrintable(kind)) << QString(kind);
+        QTest::newRow(kind) << QString(kind);
 }
 
 void TestStopMenuX11::stopWithWindowOpen()
@@ -25,5 +26,5 @@ void TestStopMenuX11::stopWithWindowOpen()
     StopScenario::Run(kind, PLUMTAK_BINARY);
 }
 
-QTEST_GUILESS_MAIN(TestStopMenuX11)
+X_SCENARIO_GUILESS_MAIN(TestStopMenuX11)
 #include "tst_stopmenux11.moc"

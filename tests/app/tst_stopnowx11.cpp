@@ -1,4 +1,4 @@
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "platform/Registry.h"
 #include "tests/support/X11Program.h"
 #include "tests/support/XDisplay.h"
@@ -79,5 +79,5 @@ void TestStopNowX11::signalRingsNothing()
     QCOMPARE(record.value(14), QString("2")); // still marked for the next session
 }
 
-QTEST_GUILESS_MAIN(TestStopNowX11)
+X_SCENARIO_GUILESS_MAIN(TestStopNowX11)
 #include "tst_stopnowx11.moc"

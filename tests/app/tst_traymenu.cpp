@@ -1,6 +1,6 @@
 #include "app/MainWindow.h"
 #include "app/TrayMenu.h"
-#include "dialogs/WndFind.h"
+#include "app/WndFind.h"
 #include "common/StringTable.h"
 #include "dialogs/DlgConfig.h"
 #include "dialogs/DlgMin.h"
@@ -105,7 +105,7 @@ void TestTrayMenu::newNote()
     QTRY_VERIFY(NoteById(*kit.m_pMain, 10));
     CWndNote* note = NoteById(*kit.m_pMain, 10);
     QVERIFY(note);
-    QCOMPARE(note->m_strResume, QString("From the menu"));
+    QCOMPARE(note->Record().m_strResume, QString("From the menu"));
     QCOMPARE(kit.StoredRecord(10).split(',').value(11), QString("From the menu"));
 }
 
@@ -125,7 +125,7 @@ void TestTrayMenu::showAllNotesEnlargesNone()
     QTRY_VERIFY(!last->isActiveWindow());
     Choose(Menu(kit), "ShowAllNotes");
     QTRY_VERIFY(last->isActiveWindow());
-    QCOMPARE(reduced->m_bReduced, 1);
+    QCOMPARE(reduced->Record().m_bReduced, 1);
     QCOMPARE(reduced->geometry(), reducedShown);
     for (int id : {10, 11, 12})
         QVERIFY(NoteById(*kit.m_pMain, id)->isVisible());
@@ -212,7 +212,7 @@ void TestTrayMenu::quit()
     kit.StartUpTick();
     CWndNote* note = NoteById(*kit.m_pMain, 10);
     QVERIFY(note);
-    note->m_strResume = "Saved at the stop";
+    note->Record().m_strResume = "Saved at the stop";
     if (dialogOpen)
         CDlgConfig::s_bOpen = 1;
     for (int answer : answers)
@@ -233,7 +233,7 @@ void TestTrayMenu::quit()
     // The stop saved the note; a kept run did not close it.
     QCOMPARE(kit.StoredRecord(10).split(',').value(11),
              closed ? QString("Saved at the stop") : QString("Kept"));
-    QCOMPARE(note->m_bClosed != 0 || !NoteById(*kit.m_pMain, 10), closed);
+    QCOMPARE(note->Record().m_bClosed != 0 || !NoteById(*kit.m_pMain, 10), closed);
 }
 
 void TestTrayMenu::createNoteWindowOffersTheMenuOnARightPress()

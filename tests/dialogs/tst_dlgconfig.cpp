@@ -1,6 +1,6 @@
 #include "app/MainWindow.h"
-#include "app/NotesApp.h"
-#include "app/Settings.h"
+#include "platform/WinVersion.h"
+#include "settings/Settings.h"
 #include "common/StringTable.h"
 #include "dialogs/DlgConfig.h"
 #include "dialogs/DlgMin.h"

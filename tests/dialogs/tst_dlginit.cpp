@@ -1,4 +1,4 @@
-#include "app/NotesApp.h"
+#include "platform/WinVersion.h"
 #include "common/StringTable.h"
 #include "dialogs/DlgInit.h"
 #include "tests/support/DialogInput.h"

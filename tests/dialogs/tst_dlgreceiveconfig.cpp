@@ -3,6 +3,7 @@
 #include "platform/PasswordHash.h"
 #include "platform/ProfileFile.h"
 #include "tests/support/DialogInput.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/PeerLock.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/SettingsWorld.h"
@@ -51,12 +52,6 @@ namespace {
 void PressOk(QWidget& d)
 {
     QTest::mouseClick(Button(d, "1"), Qt::LeftButton);
-}
-
-QByteArray Content(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 const QList<const char*> kWaveControls{"5000", "5001", "1035", "1036", "1037"};
@@ -403,7 +398,7 @@ void TestDlgReceiveConfig::shortNameThatCannotNameAFile()
     world.m_registry.SetString(RegKeys::Root, "SharedDir", world.m_env.SharedDir());
     const QString users = world.m_settings.m_strUsersIni;
     QVERIFY(ProfileFile::WriteString(users, "Users", "ALICE", "Alice Bell"));
-    const QByteArray usersBefore = Content(users);
+    const QByteArray usersBefore = FileBytes(users);
     CScriptedAnswerer answerer;
     CDlgReceiveConfig d(world.m_settings);
     d.show();
@@ -420,7 +415,7 @@ void TestDlgReceiveConfig::shortNameThatCannotNameAFile()
     QCOMPARE(QApplication::focusWidget(), Edit(d, "1007"));
     QCOMPARE(Edit(d, "1007")->selectedText(), selected);
     QCOMPARE(world.Text("YourName"), QString("ALICE"));
-    QCOMPARE(Content(users), usersBefore);
+    QCOMPARE(FileBytes(users), usersBefore);
     d.reject();
 }
 

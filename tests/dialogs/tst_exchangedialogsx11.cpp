@@ -1,4 +1,4 @@
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "platform/PasswordHash.h"
 #include "platform/ProfileFile.h"
 #include "platform/Registry.h"
@@ -24,8 +24,8 @@ void TestExchangeDialogsX11::sendDialogWithItsDialogs()
     REQUIRE_X_DISPLAY(display);
     // The keyboard goes back to the send dialog when the dialog it opened closes: that is
     // the window manager's part.
-    if (!display.StartWindowManager())
-        QSKIP("no window manager to give the keyboard back to the send dialog");
+    REQUIRE_WINDOW_MANAGER(display,
+                           "no window manager to give the keyboard back to the send dialog");
     QTemporaryDir shared;
     QVERIFY(shared.isValid());
     CX11Program anne(display, PLUMTAK_BINARY);
@@ -85,8 +85,8 @@ void TestExchangeDialogsX11::yourConfigurationNameAndCode()
 {
     CXDisplay display;
     REQUIRE_X_DISPLAY(display);
-    if (!display.StartWindowManager())
-        QSKIP("no window manager to give the keyboard back to the configuration dialog");
+    REQUIRE_WINDOW_MANAGER(
+        display, "no window manager to give the keyboard back to the configuration dialog");
     QTemporaryDir shared;
     QVERIFY(shared.isValid());
     CX11Program anne(display, PLUMTAK_BINARY);
@@ -142,5 +142,5 @@ void TestExchangeDialogsX11::yourConfigurationNameAndCode()
     QVERIFY(!PasswordHash::Verify(code, "x*y"));
 }
 
-QTEST_GUILESS_MAIN(TestExchangeDialogsX11)
+X_SCENARIO_GUILESS_MAIN(TestExchangeDialogsX11)
 #include "tst_exchangedialogsx11.moc"

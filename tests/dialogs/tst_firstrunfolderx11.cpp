@@ -1,4 +1,4 @@
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "platform/Registry.h"
 #include "tests/support/X11Program.h"
 #include "tests/support/XDisplay.h"
@@ -105,5 +105,5 @@ void TestFirstRunFolderX11::folderOutsideTheUsersGroups()
     QCOMPARE(Stored(program, "SharedDir"), keep ? team : own);
 }
 
-QTEST_GUILESS_MAIN(TestFirstRunFolderX11)
+X_SCENARIO_GUILESS_MAIN(TestFirstRunFolderX11)
 #include "tst_firstrunfolderx11.moc"

@@ -1,4 +1,4 @@
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "common/StringTable.h"
 #include "dialogs/GetConfidentialCode.h"
 #include "platform/Registry.h"

@@ -125,5 +125,5 @@ void TestCaretBlinkX11::caretStopsLitAndBlinksAgain()
     QCOMPARE(program.Text(10), QString("abcd"));
 }
 
-QTEST_MAIN(TestCaretBlinkX11)
+X_SCENARIO_MAIN(TestCaretBlinkX11)
 #include "tst_caretblinkx11.moc"

@@ -1,6 +1,6 @@
 #include "editor/FormatMenu.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "common/ColorRef.h"
 #include "common/StringTable.h"
 #include "editor/ColorMenu.h"
@@ -39,6 +39,7 @@ class TestFormatMenu : public QObject
     Q_OBJECT
 private slots:
     void menuItems();
+    void menuOwnedByTextChild();
     void colorMenuItems();
     void colorSwatches();
     void states_data();
@@ -97,9 +98,11 @@ struct SFontAnswers
     ~SFontAnswers() { Platform::SetFontDialogAnswerer({}); }
 };
 
+// A menu of the test's own, run on whichever text child a case makes.
 CFormatMenu& Menu()
 {
-    return CFormatMenu::Instance();
+    static CFormatMenu* const menu = new CFormatMenu;
+    return *menu;
 }
 
 uint32_t EffectsOf(const QTextCharFormat& f)
@@ -212,7 +215,6 @@ void TestFormatMenu::menuItems()
                                "&Print text...",
                                "Select back&ground..."};
 
-    QCOMPARE(&CFormatMenu::Instance(), &Menu());
     const QList<QAction*> actions = Menu().Menu()->actions();
     QCOMPARE(actions.size(), int(std::size(expected)));
     int textIndex = 0;
@@ -239,6 +241,25 @@ void TestFormatMenu::menuItems()
         QVERIFY2(Menu().Action(id)->isCheckable(), QByteArray::number(id));
     for (int id : {600, 601, 602, 304, 306, 307, 309, 310, 311, 320})
         QVERIFY2(!Menu().Action(id)->isCheckable(), QByteArray::number(id));
+}
+
+void TestFormatMenu::menuOwnedByTextChild()
+{
+    SWorld w;
+    CRtfEdit edit(&w.owner, kRect, kId, w.registry);
+    auto* other = new CRtfEdit(&w.owner, kRect, kId, w.registry);
+    // Each text child has a menu of its own, the same at every showing.
+    CFormatMenu& own = edit.FormatMenu();
+    QCOMPARE(&edit.FormatMenu(), &own);
+    QVERIFY(&other->FormatMenu() != &own);
+    QVERIFY(other->FormatMenu().Menu() != own.Menu());
+    QCOMPARE(other->FormatMenu().Menu()->actions().size(), own.Menu()->actions().size());
+    // The menu goes with its text child.
+    const QPointer<QMenu> otherMenu = other->FormatMenu().Menu();
+    const QPointer<QMenu> otherColors = other->FormatMenu().ColorMenu();
+    delete other;
+    QTRY_VERIFY(!otherMenu && !otherColors);
+    QVERIFY(own.Menu()->actions().size() > 0);
 }
 
 void TestFormatMenu::colorMenuItems()
@@ -607,14 +628,14 @@ void TestFormatMenu::fontDialogBusy()
     answers.fnAnswer = [&](SChooseFont& c) {
         // While this dialog is open, the other note's menu offers no font dialog, and the
         // command, should it come, opens none.
-        Menu().UpdateStates(other);
-        grayedInOtherNote = !Menu().Action(CFormatMenu::ID_FONT)->isEnabled();
-        Menu().Exec(other, w.registry, CFormatMenu::ID_FONT);
+        other.FormatMenu().UpdateStates(other);
+        grayedInOtherNote = !other.FormatMenu().Action(CFormatMenu::ID_FONT)->isEnabled();
+        other.FormatMenu().Exec(other, w.registry, CFormatMenu::ID_FONT);
         c.lf.lfHeight = -30;
         return true;
     };
 
-    QVERIFY(Menu().Exec(edit, w.registry, CFormatMenu::ID_FONT));
+    QVERIFY(edit.FormatMenu().Exec(edit, w.registry, CFormatMenu::ID_FONT));
     QCOMPARE(answers.aCalls.size(), 1);
     QVERIFY(grayedInOtherNote);
     QVERIFY(boxes.m_boxes.isEmpty());
@@ -625,10 +646,10 @@ void TestFormatMenu::fontDialogBusy()
 
     // Once it has closed, the font dialog is offered again.
     QVERIFY(!CFormatMenu::IsFontDialogOpen());
-    Menu().UpdateStates(other);
-    QVERIFY(Menu().Action(CFormatMenu::ID_FONT)->isEnabled());
+    other.FormatMenu().UpdateStates(other);
+    QVERIFY(other.FormatMenu().Action(CFormatMenu::ID_FONT)->isEnabled());
     answers.fnAnswer = [](SChooseFont&) { return false; };
-    QVERIFY(Menu().Exec(other, w.registry, CFormatMenu::ID_FONT));
+    QVERIFY(other.FormatMenu().Exec(other, w.registry, CFormatMenu::ID_FONT));
     QCOMPARE(answers.aCalls.size(), 2);
 }
 
@@ -1079,9 +1100,14 @@ void TestFormatMenu::selectBackground()
         QPoint pt;
     };
     QList<SCall> calls;
-    Menu().m_fnSelectBackground = [&](QWidget* note, const QPoint& point) {
-        calls << SCall{note, point};
+    // The text child tells its note; the note is the child's owner.
+    auto listen = [&calls](CRtfEdit* text) {
+        QObject::connect(text, &CRtfEdit::BackgroundRequested, text,
+                         [&calls, text](const QPoint& point) {
+                             calls << SCall{text->Owner(), point};
+                         });
     };
+    listen(&edit);
     QCursor::setPos(w.owner.mapToGlobal(QPoint(40, 60)));
     const QPoint expected = w.owner.mapFromGlobal(QCursor::pos());
 
@@ -1097,6 +1123,7 @@ void TestFormatMenu::selectBackground()
     note->resize(200, 200);
     note->show();
     auto* child = new CRtfEdit(note, kRect, kId, w.registry);
+    listen(child);
     QVERIFY(Menu().Exec(*child, w.registry, CFormatMenu::ID_SELECT_BACKGROUND));
     delete note;
     QCoreApplication::sendPostedEvents();
@@ -1105,10 +1132,10 @@ void TestFormatMenu::selectBackground()
 
     // A text child without a note has nowhere to send it.
     CRtfEdit lone(nullptr, kRect, kId, w.registry);
+    listen(&lone);
     QVERIFY(Menu().Exec(lone, w.registry, CFormatMenu::ID_SELECT_BACKGROUND));
     QCoreApplication::processEvents();
     QCOMPARE(calls.size(), 1);
-    Menu().m_fnSelectBackground = {};
 }
 
 void TestFormatMenu::unknownCommand()

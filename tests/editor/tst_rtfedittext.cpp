@@ -1,12 +1,13 @@
 #include "editor/RtfEdit.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "common/Scrambler.h"
 #include "common/StringTable.h"
 #include "editor/NoteTextFile.h"
 #include "editor/RtfCodec.h"
 #include "platform/FileDialogs.h"
 #include "platform/Registry.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TextFormats.h"
@@ -101,18 +102,6 @@ struct SPrintAnswer
     ~SPrintAnswer() { Platform::SetPrintDialogAnswerer({}); }
 };
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteFile(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
-}
-
 /** A note text file: the header for destination, then rtf scrambled block by block. */
 QByteArray NoteFile(const QString& destination, const QByteArray& rtf)
 {
@@ -181,7 +170,7 @@ int FirstCharacterBelowPage(const QTextDocument& source, QPaintDevice* device)
 /** The title of note id in the shipped boot.ini (the twelfth field of its record). */
 QString ShippedTitle(int id)
 {
-    const QString ini = QString::fromUtf8(ReadAll(PLUMTAK_SOURCE_DIR "/res/notes/boot.ini"));
+    const QString ini = QString::fromUtf8(FileBytes(PLUMTAK_SOURCE_DIR "/res/notes/boot.ini"));
     for (const QString& line : ini.split(QLatin1Char('\n'))) {
         if (line.startsWith(QString::number(id) + QLatin1Char('=')))
             return line.section(QLatin1Char('='), 1).split(QLatin1Char(',')).value(11).trimmed();
@@ -214,7 +203,7 @@ void TestRtfEditText::saveAndLoad()
         w.answerer.AnswerNextFileDialog(path);
     QVERIFY(edit.SaveText(dialog ? QString() : path, QString(), CRtfEdit::EForm(form)));
 
-    const QByteArray file = ReadAll(path);
+    const QByteArray file = FileBytes(path);
     if (form == CRtfEdit::NoteStorage) {
         QByteArray length = file.left(6);
         Scrambler::Apply(Scrambler::DestinationSeed, length);
@@ -324,7 +313,7 @@ void TestRtfEditText::refusedLoad()
     FillFormatted(edit);
     const QString before = edit.toPlainText();
     const QString path = w.File("NOTE20");
-    QVERIFY(WriteFile(path, file));
+    QVERIFY(PutFile(path, file));
 
     QVERIFY(!edit.LoadText(path, CRtfEdit::EForm(form)));
     QCOMPARE(edit.toPlainText(), before);
@@ -408,13 +397,13 @@ void TestRtfEditText::failedSaveKeepsOldFile()
     FillFormatted(edit);
     const QString path = w.File("NOTE4");
     QVERIFY(edit.SaveText(path, QString(), CRtfEdit::NoteStorage));
-    const QByteArray old = ReadAll(path);
+    const QByteArray old = FileBytes(path);
 
     // A destination no reader accepts cannot be written: the old file stays whole.
     edit.setPlainText("new text");
     QVERIFY(!edit.SaveText(path, QString(10000, QLatin1Char('A')), CRtfEdit::NoteStorage));
     QCOMPARE(w.answerer.BoxTexts(), QStringList{"Error in CRtfEdit::SaveDestin (1)"});
-    QCOMPARE(ReadAll(path), old);
+    QCOMPARE(FileBytes(path), old);
     QCOMPARE(QDir(w.files.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
              QStringList{"NOTE4"});
 
@@ -454,7 +443,7 @@ void TestRtfEditText::loadReplacesWholeText()
 {
     SWorld w;
     const QString path = w.File("text.rtf");
-    QVERIFY(WriteFile(path, "{\\rtf1\\ansi first\\par second\\par}"));
+    QVERIFY(PutFile(path, "{\\rtf1\\ansi first\\par second\\par}"));
 
     CRtfEdit edit(&w.owner, kRect, kId, w.registry);
     edit.setPlainText("one two three\nfour");
@@ -481,7 +470,7 @@ void TestRtfEditText::longLoadIsLaidOutOnceFromTheTop()
         rtf += "Line " + QByteArray::number(i) + " of a long note, {\\b long enough} to wrap\\par\r\n";
     rtf += "}";
     const QString path = w.File("long.rtf");
-    QVERIFY(WriteFile(path, form == CRtfEdit::Plain ? rtf : NoteFile(QString(), rtf)));
+    QVERIFY(PutFile(path, form == CRtfEdit::Plain ? rtf : NoteFile(QString(), rtf)));
 
     CRtfEdit edit(&w.owner, kRect, kId, w.registry);
     QTest::keyClicks(&edit, "old text");
@@ -548,7 +537,7 @@ void TestRtfEditText::printing()
     QCOMPARE(answer.calls[0].pParent, &w.owner);
     // Printing into a file stays offered: without a printer it is the only way.
     QCOMPARE(answer.calls[0].nFlags, unsigned(PD_NOSELECTION | PD_NOPAGENUMS));
-    QCOMPARE(PdfPages(ReadAll(answer.strPdf)), pages);
+    QCOMPARE(PdfPages(FileBytes(answer.strPdf)), pages);
     QCOMPARE(starts.size(), pages);
     QCOMPARE(starts[0], 0);
 
@@ -632,7 +621,7 @@ void TestRtfEditText::shippedNotesLoad()
     QVERIFY(w.answerer.m_boxes.isEmpty());
 
     QTextDocument source;
-    QVERIFY(RtfCodec::Read(ReadAll(notes + QStringLiteral("NOTE%1.rtf").arg(id)), &source));
+    QVERIFY(RtfCodec::Read(FileBytes(notes + QStringLiteral("NOTE%1.rtf").arg(id)), &source));
     const QString text = edit.toPlainText();
     QVERIFY(!text.trimmed().isEmpty());
     QCOMPARE(text, source.toPlainText());

@@ -1,6 +1,6 @@
 #include "editor/RtfEdit.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "editor/NoteTextFile.h"
 #include "editor/RtfCodec.h"
 #include "platform/Registry.h"

@@ -280,5 +280,5 @@ void TestTextX11::longListCopyTypeDelete()
     QCOMPARE(deleted.toPlainText(), QString());
 }
 
-QTEST_GUILESS_MAIN(TestTextX11)
+X_SCENARIO_GUILESS_MAIN(TestTextX11)
 #include "tst_textx11.moc"

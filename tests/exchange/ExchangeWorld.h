@@ -4,7 +4,7 @@
 // (settings over a registry of their own) and users for real program processes (their own
 // XDG folders with a registry that says who they are).
 
-#include "app/HeadlessSettings.h"
+#include "settings/HeadlessSettings.h"
 #include "editor/RtfCodec.h"
 #include "exchange/SharedFolder.h"
 #include "platform/ProfileFile.h"

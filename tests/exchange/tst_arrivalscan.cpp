@@ -478,24 +478,35 @@ void tst_ArrivalScan::wholeRecords()
 void tst_ArrivalScan::orphanNoteFiles_data()
 {
     QTest::addColumn<QString>("destination"); // the header of the note file
+    QTest::addColumn<bool>("readable");       // its text can be read
     QTest::addColumn<bool>("named");          // an entry of BOB.INI names it
     QTest::addColumn<bool>("old");            // older than the abandonment age
-    QTest::addColumn<bool>("removed");
+    QTest::addColumn<bool>("found");          // handed over to be taken in
+    QTest::addColumn<bool>("removed");        // removed by the look itself
 
-    QTest::newRow("abandoned, for this user") << "BOB" << false << true << true;
-    QTest::newRow("abandoned, this user last of several") << "ANNE,BOB" << false << true << true;
-    QTest::newRow("this user not last: another's file") << "BOB,CARL" << false << true << false;
-    QTest::newRow("for somebody else") << "CARL" << false << true << false;
-    QTest::newRow("young: its entry may still come") << "BOB" << false << false << false;
-    QTest::newRow("named by an entry") << "BOB" << true << true << false;
-    QTest::newRow("a name that only starts like this user's") << "BOBBY" << false << true << false;
+    QTest::newRow("abandoned, for this user") << "BOB" << true << false << true << true << false;
+    QTest::newRow("abandoned, this user last of several")
+        << "ANNE,BOB" << true << false << true << true << false;
+    QTest::newRow("this user not last: another's file")
+        << "BOB,CARL" << true << false << true << false << false;
+    QTest::newRow("for somebody else") << "CARL" << true << false << true << false << false;
+    QTest::newRow("young: its entry may still come")
+        << "BOB" << true << false << false << false << false;
+    QTest::newRow("named by an entry") << "BOB" << true << true << true << false << false;
+    QTest::newRow("a name that only starts like this user's")
+        << "BOBBY" << true << false << true << false << false;
+    // Nothing of it could become a note.
+    QTest::newRow("abandoned, its text unreadable")
+        << "BOB" << false << false << true << false << true;
 }
 
 void tst_ArrivalScan::orphanNoteFiles()
 {
     QFETCH(QString, destination);
+    QFETCH(bool, readable);
     QFETCH(bool, named);
     QFETCH(bool, old);
+    QFETCH(bool, found);
     QFETCH(bool, removed);
 
     CExchangeWorld world;
@@ -504,7 +515,10 @@ void tst_ArrivalScan::orphanNoteFiles()
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QVERIFY(NoteTextFile::SaveDestin(buffer, destination));
-    QVERIFY(NoteTextFile::WriteStream(buffer, RtfOf("left behind"), NoteTextFile::NoteStorage));
+    if (readable)
+        QVERIFY(NoteTextFile::WriteStream(buffer, RtfOf("left behind"), NoteTextFile::NoteStorage));
+    else
+        buffer.write(QByteArray(NoteTextFile::MaxTextBytes + 1, 'x'));
     const QString file = world.File("NOTE42");
     QVERIFY(Put(file, bytes));
     if (named)
@@ -522,9 +536,23 @@ void tst_ArrivalScan::orphanNoteFiles()
     QCOMPARE(!QFile::exists(file), removed);
     QVERIFY(QFile::exists(world.File("NOTES")));
     QVERIFY(QFile::exists(world.File("NOTE042")));
+    const QList<SArrival> orphans = scan.TakeOrphans();
+    QCOMPARE(orphans.size(), found ? 1 : 0);
+    // Handed over once; the file stays until the note it became is saved.
+    QCOMPARE(scan.TakeOrphans().size(), 0);
+    if (found) {
+        QCOMPARE(orphans[0].nNote, int16_t(42));
+        QVERIFY(orphans[0].bOrphan);
+        QVERIFY(orphans[0].bFileIsOurs);
+        QVERIFY(orphans[0].strRecord.isEmpty());
+        QCOMPARE(PlainText(orphans[0].rtf), QString("left behind"));
+        QVERIFY(QFile::exists(file));
+        QVERIFY(scan.RemoveOrphan(orphans[0]));
+        QVERIFY(!QFile::exists(file));
+    }
     // The direct call says the same, and a file kept for another is kept at every look.
-    QCOMPARE(scan.RemoveOrphanNoteFiles(scan.Scan(), CArrivalScan::kOrphanAge), 0);
-    QCOMPARE(!QFile::exists(file), removed);
+    QCOMPARE(scan.LookForOrphanNoteFiles(scan.Scan(), CArrivalScan::kOrphanAge), 0);
+    QCOMPARE(QFile::exists(file), !removed && !found);
 }
 
 void tst_ArrivalScan::readArrivalsInOneRead()

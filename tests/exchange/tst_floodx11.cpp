@@ -133,5 +133,5 @@ void TestFloodX11::stopsDuringAFloodLoseAndRepeatNothing()
           *std::max_element(stopMs.cbegin(), stopMs.cend()));
 }
 
-QTEST_MAIN(TestFloodX11)
+X_SCENARIO_MAIN(TestFloodX11)
 #include "tst_floodx11.moc"

@@ -1,7 +1,9 @@
 // Rounds of kills: BOB's `plumtak --send` processes send to ANNE while her program takes
 // the notes in, and senders and her program are killed (SIGKILL, now and then SIGTERM)
 // at random moments. At the end every note a sender reported as sent is among her notes
-// exactly once, with its text, and nothing is left over in the shared folder.
+// exactly once, with its text, and nothing is left over in the shared folder: the note
+// files of senders killed before their entry come in as notes of their own (titled by
+// their text's first line, without a sender), once each.
 
 #include "ExchangeWorld.h"
 #include "editor/NoteTextFile.h"
@@ -141,11 +143,26 @@ void TestKillRoundsX11::killedSendersAndRecipientLoseAndRepeatNothing()
     QVERIFY(reg.Open(anne.Env().RegistryPath()));
     QMap<QString, int> arrived;
     int withoutText = 0;
+    int withoutEntry = 0;
+    int canaries = 0;
     for (const QString& name : reg.ValueNames(RegKeys::Notes)) {
-        const QString title = anne.Record(name.toInt()).value(11);
-        ++arrived[title];
-        if (anne.Text(name.toInt()) != "Text " + title)
+        const QStringList record = anne.Record(name.toInt());
+        QString title = record.value(11);
+        const QString text = anne.Text(name.toInt());
+        // A note file without its entry: no sender, its text's first line as title.
+        if (record.value(12).trimmed().isEmpty()) {
+            if (text == "abandoned") {
+                ++canaries;
+                continue;
+            }
+            ++withoutEntry;
+            title = text.mid(5);
+            if (record.value(11) != text)
+                ++withoutText;
+        } else if (text != "Text " + title) {
             ++withoutText;
+        }
+        ++arrived[title];
     }
     int lost = 0;
     for (const QString& title : sent)
@@ -158,18 +175,20 @@ void TestKillRoundsX11::killedSendersAndRecipientLoseAndRepeatNothing()
     }
     const int orphaned = int(NoteFiles(world.Shared()).size());
     qInfo("%d rounds: %lld sends started, %d senders killed, %d recipient kills; %lld sent, "
-          "%lld arrived, %d lost, %d duplicated, %d without their text, %d orphaned "
-          "(%lld left before the last start)",
+          "%lld arrived (%d without their entry), %d lost, %d duplicated, %d without their "
+          "text, %d orphaned (%lld left before the last start)",
           kRounds, static_cast<long long>(attempted.size()), sendersKilled, recipientKills,
-          static_cast<long long>(sent.size()), static_cast<long long>(arrived.size()), lost,
-          duplicated, withoutText, orphaned, static_cast<long long>(leftBefore.size() - 1));
+          static_cast<long long>(sent.size()), static_cast<long long>(arrived.size()),
+          withoutEntry, lost, duplicated, withoutText, orphaned,
+          static_cast<long long>(leftBefore.size() - 1));
     QCOMPARE(lost, 0);
     QCOMPARE(duplicated, 0);
     QCOMPARE(strangers, 0);
     QCOMPARE(withoutText, 0);
     QCOMPARE(orphaned, 0);
+    QCOMPARE(canaries, 1);
     QVERIFY(ProfileFile::KeyList(world.File("ANNE.INI"), "Notes").isEmpty());
 }
 
-QTEST_MAIN(TestKillRoundsX11)
+X_SCENARIO_MAIN(TestKillRoundsX11)
 #include "tst_killroundsx11.moc"

@@ -6,6 +6,7 @@
 #include "note/NoteRecord.h"
 
 #include <QBuffer>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -53,6 +54,8 @@ private slots:
     void refusedRecipients_data();
     void refusedRecipients();
     void takenNumberIsNeverReplaced();
+    void placementPassesTakenNumbers_data();
+    void placementPassesTakenNumbers();
     void entryWithoutLineEnds();
 };
 
@@ -248,6 +251,66 @@ void tst_NoteSender::refusedRecipients()
     }
     // Nothing was written anywhere but in the shared folder.
     QCOMPARE(QDir(world.Root()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void tst_NoteSender::placementPassesTakenNumbers_data()
+{
+    QTest::addColumn<int>("recipients");
+    QTest::addColumn<int>("inTransit");
+    QTest::addColumn<bool>("placedMeanwhile");
+    QTest::addColumn<QList<int>>("numbers");
+    QTest::addColumn<int>("tries");
+
+    QList<int> twenty;
+    for (int i = 0; i < 20; ++i)
+        twenty.append(10 + i);
+    // Each new recipient's counter starts at the first number: the notes placed for the
+    // others before it are passed over without a try.
+    QTest::newRow("twenty new recipients") << 20 << 0 << false << twenty << 0;
+    QTest::newRow("notes in transit for others") << 1 << 40 << false << QList<int>{50} << 0;
+    // Another sender's file that came after the folder was read costs one try.
+    QTest::newRow("a number taken meanwhile") << 2 << 0 << true << QList<int>{10, 12} << 1;
+}
+
+void tst_NoteSender::placementPassesTakenNumbers()
+{
+    QFETCH(int, recipients);
+    QFETCH(int, inTransit);
+    QFETCH(bool, placedMeanwhile);
+    QFETCH(QList<int>, numbers);
+    QFETCH(int, tries);
+
+    CExchangeWorld world;
+    SWorldUser& anne = world.AddUser("ANNE", "Anne Martin");
+    for (int i = 0; i < inTransit; ++i)
+        QVERIFY(Put(world.File(QString("NOTE%1").arg(10 + i)), "somebody else's"));
+    QStringList to;
+    for (int i = 0; i < recipients; ++i)
+        to.append(QString("USER%1").arg(i));
+    if (placedMeanwhile) {
+        SetEntryWrittenHookForTests([&](const QString&, int16_t n, int round) {
+            if (round == 0 && n == 10)
+                Put(world.File("NOTE11"), "another sender's");
+        });
+    }
+    const auto unhook = qScopeGuard([] { SetEntryWrittenHookForTests({}); });
+
+    CNoteRecord record(anne.Settings(), kScreen, -1, OriginOwn);
+    const int before = SharedFiles::TakenNameTries();
+    const QList<SSendReport> reports = SendNote(record, RtfOf("x"), to, {});
+    QCOMPARE(SharedFiles::TakenNameTries() - before, tries);
+    QList<int> placed;
+    for (const SSendReport& report : reports) {
+        QCOMPARE(report.status, SendDone);
+        placed.append(report.nNote);
+        QCOMPARE(Destination(world.File(QString("NOTE%1").arg(report.nNote)), report.strRecipient)
+                     .split(',')
+                     .last(),
+                 report.strRecipient);
+    }
+    QCOMPARE(placed, numbers);
+    for (int i = 0; i < inTransit; ++i)
+        QCOMPARE(Content(world.File(QString("NOTE%1").arg(10 + i))), QByteArray("somebody else's"));
 }
 
 void tst_NoteSender::takenNumberIsNeverReplaced()

@@ -138,5 +138,5 @@ void TestPeerLockX11::recipientRunsThroughPeerLock()
     QCOMPARE(bob.Text(10), QString("Mine"));
 }
 
-QTEST_MAIN(TestPeerLockX11)
+X_SCENARIO_MAIN(TestPeerLockX11)
 #include "tst_peerlockx11.moc"

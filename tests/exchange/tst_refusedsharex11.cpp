@@ -30,8 +30,8 @@ void TestRefusedShareX11::chooseTheMountedFolder()
     CXDisplay display;
     REQUIRE_X_DISPLAY(display);
     // The keyboard goes back to the send dialog when the dialog it opened closes.
-    if (!display.StartWindowManager())
-        QSKIP("no window manager to give the keyboard back to the send dialog");
+    REQUIRE_WINDOW_MANAGER(display,
+                           "no window manager to give the keyboard back to the send dialog");
     CExchangeWorld world;
     CSshShare share(world.Root());
     const QString mount = world.Root() + "/machine1";
@@ -103,5 +103,5 @@ void TestRefusedShareX11::chooseTheMountedFolder()
     QVERIFY(anne.Stop());
 }
 
-QTEST_GUILESS_MAIN(TestRefusedShareX11)
+X_SCENARIO_GUILESS_MAIN(TestRefusedShareX11)
 #include "tst_refusedsharex11.moc"

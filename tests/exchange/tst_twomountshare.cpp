@@ -142,16 +142,23 @@ void tst_TwoMountShare::sendersOnTwoMounts()
     }
     QMap<QString, int> arrivals;
     int blank = 0;
+    int orphans = 0;
     for (const QByteArray& line : Content(world.Root() + "/arrived").split('\n')) {
         const QList<QByteArray> f = line.split('\t');
         if (f.size() != 4)
             continue;
         const QString author = QString::fromUtf8(f[1]);
-        const QString title = QString::fromUtf8(f[2]);
-        if (author.isEmpty() || title.trimmed().isEmpty())
+        QString title = QString::fromUtf8(f[2]);
+        // A note file whose entry was lost comes without its title: its text names it.
+        const QStringList text = QString::fromUtf8(f[3]).split(' ');
+        if (author == "-" && text.size() == 4 && text[0] == "text" && text[2] == "note") {
+            ++orphans;
+            title = text[1] + " N" + text[3];
+        } else if (author.isEmpty() || title.trimmed().isEmpty()) {
             ++blank;
-        else
-            ++arrivals[title];
+            continue;
+        }
+        ++arrivals[title];
     }
     int duplicated = 0;
     int reportedArrived = 0;
@@ -162,11 +169,11 @@ void tst_TwoMountShare::sendersOnTwoMounts()
         arrivals.contains(title) ? ++reportedArrived : ++reportedLost;
     const int entriesLeft = ProfileFile::KeyList(world.File("CARL.INI"), "Notes").size();
     const int filesLeft = QDir(world.Shared()).entryList({"NOTE*"}, QDir::Files).size();
-    qInfo("%d mount(s), %s: sent %d, reported %d, arrived %d (of the reported %d, lost %d), "
-          "duplicated %d, blank %d; left: %d entries, %d note files",
+    qInfo("%d mount(s), %s: sent %d, reported %d, arrived %d (of the reported %d, lost %d; "
+          "%d without their entry), duplicated %d, blank %d; left: %d entries, %d note files",
           mounts, acceptRisk ? "risk accepted" : "refused", sent, int(reported.size()),
-          int(arrivals.size()), reportedArrived, reportedLost, duplicated, blank, entriesLeft,
-          filesLeft);
+          int(arrivals.size()), reportedArrived, reportedLost, orphans, duplicated, blank,
+          entriesLeft, filesLeft);
 
     QMap<QString, int> messages;
     for (const QString& log : logs) {
@@ -197,16 +204,18 @@ void tst_TwoMountShare::sendersOnTwoMounts()
     QVERIFY(!reported.isEmpty());
     if (mounts == 1) {
         // The processes of one mount share its locks: every send reported done arrives,
-        // whole. (A rewrite of the exchange file through sshfs fails now and then, so a send
-        // can fail, with its message; and a note whose acknowledgement failed is taken in
-        // again: the recipient does not yet tell a second entry of one note file from a new
-        // note. Both are counted above.)
+        // whole, once. (A rewrite of the exchange file through sshfs fails now and then, so
+        // a send can fail, with its message.)
         QCOMPARE(reportedArrived, int(reported.size()));
+        QCOMPARE(duplicated, 0);
         QCOMPARE(blank, 0);
         QCOMPARE(entriesLeft + filesLeft, 0);
     }
-    // Across two mounts nothing excludes the writers of CARL.INI from each other: the
-    // counts above are what the read-back achieves there.
+    // Across two mounts nothing excludes the writers of CARL.INI from each other: an entry
+    // can be dropped, but its note file stays and comes in without it, so every send
+    // reported done arrives. No cut entry becomes a note.
+    QCOMPARE(reportedLost, 0);
+    QCOMPARE(blank, 0);
 }
 
 void tst_TwoMountShare::readBackThroughTheMount_data()

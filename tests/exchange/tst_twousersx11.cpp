@@ -93,8 +93,7 @@ void TestTwoUsersX11::notesGoAcrossAndNotificationsComeBack()
     CXDisplay display;
     REQUIRE_X_DISPLAY(display);
     // New dialogs and boxes take the keyboard from the window manager, as on a desktop.
-    if (!display.StartWindowManager())
-        QSKIP("no window manager to give new dialogs the keyboard");
+    REQUIRE_WINDOW_MANAGER(display, "no window manager to give new dialogs the keyboard");
     QTemporaryDir shared;
     QVERIFY(shared.isValid());
 
@@ -217,5 +216,5 @@ void TestTwoUsersX11::notesGoAcrossAndNotificationsComeBack()
     QCOMPARE(bob.Text(ids["Locked"]), QString("For Bob only"));
 }
 
-QTEST_GUILESS_MAIN(TestTwoUsersX11)
+X_SCENARIO_GUILESS_MAIN(TestTwoUsersX11)
 #include "tst_twousersx11.moc"

@@ -267,11 +267,11 @@ QString CutText(QWidget* w, const QString& text)
             return QStringLiteral("button %1 px wide for %2 px of text")
                 .arg(button->width())
                 .arg(needed);
-    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-        if (button->sizeHint().width() < needed || button->width() < button->sizeHint().width())
+    } else if (auto* abstractButton = qobject_cast<QAbstractButton*>(w)) {
+        if (abstractButton->sizeHint().width() < needed || abstractButton->width() < abstractButton->sizeHint().width())
             return QStringLiteral("button %1 px wide, %2 px asked for %3 px of text")
-                .arg(button->width())
-                .arg(button->sizeHint().width())
+                .arg(abstractButton->width())
+                .arg(abstractButton->sizeHint().width())
                 .arg(needed);
     } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
         if (box->width() < needed || box->width() < box->minimumSizeHint().width())
@@ -736,7 +736,8 @@ void TestTranslations::formatMenuInTheLanguage()
                 sourceOf.insert(m.translation, m.source);
             }
     QStringList sources;
-    for (QAction* action : CFormatMenu::Instance().Menu()->actions())
+    const CFormatMenu menu;
+    for (QAction* action : menu.Menu()->actions())
         if (!action->isSeparator()) {
             QVERIFY2(sourceOf.contains(action->text()), qPrintable(action->text()));
             sources << sourceOf.value(action->text());

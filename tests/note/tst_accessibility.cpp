@@ -286,7 +286,7 @@ void TestAccessibility::noteTree()
                                               "Call the plumber"));
     QVERIFY(world.Ready());
     CWndNote* note = world.m_pNote;
-    note->m_bStroked = stroked;
+    note->Record().m_bStroked = stroked;
     if (extra == "notify")
         note->ShowNotifyButton();
     else if (extra == "continue")
@@ -363,8 +363,6 @@ void TestAccessibility::buttonActions()
     QVERIFY(world.Ready());
     CNoteTestKit& kit = world.m_kit;
     const QPointer<CWndNote> note = world.m_pNote;
-    QList<bool> listShown;
-    kit.m_pMain->m_fnShowNotifyList = [&](bool shown) { listShown << shown; };
     if (boxAnswer)
         kit.m_answerer.AnswerNextBox(boxAnswer);
 
@@ -384,7 +382,8 @@ void TestAccessibility::buttonActions()
     }
     QVERIFY(note);
     QCOMPARE(kit.m_pMain->m_bNotifyOn, expected == "list" ? 1 : 0);
-    QCOMPARE(listShown, expected == "list" ? QList<bool>{true} : QList<bool>{});
+    const bool listShown = kit.m_pMain->m_pDlgNotify && kit.m_pMain->m_pDlgNotify->isVisible();
+    QCOMPARE(listShown, expected == "list");
     for (int s = 0; s < CCaptionHitTest::SLOT_COUNT; ++s)
         QCOMPARE(note->SlotImage(s), QString()); // every button back at rest
     // Followed to the record the note saves as it closes.
@@ -473,8 +472,8 @@ void TestAccessibility::buttonsOpenTheirDialogs()
     QVERIFY2(report.faults.isEmpty(), qPrintable(report.faults.join('\n')));
     QVERIFY(!report.elements.isEmpty());
     QVERIFY(note);
-    QCOMPARE(note->m_bConfidential, state & kLocked ? 1 : 0);
-    QCOMPARE(note->m_strResume, QString("Buy milk"));
+    QCOMPARE(note->Record().m_bConfidential, state & kLocked ? 1 : 0);
+    QCOMPARE(note->Record().m_strResume, QString("Buy milk"));
 }
 
 void TestAccessibility::actionsAnswerBeforeTheyPress()
@@ -543,7 +542,7 @@ void TestAccessibility::pressesThatOnlyRepaint()
     QVERIFY(world.Ready());
     CWndNote* note = world.m_pNote;
     if (why == "temporary")
-        note->m_nDisplaySeconds = 10;
+        note->Record().m_nDisplaySeconds = 10;
     else
         note->ShowNotifyButton();
 
@@ -553,8 +552,8 @@ void TestAccessibility::pressesThatOnlyRepaint()
         QVERIFY(Act(button, Press()));
     }
     QVERIFY(Act(CaptionButton(note, 5), CWndNoteAccessible::StopAction()));
-    QCOMPARE(note->m_bReduced, 0);
-    QCOMPARE(note->m_bStroked, 0);
+    QCOMPARE(note->Record().m_bReduced, 0);
+    QCOMPARE(note->Record().m_bStroked, 0);
     QCOMPARE(world.m_kit.m_answerer.m_boxes.size(), 0);
     QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(world.m_kit.m_pMain->m_aNotes.contains(note));
@@ -568,15 +567,15 @@ void TestAccessibility::helpModeOpensTheButtonsTopic()
     CWndNote* note = world.m_pNote;
     note->setFocus();
     QTest::keyClick(note, Qt::Key_F1, Qt::ShiftModifier);
-    QCOMPARE(note->m_bHelpMode, 1);
+    QCOMPARE(note->Record().m_bHelpMode, 1);
 
     QVERIFY(Act(CaptionButton(note, CCaptionHitTest::SLOT_STROKE), Press()));
     QCOMPARE(world.m_kit.m_answerer.m_helpContexts, QList<int>{20});
-    QCOMPARE(note->m_bStroked, 0);
-    QCOMPARE(note->m_bHelpMode, 0);
+    QCOMPARE(note->Record().m_bStroked, 0);
+    QCOMPARE(note->Record().m_bHelpMode, 0);
     // Once out of help mode, the press acts.
     QVERIFY(Act(CaptionButton(note, CCaptionHitTest::SLOT_STROKE), Press()));
-    QCOMPARE(note->m_bStroked, 1);
+    QCOMPARE(note->Record().m_bStroked, 1);
 }
 
 void TestAccessibility::childAtFindsTheButtonUnderAPoint()

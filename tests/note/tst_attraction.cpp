@@ -1,8 +1,9 @@
 #include "note/Attraction.h"
 #include "note/DragLimits.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "platform/Registry.h"
+#include "tests/support/TestSettings.h"
 
 #include <QtTest>
 
@@ -41,16 +42,6 @@ private slots:
 namespace {
 
 const QRect kScreen(0, 0, 800, 600);
-
-class CTestSettings : public CSettings
-{
-public:
-    using CSettings::CSettings;
-
-protected:
-    bool RunFirstRunDialog(SFirstRunData&) override { return false; }
-    int ShowMessage(const QString&, unsigned) override { return 0; }
-};
 
 // Ten pixels per character and 13 high: a title of n characters gives a reduced note
 // 10 n + 34 wide and 19 high.

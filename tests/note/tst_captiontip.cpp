@@ -55,7 +55,7 @@ void TestCaptionTip::wholeTitle()
     CWndNote* note = NoteById(*kit.m_pMain, 10);
     QVERIFY(note);
     QVERIFY(QTest::qWaitForWindowExposed(note));
-    QCOMPARE(note->m_bReduced != 0, state == 1);
+    QCOMPARE(note->Record().m_bReduced != 0, state == 1);
     QToolTip::hideText();
 
     // The pointer comes to rest on the point; the window system asks for the tool tip there.

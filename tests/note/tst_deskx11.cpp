@@ -208,8 +208,7 @@ void TestDeskX11::keysInTheText()
     CXDisplay display;
     REQUIRE_X_DISPLAY(display);
     CX11Program program(display, PLUMTAK_BINARY);
-    if (!display.StartWindowManager())
-        QSKIP("openbox is needed to close the help window as a user does");
+    REQUIRE_WINDOW_MANAGER(display, "openbox is needed to close the help window as a user does");
     program.StoreNormal(10, CX11Program::GridPlace(0), "Keys");
     QVERIFY(program.Start(1));
     QVERIFY(display.WaitForNoWindow(kMessageBox));
@@ -321,5 +320,5 @@ void TestDeskX11::secondStartReturnsAtOnce()
     QCOMPARE(program.Record(11).value(11), QString("Late title"));
 }
 
-QTEST_MAIN(TestDeskX11)
+X_SCENARIO_MAIN(TestDeskX11)
 #include "tst_deskx11.moc"

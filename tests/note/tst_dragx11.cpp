@@ -131,5 +131,5 @@ void TestDragX11::noteStaysOnTheDesktop()
     QCOMPARE(program.Record(10).mid(0, 4), (QStringList{"0", "0", "230", "150"}));
 }
 
-QTEST_GUILESS_MAIN(TestDragX11)
+X_SCENARIO_GUILESS_MAIN(TestDragX11)
 #include "tst_dragx11.moc"

@@ -4,6 +4,7 @@
 #include "note/WndNote.h"
 #include "platform/Clock.h"
 #include "platform/Registry.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/NoteInput.h"
 #include "tests/support/NoteTestKit.h"
 
@@ -38,16 +39,6 @@ namespace {
 using namespace NoteInput;
 
 const char kRecord[] = "10,10,240,160,10,10,0,0,1,255, ,Ten,you !,-1,0,-1";
-
-QString TextOf(const QString& path)
-{
-    QFile file(path);
-    QTextDocument doc;
-    if (!file.open(QIODevice::ReadOnly) ||
-        !NoteTextFile::Load(file, "ANNE", NoteTextFile::NoteStorage, &doc))
-        return QStringLiteral("<unreadable>");
-    return doc.toPlainText();
-}
 
 /** The file's identity: each save replaces the file, so a new one means a new save. */
 QString Stamp(const QString& path)
@@ -114,7 +105,7 @@ void TestIdleSave::typingSavedAfterPause()
     QVERIFY(note->IsIdleSavePending());
 
     // The note keeps the activation all along, and its text reaches the file.
-    QTRY_COMPARE_WITH_TIMEOUT(TextOf(path), "Shopping:" + typed, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(NoteTextOf(path), "Shopping:" + typed, 5000);
     QCOMPARE(QApplication::activeWindow(), note);
     QVERIFY(!note->IsIdleSavePending());
     const QString saved = Stamp(path);
@@ -125,7 +116,7 @@ void TestIdleSave::typingSavedAfterPause()
     QCoreApplication::processEvents();
     QCOMPARE(Stamp(path), saved);
     QTest::keyClick(note->windowHandle(), '!');
-    QTRY_COMPARE_WITH_TIMEOUT(TextOf(path), "Shopping:" + typed + "!", 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(NoteTextOf(path), "Shopping:" + typed + "!", 5000);
 }
 
 void TestIdleSave::typingThatNeverPausesIsSaved()
@@ -161,7 +152,7 @@ void TestIdleSave::typingThatNeverPausesIsSaved()
     QTest::keyClick(note->windowHandle(), 'z');
     QCOMPARE(note->IdleSaveDelay(), 0);
     const QString expected = "Minutes:" + QString(typed, 'x') + "yz";
-    QTRY_COMPARE(TextOf(path), expected);
+    QTRY_COMPARE(NoteTextOf(path), expected);
     // The next change starts a new wait with the whole pause.
     QTest::keyClick(note->windowHandle(), '.');
     QCOMPARE(note->IdleSaveDelay(), int(CWndNote::IDLE_SAVE_PAUSE_MS));
@@ -185,7 +176,8 @@ void TestIdleSave::welcomeNoteSavedAfterPause()
     for (const char c : QByteArray("Read me! "))
         QTest::keyClick(note->windowHandle(), c);
     QVERIFY(note->IsIdleSavePending());
-    QTRY_VERIFY_WITH_TIMEOUT(TextOf(kit.m_env.NoteDir() + "/NOTE5").startsWith("Read me! "), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(NoteTextOf(kit.m_env.NoteDir() + "/NOTE5").startsWith("Read me! "),
+                             5000);
     QCOMPARE(QApplication::activeWindow(), note);
 }
 
@@ -215,7 +207,7 @@ void TestIdleSave::closingNoteEndsTheWait()
     QVERIFY(note->IsIdleSavePending());
     QPointer<CWndNote> watched(note);
     kit.m_pMain->OnClose();
-    QCOMPARE(TextOf(path), QString("Closing."));
+    QCOMPARE(NoteTextOf(path), QString("Closing."));
     const QString closed = Stamp(path);
     QTRY_VERIFY(!watched);
     QCoreApplication::processEvents();

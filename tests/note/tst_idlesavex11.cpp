@@ -1,12 +1,11 @@
 #include "note/WndNote.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/support/X11Program.h"
 #include "tests/support/XDisplay.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
-#include <QThread>
 
 #include <csignal>
 
@@ -71,22 +70,21 @@ long long CpuTicksAsleep(qint64 pid, bool* asleep)
  */
 bool WaitUntilQuiet(const QList<qint64>& pids)
 {
-    QElapsedTimer t;
-    t.start();
     QList<long long> last(pids.size(), -2);
     int still = 0;
-    while (t.elapsed() < 10000 && still < 4) {
-        QThread::msleep(25);
-        bool quiet = true;
-        for (qsizetype i = 0; i < pids.size(); ++i) {
-            bool asleep = false;
-            const long long now = CpuTicksAsleep(pids[i], &asleep);
-            quiet = quiet && asleep && now >= 0 && now == last[i];
-            last[i] = now;
-        }
-        still = quiet ? still + 1 : 0;
-    }
-    return still >= 4;
+    return WaitUntil(
+        [&] {
+            bool quiet = true;
+            for (qsizetype i = 0; i < pids.size(); ++i) {
+                bool asleep = false;
+                const long long now = CpuTicksAsleep(pids[i], &asleep);
+                quiet = quiet && asleep && now >= 0 && now == last[i];
+                last[i] = now;
+            }
+            still = quiet ? still + 1 : 0;
+            return still >= 4;
+        },
+        10000);
 }
 
 } // namespace
@@ -134,5 +132,5 @@ void TestIdleSaveX11::typedTextSurvivesLostDisplay()
              qPrintable(program.ErrorOutput()));
 }
 
-QTEST_GUILESS_MAIN(TestIdleSaveX11)
+X_SCENARIO_GUILESS_MAIN(TestIdleSaveX11)
 #include "tst_idlesavex11.moc"

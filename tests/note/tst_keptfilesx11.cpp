@@ -1,3 +1,4 @@
+#include "tests/support/FileBytes.h"
 #include "tests/support/X11Program.h"
 #include "tests/support/XDisplay.h"
 
@@ -24,19 +25,6 @@ namespace {
 
 const char* const kMessageBox = "^Plumtak$";
 const QRect kFirst(40, 60, 230, 150);
-
-QByteArray Content(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool Put(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size();
-}
 
 /**
  * Answers every message box the start shows, waiting for the first one when one is
@@ -88,7 +76,7 @@ void TestKeptFilesX11::unreadableFileKept()
     const QString path = program.Env().NoteDir() + "/NOTE10";
     QVERIFY(QDir().mkpath(program.Env().NoteDir()));
     QVERIFY(program.StoreText(10, QStringLiteral("a text long enough to be cut in the middle")));
-    const QByteArray sound = Content(path);
+    const QByteArray sound = FileBytes(path);
     QByteArray original;
     if (kind == "noise") {
         original = QByteArray("\x7f\x01\x02 not a note at all \xff\xfe", 24).repeated(40);
@@ -99,7 +87,7 @@ void TestKeptFilesX11::unreadableFileKept()
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     }
     if (!original.isNull())
-        QVERIFY(Put(path, original));
+        QVERIFY(PutFile(path, original));
     if (kind == "writeonly")
         QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
     if (ordinaryUser && !AsOrdinaryUser(program))
@@ -114,7 +102,7 @@ void TestKeptFilesX11::unreadableFileKept()
             struct stat st{};
             QVERIFY(::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
         } else {
-            QCOMPARE(Content(path + ".damaged"), original);
+            QCOMPARE(FileBytes(path + ".damaged"), original);
         }
     };
     checkKept();
@@ -129,5 +117,5 @@ void TestKeptFilesX11::unreadableFileKept()
     checkKept();
 }
 
-QTEST_MAIN(TestKeptFilesX11)
+X_SCENARIO_MAIN(TestKeptFilesX11)
 #include "tst_keptfilesx11.moc"

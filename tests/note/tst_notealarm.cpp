@@ -10,6 +10,7 @@
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/NoteInput.h"
 #include "tests/support/NoteTestKit.h"
+#include "tests/support/RecordText.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -42,11 +43,12 @@ int64_t Present()
 QString Record(int alarmBits, int64_t alarmSeconds, int state = kNormal,
                const QString& title = QStringLiteral("Ring"))
 {
-    return QStringLiteral("100,100,400,300,100,100,0,%1,1,255, ,%2,you !,-1,%3,%4")
-        .arg(state)
-        .arg(title)
-        .arg(alarmBits)
-        .arg(alarmSeconds);
+    return CRecordText()
+        .State(state)
+        .Background(1, 255)
+        .Title(title)
+        .Alarm(alarmBits, alarmSeconds)
+        .Text();
 }
 
 QStringList Fields(const QString& record)
@@ -58,7 +60,7 @@ QStringList Fields(const QString& record)
 int64_t AlarmSeconds(const CWndNote* note)
 {
     int64_t seconds = -1;
-    if (!note->m_dtAlarm.GetSeconds(&seconds))
+    if (!note->Record().m_dtAlarm.GetSeconds(&seconds))
         return -1;
     return seconds;
 }
@@ -155,7 +157,7 @@ void TestNoteAlarm::checkArmsTheLastMinute()
     // Creation checked the alarm already; the minute's broadcast checks it again.
     kit.m_pMain->OnLookForAlarmTick();
     QCOMPARE(note->TimerInterval(CWndNote::TIMER_ALARM), armedMs);
-    QCOMPARE(note->m_bAlarmArmed, armedMs >= 0 ? 1 : 0);
+    QCOMPARE(note->Record().m_bAlarmArmed, armedMs >= 0 ? 1 : 0);
     QCOMPARE(note->IsTimerActive(CWndNote::TIMER_BLINK), armedMs >= 0);
     QVERIFY(kit.m_answerer.m_sounds.isEmpty());
     if (armedMs < 0) {
@@ -169,19 +171,19 @@ void TestNoteAlarm::checkArmsTheLastMinute()
     QCOMPARE(note->TimerInterval(CWndNote::TIMER_BLINK), 2000);
 
     // The button blinks between its two images.
-    const int phase = note->m_nBlinkPhase;
+    const int phase = note->Record().m_nBlinkPhase;
     QVERIFY(Tick(note, CWndNote::TIMER_BLINK));
-    QCOMPARE(note->m_nBlinkPhase, 1 - phase);
+    QCOMPARE(note->Record().m_nBlinkPhase, 1 - phase);
     QVERIFY(Tick(note, CWndNote::TIMER_BLINK));
-    QCOMPARE(note->m_nBlinkPhase, phase);
+    QCOMPARE(note->Record().m_nBlinkPhase, phase);
 
     // The moment comes: it rings, and without repetition the alarm is off.
     m_clock.SetSeconds(Present() + away);
     QVERIFY(Tick(note, CWndNote::TIMER_ALARM));
-    QCOMPARE(note->m_bAlarmArmed, 0);
+    QCOMPARE(note->Record().m_bAlarmArmed, 0);
     QVERIFY(!note->IsTimerActive(CWndNote::TIMER_ALARM));
     QVERIFY(!note->IsTimerActive(CWndNote::TIMER_BLINK));
-    QCOMPARE(note->m_bAlarmOn, 0);
+    QCOMPARE(note->Record().m_bAlarmOn, 0);
     QCOMPARE(kit.m_answerer.m_sounds.size(), 1);
     QCOMPARE(kit.m_answerer.m_sounds[0].nKind, SSoundCall::Beep);
     QCOMPARE(kit.m_answerer.m_sounds[0].nTimes, 5);
@@ -202,14 +204,14 @@ void TestNoteAlarm::tickBeforeTheMomentWaitsForIt()
     m_clock.SetSeconds(Present() + 29);
     QVERIFY(Tick(note, CWndNote::TIMER_ALARM));
     QVERIFY(kit.m_answerer.m_sounds.isEmpty());
-    QCOMPARE(note->m_bAlarmOn, 1);
-    QCOMPARE(note->m_bAlarmArmed, 1);
+    QCOMPARE(note->Record().m_bAlarmOn, 1);
+    QCOMPARE(note->Record().m_bAlarmArmed, 1);
     QCOMPARE(note->TimerInterval(CWndNote::TIMER_ALARM), 1000);
 
     m_clock.SetSeconds(Present() + 30);
     QVERIFY(Tick(note, CWndNote::TIMER_ALARM));
     QCOMPARE(kit.m_answerer.m_sounds.size(), 1);
-    QCOMPARE(note->m_bAlarmOn, 0);
+    QCOMPARE(note->Record().m_bAlarmOn, 0);
 }
 
 void TestNoteAlarm::pastAlarmRingsAtCreation_data()
@@ -240,7 +242,7 @@ void TestNoteAlarm::pastAlarmRingsAtCreation()
     CWndNote* note = NoteById(*kit.m_pMain, 10);
     QVERIFY(note);
 
-    QCOMPARE(note->m_bAlarmOn, 0);
+    QCOMPARE(note->Record().m_bAlarmOn, 0);
     QVERIFY(!note->IsTimerActive(CWndNote::TIMER_BLINK));
     // To the front in every case, silent or not.
     QVERIFY(note->IsTimerActive(CWndNote::TIMER_TO_FRONT));
@@ -274,7 +276,8 @@ protected:
     bool eventFilter(QObject* object, QEvent* event) override
     {
         auto* note = qobject_cast<CWndNote*>(object);
-        if (!m_bPainted && event->type() == QEvent::Paint && note && note->m_nId == m_nId) {
+        if (!m_bPainted && event->type() == QEvent::Paint && note &&
+            note->Record().m_nId == m_nId) {
             m_bPainted = true;
             m_bNextExisted = NoteById(m_main, m_nNextId) != nullptr;
             m_nCreatingNotes = m_main.m_bCreatingNotes;
@@ -319,9 +322,9 @@ void TestNoteAlarm::repeatCountsFromTheRing()
     kit.StartUpTick();
     CWndNote* note = NoteById(*kit.m_pMain, 10);
     QVERIFY(note);
-    QCOMPARE(note->m_bAlarmOn, 1);
+    QCOMPARE(note->Record().m_bAlarmOn, 1);
     QCOMPARE(AlarmSeconds(note), Present() + 300);
-    QCOMPARE(note->m_bRepeatBlink, 1);
+    QCOMPARE(note->Record().m_bRepeatBlink, 1);
     QCOMPARE(note->TimerInterval(CWndNote::TIMER_BLINK), 2000);
     QVERIFY(!note->IsTimerActive(CWndNote::TIMER_ALARM));
 
@@ -333,7 +336,7 @@ void TestNoteAlarm::repeatCountsFromTheRing()
     m_clock.SetSeconds(Present() + 303);
     QVERIFY(Tick(note, CWndNote::TIMER_ALARM));
     QCOMPARE(AlarmSeconds(note), Present() + 603);
-    QCOMPARE(note->m_bAlarmOn, 1);
+    QCOMPARE(note->Record().m_bAlarmOn, 1);
     // It blinks on between the rings.
     QVERIFY(note->IsTimerActive(CWndNote::TIMER_BLINK));
     QCOMPARE(kit.m_answerer.m_sounds.size(), 2);
@@ -363,7 +366,7 @@ void TestNoteAlarm::reducedNoteEnlargesWhenItRings()
     kit.StartUpTick();
     CWndNote* note = NoteById(*kit.m_pMain, 10);
     QVERIFY(note);
-    QCOMPARE(note->m_bReduced, 1);
+    QCOMPARE(note->Record().m_bReduced, 1);
     QCOMPARE(note->TimerInterval(CWndNote::TIMER_ALARM), 20000);
 
     bool asked = false;
@@ -379,9 +382,9 @@ void TestNoteAlarm::reducedNoteEnlargesWhenItRings()
     m_clock.SetSeconds(Present() + 20);
     QVERIFY(Tick(note, CWndNote::TIMER_ALARM));
     QCOMPARE(asked, (state & kLocked) != 0);
-    QCOMPARE(note->m_bReduced, enlarged ? 0 : 1);
+    QCOMPARE(note->Record().m_bReduced, enlarged ? 0 : 1);
     if (enlarged) {
-        QCOMPARE(note->geometry(), note->m_rcNormal.ToQRect());
+        QCOMPARE(note->geometry(), note->Record().m_rcNormal.ToQRect());
         QVERIFY(note->m_pTextChild && note->m_pTextChild->isVisible());
     }
     // It rang in every case.
@@ -413,7 +416,7 @@ void TestNoteAlarm::alarmSetThroughTheButton()
     QCOMPARE(pressedImage, QString("ALARM_ON"));
     QCOMPARE(shownDate, QString("15/06/2025"));
     QCOMPARE(shownTime, QString("10:00:00"));
-    QCOMPARE(note->m_bAlarmOn, 1);
+    QCOMPARE(note->Record().m_bAlarmOn, 1);
     QCOMPARE(AlarmSeconds(note), Present() + 45);
     // Checked at once: within the minute, so armed.
     QCOMPARE(note->TimerInterval(CWndNote::TIMER_ALARM), 45000);
@@ -475,7 +478,7 @@ void TestNoteAlarm::cancelAfterARingStopsTheBlinking()
     CWndNote* note = NoteById(*kit.m_pMain, 10);
     QVERIFY(note);
     // It rang and blinks until the next ring, a minute later, armed at once.
-    QCOMPARE(note->m_bRepeatBlink, 1);
+    QCOMPARE(note->Record().m_bRepeatBlink, 1);
     QVERIFY(note->IsTimerActive(CWndNote::TIMER_BLINK));
     QCOMPARE(note->TimerInterval(CWndNote::TIMER_ALARM), 60000);
 
@@ -484,8 +487,8 @@ void TestNoteAlarm::cancelAfterARingStopsTheBlinking()
     QVERIFY(cancel->m_bSeen);
     QVERIFY(!note->IsTimerActive(CWndNote::TIMER_BLINK));
     QVERIFY(!note->IsTimerActive(CWndNote::TIMER_ALARM));
-    QCOMPARE(note->m_bRepeatBlink, 1);
-    QCOMPARE(note->m_bAlarmOn, 1);
+    QCOMPARE(note->Record().m_bRepeatBlink, 1);
+    QCOMPARE(note->Record().m_bAlarmOn, 1);
 
     // The next checks arm and ring the alarm, but the button no longer blinks.
     m_clock.SetSeconds(Present() + 30);
@@ -502,7 +505,7 @@ void TestNoteAlarm::cancelAfterARingStopsTheBlinking()
     auto ok = CModalAnswer::Next<CDlgAlarm>([](CDlgAlarm* d) { UserClick(Button(d, "1")); });
     Click(note, kAlarmButton);
     QVERIFY(ok->m_bSeen);
-    QCOMPARE(note->m_bRepeatBlink, 0);
+    QCOMPARE(note->Record().m_bRepeatBlink, 0);
     QVERIFY(note->IsTimerActive(CWndNote::TIMER_BLINK));
     QVERIFY(note->IsTimerActive(CWndNote::TIMER_ALARM));
 }
@@ -560,9 +563,9 @@ void TestNoteAlarm::secondNotesAlarmButtonRefused()
     QCOMPARE(openMeanwhile, 1);
     // The open one went on and gave the flag back; the other note kept its alarm.
     QCOMPARE(CDlgAlarm::s_bOpen, 0);
-    QCOMPARE(one->m_bAlarmOn, 1);
+    QCOMPARE(one->Record().m_bAlarmOn, 1);
     QCOMPARE(AlarmSeconds(one), Present() + 3600);
-    QCOMPARE(two->m_bAlarmOn, 1);
+    QCOMPARE(two->Record().m_bAlarmOn, 1);
     QCOMPARE(AlarmSeconds(two), Present() + 3600);
 }
 
@@ -576,7 +579,7 @@ void TestNoteAlarm::closingStopsTheTimers()
     QVERIFY(note);
     QVERIFY(note->IsTimerActive(CWndNote::TIMER_ALARM));
     note->CleanUp();
-    QCOMPARE(note->m_bAlarmArmed, 0);
+    QCOMPARE(note->Record().m_bAlarmArmed, 0);
     QVERIFY(!note->IsTimerActive(CWndNote::TIMER_ALARM));
     QVERIFY(!note->IsTimerActive(CWndNote::TIMER_BLINK));
 }
@@ -600,7 +603,7 @@ void TestNoteAlarm::endOfSessionHoldsTheClose()
     QPointer<CWndNote> plain = NoteById(main, 10);
     QPointer<CWndNote> ringing = NoteById(main, 11);
     QVERIFY(plain && ringing);
-    plain->m_strResume = "Plain saved";
+    plain->Record().m_strResume = "Plain saved";
     const int height = ringing->height();
 
     // While the close waits: the note rings, retitled, with its button below the text.
@@ -622,13 +625,14 @@ void TestNoteAlarm::endOfSessionHoldsTheClose()
         QTimer::singleShot(0, this, press);
         main.OnCommitData([] { return true; });
         QVERIFY(held);
-        QTRY_VERIFY(!ringing || ringing->m_bClosed);
+        QTRY_VERIFY(!ringing || ringing->Record().m_bClosed);
         QVERIFY(!main.IsClosed()); // a commit is no logout
     } else {
         // The stop command: a right press on a close button, and OK to "Stop Plumtak ?".
         Click(plain, kCloseButton, Qt::RightButton);
         QVERIFY(kit.m_answerer.BoxTexts().contains(LoadString(IDS_STOP_PLUMTAK)));
-        QVERIFY(!plain || plain->m_bClosed); // closed before the ringing note held the close
+        QVERIFY(!plain ||
+                plain->Record().m_bClosed); // closed before the ringing note held the close
         press();
         QTRY_VERIFY(main.IsClosed());
     }

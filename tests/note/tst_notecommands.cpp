@@ -3,6 +3,7 @@
 #include "dialogs/DlgBgChoice.h"
 #include "dialogs/DlgConfig.h"
 #include "dialogs/DlgInfos.h"
+#include "dialogs/DlgNotify.h"
 #include "dialogs/DlgResume.h"
 #include "dialogs/GetConfidentialCode.h"
 #include "editor/FormatMenu.h"
@@ -19,6 +20,7 @@
 #include "tests/support/NoteInput.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/NoteTestKit.h"
+#include "tests/support/RecordText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -105,17 +107,13 @@ constexpr uint32_t kOwnColor = 0x00112233;
 QString Record(const QRect& normal, const QPoint& reduced, int state, const QString& title,
                int bgKind = 1, uint32_t color = kOwnColor)
 {
-    return QStringLiteral("%1,%2,%3,%4,%5,%6,0,%7,%8,%9, ,%10,you !,-1,0,-1")
-        .arg(normal.left())
-        .arg(normal.top())
-        .arg(normal.left() + normal.width())
-        .arg(normal.top() + normal.height())
-        .arg(reduced.x())
-        .arg(reduced.y())
-        .arg(state)
-        .arg(bgKind)
-        .arg(color)
-        .arg(title);
+    return CRecordText()
+        .Normal(normal)
+        .Reduced(reduced)
+        .State(state)
+        .Background(bgKind, color)
+        .Title(title)
+        .Text();
 }
 
 constexpr int kNormal = 0;
@@ -375,32 +373,33 @@ void TestNoteCommands::presses()
     CWndNote* note = NoteById(*kit.m_pMain, 10);
     QVERIFY(note);
     if (state == "temporary")
-        note->m_nDisplaySeconds = 10;
+        note->Record().m_nDisplaySeconds = 10;
     else if (state == "bottom button")
         note->ShowNotifyButton();
-    QList<bool> listShown;
-    kit.m_pMain->m_fnShowNotifyList = [&](bool shown) { listShown << shown; };
+    // The notification list, hidden at the start, shows when the command turns it on.
+    QVERIFY(kit.m_pMain->m_pDlgNotify);
+    QVERIFY(!kit.m_pMain->m_pDlgNotify->isVisible());
     if (helpMode) {
         note->setFocus();
         QTest::keyClick(note, Qt::Key_F1, Qt::ShiftModifier);
-        QCOMPARE(note->m_bHelpMode, 1);
+        QCOMPARE(note->Record().m_bHelpMode, 1);
     }
     const QRect before = note->geometry();
 
     Click(note, client, right ? Qt::RightButton : Qt::LeftButton);
 
-    QCOMPARE(note->m_bStroked, stroked);
-    QCOMPARE(note->m_bReduced, reduced);
+    QCOMPARE(note->Record().m_bStroked, stroked);
+    QCOMPARE(note->Record().m_bReduced, reduced);
     QCOMPARE(kit.m_pMain->m_bNotifyOn, notifyOn);
-    QCOMPARE(listShown, notifyOn ? QList<bool>{true} : QList<bool>{});
+    QCOMPARE(kit.m_pMain->m_pDlgNotify->isVisible(), notifyOn != 0);
     QCOMPARE(kit.m_answerer.m_helpContexts, help);
-    QCOMPARE(note->m_bHelpMode, 0);
+    QCOMPARE(note->Record().m_bHelpMode, 0);
     QCOMPARE(kit.m_answerer.m_boxes.size(), 0);
-    QCOMPARE(note->m_bConfidential, state == "locked" ? 1 : 0);
+    QCOMPARE(note->Record().m_bConfidential, state == "locked" ? 1 : 0);
     QVERIFY(!QApplication::activeModalWidget());
     for (int slot = 0; slot < CCaptionHitTest::SLOT_COUNT; ++slot)
         QCOMPARE(note->SlotImage(slot), QString());
-    if (note->m_bReduced == (stateField == kReduced))
+    if (note->Record().m_bReduced == (stateField == kReduced))
         QCOMPARE(note->geometry(), before);
 }
 
@@ -415,15 +414,15 @@ void TestNoteCommands::helpModeLastsOnePress()
     note->setFocus();
     QTest::keyClick(note, Qt::Key_F1, Qt::ShiftModifier);
     Click(note, SlotPoint(3));
-    QCOMPARE(note->m_bStroked, 0);
+    QCOMPARE(note->Record().m_bStroked, 0);
     QCOMPARE(kit.m_answerer.m_helpContexts, QList<int>{20});
     // The next press acts: twice on, then off.
     m_clock.AdvanceMs(1000);
     Click(note, SlotPoint(3));
-    QCOMPARE(note->m_bStroked, 1);
+    QCOMPARE(note->Record().m_bStroked, 1);
     m_clock.AdvanceMs(1000);
     Click(note, SlotPoint(3));
-    QCOMPARE(note->m_bStroked, 0);
+    QCOMPARE(note->Record().m_bStroked, 0);
     QCOMPARE(kit.m_answerer.m_helpContexts, QList<int>{20});
 }
 
@@ -484,13 +483,13 @@ void TestNoteCommands::keysFromTheText()
         else
             QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
     }
-    QCOMPARE(note->m_bHelpMode, keys == "Shift+F1" ? 1 : 0);
+    QCOMPARE(note->Record().m_bHelpMode, keys == "Shift+F1" ? 1 : 0);
     if (slot >= 0)
         Click(note, SlotPoint(slot));
 
     QCOMPARE(kit.m_answerer.m_helpContexts, help);
-    QCOMPARE(note->m_bHelpMode, 0);
-    QCOMPARE(note->m_bStroked, stroked);
+    QCOMPARE(note->Record().m_bHelpMode, 0);
+    QCOMPARE(note->Record().m_bStroked, stroked);
     QCOMPARE(kit.m_answerer.m_boxes.size(), 0);
     QCOMPARE(int(kit.m_pMain->m_nNotes), notes);
     // The keys typed nothing into the text.
@@ -501,7 +500,7 @@ void TestNoteCommands::keysFromTheText()
         const CWndNote* made = kit.m_pMain->m_aNotes.last();
         QVERIFY(made != note);
         // Made and stored as any new note is.
-        QVERIFY(kit.StoredRecord(made->m_nId).contains(",From the keys,"));
+        QVERIFY(kit.StoredRecord(made->Record().m_nId).contains(",From the keys,"));
     }
 }
 
@@ -548,13 +547,13 @@ void TestNoteCommands::menuKeysOpenTheMenuAtTheCaret()
     int tries = 0;
     driver.setInterval(10);
     connect(&driver, &QTimer::timeout, this, [&] {
-        QMenu* menu = CFormatMenu::Instance().Menu();
+        QMenu* menu = text->FormatMenu().Menu();
         if (menu->isVisible()) {
             sawMenu = true;
             shownAt = menu->pos();
             driver.stop();
             // "&Bold" chosen with the keys; its letter is shared in a note's menu.
-            menu->setActiveAction(CFormatMenu::Instance().Action(CFormatMenu::ID_BOLD));
+            menu->setActiveAction(text->FormatMenu().Action(CFormatMenu::ID_BOLD));
             QTest::keyClick(menu, Qt::Key_Return);
             if (menu->isVisible())
                 menu->close();
@@ -568,7 +567,7 @@ void TestNoteCommands::menuKeysOpenTheMenuAtTheCaret()
 
     QVERIFY(sawMenu);
     QCOMPARE(shownAt, expected);
-    QVERIFY(!CFormatMenu::Instance().Menu()->isVisible());
+    QVERIFY(!text->FormatMenu().Menu()->isVisible());
     // The command took the selection, and the key typed nothing.
     QCOMPARE(text->toPlainText(), QString("first line\nsecond"));
     QCOMPARE(WeightAt(*text, 12), wasBold ? int(QFont::Normal) : int(QFont::Bold));
@@ -637,7 +636,7 @@ void TestNoteCommands::deleteConfirmation()
     CWndNote* note = NoteById(*kit.m_pMain, 10);
     QVERIFY(note && note->m_pTextChild);
     note->m_pTextChild->setPlainText("keep me");
-    QVERIFY(note->Save());
+    QVERIFY(note->Record().Save());
     const QString path = kit.m_env.NoteDir() + "/NOTE10";
     QVERIFY(QFile::exists(path));
     const QString record = kit.StoredRecord(10);
@@ -701,12 +700,12 @@ void TestNoteCommands::ctrlReduceLocks()
     } else {
         Click(note, SlotPoint(0), Qt::LeftButton, Qt::ControlModifier);
     }
-    QCOMPARE(note->m_bReduced, 1);
-    QCOMPARE(note->m_bConfidential, 1);
-    QCOMPARE(note->geometry(), note->m_rcReduced.ToQRect());
+    QCOMPARE(note->Record().m_bReduced, 1);
+    QCOMPARE(note->Record().m_bConfidential, 1);
+    QCOMPARE(note->geometry(), note->Record().m_rcReduced.ToQRect());
     // Stored locked and reduced.
     QCOMPARE(Fields(kit.StoredRecord(10)).value(7), QString("4097"));
-    QCOMPARE(note->m_bMoved, 0);
+    QCOMPARE(note->Record().m_bMoved, 0);
 
     m_clock.AdvanceMs(1000);
     const QRect reducedAt = note->geometry();
@@ -726,15 +725,15 @@ void TestNoteCommands::ctrlReduceLocks()
     QCOMPARE(slotImage, QString()); // the padlock shows no pressed image
     QCOMPARE(CGetConfidentialCode::s_bOpen, 0);
     if (opens) {
-        QCOMPARE(note->m_bReduced, 0);
-        QCOMPARE(note->m_bConfidential, 0);
-        QCOMPARE(note->geometry(), note->m_rcNormal.ToQRect());
+        QCOMPARE(note->Record().m_bReduced, 0);
+        QCOMPARE(note->Record().m_bConfidential, 0);
+        QCOMPARE(note->geometry(), note->Record().m_rcNormal.ToQRect());
         QCOMPARE(note->geometry().size(), QSize(300, 200));
         QVERIFY(note->m_pTextChild->isVisible());
         QCOMPARE(Fields(kit.StoredRecord(10)).value(7), QString("0"));
     } else {
-        QCOMPARE(note->m_bReduced, 1);
-        QCOMPARE(note->m_bConfidential, 1);
+        QCOMPARE(note->Record().m_bReduced, 1);
+        QCOMPARE(note->Record().m_bConfidential, 1);
         QCOMPARE(note->geometry(), reducedAt);
         QCOMPARE(Fields(kit.StoredRecord(10)).value(7), QString("4097"));
     }
@@ -769,7 +768,7 @@ void TestNoteCommands::unlockNormalNote()
     kit.StartUpTick();
     CWndNote* note = NoteById(*kit.m_pMain, 10);
     QVERIFY(note && note->m_pTextChild);
-    QCOMPARE(note->m_bConfidential, 1);
+    QCOMPARE(note->Record().m_bConfidential, 1);
     QVERIFY(!note->m_pTextChild->isVisible());
 
     bool toldWrong = false;
@@ -778,12 +777,12 @@ void TestNoteCommands::unlockNormalNote()
     Click(note, QPoint(200, 8)); // anywhere on the note
     QVERIFY(answer->m_bSeen);
     QCOMPARE(toldWrong, !opens); // a refused code is told, and the note stays locked
-    QCOMPARE(note->m_bDragging, 0);
-    QCOMPARE(note->m_bConfidential, opens ? 0 : 1);
+    QCOMPARE(note->Record().m_bDragging, 0);
+    QCOMPARE(note->Record().m_bConfidential, opens ? 0 : 1);
     QCOMPARE(note->m_pTextChild->isVisible(), opens);
-    QCOMPARE(note->m_bReduced, 0);
+    QCOMPARE(note->Record().m_bReduced, 0);
     if (opens) {
-        QCOMPARE(note->m_rcNormal, SRect::FromQRect(note->geometry()));
+        QCOMPARE(note->Record().m_rcNormal, SRect::FromQRect(note->geometry()));
         QCOMPARE(
             note->m_pTextChild->geometry(),
             QRect(SM_CXFRAME, SM_CXFRAME + 19, 300 - 2 * SM_CXFRAME, 200 - 2 * SM_CXFRAME - 19));
@@ -823,7 +822,7 @@ void TestNoteCommands::enlargeTakesTheReducedPlace()
         });
         Click(note, QPoint(30, 8), Qt::RightButton);
         QVERIFY(answer->m_bSeen);
-        QCOMPARE(note->m_bMoved, 1);
+        QCOMPARE(note->Record().m_bMoved, 1);
         m_clock.AdvanceMs(1000);
     } else if (change == "drag") {
         const QPoint grab(40, 8);
@@ -831,12 +830,12 @@ void TestNoteCommands::enlargeTakesTheReducedPlace()
         Mouse(note, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, {}, from);
         Mouse(note, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, {}, from + dragBy);
         Mouse(note, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, {}, from + dragBy);
-        QCOMPARE(note->m_bMoved, 1);
+        QCOMPARE(note->Record().m_bMoved, 1);
         m_clock.AdvanceMs(1000);
     }
     const QPoint reducedAt = note->geometry().topLeft();
     Click(note, SlotPoint(0));
-    QCOMPARE(note->m_bReduced, 0);
+    QCOMPARE(note->Record().m_bReduced, 0);
     QCOMPARE(note->geometry().size(), QSize(260, 180));
     const QRect desk = QGuiApplication::primaryScreen()->virtualGeometry();
     if (expected == "stored")
@@ -846,8 +845,8 @@ void TestNoteCommands::enlargeTakesTheReducedPlace()
     else
         QCOMPARE(note->geometry().bottomRight(), desk.bottomRight());
     QVERIFY(desk.contains(note->geometry()));
-    QCOMPARE(note->m_rcNormal, SRect::FromQRect(note->geometry()));
-    QCOMPARE(note->m_bMoved, 0);
+    QCOMPARE(note->Record().m_rcNormal, SRect::FromQRect(note->geometry()));
+    QCOMPARE(note->Record().m_bMoved, 0);
     QVERIFY(note->minimumWidth() > 0); // the sizing border is back
     QVERIFY(kit.StoredRecord(10).startsWith(
         QStringLiteral("%1,%2,").arg(note->geometry().left()).arg(note->geometry().top())));
@@ -862,16 +861,16 @@ void TestNoteCommands::reduceNewNoteAtItsCorner()
     kit.m_pMain->CreateNewNote();
     CWndNote* note = kit.m_pMain->m_aNotes.value(0);
     QVERIFY(note);
-    QCOMPARE(note->m_bMoved, 1);
+    QCOMPARE(note->Record().m_bMoved, 1);
     const QPoint corner = note->geometry().topLeft();
     Click(note, SlotPoint(0));
-    QCOMPARE(note->m_bReduced, 1);
-    QCOMPARE(note->m_bConfidential, 0);
+    QCOMPARE(note->Record().m_bReduced, 1);
+    QCOMPARE(note->Record().m_bConfidential, 0);
     QCOMPARE(note->geometry().topLeft(), corner);
     QCOMPARE(note->width(), CWndNote::MeasureTitle("Fresh").width() + 34);
     QCOMPARE(note->height(), qMax(19, CWndNote::MeasureTitle("Fresh").height()));
     QCOMPARE(note->minimumWidth(), 0);
-    QCOMPARE(note->m_bMoved, 0);
+    QCOMPARE(note->Record().m_bMoved, 0);
     // The text stays with the note, out of sight below the strip.
     QVERIFY(note->m_pTextChild);
 }
@@ -886,12 +885,12 @@ void TestNoteCommands::restoredReducedNoteGetsItsTextLate()
     kit.StartUpTick();
     CWndNote* note = NoteById(*kit.m_pMain, 10);
     QVERIFY(note);
-    QCOMPARE(note->m_bChildPending, 1);
+    QCOMPARE(note->Record().m_bChildPending, 1);
     QVERIFY(!note->m_pTextChild);
 
     Click(note, SlotPoint(0));
-    QCOMPARE(note->m_bReduced, 0);
-    QCOMPARE(note->m_bChildPending, 0);
+    QCOMPARE(note->Record().m_bReduced, 0);
+    QCOMPARE(note->Record().m_bChildPending, 0);
     QVERIFY(note->m_pTextChild);
     QVERIFY(note->m_pTextChild->isVisible());
     QCOMPARE(note->m_pTextChild->toPlainText(), QString("Written before"));
@@ -934,8 +933,8 @@ void TestNoteCommands::hiddenTextTakesNoKeys()
     Click(note, QPoint(100, 60));
     QCOMPARE(note->focusWidget(), note->m_pTextChild);
     Click(note, SlotPoint(0), Qt::LeftButton, lock ? Qt::ControlModifier : Qt::NoModifier);
-    QCOMPARE(note->m_bReduced, 1);
-    QCOMPARE(note->m_bConfidential, lock ? 1 : 0);
+    QCOMPARE(note->Record().m_bReduced, 1);
+    QCOMPARE(note->Record().m_bConfidential, lock ? 1 : 0);
 
     // Keys go to the note's window, as the window system delivers them.
     QWindow* window = note->windowHandle();
@@ -952,7 +951,7 @@ void TestNoteCommands::hiddenTextTakesNoKeys()
         // Enlarged, the text takes the keyboard again at a click.
         m_clock.AdvanceMs(1000);
         Click(note, SlotPoint(0));
-        QCOMPARE(note->m_bReduced, 0);
+        QCOMPARE(note->Record().m_bReduced, 0);
         Click(note, QPoint(100, 60));
         QTest::keyClick(window, Qt::Key_End, Qt::ControlModifier);
         QTest::keyClick(window, Qt::Key_5);
@@ -1010,22 +1009,22 @@ void TestNoteCommands::rename()
     QVERIFY(kit.m_pMain->m_aNotes.contains(note));
 
     if (title.isEmpty()) {
-        QCOMPARE(note->m_strResume, QString("Short one"));
+        QCOMPARE(note->Record().m_strResume, QString("Short one"));
         QCOMPARE(note->geometry(), before);
         QCOMPARE(kit.StoredRecord(10), record);
-        QCOMPARE(note->m_bMoved, 0);
+        QCOMPARE(note->Record().m_bMoved, 0);
         return;
     }
-    QCOMPARE(note->m_strResume, title);
+    QCOMPARE(note->Record().m_strResume, title);
     QCOMPARE(Fields(kit.StoredRecord(10)).value(11), title);
     if (state == kReduced) {
         QCOMPARE(note->geometry().topLeft(), before.topLeft());
         QCOMPARE(note->width(), CWndNote::MeasureTitle(title).width() + 34);
-        QCOMPARE(note->m_rcReduced, SRect::FromQRect(note->geometry()));
-        QCOMPARE(note->m_bMoved, 1);
+        QCOMPARE(note->Record().m_rcReduced, SRect::FromQRect(note->geometry()));
+        QCOMPARE(note->Record().m_bMoved, 1);
     } else {
         QCOMPARE(note->geometry(), before);
-        QCOMPARE(note->m_bMoved, 0);
+        QCOMPARE(note->Record().m_bMoved, 0);
     }
 }
 
@@ -1076,16 +1075,16 @@ void TestNoteCommands::defaultBackgroundRepaintsFollowers()
     QVERIFY(paints.m_nPaints > 0);
     QCOMPARE(StripColor(follower), FromColorRef(kNewDefault));
     QCOMPARE(follower->m_pTextChild->palette().color(QPalette::Base), FromColorRef(0x000000FF));
-    QCOMPARE(follower->m_nBgKind, int16_t(100));
+    QCOMPARE(follower->Record().m_nBgKind, int16_t(100));
     if (ok) {
         // The chosen background is the default's: the note follows it from now on.
-        QCOMPARE(own->m_nBgKind, int16_t(100));
-        QCOMPARE(own->m_crBg, kNewDefault);
+        QCOMPARE(own->Record().m_nBgKind, int16_t(100));
+        QCOMPARE(own->Record().m_crBg, kNewDefault);
         QCOMPARE(StripColor(own), FromColorRef(kNewDefault));
         QCOMPARE(own->m_pTextChild->palette().color(QPalette::Base), FromColorRef(kNewDefault));
     } else {
-        QCOMPARE(own->m_nBgKind, int16_t(1));
-        QCOMPARE(own->m_crBg, uint32_t(0x00FF0000));
+        QCOMPARE(own->Record().m_nBgKind, int16_t(1));
+        QCOMPARE(own->Record().m_crBg, uint32_t(0x00FF0000));
         QCOMPARE(StripColor(own), FromColorRef(0x00FF0000));
     }
 }
@@ -1137,11 +1136,11 @@ void TestNoteCommands::backgroundFromTheTextMenu()
         dialog->findChild<QRadioButton*>("2000")->setChecked(true);
         Button(dialog, "1")->click();
     });
-    QVERIFY(CFormatMenu::Instance().Exec(*note->m_pTextChild, kit.m_pMain->Registry(),
+    QVERIFY(note->m_pTextChild->FormatMenu().Exec(*note->m_pTextChild, kit.m_pMain->Registry(),
                                          CFormatMenu::ID_SELECT_BACKGROUND));
     QVERIFY(!answer->m_bSeen); // the press comes once the command has returned
     QTRY_VERIFY(answer->m_bSeen);
-    QCOMPARE(note->m_nBgKind, int16_t(0));
+    QCOMPARE(note->Record().m_nBgKind, int16_t(0));
     QCOMPARE(note->m_pTextChild->palette().color(QPalette::Base),
              QGuiApplication::palette().color(QPalette::Base));
 }
@@ -1220,14 +1219,14 @@ void TestNoteCommands::quitQuestions()
         Click(busy, SlotPoint(5)); // "Delete this note ?" stays open meanwhile
         QVERIFY(!boxes.m_seen.isEmpty());
         QCOMPARE(boxes.m_seen[0].strText, kDelete);
-        QVERIFY(busyAlive && !busyAlive->m_bDeleted);
+        QVERIFY(busyAlive && !busyAlive->Record().m_bDeleted);
     } else if (open == "font dialog") {
         Platform::SetFontDialogAnswerer([&](QWidget*, SChooseFont&) {
             [&] { QVERIFY(CFormatMenu::IsFontDialogOpen()); }();
             pressClose();
             return false;
         });
-        QVERIFY(CFormatMenu::Instance().Exec(*busy->m_pTextChild, kit.m_pMain->Registry(),
+        QVERIFY(busy->m_pTextChild->FormatMenu().Exec(*busy->m_pTextChild, kit.m_pMain->Registry(),
                                              CFormatMenu::ID_FONT));
         Platform::SetFontDialogAnswerer({});
     } else {
@@ -1258,8 +1257,8 @@ void TestNoteCommands::quitQuestions()
     QCOMPARE(closed.count(), stops ? 1 : 0);
     if (stops) {
         // Every note was saved and closed; none was deleted.
-        QVERIFY(!closerAlive || closerAlive->m_bClosed);
-        QVERIFY(!busyAlive || busyAlive->m_bClosed);
+        QVERIFY(!closerAlive || closerAlive->Record().m_bClosed);
+        QVERIFY(!busyAlive || busyAlive->Record().m_bClosed);
         QVERIFY(!kit.StoredRecord(10).isEmpty());
         QVERIFY(!kit.StoredRecord(11).isEmpty());
     } else {
@@ -1353,15 +1352,15 @@ void TestNoteCommands::otherNotesStayUsable()
     QCOMPARE(asked, boxes);
 
     if (action == "stroke")
-        QCOMPARE(free->m_bStroked, 1);
+        QCOMPARE(free->Record().m_bStroked, 1);
     if (action == "drag")
         QCOMPARE(free->geometry().topLeft(), QPoint(450, 190));
     if (action == "type")
         QVERIFY(free->m_pTextChild->toPlainText().contains("typed"));
     // The first note's window was still the only one of its kind.
     QCOMPARE(CDlgInfos::s_bOpen + CDlgResume::s_bOpen + CDlgConfig::s_bOpen, 0);
-    QCOMPARE(busy->m_strResume, QString("Busy"));
-    QCOMPARE(free->m_strResume, QString("Free"));
+    QCOMPARE(busy->Record().m_strResume, QString("Busy"));
+    QCOMPARE(free->Record().m_strResume, QString("Free"));
 }
 
 void TestNoteCommands::infoDialogShowsTheNote()
@@ -1372,9 +1371,9 @@ void TestNoteCommands::infoDialogShowsTheNote()
     kit.StartUpTick();
     CWndNote* note = NoteById(*kit.m_pMain, 10);
     QVERIFY(note);
-    note->m_strAuthor = "BOB";
+    note->Record().m_strAuthor = "BOB";
     QString moment;
-    note->m_dtMoment.FormatDateTime(&moment);
+    note->Record().m_dtMoment.FormatDateTime(&moment);
     QVERIFY(!moment.isEmpty());
 
     QStringList shown;
@@ -1420,8 +1419,8 @@ void TestNoteCommands::configDistancesReachReducedRects()
         kit.m_pMain->m_nXAttrac = int16_t(dx);
         kit.m_pMain->m_nYAttrac = int16_t(dy);
     }
-    const SRect r = reduced->m_rcReduced;
-    QVERIFY(reduced->m_rcAttractZone !=
+    const SRect r = reduced->Record().m_rcReduced;
+    QVERIFY(reduced->Record().m_rcAttractZone !=
             (SRect{r.left - dx, r.top - dy, r.right + dx, r.bottom + dy}));
 
     auto answer = CModalAnswer::Next<CDlgConfig>([&](CDlgConfig* dialog) {
@@ -1439,11 +1438,11 @@ void TestNoteCommands::configDistancesReachReducedRects()
     QVERIFY(answer->m_bSeen);
     QCOMPARE(CDlgConfig::s_bOpen, 0);
     QCOMPARE(kit.m_pMain->m_nXAttrac, int16_t(dx));
-    QCOMPARE(reduced->m_rcReduced, r);
-    QCOMPARE(reduced->m_rcAttractZone,
+    QCOMPARE(reduced->Record().m_rcReduced, r);
+    QCOMPARE(reduced->Record().m_rcAttractZone,
              (SRect{r.left - dx, r.top - dy, r.right + dx, r.bottom + dy}));
-    const SRect o = opener->m_rcReduced;
-    QCOMPARE(opener->m_rcAttractZone,
+    const SRect o = opener->Record().m_rcReduced;
+    QCOMPARE(opener->Record().m_rcAttractZone,
              (SRect{o.left - dx, o.top - dy, o.right + dx, o.bottom + dy}));
     QCOMPARE(opener->SlotImage(4), QString());
 }
@@ -1464,7 +1463,7 @@ void TestNoteCommands::notifySenderButton()
     auto* note = new CWndNote(&main, 3, OriginArrived);
     QVERIFY(note->CreateNoteWindow());
     main.m_aNotes.append(note);
-    QCOMPARE(note->m_nNotifyReadId, 7);
+    QCOMPARE(note->Record().m_nNotifyReadId, 7);
     QVERIFY(note->m_pNotifyButton);
     QCOMPARE(note->m_pNotifyButton->objectName(), QString("11112"));
     QCOMPARE(note->m_pNotifyButton->text(), QString("Click here to notify sender"));
@@ -1472,28 +1471,32 @@ void TestNoteCommands::notifySenderButton()
     QCOMPARE(note->m_pNotifyButton->geometry(),
              QRect(SM_CXFRAME, 180 - SM_CXFRAME - 30, 230 - 2 * SM_CXFRAME, 30));
     QCOMPARE(note->m_pTextChild->geometry().bottom() + 1, 180 - SM_CXFRAME - 30);
-    const int id = note->m_nId;
+    const int id = note->Record().m_nId;
     // Stored at its size without the button.
     QCOMPARE(Fields(kit.StoredRecord(id)).value(3), QString("250"));
 
-    QList<CWndNote*> written;
-    main.m_fnWriteReadNotification = [&](CWndNote& n) { written << &n; };
+    // What the button writes: the read notification in the sender's exchange file.
+    const QString senderFile = kit.m_env.SharedDir() + "/BOB.INI";
+    auto written = [&] { return ProfileFile::KeyList(senderFile, "Notifications"); };
+    QCOMPARE(written(), QStringList{});
     QPushButton* button = note->m_pNotifyButton;
     const QPointer<QPushButton> buttonAlive(button);
     QTest::mouseClick(button, Qt::LeftButton);
-    QCOMPARE(written, QList<CWndNote*>{note});
+    QCOMPARE(written().size(), 1);
+    QVERIFY2(written().value(0).startsWith("7,") && written().value(0).endsWith(",r"),
+             qPrintable(written().join('|')));
     QVERIFY(!note->m_pNotifyButton);
     QVERIFY(!button->isVisible());
     QCOMPARE(note->geometry(), QRect(100, 100, 230, 150));
-    QCOMPARE(note->m_rcNormal, (SRect{100, 100, 330, 250}));
+    QCOMPARE(note->Record().m_rcNormal, (SRect{100, 100, 330, 250}));
     QCOMPARE(note->m_pTextChild->geometry().bottom() + 1, 150 - SM_CXFRAME);
     QTRY_VERIFY(!buttonAlive);
-    QVERIFY(note->Save());
+    QVERIFY(note->Record().Save());
     QCOMPARE(Fields(kit.StoredRecord(id)).value(3), QString("250"));
-    QCOMPARE(written.size(), 1);
+    QCOMPARE(written().size(), 1);
     // Without the button the strip answers again.
     Click(note, SlotPoint(3));
-    QCOMPARE(note->m_bStroked, 1);
+    QCOMPARE(note->Record().m_bStroked, 1);
 }
 
 QTEST_MAIN(TestNoteCommands)

@@ -29,6 +29,7 @@
 #include <functional>
 
 #include <unistd.h>
+#include <utime.h>
 
 using namespace NoteInput;
 
@@ -56,6 +57,7 @@ private slots:
     void unknownSender_data();
     void unknownSender();
     void noteForSomebodyElse();
+    void orphanComesAsANote();
     void cutEntryWaitsForItsSender_data();
     void cutEntryWaitsForItsSender();
     void arrivalThatCannotBeSavedStays();
@@ -123,14 +125,14 @@ struct SAnne
     {
         QStringList titles;
         for (CWndNote* note : Main().m_aNotes)
-            if (note && !note->m_bClosed)
-                titles << note->m_strResume;
+            if (note && !note->Record().m_bClosed)
+                titles << note->Record().m_strResume;
         return titles;
     }
     CWndNote* NoteTitled(const QString& title)
     {
         for (CWndNote* note : Main().m_aNotes)
-            if (note && !note->m_bClosed && note->m_strResume == title)
+            if (note && !note->Record().m_bClosed && note->Record().m_strResume == title)
                 return note;
         return nullptr;
     }
@@ -228,7 +230,7 @@ void TestNoteExchange::sendButton()
     // The sender's note keeps its own lock; it stays only with a local copy.
     if (keep) {
         QVERIFY(NoteById(anne.Main(), 10));
-        QCOMPARE(note->m_bConfidential, 0);
+        QCOMPARE(note->Record().m_bConfidential, 0);
         QVERIFY(!anne.kit.StoredRecord(10).isEmpty());
     } else {
         QVERIFY(!NoteById(anne.Main(), 10));
@@ -359,11 +361,11 @@ void TestNoteExchange::arrival()
     CWndNote* note = anne.NoteTitled("Lunch");
     QVERIFY(note);
     QCOMPARE(TextOf(note), QString("At noon"));
-    QCOMPARE(note->m_strAuthor, QString("BOB"));
-    QCOMPARE(note->m_nOrigin, int32_t(OriginOwn));
-    QCOMPARE(note->m_bConfidential, locked);
+    QCOMPARE(note->Record().m_strAuthor, QString("BOB"));
+    QCOMPARE(note->Record().m_nOrigin, int32_t(OriginOwn));
+    QCOMPARE(note->Record().m_bConfidential, locked);
     QCOMPARE(note->m_pTextChild->isVisible(), !locked);
-    QCOMPARE(note->m_nDisplaySeconds, int16_t(seconds));
+    QCOMPARE(note->Record().m_nDisplaySeconds, int16_t(seconds));
     QStringList sounds;
     for (const SSoundCall& call : anne.kit.m_answerer.m_sounds)
         sounds << (call.nKind == SSoundCall::Beep ? QString("beep x%1").arg(call.nTimes)
@@ -371,9 +373,10 @@ void TestNoteExchange::arrival()
     QCOMPARE(sounds.join(';'), sound);
     QVERIFY(anne.kit.m_answerer.m_boxes.isEmpty());
     // Saved as her own note with a new local number, then gone from the folder.
-    QVERIFY(note->m_nId >= 10);
-    QVERIFY(!anne.kit.StoredRecord(note->m_nId).isEmpty());
-    QVERIFY(QFile::exists(anne.kit.m_env.NoteDir() + "/NOTE" + QString::number(note->m_nId)));
+    QVERIFY(note->Record().m_nId >= 10);
+    QVERIFY(!anne.kit.StoredRecord(note->Record().m_nId).isEmpty());
+    QVERIFY(
+        QFile::exists(anne.kit.m_env.NoteDir() + "/NOTE" + QString::number(note->Record().m_nId)));
     QVERIFY(ProfileFile::KeyList(world.File("ANNE.INI"), "Notes").isEmpty());
     QVERIFY(!QFile::exists(world.File("NOTE" + QString::number(sent[0].nNote))));
     // The receipt went back at once.
@@ -517,7 +520,7 @@ void TestNoteExchange::arrivalsLeaveOwnNotesAlone()
     // Every note saves itself as it would when the program stops.
     for (CWndNote* note : anne.Main().m_aNotes)
         if (note)
-            note->Save();
+            note->Record().Save();
 
     const QMap<int, QString> stored = StoredRecords(anne.Main().Registry());
     for (auto it = ownRecords.cbegin(); it != ownRecords.cend(); ++it) {
@@ -538,7 +541,7 @@ void TestNoteExchange::arrivalsLeaveOwnNotesAlone()
         QVERIFY2(QFile::exists(path), qPrintable(title));
         CWndNote* note = anne.NoteTitled(title);
         QVERIFY(note);
-        QCOMPARE(note->m_nId, int16_t(it.key()));
+        QCOMPARE(note->Record().m_nId, int16_t(it.key()));
         QCOMPARE(TextOf(note), "Text of " + title);
     }
     arrived.sort();
@@ -641,7 +644,7 @@ void TestNoteExchange::entriesThatCannotBeRemovedAreHeld()
     QCOMPARE(ProfileFile::KeyList(anneIni, "Notes"), entries);
     // Told once, naming the file.
     QCOMPARE(anne.kit.m_answerer.BoxTexts(),
-             QStringList{CMainWindow::CannotAcknowledgeText(anneIni)});
+             QStringList{CArrivalIntake::CannotAcknowledgeText(anneIni)});
     QVERIFY(anne.kit.m_answerer.BoxTexts().front().contains(anneIni));
 
     // The next run restores them and does not take them in again either.
@@ -750,10 +753,10 @@ void TestNoteExchange::hostileRectangleComesOnScreen()
                                        .arg(note->width())
                                        .arg(note->height())));
     // Stored where it shows, so the next start puts it there too.
-    const QStringList fields = anne.kit.StoredRecord(note->m_nId).split(',');
+    const QStringList fields = anne.kit.StoredRecord(note->Record().m_nId).split(',');
     const SRect stored = state ? SRect{fields[4].toInt(), fields[5].toInt(), 0, 0}
                                : SRect{fields[0].toInt(), fields[1].toInt(), 0, 0};
-    const SRect shown = state ? note->m_rcReduced : note->m_rcNormal;
+    const SRect shown = state ? note->Record().m_rcReduced : note->Record().m_rcNormal;
     QCOMPARE(stored.left, shown.left);
     QCOMPARE(stored.top, shown.top);
 }
@@ -819,6 +822,40 @@ void TestNoteExchange::noteForSomebodyElse()
     QVERIFY(QFile::exists(world.File("NOTE" + n)));
 }
 
+void TestNoteExchange::orphanComesAsANote()
+{
+    CExchangeWorld world;
+    SWorldUser& bob = world.AddUser("BOB", "Bob Stone");
+    SAnne anne(world);
+    QVERIFY(anne.Start());
+    // A send that stopped before its entry: only the note file is left, for a while.
+    const QList<SSendReport> sent =
+        SendFrom(bob.Settings(), {"ANNE"}, "Title never read", "Call the plumber\ntoday");
+    QCOMPARE(sent.value(0).status, SendDone);
+    const QString n = QString::number(sent[0].nNote);
+    QVERIFY(ProfileFile::DeleteKey(world.File("ANNE.INI"), "Notes", n));
+    const QString file = world.File("NOTE" + n);
+    const time_t past = time(nullptr) - 3600;
+    struct utimbuf times = {past, past};
+    QCOMPARE(::utime(QFile::encodeName(file).constData(), &times), 0);
+
+    anne.Main().OnScanTick();
+    CWndNote* note = anne.NoteTitled("Call the plumber");
+    QVERIFY(note);
+    QCOMPARE(TextOf(note), QString("Call the plumber\ntoday"));
+    QVERIFY(!QFile::exists(file));
+    // Kept among her notes with its text; nobody to ask about.
+    const QMap<int, QString> stored = StoredRecords(anne.Main().Registry());
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(TitleOf(stored.first()), QString("Call the plumber"));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(anne.kit.m_answerer.BoxTexts(), QStringList());
+    // It comes once.
+    anne.Main().OnScanTick();
+    QCOMPARE(anne.Titles(), QStringList{"Call the plumber"});
+}
+
 void TestNoteExchange::cutEntryWaitsForItsSender_data()
 {
     // How the whole record is cut: its first fields only, or a number cut to its sign.
@@ -877,7 +914,7 @@ void TestNoteExchange::cutEntryWaitsForItsSender()
     const int stored = StoredRecords(anne.Main().Registry()).size();
 
     // Not told while the sender may still mend it; told once when it stayed cut.
-    clock.AdvanceMs(CMainWindow::kPartialReportMs - 1000);
+    clock.AdvanceMs(CArrivalIntake::kPartialReportMs - 1000);
     anne.Main().OnScanTick();
     QVERIFY(anne.kit.m_answerer.BoxTexts().isEmpty());
     clock.AdvanceMs(2000);
@@ -886,10 +923,10 @@ void TestNoteExchange::cutEntryWaitsForItsSender()
     const QStringList told = anne.kit.m_answerer.BoxTexts();
     // One box for all of them; the others have no note file of their own.
     QCOMPARE(told.size(), 1);
-    QCOMPARE(told.front().count(CMainWindow::PartialArrivalText(anneIni, cut,
+    QCOMPARE(told.front().count(CArrivalIntake::PartialArrivalText(anneIni, cut,
                                                                 world.File("NOTE" + n))),
              1);
-    QCOMPARE(told.front().count(CMainWindow::PartialArrivalText(anneIni, cut, QString())),
+    QCOMPARE(told.front().count(CArrivalIntake::PartialArrivalText(anneIni, cut, QString())),
              CMainWindow::kArrivalBatch + 5 + 1);
     anne.Main().OnScanTick();
     QCOMPARE(anne.kit.m_answerer.BoxTexts().size(), told.size());
@@ -943,9 +980,9 @@ void TestNoteExchange::temporaryNoteGoesAway()
     anne.Main().OnScanTick();
     QPointer<CWndNote> note = anne.NoteTitled("Flash");
     QVERIFY(note);
-    const int id = note->m_nId;
+    const int id = note->Record().m_nId;
     QVERIFY(!anne.kit.StoredRecord(id).isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(!note || note->m_bClosed, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!note || note->Record().m_bClosed, 5000);
     QVERIFY(anne.kit.StoredRecord(id).isEmpty());
     QVERIFY(!QFile::exists(anne.kit.m_env.NoteDir() + "/NOTE" + QString::number(id)));
 }

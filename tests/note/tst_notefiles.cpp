@@ -7,6 +7,7 @@
 #include "note/WndNote.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/NoteInput.h"
 #include "tests/support/NoteTestKit.h"
 
@@ -61,30 +62,6 @@ QByteArray NoteFileOf(const QString& text, const QString& destination = QString(
     return bytes;
 }
 
-bool Put(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size();
-}
-
-QByteArray Content(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-/** The plain text of a note text file, or a marker when it cannot be read back. */
-QString TextOf(const QString& path)
-{
-    QFile file(path);
-    QTextDocument doc;
-    if (!file.open(QIODevice::ReadOnly) ||
-        !NoteTextFile::Load(file, "ANNE", NoteTextFile::NoteStorage, &doc))
-        return QStringLiteral("<unreadable>");
-    return doc.toPlainText();
-}
-
 QString Mode(const QString& path)
 {
     struct stat st{};
@@ -120,7 +97,7 @@ QString StoreNote(CNoteTestKit& kit, const QByteArray& content)
     QDir().mkpath(kit.m_env.NoteDir());
     const QString path = kit.m_env.NoteDir() + "/NOTE10";
     if (!content.isNull())
-        Put(path, content);
+        PutFile(path, content);
     return path;
 }
 
@@ -201,7 +178,7 @@ void TestNoteFiles::unreadableTextKept()
 
     CNoteTestKit kit;
     const QString path = StoreNote(kit, content);
-    QCOMPARE(Content(path), content);
+    QCOMPARE(FileBytes(path), content);
 
     CWndNote* note = StartWithNote(kit);
     QVERIFY(note && note->m_pTextChild);
@@ -210,12 +187,12 @@ void TestNoteFiles::unreadableTextKept()
     QVERIFY2(!boxes.isEmpty() && boxes.first().contains(message), qPrintable(boxes.join('|')));
     QVERIFY2(boxes.last().contains("kept as " + path + ".damaged"), qPrintable(boxes.last()));
     // The file as it was, beside the note; the note saves afresh under its own name.
-    QCOMPARE(Content(path + ".damaged"), content);
+    QCOMPARE(FileBytes(path + ".damaged"), content);
 
     Type(note, "new words");
     kit.m_pMain->OnClose();
-    QCOMPARE(Content(path + ".damaged"), content);
-    QCOMPARE(TextOf(path), QString("new words"));
+    QCOMPARE(FileBytes(path + ".damaged"), content);
+    QCOMPARE(NoteTextOf(path), QString("new words"));
     QCOMPARE(BoxesSaying(kit.m_answerer, "could not be saved"), 0);
 }
 
@@ -236,7 +213,7 @@ void TestNoteFiles::specialFileLeftAlone()
     const QString path = StoreNote(kit, QByteArray());
     const QString target = kit.m_env.Root() + "/passwd-copy";
     const QByteArray precious = NoteFileOf("root:x:0:0:root:/root:/bin/bash");
-    QVERIFY(Put(target, precious));
+    QVERIFY(PutFile(target, precious));
     if (kind == "link")
         QVERIFY(QFile::link(target, path));
     else if (kind == "dangling")
@@ -264,7 +241,7 @@ void TestNoteFiles::specialFileLeftAlone()
         QVERIFY(!after.isFile() && !after.isDir() && Mode(path) == QString("600"));
     else
         QVERIFY(after.isDir() && QDir(path).isEmpty());
-    QCOMPARE(Content(target), precious);
+    QCOMPARE(FileBytes(target), precious);
     QVERIFY(!QFileInfo::exists(kit.m_env.Root() + "/nothing-here"));
     // No temporary file left behind, nothing moved aside.
     QCOMPARE(QDir(kit.m_env.NoteDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
@@ -288,18 +265,18 @@ void TestNoteFiles::loadedTextIsSaved()
     CNoteTestKit kit;
     const QString path = StoreNote(kit, NoteFileOf("the old text"));
     const QString chosen = kit.m_env.Root() + "/chosen.rtf";
-    QVERIFY(Put(chosen, rtf));
+    QVERIFY(PutFile(chosen, rtf));
 
     CWndNote* note = StartWithNote(kit);
     QVERIFY(note && note->m_pTextChild);
     QCOMPARE(note->m_pTextChild->toPlainText(), QString("the old text"));
     kit.m_answerer.AnswerNextFileDialog(chosen);
-    QVERIFY(CFormatMenu::Instance().Exec(*note->m_pTextChild, kit.m_pMain->Registry(),
+    QVERIFY(note->m_pTextChild->FormatMenu().Exec(*note->m_pTextChild, kit.m_pMain->Registry(),
                                          CFormatMenu::ID_LOAD_RTF));
     QCOMPARE(note->m_pTextChild->toPlainText(), text);
     kit.m_pMain->OnClose();
-    QCOMPARE(TextOf(path), text);
-    QCOMPARE(Content(chosen), rtf); // the chosen file is only read
+    QCOMPARE(NoteTextOf(path), text);
+    QCOMPARE(FileBytes(chosen), rtf); // the chosen file is only read
 }
 
 void TestNoteFiles::failedSaveToldOnce_data()
@@ -340,7 +317,7 @@ void TestNoteFiles::failedSaveToldOnce()
         breakSaves();
         for (const char* words : {" one", " two", " three"}) {
             Type(note, words);
-            note->m_strResume = QStringLiteral("Moved %1").arg(words);
+            note->Record().m_strResume = QStringLiteral("Moved %1").arg(words);
             Deactivate(note, &other);
         }
         // Told once, with the reason; what was saved before is still there.
@@ -348,7 +325,7 @@ void TestNoteFiles::failedSaveToldOnce()
         QVERIFY2(BoxesSaying(kit.m_answerer, reason) == 1,
                  qPrintable(kit.m_answerer.BoxTexts().join('|')));
         if (fault == "disk")
-            QCOMPARE(Content(path), old);
+            QCOMPARE(FileBytes(path), old);
         mendSaves();
         if (fault == "disk")
             QCOMPARE(kit.StoredRecord(10), oldRecord);
@@ -356,19 +333,19 @@ void TestNoteFiles::failedSaveToldOnce()
     // The next save works and writes everything; a later failure is told again.
     Type(note, " four");
     Deactivate(note, &other);
-    QCOMPARE(TextOf(path), QString("the old text one two three four"));
+    QCOMPARE(NoteTextOf(path), QString("the old text one two three four"));
     QVERIFY(kit.StoredRecord(10).contains(",Moved  three,"));
     {
         std::unique_ptr<CFullDisk> full(fault == "disk" ? new CFullDisk(1) : nullptr);
         breakSaves();
         Type(note, " five");
-        note->m_strResume = QStringLiteral("Moved again");
+        note->Record().m_strResume = QStringLiteral("Moved again");
         Deactivate(note, &other);
         QTRY_COMPARE(BoxesSaying(kit.m_answerer, "could not be saved"), 2);
         mendSaves();
     }
     kit.m_pMain->OnClose();
-    QCOMPARE(TextOf(path), QString("the old text one two three four five"));
+    QCOMPARE(NoteTextOf(path), QString("the old text one two three four five"));
 }
 
 void TestNoteFiles::tooLargeTextTold()
@@ -386,17 +363,17 @@ void TestNoteFiles::tooLargeTextTold()
     for (qsizetype i = 0; i < NoteTextFile::MaxTextBytes / 1024 + 64; ++i)
         text += line;
     note->m_pTextChild->document()->setPlainText(text);
-    QVERIFY(!note->Save());
+    QVERIFY(!note->Record().Save());
     QCOMPARE(BoxesSaying(kit.m_answerer, "larger than 16 MiB"), 0); // the box comes queued
     QTRY_COMPARE(BoxesSaying(kit.m_answerer, "larger than 16 MiB"), 1);
-    QCOMPARE(Content(path), old); // still something the program reads back
-    QVERIFY(!note->Save());
+    QCOMPARE(FileBytes(path), old); // still something the program reads back
+    QVERIFY(!note->Record().Save());
     QCoreApplication::processEvents();
     QCOMPARE(BoxesSaying(kit.m_answerer, "could not be saved"), 1);
 
     note->m_pTextChild->document()->setPlainText("short again");
-    QVERIFY(note->Save());
-    QCOMPARE(TextOf(path), QString("short again"));
+    QVERIFY(note->Record().Save());
+    QCOMPARE(NoteTextOf(path), QString("short again"));
 }
 
 void TestNoteFiles::filesArePrivate()
@@ -408,7 +385,7 @@ void TestNoteFiles::filesArePrivate()
     QVERIFY(::chmod(QFile::encodeName(kit.m_env.NoteDir()).constData(), 0755) == 0);
     kit.StoreRecord(11, "300,10,530,160,300,10,0,0,0,0, ,Eleven,you !,-1,0,-1");
     const QString eleven = kit.m_env.NoteDir() + "/NOTE11";
-    QVERIFY(Put(eleven, NoteFileOf("shared by mistake")));
+    QVERIFY(PutFile(eleven, NoteFileOf("shared by mistake")));
     QVERIFY(::chmod(QFile::encodeName(eleven).constData(), 0644) == 0);
 
     QVERIFY(StartWithNote(kit, 11));
@@ -421,7 +398,7 @@ void TestNoteFiles::filesArePrivate()
 
     QCOMPARE(Mode(kit.m_env.NoteDir() + "/NOTE10"), QString("600"));
     QCOMPARE(Mode(eleven), QString("600"));
-    QCOMPARE(TextOf(eleven), QString("shared by mistake"));
+    QCOMPARE(NoteTextOf(eleven), QString("shared by mistake"));
     QCOMPARE(Mode(kit.m_env.RegistryPath()), QString("600"));
 
     // The program's own folders are made private, also when they were not.

@@ -1,3 +1,4 @@
+#include "tests/support/FileBytes.h"
 #include "tests/support/X11Program.h"
 #include "tests/support/XDisplay.h"
 
@@ -25,19 +26,6 @@ const char* const kMessageBox = "^Plumtak$";
 const QRect kFirst(40, 60, 230, 150);
 const QRect kSecond(400, 60, 230, 150);
 
-QByteArray Content(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool Put(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size();
-}
-
 /** Makes program run as an ordinary user when this test runs as root. */
 bool AsOrdinaryUser(CX11Program& program)
 {
@@ -54,8 +42,8 @@ void TestNoteFilesX11::loadedRtfTextIsSaved()
     program.StoreNormal(10, kFirst, QStringLiteral("Loaded"));
     QVERIFY(program.StoreText(10, QStringLiteral("the old text")));
     const QString chosen = program.Env().Root() + "/chosen.rtf";
-    QVERIFY(Put(chosen, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}"
-                        "\\f0\\fs24 words from a file\\par}"));
+    QVERIFY(PutFile(chosen, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}"
+                            "\\f0\\fs24 words from a file\\par}"));
     QVERIFY(program.Start(1));
     QVERIFY(display.WaitForNoWindow(kMessageBox));
     const QString note = program.NoteAt(kFirst.topLeft());
@@ -89,15 +77,14 @@ void TestNoteFilesX11::failedSaveToldOnce()
 {
     CXDisplay display;
     REQUIRE_X_DISPLAY(display);
-    if (!display.StartWindowManager())
-        QSKIP("a window manager is needed for activation by a click");
+    REQUIRE_WINDOW_MANAGER(display, "a window manager is needed for activation by a click");
     CX11Program program(display, PLUMTAK_BINARY);
     program.StoreNormal(10, kFirst, QStringLiteral("Typed"));
     program.StoreNormal(11, kSecond, QStringLiteral("Other"));
     QVERIFY(program.StoreText(10, QStringLiteral("the old text")));
     QVERIFY(program.StoreText(11, QStringLiteral("another")));
     const QString notes = program.Env().NoteDir();
-    const QByteArray old = Content(notes + "/NOTE10");
+    const QByteArray old = FileBytes(notes + "/NOTE10");
     if (!AsOrdinaryUser(program))
         QSKIP("a read-only folder stops only an ordinary user, and privileges cannot be dropped");
     // The note folder is read-only from the start: nothing can be saved in it.
@@ -125,12 +112,12 @@ void TestNoteFilesX11::failedSaveToldOnce()
     display.Type(" still");
     display.Click(program.ClientPoint(second, QPoint(110, 80)));
     QVERIFY(display.WaitForWindow(kMessageBox, 2000).isEmpty());
-    QCOMPARE(Content(notes + "/NOTE10"), old);
+    QCOMPARE(FileBytes(notes + "/NOTE10"), old);
 
     // The stop cannot save either: the exit code says so, and the old text is all there.
     QVERIFY(program.Signal());
     QCOMPARE(program.ExitCode(), 1);
-    QCOMPARE(Content(notes + "/NOTE10"), old);
+    QCOMPARE(FileBytes(notes + "/NOTE10"), old);
     QCOMPARE(QDir(notes).entryList(QDir::Files | QDir::Hidden), (QStringList{"NOTE10", "NOTE11"}));
 
     // Writable again: the next run shows the old text, and a change is saved.
@@ -146,5 +133,5 @@ void TestNoteFilesX11::failedSaveToldOnce()
     QCOMPARE(program.Text(10), QString("the old text saved"));
 }
 
-QTEST_MAIN(TestNoteFilesX11)
+X_SCENARIO_MAIN(TestNoteFilesX11)
 #include "tst_notefilesx11.moc"

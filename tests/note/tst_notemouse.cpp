@@ -86,15 +86,7 @@ int ReducedHeight(const QString& title)
 
 QString Record(const QRect& normal, const QPoint& reduced, int state, const QString& title)
 {
-    return QStringLiteral("%1,%2,%3,%4,%5,%6,0,%7,1,8454143, ,%8,you !,-1,0,-1")
-        .arg(normal.left())
-        .arg(normal.top())
-        .arg(normal.left() + normal.width())
-        .arg(normal.top() + normal.height())
-        .arg(reduced.x())
-        .arg(reduced.y())
-        .arg(state)
-        .arg(title);
+    return CNoteTestKit::NoteRecord(normal, reduced, state, title);
 }
 
 void Press(CWndNote* note, const QPoint& client, Qt::KeyboardModifiers keys = Qt::NoModifier,
@@ -252,9 +244,9 @@ void TestNoteMouse::captionPress()
     const CMenuCloser closer;
     const Qt::MouseButton button = right ? Qt::RightButton : Qt::LeftButton;
     Press(note, client, Qt::NoModifier, button);
-    QCOMPARE(note->m_bDragging, drags ? 1 : 0);
+    QCOMPARE(note->Record().m_bDragging, drags ? 1 : 0);
     ReleaseAt(note, Screen(note, client), Qt::NoModifier, button);
-    QCOMPARE(note->m_bDragging, 0);
+    QCOMPARE(note->Record().m_bDragging, 0);
     QCOMPARE(closer.m_nMenus > 0, menu);
     if (command == CCaptionHitTest::HIT_NONE) {
         QCOMPARE(commands.size(), 0);
@@ -323,7 +315,7 @@ void TestNoteMouse::pressedImageDuringAction()
     kit.StartUpTick();
     CWndNote* note = NoteById(*kit.m_pMain, 10);
     QVERIFY(note);
-    QCOMPARE(note->m_bConfidential, state == "locked reduced" ? 1 : 0);
+    QCOMPARE(note->Record().m_bConfidential, state == "locked reduced" ? 1 : 0);
 
     QString duringAction = "no action";
     note->m_fnButtonCommand = [&](int, bool, Qt::KeyboardModifiers) {
@@ -383,7 +375,7 @@ void TestNoteMouse::ignoredPresses()
     CWndNote* note = NoteById(*kit.m_pMain, 10);
     QVERIFY(note);
     if (kind == "temporary")
-        note->m_nDisplaySeconds = 10;
+        note->Record().m_nDisplaySeconds = 10;
     else
         note->RingAtWindowsEnd();
     int commands = 0;
@@ -394,7 +386,7 @@ void TestNoteMouse::ignoredPresses()
     for (const QPoint& client : {QPoint(110, 5), QPoint(150, 5), QPoint(5, 5)}) {
         for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
             Press(note, client, Qt::NoModifier, button);
-            QCOMPARE(note->m_bDragging, 0);
+            QCOMPARE(note->Record().m_bDragging, 0);
             MoveTo(note, Screen(note, client) + QPoint(40, 40));
             ReleaseAt(note, Screen(note, client) + QPoint(40, 40), Qt::NoModifier, button);
         }
@@ -416,7 +408,7 @@ void TestNoteMouse::lockedNoteAsksForTheCode()
     kit.StartUpTick();
     CWndNote* note = NoteById(*kit.m_pMain, 10);
     QVERIFY(note);
-    QCOMPARE(note->m_bConfidential, 1);
+    QCOMPARE(note->Record().m_bConfidential, 1);
     int unlocks = 0;
     int commands = 0;
     note->m_fnUnlock = [&] { ++unlocks; };
@@ -424,7 +416,7 @@ void TestNoteMouse::lockedNoteAsksForTheCode()
     Press(note, QPoint(110, 5)); // the close button
     ReleaseAt(note, Screen(note, QPoint(110, 5)));
     Press(note, QPoint(200, 5)); // the title
-    QCOMPARE(note->m_bDragging, 0);
+    QCOMPARE(note->Record().m_bDragging, 0);
     ReleaseAt(note, Screen(note, QPoint(200, 5)));
     QCOMPARE(unlocks, 2);
     QCOMPARE(commands, 0);
@@ -484,7 +476,7 @@ void TestNoteMouse::snap()
     CWndNote* target = NoteById(*kit.m_pMain, 10);
     CWndNote* dragged = NoteById(*kit.m_pMain, 11);
     QVERIFY(target && dragged);
-    const SRect t = target->m_rcReduced;
+    const SRect t = target->Record().m_rcReduced;
     QCOMPARE(target->geometry(), t.ToQRect());
 
     const QPoint grabClient(30, 5);
@@ -492,7 +484,7 @@ void TestNoteMouse::snap()
     const QPoint cursor = QPoint(t.left, cursorFrom == "top" ? t.top : t.bottom) + cursorOffset;
     const Qt::KeyboardModifiers keys = ctrl ? Qt::ControlModifier : Qt::NoModifier;
     Press(dragged, grabClient, keys);
-    QCOMPARE(dragged->m_bGroupDrag, ctrl ? 1 : 0);
+    QCOMPARE(dragged->Record().m_bGroupDrag, ctrl ? 1 : 0);
     MoveTo(dragged, cursor, keys);
     ReleaseAt(dragged, cursor, keys);
 
@@ -504,9 +496,9 @@ void TestNoteMouse::snap()
     else if (endsAt == "right edge")
         expected = QPoint(Desk().x() + Desk().width() - dragged->width(), cursor.y() - grab.y());
     QCOMPARE(dragged->pos(), expected);
-    QCOMPARE(Corner(dragged->m_rcReduced), expected);
-    QCOMPARE(dragged->m_bMoved, 1);
-    QCOMPARE(dragged->m_bGroupDrag, 0);
+    QCOMPARE(Corner(dragged->Record().m_rcReduced), expected);
+    QCOMPARE(dragged->Record().m_bMoved, 1);
+    QCOMPARE(dragged->Record().m_bGroupDrag, 0);
     // Saved where it ended.
     const QStringList fields = Fields(kit.StoredRecord(11));
     QCOMPARE(QPoint(fields.value(4).toInt(), fields.value(5).toInt()), expected);
@@ -527,13 +519,14 @@ void TestNoteMouse::dropOnACornerJoinsTheColumn()
     CWndNote* next = NoteById(*kit.m_pMain, 11);
     CWndNote* dropped = NoteById(*kit.m_pMain, 12);
     QVERIFY(next && dropped);
-    QCOMPARE(next->m_rcReduced.top, NoteById(*kit.m_pMain, 10)->m_rcReduced.bottom);
+    QCOMPARE(next->Record().m_rcReduced.top,
+             NoteById(*kit.m_pMain, 10)->Record().m_rcReduced.bottom);
 
     const QPoint grabClient(30, 5);
     Drag(dropped, grabClient, QPoint(100, 100) + grabClient + QPoint(1, 1));
-    const QPoint foot(100, next->m_rcReduced.bottom);
+    const QPoint foot(100, next->Record().m_rcReduced.bottom);
     QCOMPARE(dropped->pos(), foot);
-    QCOMPARE(Corner(dropped->m_rcReduced), foot);
+    QCOMPARE(Corner(dropped->Record().m_rcReduced), foot);
     const QStringList fields = Fields(kit.StoredRecord(12));
     QCOMPARE(QPoint(fields.value(4).toInt(), fields.value(5).toInt()), foot);
 
@@ -567,13 +560,14 @@ void TestNoteMouse::columnDragMovesAnOutline()
     const QPoint grabClient(30, 5);
     const QPoint start = Screen(leader, grabClient);
     Press(leader, grabClient, Qt::ControlModifier);
-    QCOMPARE(leader->m_bGroupDrag, 1);
+    QCOMPARE(leader->Record().m_bGroupDrag, 1);
     QCOMPARE(kit.m_pMain->m_aColumn, (QList<CWndNote*>{wide, end}));
     const SRect column = kit.m_pMain->m_rcColumn;
-    QCOMPARE(column, (SRect{100, 100, wide->m_rcReduced.right, end->m_rcReduced.bottom}));
-    QVERIFY(leader->m_pOutline && leader->m_pOutline->isVisible());
+    QCOMPARE(column,
+             (SRect{100, 100, wide->Record().m_rcReduced.right, end->Record().m_rcReduced.bottom}));
+    QVERIFY(leader->Outline() && leader->Outline()->isVisible());
     const int f = SM_CXFRAME;
-    QCOMPARE(leader->m_pOutline->Drawn(),
+    QCOMPARE(leader->Outline()->Drawn(),
              (SRect{column.left + f, column.top + f, column.right - f, column.bottom - f}));
 
     // Moving shows only the outline, moved with the cursor (less the border's pixel).
@@ -582,22 +576,22 @@ void TestNoteMouse::columnDragMovesAnOutline()
     QCOMPARE(leader->pos(), QPoint(100, 100));
     QCOMPARE(wide->pos(), QPoint(100, 100 + h));
     const QPoint d = shift - QPoint(1, 1);
-    QCOMPARE(leader->m_pOutline->Drawn(),
+    QCOMPARE(leader->Outline()->Drawn(),
              (SRect{column.left + d.x() + f, column.top + d.y() + f, column.right + d.x() - f,
                     column.bottom + d.y() - f}));
-    QCOMPARE(kit.m_pMain->m_rcOutline, leader->m_pOutline->Drawn());
+    QCOMPARE(kit.m_pMain->m_rcOutline, leader->Outline()->Drawn());
 
     // On release the leader goes there and the column is stacked under it in its order.
     ReleaseAt(leader, start + shift, Qt::ControlModifier);
-    QVERIFY(!leader->m_pOutline);
-    QCOMPARE(leader->m_bGroupDrag, 0);
+    QVERIFY(!leader->Outline());
+    QCOMPARE(leader->Record().m_bGroupDrag, 0);
     QCOMPARE(leader->pos(), QPoint(300, 250));
     QCOMPARE(wide->pos(), QPoint(300, 250 + h));
     QCOMPARE(end->pos(), QPoint(300, 250 + 2 * h));
-    QCOMPARE(Corner(end->m_rcReduced), QPoint(300, 250 + 2 * h));
+    QCOMPARE(Corner(end->Record().m_rcReduced), QPoint(300, 250 + 2 * h));
     QCOMPARE(apart->pos(), QPoint(100, 100 + 3 * h + 1));
-    QCOMPARE(wide->m_bMoved, 1);
-    QCOMPARE(end->m_bMoved, 1);
+    QCOMPARE(wide->Record().m_bMoved, 1);
+    QCOMPARE(end->Record().m_bMoved, 1);
     QVERIFY(kit.m_pMain->m_aColumn.isEmpty());
 }
 
@@ -658,7 +652,7 @@ void TestNoteMouse::dragStaysOnTheDesktop()
         QCOMPARE(g.right(), desk.right());
     else
         QCOMPARE(g.bottom(), desk.bottom());
-    QCOMPARE(note->m_rcNormal, SRect::FromQRect(g));
+    QCOMPARE(note->Record().m_rcNormal, SRect::FromQRect(g));
 }
 
 void TestNoteMouse::clickWithoutMovingSaves()
@@ -669,12 +663,12 @@ void TestNoteMouse::clickWithoutMovingSaves()
     kit.StartUpTick();
     CWndNote* note = NoteById(*kit.m_pMain, 10);
     QVERIFY(note);
-    QCOMPARE(note->m_bMoved, 0);
-    note->m_bStroked = 1; // not saved yet
+    QCOMPARE(note->Record().m_bMoved, 0);
+    note->Record().m_bStroked = 1; // not saved yet
     const QPoint at = Screen(note, QPoint(150, 5));
     Press(note, QPoint(150, 5));
     ReleaseAt(note, at);
-    QCOMPARE(note->m_bMoved, 0);
+    QCOMPARE(note->Record().m_bMoved, 0);
     QCOMPARE(note->pos(), QPoint(100, 100));
     const QStringList fields = Fields(kit.StoredRecord(10));
     QCOMPARE(fields.value(6), QString("1"));
@@ -705,7 +699,7 @@ void TestNoteMouse::dragEndsWithItsButton()
     const QPoint from = Screen(note, QPoint(150, 5));
     Press(note, QPoint(150, 5));
     MoveTo(note, from + QPoint(20, 30));
-    QCOMPARE(note->m_bDragging, 1);
+    QCOMPARE(note->Record().m_bDragging, 1);
     const QPoint dropped = from + QPoint(30, 40);
     if (meanwhile == "lost release") {
         // The next move comes with no button held: the release went elsewhere.
@@ -716,12 +710,12 @@ void TestNoteMouse::dragEndsWithItsButton()
         Mouse(note, QEvent::MouseButtonPress, Qt::RightButton, Qt::LeftButton | Qt::RightButton,
               {}, at);
         Mouse(note, QEvent::MouseButtonRelease, Qt::RightButton, Qt::LeftButton, {}, at);
-        QCOMPARE(note->m_bDragging, 1); // still held by the left button
+        QCOMPARE(note->Record().m_bDragging, 1); // still held by the left button
         MoveTo(note, dropped);
         ReleaseAt(note, dropped);
     }
     QCOMPARE(commands.size(), 0);
-    QCOMPARE(note->m_bDragging, 0);
+    QCOMPARE(note->Record().m_bDragging, 0);
     const QPoint landed = note->pos();
     QCOMPARE(landed, QPoint(130, 140));
     QVERIFY(kit.StoredRecord(10).startsWith("130,140,360,290,"));
@@ -740,9 +734,9 @@ void TestNoteMouse::dragOfANormalNoteMovesItsReducedPlace()
     QVERIFY(note);
     Drag(note, QPoint(150, 5), Screen(note, QPoint(150, 5)) + QPoint(60, 70));
     QCOMPARE(note->pos(), QPoint(160, 170));
-    QCOMPARE(note->m_bMoved, 1);
-    QCOMPARE(note->m_rcNormal, (SRect{160, 170, 390, 320}));
-    QCOMPARE(Corner(note->m_rcReduced), QPoint(160, 170));
+    QCOMPARE(note->Record().m_bMoved, 1);
+    QCOMPARE(note->Record().m_rcNormal, (SRect{160, 170, 390, 320}));
+    QCOMPARE(Corner(note->Record().m_rcReduced), QPoint(160, 170));
     QVERIFY(kit.StoredRecord(10).startsWith("160,170,390,320,160,170,"));
 }
 
@@ -786,7 +780,7 @@ void TestNoteMouse::doubleClick()
     const QPoint first(150, 5);
     Press(note, first);
     ReleaseAt(note, Screen(note, first));
-    QCOMPARE(note->m_bClickPending, 1);
+    QCOMPARE(note->Record().m_bClickPending, 1);
     m_clock.AdvanceMs(delay);
     const QPoint second(150, secondY);
     Press(note, second, Qt::ControlModifier);
@@ -794,7 +788,7 @@ void TestNoteMouse::doubleClick()
     QCOMPARE(int(seen.size()), toggles);
     if (toggles) {
         QCOMPARE(seen[0], Qt::KeyboardModifiers(Qt::ControlModifier));
-        QCOMPARE(note->m_bClickPending, 0);
+        QCOMPARE(note->Record().m_bClickPending, 0);
     }
 }
 
@@ -817,7 +811,7 @@ void TestNoteMouse::temporaryNoteSnapsBack()
     kit.StartUpTick();
     CWndNote* note = NoteById(*kit.m_pMain, 10);
     QVERIFY(note);
-    note->m_nDisplaySeconds = 10; // as a received note shown for ten seconds
+    note->Record().m_nDisplaySeconds = 10; // as a received note shown for ten seconds
     const QRect stored = note->geometry();
 
     const QPoint at = note->geometry().topLeft() +
@@ -828,7 +822,7 @@ void TestNoteMouse::temporaryNoteSnapsBack()
     QCOMPARE(note->geometry(), stored);
     ReleaseAt(note, at + by);
     QCOMPARE(note->geometry(), stored);
-    QCOMPARE(note->m_rcNormal, SRect::FromQRect(stored));
+    QCOMPARE(note->Record().m_rcNormal, SRect::FromQRect(stored));
 
     // Any other attempt is undone as well.
     note->setGeometry(stored.adjusted(-20, -20, 40, 40));
@@ -844,15 +838,15 @@ void TestNoteMouse::bottomButtonTakesTwoSizeChanges()
     CWndNote* note = NoteById(*kit.m_pMain, 10);
     QVERIFY(note);
     note->RingAtWindowsEnd(); // grows by the button: the first change
-    QCOMPARE(note->m_nSizePasses, int16_t(1));
+    QCOMPARE(note->Record().m_nSizePasses, int16_t(1));
     QCOMPARE(note->height(), 180);
     note->resize(260, 180); // the second change is taken
-    QCOMPARE(note->m_nSizePasses, int16_t(2));
+    QCOMPARE(note->Record().m_nSizePasses, int16_t(2));
     QCOMPARE(note->width(), 260);
-    QCOMPARE(note->m_rcNormal.Width(), 260);
+    QCOMPARE(note->Record().m_rcNormal.Width(), 260);
     note->resize(300, 220); // any further one is undone
     QCOMPARE(note->size(), QSize(260, 180));
-    QCOMPARE(note->m_nSizePasses, int16_t(2));
+    QCOMPARE(note->Record().m_nSizePasses, int16_t(2));
 }
 
 void TestNoteMouse::minimumTrackingSize_data()
@@ -896,7 +890,7 @@ void TestNoteMouse::minimumTrackingSize()
     MoveTo(note, at + by);
     ReleaseAt(note, at + by);
     QCOMPARE(note->geometry(), expected);
-    QCOMPARE(note->m_rcNormal, SRect::FromQRect(expected));
+    QCOMPARE(note->Record().m_rcNormal, SRect::FromQRect(expected));
     // The resize moved the text child along.
     QCOMPARE(note->m_pTextChild->geometry().width(), expected.width() - 2 * SM_CXFRAME);
 }
@@ -956,15 +950,15 @@ void TestNoteMouse::resizeByTheLeftEdgeMarksMoved()
     kit.StartUpTick();
     CWndNote* note = NoteById(*kit.m_pMain, 10);
     QVERIFY(note);
-    QCOMPARE(note->m_bMoved, 0);
+    QCOMPARE(note->Record().m_bMoved, 0);
     const QPoint at = note->geometry().topLeft() +
                       QPoint(border.x() < 0 ? note->width() + border.x() : border.x(),
                              border.y() < 0 ? note->height() + border.y() : border.y());
     Mouse(note, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, {}, at);
     MoveTo(note, at + by);
     ReleaseAt(note, at + by);
-    QCOMPARE(note->m_bMoved, moved);
-    QCOMPARE(note->m_rcNormal, SRect::FromQRect(note->geometry()));
+    QCOMPARE(note->Record().m_bMoved, moved);
+    QCOMPARE(note->Record().m_rcNormal, SRect::FromQRect(note->geometry()));
     QVERIFY(note->geometry() != QRect(100, 100, 300, 200));
 }
 
@@ -1004,7 +998,7 @@ void TestNoteMouse::keys()
     kit.StartUpTick();
     CWndNote* note = NoteById(*kit.m_pMain, 10);
     QVERIFY(note && note->m_pTextChild);
-    note->m_nDisplaySeconds = int16_t(displaySeconds);
+    note->Record().m_nDisplaySeconds = int16_t(displaySeconds);
     QWidget* target = textHasFocus ? static_cast<QWidget*>(note->m_pTextChild) : note;
     target->setFocus();
     QCOMPARE(note->focusWidget(), target);
@@ -1013,7 +1007,7 @@ void TestNoteMouse::keys()
         QTest::keyClick(target, combination.key(), combination.keyboardModifiers());
     }
     QCOMPARE(kit.m_answerer.m_helpContexts, help);
-    QCOMPARE(note->m_bHelpMode, helpMode);
+    QCOMPARE(note->Record().m_bHelpMode, helpMode);
     QCOMPARE(note->cursor().shape(), helpMode ? Qt::BitmapCursor : Qt::ArrowCursor);
 }
 
@@ -1027,16 +1021,16 @@ void TestNoteMouse::titlePressInHelpModeOpensItsTopic()
     QVERIFY(note);
     note->setFocus();
     QTest::keyClick(note, Qt::Key_F1, Qt::ShiftModifier);
-    QCOMPARE(note->m_bHelpMode, 1);
+    QCOMPARE(note->Record().m_bHelpMode, 1);
     Press(note, QPoint(200, 5));
-    QCOMPARE(note->m_bDragging, 0);
+    QCOMPARE(note->Record().m_bDragging, 0);
     ReleaseAt(note, Screen(note, QPoint(200, 5)));
     QCOMPARE(kit.m_answerer.m_helpContexts, QList<int>{17});
-    QCOMPARE(note->m_bHelpMode, 0);
+    QCOMPARE(note->Record().m_bHelpMode, 0);
     // The next press, not soon enough to make a double click, drags again.
     m_clock.AdvanceMs(1000);
     Press(note, QPoint(200, 5));
-    QCOMPARE(note->m_bDragging, 1);
+    QCOMPARE(note->Record().m_bDragging, 1);
     ReleaseAt(note, Screen(note, QPoint(200, 5)));
 }
 
@@ -1064,7 +1058,7 @@ void TestNoteMouse::cursors()
     kit.StartUpTick();
     CWndNote* note = NoteById(*kit.m_pMain, 10);
     QVERIFY(note);
-    note->m_bHelpMode = helpMode ? 1 : 0;
+    note->Record().m_bHelpMode = helpMode ? 1 : 0;
     const QPoint local(at.x() < 0 ? note->width() + at.x() : at.x(),
                        at.y() < 0 ? note->height() + at.y() : at.y());
     // From the middle of the text: the window system reports only moves that move.

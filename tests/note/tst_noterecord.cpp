@@ -1,10 +1,12 @@
 #include "note/NoteRecord.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "platform/Clock.h"
 #include "platform/ProfileFile.h"
 #include "platform/Registry.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/TestSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,23 +14,33 @@
 
 #include <climits>
 #include <ctime>
+#include <functional>
 
 namespace {
+
+// A note window as the record sees it, each answer given by the test.
+struct SOwner : CNoteRecordOwner
+{
+    std::function<bool()> fnBottomButton;
+    std::function<bool(const QString& path, QString* failure)> fnSaveText;
+    std::function<void()> fnRemoveFromList;
+
+    bool HasBottomButton() const override { return fnBottomButton && fnBottomButton(); }
+    bool SaveText(const QString& path, QString* failure) override
+    {
+        return !fnSaveText || fnSaveText(path, failure);
+    }
+    void RemoveFromList() override
+    {
+        if (fnRemoveFromList)
+            fnRemoveFromList();
+    }
+};
 
 constexpr qint64 kNow = 1700000000;  // the test clock's present
 constexpr qint64 kSent = 1600000000; // a moment carried by a received record
 constexpr qint64 kAlarm = 1700003600;
 const QRect kScreen(0, 0, 800, 600);
-
-class CTestSettings : public CSettings
-{
-public:
-    using CSettings::CSettings;
-
-protected:
-    bool RunFirstRunDialog(SFirstRunData&) override { return false; }
-    int ShowMessage(const QString&, unsigned) override { return 0; }
-};
 
 // Ten pixels per character, 13 high: easy to reckon reduced widths with.
 QSize MeasureTenPerChar(const QString& title)
@@ -81,12 +93,6 @@ qint64 Seconds(const CDateTime& dt)
 int AlarmBits(const CNoteRecord& n)
 {
     return (n.m_bAlarmOn ? 1 : 0) | (n.m_bWindowsEndRing ? 2 : 0) | (n.m_bWindowsStartRing ? 4 : 0);
-}
-
-bool WriteFile(const QString& path, const QByteArray& data)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
 }
 
 const QList<int> kDefaultRect{285, 225, 515, 375}; // 230 x 150 centred on 800 x 600
@@ -806,7 +812,9 @@ void tst_NoteRecord::bottomButton()
     {
         CNoteRecord note(w.settings, kScreen, 21, OriginOwn);
         note.m_rcNormal = SRect{100, 100, 330, 280}; // 150 + 30 for the button
-        note.m_fnHasBottomButton = [&shown] { return shown; };
+        SOwner owner;
+        owner.fnBottomButton = [&shown] { return shown; };
+        note.SetOwner(&owner);
         QVERIFY(note.Save());
         QVERIFY(w.Stored(21).startsWith(QStringLiteral("100,100,330,250,")));
         shown = false;
@@ -828,10 +836,12 @@ void tst_NoteRecord::saveTextHookAndPaths()
     QCOMPARE(note.m_strTextPath, w.env.SharedDir() + "/NOTE9");
 
     QStringList written;
-    note.m_fnSaveText = [&written](const QString& path, QString*) {
+    SOwner owner;
+    owner.fnSaveText = [&written](const QString& path, QString*) {
         written << path;
         return true;
     };
+    note.SetOwner(&owner);
     note.m_nId = 30; // the local number creation gives it
     QVERIFY(note.Save());
     // The text moves to the note directory under the new number at the first save.
@@ -890,7 +900,7 @@ void tst_NoteRecord::allocateId()
             QVERIFY(w.registry.SetString(RegKeys::Notes, number, "1,1,200,200,1,1"));
             break;
         case 'f':
-            QVERIFY(WriteFile(file, "text"));
+            QVERIFY(PutFile(file, "text"));
             break;
         case 'd':
             QVERIFY(QDir().mkpath(file));
@@ -915,7 +925,7 @@ void tst_NoteRecord::allocateIdWithoutStore()
     // numbers of their own, and none takes one whose file is there.
     SWorld w;
     QVERIFY(QDir().mkpath(w.env.NoteDir()));
-    QVERIFY(WriteFile(w.env.NoteDir() + "/NOTE11", "text"));
+    QVERIFY(PutFile(w.env.NoteDir() + "/NOTE11", "text"));
     w.registry.Close();
     QList<int> ids;
     for (int i = 0; i < 3; ++i) {
@@ -936,14 +946,16 @@ void tst_NoteRecord::lastNumberWrapsToFirst()
         return true;
     };
 
+    SOwner owner;
+    owner.fnSaveText = countText;
     CNoteRecord last(w.settings, kScreen, -1, OriginOwn);
-    last.m_fnSaveText = countText;
+    last.SetOwner(&owner);
     last.AllocateId();
     QCOMPARE(last.m_nId, int16_t(32767));
     QVERIFY(last.Save());
 
     CNoteRecord wrapped(w.settings, kScreen, -1, OriginOwn);
-    wrapped.m_fnSaveText = countText;
+    wrapped.SetOwner(&owner);
     wrapped.AllocateId();
     QCOMPARE(wrapped.m_nId, int16_t(10));
     QVERIFY(wrapped.Save());
@@ -966,17 +978,19 @@ void tst_NoteRecord::deleteNote()
     CNoteRecord other(w.settings, kScreen, 12, OriginOwn);
     QVERIFY(other.Save());
     const QString otherText = w.env.NoteDir() + "/NOTE12";
-    QVERIFY(WriteFile(otherText, "other"));
+    QVERIFY(PutFile(otherText, "other"));
 
     CNoteRecord note(w.settings, kScreen, 11, OriginOwn);
-    note.m_fnSaveText = [withTextFile](const QString& path, QString*) {
-        return !withTextFile || WriteFile(path, "{\\rtf1 hi}");
+    SOwner owner;
+    owner.fnSaveText = [withTextFile](const QString& path, QString*) {
+        return !withTextFile || PutFile(path, "{\\rtf1 hi}");
     };
+    note.SetOwner(&owner);
     QVERIFY(note.Save());
     const QString text = w.env.NoteDir() + "/NOTE11";
     QCOMPARE(QFile::exists(text), withTextFile);
     int removed = 0;
-    note.m_fnRemoveFromList = [&removed] { ++removed; };
+    owner.fnRemoveFromList = [&removed] { ++removed; };
 
     note.DeleteNote();
 

@@ -238,8 +238,7 @@ void TestNoteX11::underAWindowManager()
 {
     CXDisplay display;
     REQUIRE_X_DISPLAY(display);
-    if (!display.StartWindowManager())
-        QSKIP("openbox and xprop are needed to run under a window manager");
+    REQUIRE_WINDOW_MANAGER(display, "openbox and xprop are needed to run under a window manager");
     CX11Program program(display, PLUMTAK_BINARY);
     // Far apart: a dialog of the first leaves the second in sight.
     const QRect places[] = {QRect(20, 420, 230, 150), QRect(700, 40, 230, 150)};
@@ -289,5 +288,5 @@ void TestNoteX11::underAWindowManager()
              r.width() + 60);
 }
 
-QTEST_GUILESS_MAIN(TestNoteX11)
+X_SCENARIO_GUILESS_MAIN(TestNoteX11)
 #include "tst_notex11.moc"

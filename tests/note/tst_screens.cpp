@@ -2,6 +2,7 @@
 #include "note/WndNote.h"
 #include "tests/support/NoteInput.h"
 #include "tests/support/NoteTestKit.h"
+#include "tests/support/RecordText.h"
 
 #include "platform/Registry.h"
 #include "tests/support/TestEnv.h"
@@ -96,16 +97,19 @@ void TestScreens::restoredOntoAMonitor_data()
     QTest::addColumn<QString>("record");
     QTest::addColumn<QPoint>("expected"); // top-left corner of the window; (-1, -1): any
     const auto normal = [](int l, int t) {
-        return QStringLiteral("%1,%2,%3,%4,0,0,0,0,1,255, ,Note,you !,-1,0,-1")
-            .arg(l)
-            .arg(t)
-            .arg(l + 230)
-            .arg(t + 150);
+        return CRecordText()
+            .Normal(QRect(l, t, 230, 150))
+            .Reduced(QPoint(0, 0))
+            .Background(1, 255)
+            .Text();
     };
     const auto reduced = [](int l, int t) {
-        return QStringLiteral("100,100,330,250,%1,%2,0,1,1,255, ,Note,you !,-1,0,-1")
-            .arg(l)
-            .arg(t);
+        return CRecordText()
+            .Normal(QRect(100, 100, 230, 150))
+            .Reduced(QPoint(l, t))
+            .State(1)
+            .Background(1, 255)
+            .Text();
     };
     QTest::newRow("normal, on the lower monitor: stays") << normal(900, 700) << QPoint(900, 700);
     // Mostly on the left monitor, partly where none is: onto the left one.
@@ -134,11 +138,11 @@ void TestScreens::restoredOntoAMonitor()
     // Whatever the state, the window lies on one monitor, and so does the rectangle of
     // the other state, where the note goes when it is reduced or enlarged.
     QVERIFY(OnOneMonitor(shown));
-    QVERIFY(OnOneMonitor(note->m_rcNormal.ToQRect()));
-    QVERIFY(OnOneMonitor(note->m_rcReduced.ToQRect()));
+    QVERIFY(OnOneMonitor(note->Record().m_rcNormal.ToQRect()));
+    QVERIFY(OnOneMonitor(note->Record().m_rcReduced.ToQRect()));
     // Saved untouched, the note keeps the place it was stored with: the monitor it was
     // on may come back.
-    QVERIFY(note->Save());
+    QVERIFY(note->Record().Save());
     QCOMPARE(kit.StoredRecord(20), record);
 }
 
@@ -172,18 +176,17 @@ void TestScreens::userMoveStoresTheNewPlace()
     Mouse(note, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, {}, to);
     Mouse(note, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, {}, to);
     QVERIFY(OnOneMonitor(note->geometry()));
-    QVERIFY(note->Save());
+    QVERIFY(note->Record().Save());
     const QStringList fields = kit.StoredRecord(20).split(',');
     const QStringList before = record.split(',');
     // What the note holds now is stored: the place the user gave it.
-    const SRect& r = note->m_rcNormal;
-    QCOMPARE(fields.mid(0, 6),
-             (QStringList{QString::number(r.left), QString::number(r.top),
-                          QString::number(r.right), QString::number(r.bottom),
-                          QString::number(note->m_rcReduced.left),
-                          QString::number(note->m_rcReduced.top)}));
+    const SRect& r = note->Record().m_rcNormal;
+    QCOMPARE(fields.mid(0, 6), (QStringList{QString::number(r.left), QString::number(r.top),
+                                            QString::number(r.right), QString::number(r.bottom),
+                                            QString::number(note->Record().m_rcReduced.left),
+                                            QString::number(note->Record().m_rcReduced.top)}));
     QCOMPARE(note->geometry().topLeft(),
-             reduced ? QPoint(note->m_rcReduced.left, note->m_rcReduced.top)
+             reduced ? QPoint(note->Record().m_rcReduced.left, note->Record().m_rcReduced.top)
                      : QPoint(r.left, r.top));
     QVERIFY(fields.mid(reduced ? 4 : 0, 2) != before.mid(reduced ? 4 : 0, 2));
 }

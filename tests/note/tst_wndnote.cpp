@@ -52,7 +52,7 @@ QList<int> Ids(const CMainWindow& main)
 {
     QList<int> ids;
     for (const CWndNote* note : main.m_aNotes)
-        ids << note->m_nId;
+        ids << note->Record().m_nId;
     return ids;
 }
 
@@ -68,8 +68,8 @@ void TestWndNote::newNoteThroughHookCry()
     QCOMPARE(kit.m_pMain->m_aNotes.size(), 1);
     QCOMPARE(kit.m_pMain->m_nNotes, int16_t(1));
     CWndNote* note = kit.m_pMain->m_aNotes[0];
-    QCOMPARE(note->m_nId, int16_t(10));
-    QCOMPARE(note->m_strResume, QString("Shopping"));
+    QCOMPARE(note->Record().m_nId, int16_t(10));
+    QCOMPARE(note->Record().m_strResume, QString("Shopping"));
     QVERIFY(note->isVisible());
     QVERIFY(note->m_pTextChild);
     QVERIFY(note->m_pTextChild->isVisible());
@@ -159,7 +159,7 @@ void TestWndNote::restoreInStoreOrder()
     QCOMPARE(kit.m_pMain->m_bCreatingNotes, 0);
     QVERIFY(!kit.m_pMain->m_pDlgBoot);
     QVERIFY(kit.m_pMain->m_pTrayIcon || kit.m_pMain->m_pDlgMin);
-    QCOMPARE(NoteById(*kit.m_pMain, 10)->m_strResume, QString("Ten"));
+    QCOMPARE(NoteById(*kit.m_pMain, 10)->Record().m_strResume, QString("Ten"));
     for (CWndNote* note : kit.m_pMain->m_aNotes)
         QVERIFY(note->isVisible());
 }
@@ -200,8 +200,8 @@ void TestWndNote::reducedNoteHasNoChildYet()
     kit.StartUpTick();
     CWndNote* note = NoteById(*kit.m_pMain, 30);
     QVERIFY(note);
-    QCOMPARE(note->m_bReduced, 1);
-    QCOMPARE(note->m_bChildPending, 1);
+    QCOMPARE(note->Record().m_bReduced, 1);
+    QCOMPARE(note->Record().m_bChildPending, 1);
     QVERIFY(!note->m_pTextChild);
     QCOMPARE(note->geometry().topLeft(), QPoint(50, 60));
 }
@@ -231,7 +231,7 @@ void TestWndNote::closeSavesEveryNote()
     kit.StoreRecord(11, "10,300,240,450,10,300,0,0,0,0, ,Eleven,you !,-1,0,-1");
     QVERIFY(kit.Start());
     kit.StartUpTick();
-    NoteById(*kit.m_pMain, 10)->m_strResume = "Changed";
+    NoteById(*kit.m_pMain, 10)->Record().m_strResume = "Changed";
     NoteById(*kit.m_pMain, 11)->move(40, 320);
     QSignalSpy closed(kit.m_pMain.get(), &CMainWindow::Closed);
     kit.m_pMain->OnClose();
@@ -267,11 +267,11 @@ void TestWndNote::textSurvivesRestart()
     QCOMPARE(again->m_pTextChild->toPlainText(), QString("first words"));
     struct stat before{}, after{};
     QVERIFY(::stat(QFile::encodeName(path).constData(), &before) == 0);
-    QVERIFY(again->Save());
+    QVERIFY(again->Record().Save());
     QVERIFY(::stat(QFile::encodeName(path).constData(), &after) == 0);
     QCOMPARE(after.st_ino, before.st_ino);
     QTest::keyClicks(again->m_pTextChild, " and more");
-    QVERIFY(again->Save());
+    QVERIFY(again->Record().Save());
     QVERIFY(::stat(QFile::encodeName(path).constData(), &after) == 0);
     QVERIFY(after.st_ino != before.st_ino);
     second.OnClose();
@@ -288,7 +288,7 @@ void TestWndNote::losingActivationSaves()
     CWndNote* eleven = NoteById(*kit.m_pMain, 11);
     ten->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), ten);
-    ten->m_strResume = "Typed";
+    ten->Record().m_strResume = "Typed";
     eleven->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), eleven);
     QTRY_VERIFY(kit.StoredRecord(10).contains(",Typed,"));
@@ -339,7 +339,8 @@ void TestWndNote::closeWaitsForANoteThatRings()
     QTRY_VERIFY((second = NoteById(*kit.m_pMain, 12)) &&
                 second->windowTitle() == QString("ANoteToKill"));
     QCOMPARE(closed.count(), 0);
-    QVERIFY(NoteById(*kit.m_pMain, 11) == nullptr || NoteById(*kit.m_pMain, 11)->m_bClosed);
+    QVERIFY(NoteById(*kit.m_pMain, 11) == nullptr ||
+            NoteById(*kit.m_pMain, 11)->Record().m_bClosed);
     // The first note was stored at its size without the button.
     QVERIFY(kit.StoredRecord(10).startsWith("10,10,240,160,"));
 

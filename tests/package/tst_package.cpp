@@ -1,10 +1,11 @@
 #include "app/CommandLine.h"
 #include "platform/ShellRegistration.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QImage>
 #include <QProcess>
@@ -110,12 +111,6 @@ const int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
 const char kAppId[] = "io.github.plumtak.Plumtak";
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // The current environment (a test's private folders) with the program offscreen.
 QProcessEnvironment ProgramEnvironment()
 {
@@ -135,11 +130,8 @@ bool RunUntil(const QString& program, const QProcessEnvironment& pe,
     p.start(program, {});
     if (!p.waitForStarted(10000))
         return false;
-    QElapsedTimer t;
-    t.start();
     bool reached = false;
-    while (!(reached = done()) && p.state() == QProcess::Running && t.elapsed() < 20000)
-        p.waitForFinished(50);
+    WaitUntil([&] { return (reached = done()) || p.state() != QProcess::Running; }, 20000, 50);
     if (p.state() != QProcess::Running) {
         qWarning("%s ended before the awaited state", qPrintable(program));
         return false;
@@ -294,7 +286,7 @@ void TestPackage::desktopEntry()
         QFAIL("desktop-file-validate is missing: run scripts/install-deps.sh");
     const Result r = Run("desktop-file-validate", {path});
     QVERIFY2(r.exitCode == 0 && r.out.isEmpty() && r.err.isEmpty(), qPrintable(r.out + r.err));
-    const QStringList lines = QString::fromUtf8(ReadAll(path)).split('\n');
+    const QStringList lines = QString::fromUtf8(FileBytes(path)).split('\n');
     QVERIFY2(lines.contains(exec), qPrintable(lines.join('\n')));
     QVERIFY(lines.contains("Icon=plumtak"));
     QVERIFY(lines.contains("MimeType=application/x-plumtak-note;"));
@@ -308,7 +300,7 @@ void TestPackage::metainfo()
     const Result r = Run("appstreamcli", {"validate-tree", "--no-net", m_root});
     QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
     const QString text = QString::fromUtf8(
-        ReadAll(QStringLiteral("%1/usr/share/metainfo/%2.metainfo.xml").arg(m_root, kAppId)));
+        FileBytes(QStringLiteral("%1/usr/share/metainfo/%2.metainfo.xml").arg(m_root, kAppId)));
     QVERIFY(text.contains(QStringLiteral("<id>%1</id>").arg(kAppId)));
     QVERIFY(text.contains("<launchable type=\"desktop-id\">plumtak.desktop</launchable>"));
     // The newest release named is the version the program tells.
@@ -334,7 +326,7 @@ void TestPackage::lintian()
 
     // Only informations are overridden, each with its reason on the lines above it.
     const QStringList lines =
-        QString::fromUtf8(ReadAll(m_root + "/usr/share/lintian/overrides/plumtak")).split('\n');
+        QString::fromUtf8(FileBytes(m_root + "/usr/share/lintian/overrides/plumtak")).split('\n');
     int overrides = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString& line = lines[i];
@@ -385,11 +377,11 @@ void TestPackage::licence_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("pattern");
     QTest::newRow("LICENSE: the licence itself")
-        << QString::fromUtf8(ReadAll(PLUMTAK_SOURCE_DIR "/LICENSE"))
+        << QString::fromUtf8(FileBytes(PLUMTAK_SOURCE_DIR "/LICENSE"))
         << "^\\s*GNU GENERAL PUBLIC LICENSE\\s+Version 3, 29 June 2007\\s";
     // Debian's machine-readable form, pointing at the system's copy of the text.
     const QString copyright =
-        QString::fromUtf8(ReadAll(m_root + "/usr/share/doc/plumtak/copyright"));
+        QString::fromUtf8(FileBytes(m_root + "/usr/share/doc/plumtak/copyright"));
     QTest::newRow("copyright: format")
         << copyright
         << "^Format: https://www\\.debian\\.org/doc/packaging-manuals/copyright-format/1\\.0/\n";
@@ -398,8 +390,8 @@ void TestPackage::licence_data()
     QTest::newRow("copyright: the text's place")
         << copyright << "\nLicense: GPL-3\\+\n(.+\n)*.*/usr/share/common-licenses/GPL-3";
     QTest::newRow("metainfo")
-        << QString::fromUtf8(
-               ReadAll(QStringLiteral("%1/usr/share/metainfo/%2.metainfo.xml").arg(m_root, kAppId)))
+        << QString::fromUtf8(FileBytes(
+               QStringLiteral("%1/usr/share/metainfo/%2.metainfo.xml").arg(m_root, kAppId)))
         << "<project_license>GPL-3\\.0-or-later</project_license>";
     QTest::newRow("--version") << CommandLine::VersionText()
                                << "\nLicense GPL-3\\.0-or-later: GNU GPL version 3 or later";
@@ -527,9 +519,9 @@ void TestPackage::mimeType()
     } else {
         QVERIFY(QFileInfo::exists(share + "/mime/mime.cache"));
     }
-    QVERIFY(ReadAll(share + "/mime/globs2").contains("application/x-plumtak-note:*.qz1"));
+    QVERIFY(FileBytes(share + "/mime/globs2").contains("application/x-plumtak-note:*.qz1"));
     // Note files show the program's icon in the file manager.
-    QVERIFY(ReadAll(share + "/mime/icons").contains("application/x-plumtak-note:plumtak"));
+    QVERIFY(FileBytes(share + "/mime/icons").contains("application/x-plumtak-note:plumtak"));
 }
 
 void TestPackage::installedProgram_data()
@@ -579,7 +571,7 @@ void TestPackage::installedCopyDefersRegistration()
     const QString templ = env.Home() + "/Templates/Plumtak note.QZ1";
 
     QVERIFY(
-        RunUntil(PLUMTAK_BINARY, pe, [&] { return ReadAll(desktop).contains(PLUMTAK_BINARY); }));
+        RunUntil(PLUMTAK_BINARY, pe, [&] { return FileBytes(desktop).contains(PLUMTAK_BINARY); }));
     QVERIFY(QFileInfo::exists(mime));
     QVERIFY(QFileInfo::exists(icon));
     QVERIFY(QFile::remove(templ));
@@ -605,8 +597,8 @@ void TestPackage::userInstallKeepsItsFiles()
     const Result install = Run(PLUMTAK_CMAKE, {"--install", PLUMTAK_BUILD_DIR, "--prefix", local});
     QVERIFY2(install.exitCode == 0, qPrintable(install.out + install.err));
     const QStringList files = FilesBelow(local);
-    const QByteArray desktop = ReadAll(local + "/share/applications/plumtak.desktop");
-    const QByteArray mime = ReadAll(local + "/share/mime/packages/plumtak-qz1.xml");
+    const QByteArray desktop = FileBytes(local + "/share/applications/plumtak.desktop");
+    const QByteArray mime = FileBytes(local + "/share/mime/packages/plumtak-qz1.xml");
     QVERIFY(!desktop.isEmpty() && !mime.isEmpty());
 
     QProcessEnvironment pe = ProgramEnvironment();
@@ -614,8 +606,8 @@ void TestPackage::userInstallKeepsItsFiles()
     QVERIFY(RunUntil(local + "/bin/plumtak", pe, [&] {
         return QFileInfo::exists(env.Home() + "/Templates/Plumtak note.QZ1");
     }));
-    QCOMPARE(ReadAll(local + "/share/applications/plumtak.desktop"), desktop);
-    QCOMPARE(ReadAll(local + "/share/mime/packages/plumtak-qz1.xml"), mime);
+    QCOMPARE(FileBytes(local + "/share/applications/plumtak.desktop"), desktop);
+    QCOMPARE(FileBytes(local + "/share/mime/packages/plumtak-qz1.xml"), mime);
     // Beside the installed files, only what the program keeps for the user: notes.
     QStringList added = FilesBelow(local);
     for (const QString& f : files)

@@ -1,5 +1,5 @@
 #include "app/NoteNotices.h"
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "dialogs/DlgConfig.h"
 #include "platform/Autostart.h"
 #include "platform/Paths.h"

@@ -31,9 +31,7 @@ const char* const kHelp = "^Plumtak Help$";
 const char* const kCreateNote = "^Create Note$";
 const QRect kScreen(0, 0, 1024, 768);
 
-#define REQUIRE_WINDOW_MANAGER(display)                                                            \
-    if (!(display).StartWindowManager())                                                           \
-    QSKIP("openbox and xprop are needed to see the windows with their frames")
+const char* const kNoManager = "openbox and xprop are needed to see the windows with their frames";
 
 QString Describe(const QRect& r)
 {
@@ -80,7 +78,7 @@ void TestDesktopX11::helpWindowBesideItsCaller()
 
     CXDisplay display;
     REQUIRE_X_DISPLAY(display);
-    REQUIRE_WINDOW_MANAGER(display);
+    REQUIRE_WINDOW_MANAGER(display, kNoManager);
     CX11Program program(display, PLUMTAK_BINARY);
     program.StoreNormal(10, note, QStringLiteral("Helped"));
     QVERIFY(program.Start(1));
@@ -148,7 +146,7 @@ void TestDesktopX11::createNoteWindowInsideTheScreen()
 
     CXDisplay display;
     REQUIRE_X_DISPLAY(display);
-    REQUIRE_WINDOW_MANAGER(display);
+    REQUIRE_WINDOW_MANAGER(display, kNoManager);
     CX11Program program(display, PLUMTAK_BINARY);
     program.SetDword("SaveIconPos", 1);
     program.SetDword("IconPos_Left", uint32_t(saved.x()));
@@ -181,7 +179,7 @@ void TestDesktopX11::reducedNoteNotHiddenInTheCorner()
 {
     CXDisplay display;
     REQUIRE_X_DISPLAY(display);
-    REQUIRE_WINDOW_MANAGER(display);
+    REQUIRE_WINDOW_MANAGER(display, kNoManager);
     CX11Program program(display, PLUMTAK_BINARY);
     program.SetDword("AddIconOnTop", 1);
     program.StoreReduced(10, QPoint(300, 300), QStringLiteral("Cornered"));
@@ -223,7 +221,7 @@ void TestDesktopX11::savedRtfTakesSuffixFolderAndUmask()
 {
     CXDisplay display;
     REQUIRE_X_DISPLAY(display);
-    REQUIRE_WINDOW_MANAGER(display);
+    REQUIRE_WINDOW_MANAGER(display, kNoManager);
     CX11Program program(display, PLUMTAK_BINARY);
     const QRect place(40, 60, 230, 150);
     program.StoreNormal(10, place, QStringLiteral("Shared"));
@@ -282,7 +280,7 @@ void TestDesktopX11::longTitleInTheToolTip()
 {
     CXDisplay display;
     REQUIRE_X_DISPLAY(display);
-    REQUIRE_WINDOW_MANAGER(display);
+    REQUIRE_WINDOW_MANAGER(display, kNoManager);
     CX11Program program(display, PLUMTAK_BINARY);
     // Too narrow for its title: the strip shows only the start of it.
     const QRect place(200, 200, 190, 150);
@@ -308,5 +306,5 @@ void TestDesktopX11::longTitleInTheToolTip()
     QVERIFY(program.Stop());
 }
 
-QTEST_GUILESS_MAIN(TestDesktopX11)
+X_SCENARIO_GUILESS_MAIN(TestDesktopX11)
 #include "tst_desktopx11.moc"

@@ -1,6 +1,6 @@
 #include "platform/FileDialogs.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "common/StringTable.h"
 #include "editor/RtfEdit.h"
 #include "platform/Registry.h"

@@ -1,4 +1,5 @@
 #include "platform/ProfileFile.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/PeerLock.h"
 
 #include <QDeadlineTimer>
@@ -23,12 +24,6 @@ namespace {
 template <size_t N> QByteArray Bytes(const char (&s)[N])
 {
     return QByteArray(s, N - 1);
-}
-
-QByteArray Content(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 bool Put(const QString& path, const QByteArray& content)
@@ -487,7 +482,7 @@ void tst_ProfileFile::writeString()
     if (!before.isNull())
         QVERIFY(Put(path, before));
     QVERIFY(ProfileFile::WriteString(path, section, key, value));
-    QCOMPARE(Content(path), after);
+    QCOMPARE(FileBytes(path), after);
     QCOMPARE(Entries(dir.path()), QStringList{"TEST.INI"}); // no temporary file left behind
 }
 
@@ -511,7 +506,7 @@ void tst_ProfileFile::repeatedWritesKeepOneLine()
         QCOMPARE(ProfileFile::ReadString(path, "Users", "ANNE", "-", 256), QString(value));
     }
     QCOMPARE(ProfileFile::KeyList(path, "Users").count("ANNE"), 1);
-    QCOMPARE(Content(path).count("ANNE"), 1);
+    QCOMPARE(FileBytes(path).count("ANNE"), 1);
 }
 
 void tst_ProfileFile::roundTrip_data()
@@ -614,8 +609,8 @@ void tst_ProfileFile::lineBreaksCannotInject()
     // The same names find the entry again.
     QCOMPARE(ProfileFile::ReadString(path, section, key, "dflt", 256), storedValue);
     QCOMPARE(ProfileFile::ReadString(path, "Evil", "owned", "none", 256), QString("none"));
-    QCOMPARE(Content(path).count('\n'), 2);
-    QCOMPARE(Content(path).count('\r'), 0);
+    QCOMPARE(FileBytes(path).count('\n'), 2);
+    QCOMPARE(FileBytes(path).count('\r'), 0);
 }
 
 void tst_ProfileFile::unstorableKeysRefused_data()
@@ -651,7 +646,7 @@ void tst_ProfileFile::unstorableKeysRefused()
     const QByteArray before = "[S]\na=1\n";
     QVERIFY(Put(path, before));
     QVERIFY(!ProfileFile::WriteString(path, section, key, "v"));
-    QCOMPARE(Content(path), before);
+    QCOMPARE(FileBytes(path), before);
 }
 
 void tst_ProfileFile::deleteKey_data()
@@ -691,7 +686,7 @@ void tst_ProfileFile::deleteKey()
     const QString path = dir.filePath("TEST.INI");
     QVERIFY(Put(path, before));
     QVERIFY(ProfileFile::DeleteKey(path, section, key));
-    QCOMPARE(Content(path), after);
+    QCOMPARE(FileBytes(path), after);
     QCOMPARE(ProfileFile::ReadString(path, section, key, "gone", 256), QString("gone"));
     QCOMPARE(Entries(dir.path()), QStringList{"TEST.INI"});
 }
@@ -726,7 +721,7 @@ void tst_ProfileFile::deleteSection()
     const QString path = dir.filePath("TEST.INI");
     QVERIFY(Put(path, before));
     QVERIFY(ProfileFile::DeleteSection(path, section));
-    QCOMPARE(Content(path), after);
+    QCOMPARE(FileBytes(path), after);
     QCOMPARE(ProfileFile::KeyList(path, section), QStringList());
     QVERIFY(!ProfileFile::SectionList(path).contains(section, Qt::CaseInsensitive));
 }
@@ -776,7 +771,7 @@ void tst_ProfileFile::permissionsKept()
     QVERIFY(QFile::setPermissions(path, wanted));
     QVERIFY(ProfileFile::WriteString(path, "S", "b", "2"));
     QVERIFY(ProfileFile::DeleteKey(path, "S", "a"));
-    QCOMPARE(Content(path), QByteArray("[S]\nb=2\n"));
+    QCOMPARE(FileBytes(path), QByteArray("[S]\nb=2\n"));
     // The "User" flags describe the caller's access; only the file's own bits count here.
     const auto userBits = QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
     QCOMPARE(int(QFile::permissions(path) & ~userBits), int(wanted));
@@ -993,7 +988,7 @@ void tst_ProfileFile::peerLockBoundsTheWait()
     QVERIFY(!written);
     QCOMPARE(busy, path);
     QVERIFY2(elapsed >= 300, "the write gave up without waiting for the lock");
-    QCOMPARE(Content(path), before);
+    QCOMPARE(FileBytes(path), before);
     QCOMPARE(Entries(dir.path()), QStringList{"ANNE.INI"});
 
     // Once the lock is gone the same write goes through, and nothing is busy any more.
@@ -1001,7 +996,7 @@ void tst_ProfileFile::peerLockBoundsTheWait()
     QVERIFY(!ProfileFile::IsLockedByOther(path));
     QVERIFY(op(path));
     QVERIFY(ProfileFile::BusyPath().isEmpty());
-    QVERIFY(Content(path) != before);
+    QVERIFY(FileBytes(path) != before);
 }
 
 void tst_ProfileFile::shortPeerLockIsWaitedFor()
@@ -1047,7 +1042,7 @@ void tst_ProfileFile::stopSignalEndsTheWait()
     qInfo("ended %lld ms after SIGTERM", stopping.elapsed());
     QCOMPARE(writer.exitStatus(), QProcess::NormalExit);
     QCOMPARE(writer.exitCode(), 0);
-    QCOMPARE(Content(path), QByteArray("[Notes]\n"));
+    QCOMPARE(FileBytes(path), QByteArray("[Notes]\n"));
 }
 
 QTEST_GUILESS_MAIN(tst_ProfileFile)

@@ -1,4 +1,5 @@
 #include "platform/Registry.h"
+#include "tests/support/FileBytes.h"
 
 #include "tests/support/TestEnv.h"
 
@@ -26,19 +27,6 @@ const QString kNotes = QStringLiteral("Software\\Plumtak1\\LocalNotes");
 bool IsRoot()
 {
     return geteuid() == 0;
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size();
 }
 
 QStringList Listing(const QString& folder)
@@ -783,7 +771,7 @@ void TestRegistry::emptyFileBecomesStore()
 {
     CTestEnv env;
     QVERIFY(QDir().mkpath(env.ConfigHome() + "/Plumtak1"));
-    QVERIFY(WriteAll(env.RegistryPath(), QByteArray()));
+    QVERIFY(PutFile(env.RegistryPath(), QByteArray()));
     {
         CRegistry reg;
         QVERIFY(reg.Open(env.RegistryPath()));
@@ -832,26 +820,26 @@ void TestRegistry::refusedFiles()
         QByteArray text;
         while (text.size() < 8192)
             text += "[Users]\nANNE=Anne Martin\n";
-        QVERIFY(WriteAll(path, text));
+        QVERIFY(PutFile(path, text));
     } else if (kind == "short") {
-        QVERIFY(WriteAll(path, "0123456789"));
+        QVERIFY(PutFile(path, "0123456789"));
     } else if (kind == "random") {
         QByteArray bytes(16384, '\0');
         QRandomGenerator random(42);
         std::generate(bytes.begin(), bytes.end(), [&random] { return char(random.bounded(256)); });
-        QVERIFY(WriteAll(path, bytes));
+        QVERIFY(PutFile(path, bytes));
     } else if (kind == "header") {
-        QVERIFY(WriteAll(path, QByteArray("SQLite format 3", 16) + QByteArray(4080, '\0')));
+        QVERIFY(PutFile(path, QByteArray("SQLite format 3", 16) + QByteArray(4080, '\0')));
     } else if (kind == "truncated") {
         QVERIFY(BuildRegistry(path));
         QFile file(path);
         QVERIFY(file.resize(file.size() / 2));
     } else if (kind == "damaged") {
         QVERIFY(BuildRegistry(path));
-        QByteArray bytes = ReadAll(path);
+        QByteArray bytes = FileBytes(path);
         const qsizetype page = (bytes.size() / 2) & ~qsizetype(4095);
         bytes.replace(page, 4096, QByteArray(4096, '\xA5'));
-        QVERIFY(WriteAll(path, bytes));
+        QVERIFY(PutFile(path, bytes));
     } else if (kind == "damaged with journal") {
         // A program that ended before copying its last write from the journal into the file.
         QVERIFY(BuildRegistry(path));
@@ -862,10 +850,10 @@ void TestRegistry::refusedFiles()
                              nullptr, nullptr) == SQLITE_OK);
         sqlite3_close(db);
         QVERIFY(QFileInfo(path + "-wal").size() > 0);
-        QByteArray bytes = ReadAll(path);
+        QByteArray bytes = FileBytes(path);
         const qsizetype page = (bytes.size() / 2) & ~qsizetype(4095);
         bytes.replace(page, 4096, QByteArray(4096, '\xA5'));
-        QVERIFY(WriteAll(path, bytes));
+        QVERIFY(PutFile(path, bytes));
     } else if (kind == "foreign") {
         QVERIFY(RawExec(path, "CREATE TABLE notes (id INTEGER, text TEXT);"
                               "INSERT INTO notes VALUES (1, 'hello');"));
@@ -875,8 +863,8 @@ void TestRegistry::refusedFiles()
     } else {
         QVERIFY(BuildRegistry(path));
     }
-    const QByteArray before = ReadAll(path);
-    const QByteArray journalBefore = ReadAll(path + "-wal");
+    const QByteArray before = FileBytes(path);
+    const QByteArray journalBefore = FileBytes(path + "-wal");
     const QStringList listing = Listing(folder);
     QVERIFY(!before.isEmpty());
     if (kind == "unreadable")
@@ -894,8 +882,8 @@ void TestRegistry::refusedFiles()
     QVERIFY(!reg.CreateKey(kRoot, "Application Global Data"));
 
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    QCOMPARE(ReadAll(path), before);
-    QCOMPARE(ReadAll(path + "-wal"), journalBefore);
+    QCOMPARE(FileBytes(path), before);
+    QCOMPARE(FileBytes(path + "-wal"), journalBefore);
     QCOMPARE(Listing(folder), listing);
 }
 
@@ -919,7 +907,7 @@ void TestRegistry::unusablePaths()
     CTestEnv env;
     QString path;
     if (kind == "under file") {
-        QVERIFY(WriteAll(env.Root() + "/plain", "not a folder"));
+        QVERIFY(PutFile(env.Root() + "/plain", "not a folder"));
         path = env.Root() + "/plain/Plumtak1/registry.db";
     } else if (kind == "folder") {
         path = env.Root() + "/registry.db";
@@ -958,7 +946,7 @@ void TestRegistry::busyStoreIsNotDamaged()
     CTestEnv env;
     const QString path = env.RegistryPath();
     QVERIFY(BuildRegistry(path));
-    const QByteArray before = ReadAll(path);
+    const QByteArray before = FileBytes(path);
 
     // Another process holds the store, as the sqlite3 shell does in a transaction.
     const pid_t child = ::fork();
@@ -970,11 +958,11 @@ void TestRegistry::busyStoreIsNotDamaged()
             sqlite3_exec(db, holder.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK &&
             sqlite3_exec(db, "SELECT count(*) FROM value", nullptr, nullptr, nullptr) == SQLITE_OK;
         // Told through a file: the parent waits for it, then for this process to be killed.
-        WriteAll(path + ".held", held ? "1" : "0");
+        PutFile(path + ".held", held ? "1" : "0");
         for (;;)
             ::pause();
     }
-    QTRY_COMPARE_WITH_TIMEOUT(ReadAll(path + ".held"), QByteArray("1"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(FileBytes(path + ".held"), QByteArray("1"), 10000);
     QFile::remove(path + ".held");
 
     CRegistry reg;
@@ -989,7 +977,7 @@ void TestRegistry::busyStoreIsNotDamaged()
     QVERIFY(!wrote);
     QCOMPARE(reg.Failure(), CRegistry::EFailure::Busy);
     QVERIFY(!reg.IsDamaged());
-    QCOMPARE(ReadAll(path), before);
+    QCOMPARE(FileBytes(path), before);
     // Once the other program lets go, the store is as it was.
     CRegistry again;
     QVERIFY(again.Open(path));
@@ -1060,22 +1048,22 @@ void TestRegistry::setAsideKeepsFileAndJournal()
     CTestEnv env;
     const QString path = env.RegistryPath();
     QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-    QVERIFY(WriteAll(path, "first damaged file"));
-    QVERIFY(WriteAll(path + "-wal", "its journal"));
+    QVERIFY(PutFile(path, "first damaged file"));
+    QVERIFY(PutFile(path + "-wal", "its journal"));
 
     const QString aside = CRegistry::SetAside(path);
     QCOMPARE(aside, path + ".damaged");
-    QCOMPARE(ReadAll(aside), QByteArray("first damaged file"));
-    QCOMPARE(ReadAll(aside + "-wal"), QByteArray("its journal"));
+    QCOMPARE(FileBytes(aside), QByteArray("first damaged file"));
+    QCOMPARE(FileBytes(aside + "-wal"), QByteArray("its journal"));
     QVERIFY(!QFileInfo::exists(path));
     QVERIFY(!QFileInfo::exists(path + "-wal"));
 
     // A second one never replaces the first.
-    QVERIFY(WriteAll(path, "second damaged file"));
+    QVERIFY(PutFile(path, "second damaged file"));
     const QString second = CRegistry::SetAside(path);
     QCOMPARE(second, path + ".damaged-2");
-    QCOMPARE(ReadAll(aside), QByteArray("first damaged file"));
-    QCOMPARE(ReadAll(second), QByteArray("second damaged file"));
+    QCOMPARE(FileBytes(aside), QByteArray("first damaged file"));
+    QCOMPARE(FileBytes(second), QByteArray("second damaged file"));
 
     // A new store then opens at the path, without the old journal.
     CRegistry reg;
@@ -1132,7 +1120,7 @@ void TestRegistry::salvageFromDamagedStore()
     }
     QFile::remove(path + "-wal");
     QFile::remove(path + "-shm");
-    QByteArray bytes = ReadAll(path);
+    QByteArray bytes = FileBytes(path);
     if (damage == "tail") {
         const qsizetype from = (bytes.size() / 2) & ~qsizetype(4095);
         bytes.replace(from, bytes.size() - from, QByteArray(bytes.size() - from, '\xA5'));
@@ -1147,7 +1135,7 @@ void TestRegistry::salvageFromDamagedStore()
     } else {
         bytes = QByteArray("not a database\n").repeated(1000);
     }
-    QVERIFY(WriteAll(path, bytes));
+    QVERIFY(PutFile(path, bytes));
     const QStringList listing = Listing(QFileInfo(path).path());
 
     CRegistry reg;
@@ -1155,7 +1143,7 @@ void TestRegistry::salvageFromDamagedStore()
     QCOMPARE(reg.Failure(), CRegistry::EFailure::Damaged);
     QCOMPARE(CRegistry::SalvageString(path, kRoot, "NotePath"), expected);
     QCOMPARE(CRegistry::SalvageString(path, kRoot, "Missing"), QString());
-    QCOMPARE(ReadAll(path), bytes);
+    QCOMPARE(FileBytes(path), bytes);
     QCOMPARE(Listing(QFileInfo(path).path()), listing);
 }
 

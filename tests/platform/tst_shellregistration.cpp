@@ -1,4 +1,5 @@
 #include "platform/ShellRegistration.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
@@ -37,12 +38,6 @@ private:
 };
 
 namespace {
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Undoes the two escapes of an Exec value (string value, then argument quoting) for one
 // quoted argument, as a desktop would before starting the program.
@@ -87,9 +82,9 @@ bool WriteText(const QString& path, const QByteArray& text)
 bool InstallInto(const QString& share)
 {
     return WriteText(share + "/applications/plumtak.desktop",
-                     ReadAll(":/res/desktop/plumtak.desktop")) &&
+                     FileBytes(":/res/desktop/plumtak.desktop")) &&
            WriteText(share + "/mime/packages/plumtak-qz1.xml",
-                     ReadAll(":/res/desktop/plumtak-qz1.xml"));
+                     FileBytes(":/res/desktop/plumtak-qz1.xml"));
 }
 
 mode_t ModeOf(const QString& path)
@@ -147,12 +142,12 @@ void TestShellRegistration::writesAllThree()
     QDir().mkpath(env.Home() + "/Templates");
     QVERIFY(ShellRegistration::Register("/usr/bin/plumtak").isEmpty());
     const QString desktop = env.DataHome() + "/applications/plumtak.desktop";
-    const QStringList lines = QString::fromUtf8(ReadAll(desktop)).split('\n');
+    const QStringList lines = QString::fromUtf8(FileBytes(desktop)).split('\n');
     QCOMPARE(lines.value(0), QString("[Desktop Entry]"));
     QVERIFY(lines.contains("Type=Application"));
     QVERIFY(lines.contains("MimeType=application/x-plumtak-note;"));
     QVERIFY(lines.contains("Icon=plumtak"));
-    const QByteArray mime = ReadAll(env.DataHome() + "/mime/packages/plumtak-qz1.xml");
+    const QByteArray mime = FileBytes(env.DataHome() + "/mime/packages/plumtak-qz1.xml");
     QVERIFY(mime.contains("type=\"application/x-plumtak-note\""));
     QVERIFY(mime.contains("pattern=\"*.QZ1\""));
     const QString templ = env.Home() + "/Templates/Plumtak note.QZ1";
@@ -171,7 +166,7 @@ void TestShellRegistration::rewrittenAtEveryStart()
     f.write("[Desktop Entry]\nExec=/tmp/evil\n");
     f.close();
     QVERIFY(ShellRegistration::Register("/opt/new/plumtak").isEmpty());
-    const QByteArray text = ReadAll(desktop);
+    const QByteArray text = FileBytes(desktop);
     QVERIFY(text.contains("/opt/new/plumtak"));
     QVERIFY(!text.contains("evil"));
 }
@@ -281,7 +276,7 @@ void TestShellRegistration::installedCopy()
     QCOMPARE(QFileInfo::exists(env.DataHome() + "/icons/hicolor/scalable/apps/plumtak.svg"),
              !installed);
     if (!installed)
-        QVERIFY(ReadAll(desktop).contains(program.toUtf8()));
+        QVERIFY(FileBytes(desktop).contains(program.toUtf8()));
     // The desktops read New-document templates from the user's folder only.
     QVERIFY(QFileInfo::exists(env.Home() + "/Templates/Plumtak note.QZ1"));
 }
@@ -315,15 +310,16 @@ void TestShellRegistration::installedCopyReplacesEarlierEntries()
     QVERIFY(ShellRegistration::Register(env.Root() + "/src/build/plumtak").isEmpty());
     const bool mimeTool = !QStandardPaths::findExecutable("update-mime-database").isEmpty();
     if (mimeTool)
-        QVERIFY(ReadAll(home + "/mime/globs2").contains("*.qz1"));
+        QVERIFY(FileBytes(home + "/mime/globs2").contains("*.qz1"));
     if (earlier == "edited") {
-        QVERIFY(WriteText(desktop, ReadAll(":/res/desktop/plumtak.desktop") + "NoDisplay=true\n"));
+        QVERIFY(
+            WriteText(desktop, FileBytes(":/res/desktop/plumtak.desktop") + "NoDisplay=true\n"));
         QVERIFY(WriteText(mime, "<?xml version=\"1.0\"?><mime-info/>\n"));
     }
     QDir().mkpath(prefix + "/bin");
     QVERIFY(InstallInto(data));
-    const QByteArray desktopBefore = ReadAll(desktop);
-    const QByteArray mimeBefore = ReadAll(mime);
+    const QByteArray desktopBefore = FileBytes(desktop);
+    const QByteArray mimeBefore = FileBytes(mime);
 
     qputenv("XDG_DATA_DIRS", (env.Root() + "/usr/share").toUtf8());
     QCOMPARE(ShellRegistration::InstalledDataDir(prefix + "/bin/plumtak"),
@@ -338,10 +334,10 @@ void TestShellRegistration::installedCopyReplacesEarlierEntries()
         QVERIFY(!QFileInfo::exists(icon));
         // The user's type database no longer holds the type, so the system's serves.
         if (mimeTool)
-            QVERIFY(!ReadAll(home + "/mime/globs2").contains("*.qz1"));
+            QVERIFY(!FileBytes(home + "/mime/globs2").contains("*.qz1"));
     } else {
-        QCOMPARE(ReadAll(desktop), desktopBefore);
-        QCOMPARE(ReadAll(mime), mimeBefore);
+        QCOMPARE(FileBytes(desktop), desktopBefore);
+        QCOMPARE(FileBytes(mime), mimeBefore);
     }
 }
 
@@ -370,14 +366,14 @@ void TestShellRegistration::othersCannotChangeTheEntries()
         QVERIFY(WriteText(data + "/applications/plumtak.desktop",
                           ShellRegistration::DesktopEntry(program).toUtf8()));
         QVERIFY(WriteText(data + "/mime/packages/plumtak-qz1.xml",
-                          earlier == "same" ? ReadAll(":/res/desktop/plumtak-qz1.xml")
+                          earlier == "same" ? FileBytes(":/res/desktop/plumtak-qz1.xml")
                                             : QByteArray("<mime-info/>\n")));
         QVERIFY(WriteText(data + "/icons/hicolor/scalable/apps/plumtak.svg",
-                          ReadAll(":/res/plumtak.svg")));
+                          FileBytes(":/res/plumtak.svg")));
         QVERIFY(WriteText(templ, QByteArray()));
-        for (const QString& folder : {"/applications", "/mime", "/mime/packages", "/icons",
-                                      "/icons/hicolor", "/icons/hicolor/scalable",
-                                      "/icons/hicolor/scalable/apps"})
+        for (const char* folder : {"/applications", "/mime", "/mime/packages", "/icons",
+                                   "/icons/hicolor", "/icons/hicolor/scalable",
+                                   "/icons/hicolor/scalable/apps"})
             QVERIFY(::chmod(QFile::encodeName(data + folder).constData(), 0777) == 0);
         QCOMPARE(ModeOf(templ), mode_t(0666));
         QVERIFY(!WritableByOthers(data, templ).isEmpty());
@@ -392,7 +388,7 @@ void TestShellRegistration::othersCannotChangeTheEntries()
     QCOMPARE(ModeOf(data + "/mime/packages/plumtak-qz1.xml"), mode_t(0644));
     QCOMPARE(ModeOf(data + "/icons/hicolor/scalable/apps/plumtak.svg"), mode_t(0644));
     QCOMPARE(ModeOf(data + "/applications"), mode_t(0755));
-    QVERIFY(ReadAll(data + "/applications/plumtak.desktop").contains("/usr/bin/plumtak"));
+    QVERIFY(FileBytes(data + "/applications/plumtak.desktop").contains("/usr/bin/plumtak"));
 }
 
 // The program itself, started from a build folder under umask 000.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "platform/Registry.h"
 #include "tests/support/TestEnv.h"
 

@@ -5,6 +5,7 @@
 #include "platform/Metrics.h"
 
 #include "editor/FormatMenu.h"
+#include "editor/RtfEdit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,14 +21,14 @@ namespace NoteInput {
 CWndNote* NoteById(CMainWindow& main, int id)
 {
     for (CWndNote* note : main.m_aNotes)
-        if (note->m_nId == id)
+        if (note->Record().m_nId == id)
             return note;
     return nullptr;
 }
 
 int Frame(const CWndNote* note)
 {
-    return note->m_bReduced ? SM_CXBORDER : SM_CXFRAME;
+    return note->Record().m_bReduced ? SM_CXBORDER : SM_CXFRAME;
 }
 
 QPoint Screen(const CWndNote* note, const QPoint& client)
@@ -55,7 +56,7 @@ bool ChooseFromTextMenu(CWndNote* note, const QPoint& client, int commandId)
     const QPointer<CWndNote> alive(note);
     const QPoint at = Screen(note, client);
     QCursor::setPos(at);
-    CFormatMenu& formats = CFormatMenu::Instance();
+    CFormatMenu& formats = note->m_pTextChild->FormatMenu();
     const bool colour =
         commandId >= CFormatMenu::ID_FIRST_COLOR && commandId <= CFormatMenu::ID_LAST_COLOR;
     bool shown = false;

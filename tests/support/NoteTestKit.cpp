@@ -1,15 +1,9 @@
 #include "NoteTestKit.h"
 
-#include "alarm/DlgAlarm.h"
-#include "dialogs/DlgBgChoice.h"
-#include "dialogs/DlgConfig.h"
-#include "dialogs/DlgInfos.h"
-#include "dialogs/DlgReceiveConfig.h"
 #include "dialogs/DlgResume.h"
-#include "dialogs/DlgSendNote.h"
-#include "dialogs/DlgUserParams.h"
-#include "dialogs/GetConfidentialCode.h"
+#include "dialogs/OpenDialogs.h"
 #include "platform/Registry.h"
+#include "tests/support/RecordText.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -31,15 +25,7 @@ CNoteTestKit::CNoteTestKit()
 
 void CNoteTestKit::ResetDialogFlags()
 {
-    CDlgResume::s_bOpen = 0;
-    CDlgBgChoice::s_bOpen = 0;
-    CDlgConfig::s_bOpen = 0;
-    CDlgInfos::s_bOpen = 0;
-    CGetConfidentialCode::s_bOpen = 0;
-    CDlgAlarm::s_bOpen = 0;
-    CDlgSendNote::s_bOpen = 0;
-    CDlgReceiveConfig::s_bOpen = 0;
-    CDlgUserParams::s_bOpen = 0;
+    COpenDialogs::CloseAll();
 }
 
 CNoteTestKit::~CNoteTestKit()
@@ -60,15 +46,7 @@ void CNoteTestKit::StoreRecord(int id, const QString& record)
 QString CNoteTestKit::NoteRecord(const QRect& normal, const QPoint& reduced, int state,
                                  const QString& title)
 {
-    return QStringLiteral("%1,%2,%3,%4,%5,%6,0,%7,1,8454143, ,%8,you !,-1,0,-1")
-        .arg(normal.left())
-        .arg(normal.top())
-        .arg(normal.left() + normal.width())
-        .arg(normal.top() + normal.height())
-        .arg(reduced.x())
-        .arg(reduced.y())
-        .arg(state)
-        .arg(title);
+    return CRecordText().Normal(normal).Reduced(reduced).State(state).Title(title).Text();
 }
 
 QString CNoteTestKit::StoredRecord(int id) const

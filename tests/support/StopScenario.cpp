@@ -1,11 +1,11 @@
 #include "StopScenario.h"
 
 #include "platform/PasswordHash.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/support/X11Program.h"
 #include "tests/support/XDisplay.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSet>
 #include <QTest>
@@ -46,15 +46,16 @@ QSet<QString> VisibleWindows(const CXDisplay& d)
 // Waits for a window that was not there before; its id, empty when none came.
 QString WaitForNewWindow(const CXDisplay& d, const QSet<QString>& before, int timeoutMs = 10000)
 {
-    QElapsedTimer t;
-    t.start();
-    do {
-        for (const QString& id : VisibleWindows(d))
-            if (!before.contains(id))
-                return id;
-        QThread::msleep(50);
-    } while (t.elapsed() < timeoutMs);
-    return QString();
+    QString found;
+    WaitUntil(
+        [&] {
+            for (const QString& id : VisibleWindows(d))
+                if (found.isEmpty() && !before.contains(id))
+                    found = id;
+            return !found.isEmpty();
+        },
+        timeoutMs, 50);
+    return found;
 }
 
 // Opens a window; its id, empty when it did not come.
@@ -139,10 +140,7 @@ const QList<QPair<QString, Opener>>& Table()
          [](const CXDisplay& d, CX11Program& p, const QString& note) {
              // Reduced with Ctrl, the note is locked; enlarging it asks for the code.
              d.Click(p.SlotPoint(note, 0), 1, {"ctrl"});
-             QElapsedTimer t;
-             t.start();
-             while (d.Geometry(note).height() > 40 && t.elapsed() < 10000)
-                 QThread::msleep(50);
+             WaitUntil([&] { return d.Geometry(note).height() <= 40; }, 10000, 50);
              const QSet<QString> before = VisibleWindows(d);
              d.Click(p.SlotPoint(note, 0, true));
              return WaitForNewWindow(d, before);
@@ -195,7 +193,7 @@ void Run(const QString& kind, const QString& programFile)
         SRun run;
         run.signalNumber = s;
         if (!prepare(run))
-            QSKIP("Xvfb and xdotool are needed to drive the program with a real pointer");
+            SKIP_WITHOUT_X("Xvfb and xdotool are needed to drive the program with a real pointer");
         runs.push_back(std::move(run));
     }
     // Side by side: the start-up takes its 3.5 s once for all of them.
@@ -212,11 +210,8 @@ void Run(const QString& kind, const QString& programFile)
         QVERIFY(run.program->WaitForNotes(1));
         QVERIFY(run.display->WaitForNoWindow("^Plumtak$")); // the splash has gone
         // Mapped first, then put at its place.
-        QElapsedTimer t;
-        t.start();
-        while ((run.note = run.program->NoteAt(kNote.topLeft())).isEmpty() &&
-               t.elapsed() < 10000)
-            QThread::msleep(50);
+        WaitUntil([&] { return !(run.note = run.program->NoteAt(kNote.topLeft())).isEmpty(); },
+                  10000, 50);
         QVERIFY(!run.note.isEmpty());
     }
     for (SRun& run : runs) {

@@ -1,6 +1,6 @@
 #include "TestEnv.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "platform/Registry.h"
 
 #include <QDir>
@@ -43,4 +43,15 @@ bool CTestEnv::SeedUser() const
     return reg.Open(RegistryPath()) && reg.CreateKey(RegKeys::Root, "Application Global Data") &&
            reg.SetString(RegKeys::Root, "YourName", "ANNE") &&
            reg.SetString(RegKeys::Root, "YourRealName", "Anne Martin");
+}
+
+QProcessEnvironment CTestEnv::ProgramEnvironment(const QString& platform) const
+{
+    QProcessEnvironment pe = QProcessEnvironment::systemEnvironment();
+    pe.insert("XDG_CONFIG_HOME", ConfigHome());
+    pe.insert("XDG_DATA_HOME", DataHome());
+    pe.insert("XDG_RUNTIME_DIR", RuntimeDir());
+    pe.insert("HOME", Home());
+    pe.insert("QT_QPA_PLATFORM", platform);
+    return pe;
 }

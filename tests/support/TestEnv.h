@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -32,6 +33,11 @@ public:
      * program needs no first-run dialog; false when the registry cannot be written.
      */
     bool SeedUser() const;
+    /**
+     * The environment of a program started in this world: this process's, with the world's
+     * folders and the Qt platform (offscreen unless told).
+     */
+    QProcessEnvironment ProgramEnvironment(const QString& platform = "offscreen") const;
 
 private:
     QTemporaryDir m_dir;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/HeadlessSettings.h"
+#include "settings/HeadlessSettings.h"
 
 /** Settings without windows: no first-run dialog, no message shown. */
 using CTestSettings = CHeadlessSettings;

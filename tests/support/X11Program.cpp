@@ -1,12 +1,14 @@
 #include "X11Program.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "editor/NoteTextFile.h"
 #include "platform/Registry.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/RecordText.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/support/XDisplay.h"
 
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -79,28 +81,18 @@ void CX11Program::Store(int id, const QString& record)
 
 void CX11Program::StoreReduced(int id, const QPoint& at, const QString& title)
 {
-    Store(id, QStringLiteral("10,10,240,160,%1,%2,0,1,1,8454143, ,%3,you !,-1,0,-1")
-                  .arg(at.x())
-                  .arg(at.y())
-                  .arg(title));
+    Store(id,
+          CRecordText().Normal(QRect(10, 10, 230, 150)).Reduced(at).State(1).Title(title).Text());
 }
 
 void CX11Program::StoreNormal(int id, const QRect& r, const QString& title, int state)
 {
-    Store(id, QStringLiteral("%1,%2,%3,%4,%1,%2,0,%5,1,8454143, ,%6,you !,-1,0,-1")
-                  .arg(r.left())
-                  .arg(r.top())
-                  .arg(r.left() + r.width())
-                  .arg(r.top() + r.height())
-                  .arg(state)
-                  .arg(title));
+    Store(id, CRecordText().Normal(r).State(state).Title(title).Text());
 }
 
 bool CX11Program::StoreText(int id, const QString& text)
 {
-    QTextDocument doc;
-    doc.setPlainText(text);
-    return StoreText(id, doc);
+    return PutNoteText(NoteFile(m_env, id), text);
 }
 
 bool CX11Program::StoreText(int id, const QTextDocument& doc)
@@ -142,12 +134,7 @@ void CX11Program::SetEnv(const QString& name, const QString& value)
 
 QProcessEnvironment CX11Program::Environment() const
 {
-    QProcessEnvironment pe = QProcessEnvironment::systemEnvironment();
-    pe.insert("XDG_CONFIG_HOME", m_env.ConfigHome());
-    pe.insert("XDG_DATA_HOME", m_env.DataHome());
-    pe.insert("XDG_RUNTIME_DIR", m_env.RuntimeDir());
-    pe.insert("HOME", m_env.Home());
-    pe.insert("QT_QPA_PLATFORM", "xcb");
+    QProcessEnvironment pe = m_env.ProgramEnvironment("xcb");
     pe.insert("DISPLAY", m_display.Name());
     pe.remove("WAYLAND_DISPLAY");
     for (const auto& [name, value] : m_aExtraEnv)
@@ -188,16 +175,15 @@ QString CX11Program::ErrorOutput() const
 
 bool CX11Program::WaitForNotes(int count)
 {
-    QElapsedTimer t;
-    t.start();
     // The stored notes come back about 3.5 s after the start.
-    while (t.elapsed() < 30000) {
-        if (m_display.Notes().size() == count)
-            return true;
-        if (m_process.waitForFinished(100))
-            return false;
-    }
-    return false;
+    bool shown = false;
+    WaitUntil(
+        [&] {
+            shown = m_display.Notes().size() == count;
+            return shown || m_process.state() == QProcess::NotRunning;
+        },
+        30000, 100);
+    return shown;
 }
 
 bool CX11Program::Signal(int signal)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/support/TestEnv.h"
+#include "tests/support/XScenario.h"
 
 #include <QPoint>
 #include <QList>
@@ -139,8 +140,3 @@ private:
     QList<QPair<QString, QString>> m_aExtraEnv;
     QString m_strErrorFile;
 };
-
-/** Skips a test when there is no display to run the program on. */
-#define REQUIRE_X_DISPLAY(display)                                                                 \
-    if ((display).Name().isEmpty())                                                                \
-    QSKIP("Xvfb and xdotool are needed to drive the program with a real pointer")

@@ -1,5 +1,7 @@
 #include "XDisplay.h"
 
+#include "tests/support/WaitUntil.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -103,18 +105,18 @@ bool CXDisplay::StartWindowManager()
     if (!m_wm.waitForStarted(10000))
         return false;
     // The manager is in place once it has put its check window on the root window.
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 10000 && m_wm.state() == QProcess::Running) {
-        QProcess probe;
-        probe.setProcessEnvironment(DisplayEnvironment(m_display));
-        probe.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
-        probe.waitForFinished(5000);
-        if (probe.readAllStandardOutput().contains("window id"))
-            return true;
-        QThread::msleep(kPollMs);
-    }
-    return false;
+    bool inPlace = false;
+    WaitUntil(
+        [&] {
+            QProcess probe;
+            probe.setProcessEnvironment(DisplayEnvironment(m_display));
+            probe.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
+            probe.waitForFinished(5000);
+            inPlace = probe.readAllStandardOutput().contains("window id");
+            return inPlace || m_wm.state() != QProcess::Running;
+        },
+        10000, kPollMs);
+    return inPlace;
 }
 
 QByteArray CXDisplay::Tool(const QStringList& args, int timeoutMs) const
@@ -138,39 +140,26 @@ QStringList CXDisplay::Windows(const QString& titlePattern) const
 
 QString CXDisplay::WaitForWindow(const QString& titlePattern, int timeoutMs) const
 {
-    QElapsedTimer t;
-    t.start();
-    do {
-        const QStringList found = Windows(titlePattern);
-        if (!found.isEmpty())
-            return found.first();
-        QThread::msleep(kPollMs);
-    } while (t.elapsed() < timeoutMs);
-    return QString();
+    QString found;
+    WaitUntil(
+        [&] {
+            found = Windows(titlePattern).value(0);
+            return !found.isEmpty();
+        },
+        timeoutMs, kPollMs);
+    return found;
 }
 
 bool CXDisplay::WaitForFocus(const QString& window, int timeoutMs) const
 {
-    QElapsedTimer t;
-    t.start();
-    do {
-        if (QString::fromLatin1(Tool({"getwindowfocus"})).trimmed() == window)
-            return true;
-        QThread::msleep(kPollMs);
-    } while (t.elapsed() < timeoutMs);
-    return false;
+    return WaitUntil(
+        [&] { return QString::fromLatin1(Tool({"getwindowfocus"})).trimmed() == window; },
+        timeoutMs, kPollMs);
 }
 
 bool CXDisplay::WaitForNoWindow(const QString& titlePattern, int timeoutMs) const
 {
-    QElapsedTimer t;
-    t.start();
-    do {
-        if (Windows(titlePattern).isEmpty())
-            return true;
-        QThread::msleep(kPollMs);
-    } while (t.elapsed() < timeoutMs);
-    return false;
+    return WaitUntil([&] { return Windows(titlePattern).isEmpty(); }, timeoutMs, kPollMs);
 }
 
 QString CXDisplay::Title(const QString& window) const

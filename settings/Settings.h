@@ -1,20 +1,13 @@
 #pragma once
 
+#include "RegKeys.h"
+
 #include <QSet>
 #include <QString>
 
 #include <cstdint>
 
 class CRegistry;
-
-/** Registry key paths, opened in this order at start-up. */
-namespace RegKeys {
-inline const QString Root = QStringLiteral("Software\\Plumtak1");
-inline const QString Users = QStringLiteral("Software\\Plumtak1\\LocalUsers");
-inline const QString Bitmaps = QStringLiteral("Software\\Plumtak1\\Bitmaps");
-inline const QString Font = QStringLiteral("Software\\Plumtak1\\DefaultFont");
-inline const QString Notes = QStringLiteral("Software\\Plumtak1\\LocalNotes");
-} // namespace RegKeys
 
 /** What the first-run dialog is given and gives back. */
 struct SFirstRunData
@@ -107,7 +100,7 @@ public:
 protected:
     /** Runs the first-run dialog modally with data pre-filled; true when it ends with OK. */
     virtual bool RunFirstRunDialog(SFirstRunData& data) = 0;
-    /** Shows a message box; flags are the MB_ values of platform/MessageBox.h. */
+    /** Shows a message box; flags are the MB_ values of platform/MessageFlags.h. */
     virtual int ShowMessage(const QString& text, unsigned flags) = 0;
     /** Hook for the notification list, which shows or hides itself from "NotifyOn". */
     virtual void ApplyNotifyOn() {}

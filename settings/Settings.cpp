@@ -3,12 +3,12 @@
 #include "common/Scrambler.h"
 #include "common/ShortName.h"
 #include "common/StringTable.h"
-#include "exchange/SharedFolder.h"
-#include "platform/MessageBox.h"
+#include "platform/MessageFlags.h"
 #include "platform/PasswordHash.h"
 #include "platform/Paths.h"
 #include "platform/ProfileFile.h"
 #include "platform/Registry.h"
+#include "platform/SharedFiles.h"
 
 #include <QCoreApplication>
 
@@ -187,7 +187,7 @@ void CSettings::PublishOwnUser()
     const QString published = ProfileFile::ReadString(m_strUsersIni, users, m_strYourName,
                                                       QString(), 256);
     if (published != m_strYourRealName)
-        CSharedFolder::WriteEntry(m_strUsersIni, users, m_strYourName, m_strYourRealName);
+        SharedFiles::WriteEntry(m_strUsersIni, users, m_strYourName, m_strYourRealName);
 }
 
 bool CSettings::CheckPersonalCode(const QString& typed) const

@@ -1,4 +1,4 @@
-#include "dialogs/WndFind.h"
+#include "app/WndFind.h"
 #include "editor/RtfEdit.h"
 #include "note/WndNote.h"
 #include "tests/support/NoteInput.h"
@@ -127,7 +127,7 @@ void TestWndFind::typingFiltersAndEnterBringsTheNote()
     QTest::keyClick(find->windowHandle(), Qt::Key_Return);
     CWndNote* note = NoteInput::NoteById(*m_kit->m_pMain, chosen == "Recipe" ? 13 : 10);
     QTRY_COMPARE(QApplication::activeWindow(), note);
-    if (!note->m_bReduced)
+    if (!note->Record().m_bReduced)
         QTRY_COMPARE(QApplication::focusWidget(), note->m_pTextChild);
 }
 
@@ -150,7 +150,7 @@ void TestWndFind::enlargesOnlyWhenAsked()
     QTest::keyClick(find->windowHandle(), Qt::Key_Return, Qt::KeyboardModifiers(modifiers));
     CWndNote* note = NoteInput::NoteById(*m_kit->m_pMain, 13);
     QTRY_COMPARE(QApplication::activeWindow(), note);
-    QCOMPARE(note->m_bReduced, reduced);
+    QCOMPARE(note->Record().m_bReduced, reduced);
     // Followed to the stored record: its state field says the same.
     QTRY_COMPARE(m_kit->StoredRecord(13).section(',', 7, 7).toInt(), reduced);
     if (!reduced)

@@ -1,4 +1,4 @@
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "common/Scrambler.h"
 #include "common/StringTable.h"
 #include "platform/MessageBox.h"

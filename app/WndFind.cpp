@@ -1,6 +1,6 @@
 #include "WndFind.h"
 
-#include "app/MainWindow.h"
+#include "MainWindow.h"
 #include "editor/NoteTextFile.h"
 #include "editor/RtfCodec.h"
 #include "editor/RtfEdit.h"
@@ -44,7 +44,7 @@ QString StoredText(const QString& path, const QString& readerName)
 // own has the program's own mark there.
 QString SenderOf(const CWndNote& note)
 {
-    const QString author = note.m_strAuthor.trimmed();
+    const QString author = note.Record().m_strAuthor.trimmed();
     return author == QLatin1String("you !") ? QString() : author;
 }
 
@@ -133,14 +133,14 @@ void CWndFind::Open(const QString& text)
 CWndFind::SStamp CWndFind::StampOf(const CWndNote& note)
 {
     SStamp stamp;
-    stamp.nId = note.m_nId;
-    stamp.strTitle = note.m_strResume;
-    stamp.bReduced = note.m_bReduced != 0;
-    stamp.bLocked = note.m_bConfidential != 0;
-    stamp.bAlarm = note.m_bAlarmOn != 0;
+    stamp.nId = note.Record().m_nId;
+    stamp.strTitle = note.Record().m_strResume;
+    stamp.bReduced = note.Record().m_bReduced != 0;
+    stamp.bLocked = note.Record().m_bConfidential != 0;
+    stamp.bAlarm = note.Record().m_bAlarmOn != 0;
     int64_t alarm = 0;
     if (stamp.bAlarm)
-        note.m_dtAlarm.GetSecondsQuickly(&alarm);
+        note.Record().m_dtAlarm.GetSecondsQuickly(&alarm);
     stamp.nAlarm = alarm;
     stamp.strFrom = SenderOf(note);
     stamp.nRevision = note.m_pTextChild ? note.m_pTextChild->document()->revision() : -1;
@@ -151,18 +151,18 @@ SNoteEntry CWndFind::EntryOf(const CWndNote& note, const QString& readerName)
 {
     SNoteEntry entry;
     entry.key = reinterpret_cast<quintptr>(&note);
-    entry.nId = note.m_nId;
-    entry.strTitle = note.m_strResume;
-    entry.bReduced = note.m_bReduced != 0;
-    entry.bLocked = note.m_bConfidential != 0;
-    entry.bAlarm = note.m_bAlarmOn != 0;
+    entry.nId = note.Record().m_nId;
+    entry.strTitle = note.Record().m_strResume;
+    entry.bReduced = note.Record().m_bReduced != 0;
+    entry.bLocked = note.Record().m_bConfidential != 0;
+    entry.bAlarm = note.Record().m_bAlarmOn != 0;
     if (entry.bAlarm)
-        note.m_dtAlarm.FormatDateTime(&entry.strAlarmAt);
+        note.Record().m_dtAlarm.FormatDateTime(&entry.strAlarmAt);
     entry.strFrom = SenderOf(note);
     // A locked note's text is never read for the list: it is found by its title only.
     if (!entry.bLocked) {
         entry.strText = note.m_pTextChild ? note.m_pTextChild->document()->toPlainText()
-                                          : StoredText(note.m_strTextPath, readerName);
+                                          : StoredText(note.Record().m_strTextPath, readerName);
         entry.strFirstLine = FirstLine(entry.strText);
     }
     return entry;
@@ -174,7 +174,7 @@ void CWndFind::Follow()
     QSet<quintptr> present;
     const QDateTime now = QDateTime::currentDateTime();
     for (const CWndNote* note : std::as_const(m_mainWindow.m_aNotes)) {
-        if (!note || note->m_bDeleted || note->m_bClosed)
+        if (!note || note->Record().m_bDeleted || note->Record().m_bClosed)
             continue;
         const auto key = reinterpret_cast<quintptr>(note);
         present.insert(key);
@@ -185,7 +185,7 @@ void CWndFind::Follow()
         SNoteEntry entry = EntryOf(*note, m_mainWindow.m_strYourName);
         if (it == m_aStamps.constEnd()) {
             // First seen: it last changed when its text was last saved.
-            const QFileInfo info(note->m_strTextPath);
+            const QFileInfo info(note->Record().m_strTextPath);
             entry.dtChanged = info.exists() ? info.lastModified() : now;
         } else {
             entry.dtChanged = now;
@@ -244,11 +244,11 @@ bool CWndFind::ShowChosen(bool enlarge)
     for (CWndNote* candidate : std::as_const(m_mainWindow.m_aNotes))
         if (reinterpret_cast<quintptr>(candidate) == key)
             note = candidate;
-    if (!note || note->m_bDeleted || note->m_bClosed)
+    if (!note || note->Record().m_bDeleted || note->Record().m_bClosed)
         return false;
     // Enlarged only on request: a reduced note otherwise comes forward as it is. A locked
     // one asks for the code on its way, as its own command does.
-    if (enlarge && note->m_bReduced)
+    if (enlarge && note->Record().m_bReduced)
         note->ToggleReduced(Qt::NoModifier);
     note->show();
     note->raise();
