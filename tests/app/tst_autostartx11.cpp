@@ -1,6 +1,7 @@
 #include "platform/Autostart.h"
 #include "tests/support/X11Program.h"
 #include "tests/support/XDisplay.h"
+#include "tests/support/XScenario.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,7 +91,7 @@ void TestAutostartX11::removedAndWrittenFromTheConfiguration()
     CXDisplay display;
     REQUIRE_X_DISPLAY(display);
     if (!display.StartWindowManager())
-        QSKIP("openbox is needed: the dialog takes the keyboard from it");
+        SKIP_WITHOUT_X("openbox is needed: the dialog takes the keyboard from it");
     CX11Program program(display, PLUMTAK_BINARY);
     program.StoreNormal(10, CX11Program::GridPlace(0), "Kept");
     QVERIFY(program.Start(1));
@@ -112,5 +113,5 @@ void TestAutostartX11::removedAndWrittenFromTheConfiguration()
     QVERIFY(program.Stop());
 }
 
-QTEST_GUILESS_MAIN(TestAutostartX11)
+X_SCENARIO_GUILESS_MAIN(TestAutostartX11)
 #include "tst_autostartx11.moc"

@@ -7,6 +7,7 @@
 #include "tests/support/NotificationBus.h"
 #include "tests/support/X11Program.h"
 #include "tests/support/XDisplay.h"
+#include "tests/support/XScenario.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -49,7 +50,7 @@ void TestDesktopNoticesX11::alarmTold()
     REQUIRE_X_DISPLAY(display);
     CPrivateSessionBus bus;
     if (bus.Address().isEmpty())
-        QSKIP("dbus-daemon is needed for a private session bus");
+        SKIP_WITHOUT_X("dbus-daemon is needed for a private session bus");
     CNotificationRecorder service(bus.Address());
     QVERIFY(service.IsServing());
     CX11Program program(display, PLUMTAK_BINARY);
@@ -72,7 +73,7 @@ void TestDesktopNoticesX11::arrivalTold()
     REQUIRE_X_DISPLAY(display);
     CPrivateSessionBus bus;
     if (bus.Address().isEmpty())
-        QSKIP("dbus-daemon is needed for a private session bus");
+        SKIP_WITHOUT_X("dbus-daemon is needed for a private session bus");
     CNotificationRecorder service(bus.Address());
     QVERIFY(service.IsServing());
     CX11Program anne(display, PLUMTAK_BINARY);
@@ -117,5 +118,5 @@ void TestDesktopNoticesX11::arrivalTold()
     QVERIFY(anne.Stop());
 }
 
-QTEST_GUILESS_MAIN(TestDesktopNoticesX11)
+X_SCENARIO_GUILESS_MAIN(TestDesktopNoticesX11)
 #include "tst_desktopnoticesx11.moc"

@@ -1,5 +1,6 @@
 #include "tests/support/X11Program.h"
 #include "tests/support/XDisplay.h"
+#include "tests/support/XScenario.h"
 
 #include <QProcess>
 #include <QTest>
@@ -40,7 +41,7 @@ void TestFindX11::findAmongManyNotes()
     REQUIRE_X_DISPLAY(display);
     // Bringing a note to the front and giving it the keyboard is the window manager's.
     if (!display.StartWindowManager())
-        QSKIP("no window manager to bring the chosen note to the front");
+        SKIP_WITHOUT_X("no window manager to bring the chosen note to the front");
     CX11Program anne(display, PLUMTAK_BINARY);
     for (int i = 0; i < kNotes; ++i) {
         const int id = 10 + i;
@@ -109,7 +110,7 @@ void TestFindX11::findStartsTheProgram()
     CXDisplay display;
     REQUIRE_X_DISPLAY(display);
     if (!display.StartWindowManager())
-        QSKIP("no window manager to bring the chosen note to the front");
+        SKIP_WITHOUT_X("no window manager to bring the chosen note to the front");
     CX11Program anne(display, PLUMTAK_BINARY);
     for (int i = 0; i < 3; ++i) {
         anne.StoreNormal(10 + i, CX11Program::GridPlace(i), QStringLiteral("Note %1").arg(i));
@@ -133,5 +134,5 @@ void TestFindX11::findStartsTheProgram()
     QCOMPARE(program.exitCode(), 0);
 }
 
-QTEST_MAIN(TestFindX11)
+X_SCENARIO_MAIN(TestFindX11)
 #include "tst_findx11.moc"

@@ -3,6 +3,7 @@
 #include "tests/support/StoredNoteText.h"
 #include "tests/support/X11Program.h"
 #include "tests/support/XDisplay.h"
+#include "tests/support/XScenario.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -82,5 +83,5 @@ void TestImportX11::importHandedToTheRunningCopy()
     QCOMPARE(imported, 3);
 }
 
-QTEST_MAIN(TestImportX11)
+X_SCENARIO_MAIN(TestImportX11)
 #include "tst_importx11.moc"

@@ -1,5 +1,6 @@
 #include "tests/support/X11Program.h"
 #include "tests/support/XDisplay.h"
+#include "tests/support/XScenario.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -156,10 +157,10 @@ void TestTrayMenuX11::entries()
     CXDisplay display;
     REQUIRE_X_DISPLAY(display);
     if (!display.StartWindowManager())
-        QSKIP("openbox is needed: the menu and the dialogs take the keyboard from it");
+        SKIP_WITHOUT_X("openbox is needed: the menu and the dialogs take the keyboard from it");
     CTray tray(display);
     if (!tray.IsRunning())
-        QSKIP("trayer is needed for a notification area");
+        SKIP_WITHOUT_X("trayer is needed for a notification area");
     CX11Program program(display, PLUMTAK_BINARY);
     StoreNote(program, 10, 0, "First");
     StoreNote(program, 11, 1, "Second");
@@ -240,10 +241,10 @@ void TestTrayMenuX11::doublePressStillMakesANote()
     CXDisplay display;
     REQUIRE_X_DISPLAY(display);
     if (!display.StartWindowManager())
-        QSKIP("openbox is needed: the prompt takes the keyboard from it");
+        SKIP_WITHOUT_X("openbox is needed: the prompt takes the keyboard from it");
     CTray tray(display);
     if (!tray.IsRunning())
-        QSKIP("trayer is needed for a notification area");
+        SKIP_WITHOUT_X("trayer is needed for a notification area");
     CX11Program program(display, PLUMTAK_BINARY);
     // A double press counts as one within the desktop's double-click time.
     program.SetDword("DoubleClickSpeed", 400);
@@ -261,7 +262,7 @@ void TestTrayMenuX11::createNoteWindowOffersTheMenu()
     CXDisplay display;
     REQUIRE_X_DISPLAY(display);
     if (!display.StartWindowManager())
-        QSKIP("openbox is needed: the menu and the prompt take the keyboard from it");
+        SKIP_WITHOUT_X("openbox is needed: the menu and the prompt take the keyboard from it");
     // No notification area: the "Create Note" window stands in for the icon.
     CX11Program program(display, PLUMTAK_BINARY);
     QVERIFY(program.Start(0));
@@ -284,5 +285,5 @@ void TestTrayMenuX11::createNoteWindowOffersTheMenu()
     QCOMPARE(program.Record(10).value(11), QString("From the icon"));
 }
 
-QTEST_GUILESS_MAIN(TestTrayMenuX11)
+X_SCENARIO_GUILESS_MAIN(TestTrayMenuX11)
 #include "tst_traymenux11.moc"

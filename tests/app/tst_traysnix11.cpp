@@ -1,6 +1,7 @@
 #include "tests/support/NotificationBus.h"
 #include "tests/support/X11Program.h"
 #include "tests/support/XDisplay.h"
+#include "tests/support/XScenario.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -77,10 +78,10 @@ void TestTraySniX11::hostShowsTheMenuAndItsEntriesWork()
     CXDisplay display;
     REQUIRE_X_DISPLAY(display);
     if (!display.StartWindowManager())
-        QSKIP("openbox is needed: the prompt takes the keyboard from it");
+        SKIP_WITHOUT_X("openbox is needed: the prompt takes the keyboard from it");
     CPrivateSessionBus bus;
     if (bus.Address().isEmpty())
-        QSKIP("dbus-daemon is needed for a private session bus");
+        SKIP_WITHOUT_X("dbus-daemon is needed for a private session bus");
     QDBusConnection host = QDBusConnection::connectToBus(bus.Address(), "sni-host");
     CWatcher watcher;
     QVERIFY(host.registerObject("/StatusNotifierWatcher", &watcher,
@@ -133,8 +134,7 @@ void TestTraySniX11::hostShowsTheMenuAndItsEntriesWork()
         if (QString(entry.strLabel).remove(QLatin1Char('&')).remove(QLatin1Char('_')) == "New note")
             newNote = entry.nId;
     }
-    for (const QString& expected :
-         {"New note", "Show all notes", "Find a note...", "Export all notes...", "Configuration...",
+    for (const QString& expected : QStringList{"New note", "Show all notes", "Find a note...", "Export all notes...", "Configuration...",
           "Your configuration...", "Help", "Quit"}) {
         bool found = false;
         for (QString label : labels)
@@ -161,5 +161,5 @@ void TestTraySniX11::hostShowsTheMenuAndItsEntriesWork()
     QDBusConnection::disconnectFromBus("sni-host");
 }
 
-QTEST_GUILESS_MAIN(TestTraySniX11)
+X_SCENARIO_GUILESS_MAIN(TestTraySniX11)
 #include "tst_traysnix11.moc"

@@ -2,6 +2,7 @@
 #include "platform/Registry.h"
 #include "tests/support/X11Program.h"
 #include "tests/support/XDisplay.h"
+#include "tests/support/XScenario.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -133,5 +134,5 @@ void TestLanguageX11::firstRunInTheLanguage()
     }
 }
 
-QTEST_MAIN(TestLanguageX11)
+X_SCENARIO_MAIN(TestLanguageX11)
 #include "tst_languagex11.moc"

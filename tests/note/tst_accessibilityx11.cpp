@@ -1,5 +1,6 @@
 #include "tests/support/X11Program.h"
 #include "tests/support/XDisplay.h"
+#include "tests/support/XScenario.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -286,7 +287,7 @@ void TestAccessibilityX11::noteOverTheAccessibilityBus()
     CX11Program program(display, PLUMTAK_BINARY);
     CAtspiSession atspi(program.Environment());
     if (atspi.Address().isEmpty())
-        QSKIP("dbus-daemon and AT-SPI (at-spi2-core) are needed to read the accessibility bus");
+        SKIP_WITHOUT_X("dbus-daemon and AT-SPI (at-spi2-core) are needed to read the accessibility bus");
     program.SetEnv(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), atspi.Address());
     program.SetEnv(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
     const QRect place = CX11Program::GridPlace(0);
@@ -381,5 +382,5 @@ void TestAccessibilityX11::noteOverTheAccessibilityBus()
     QCOMPARE(record.value(7), QString("1")); // reduced
 }
 
-QTEST_MAIN(TestAccessibilityX11)
+X_SCENARIO_MAIN(TestAccessibilityX11)
 #include "tst_accessibilityx11.moc"

@@ -1,5 +1,6 @@
 #include "tests/support/X11Program.h"
 #include "tests/support/XDisplay.h"
+#include "tests/support/XScenario.h"
 
 #include <QProcess>
 #include <QSet>
@@ -19,7 +20,7 @@ void TestNewNotesX11::twentyNewNotesEachVisible()
     CXDisplay display;
     REQUIRE_X_DISPLAY(display);
     if (!display.StartWindowManager())
-        QSKIP("openbox is needed: the title prompt takes the keyboard from it");
+        SKIP_WITHOUT_X("openbox is needed: the title prompt takes the keyboard from it");
     CX11Program program(display, PLUMTAK_BINARY);
     // A note of an earlier run, away from the middle: the program is up once it shows.
     program.StoreNormal(30, CX11Program::GridPlace(0), "Earlier");
@@ -70,5 +71,5 @@ void TestNewNotesX11::twentyNewNotesEachVisible()
     QCOMPARE(titles.size(), kNotes);
 }
 
-QTEST_GUILESS_MAIN(TestNewNotesX11)
+X_SCENARIO_GUILESS_MAIN(TestNewNotesX11)
 #include "tst_newnotesx11.moc"
