@@ -82,6 +82,19 @@ void Print(FILE* stream, const QString& text)
 
 namespace CommandLine {
 
+namespace {
+
+/** A request with its action and message, nothing else. */
+Request RequestOf(Request::Action action, const QString& message = QString())
+{
+    Request request;
+    request.action = action;
+    request.message = message;
+    return request;
+}
+
+} // namespace
+
 Request Parse(const QStringList& args)
 {
     QCommandLineParser parser;
@@ -126,33 +139,32 @@ Request Parse(const QStringList& args)
     }
 
     if (!parser.parse(rest))
-        return {Request::Fail, parser.errorText()};
+        return RequestOf(Request::Fail, parser.errorText());
     if (parser.isSet(QStringLiteral("help")))
-        return {Request::ShowHelp, {}};
+        return RequestOf(Request::ShowHelp);
     if (parser.isSet(QStringLiteral("version")))
-        return {Request::ShowVersion, {}};
+        return RequestOf(Request::ShowVersion);
     const bool exporting = parser.isSet(QStringLiteral("export"));
     const bool importing = parser.isSet(QStringLiteral("import"));
     if (int(exporting) + int(importing) + int(find.has_value()) > 1)
-        return {Request::Fail,
-                QStringLiteral("Give only one of --find, --export and --import.")};
+        return RequestOf(Request::Fail, QStringLiteral("Give only one of --find, --export and --import."));
     for (const char* name : {"export", "import"}) {
         const QString option = QString::fromLatin1(name);
         if (!parser.isSet(option))
             continue;
         if (parser.values(option).size() > 1)
-            return {Request::Fail, QStringLiteral("--%1 is given twice.").arg(option)};
-        Request request{exporting ? Request::Export : Request::Import, {}};
+            return RequestOf(Request::Fail, QStringLiteral("--%1 is given twice.").arg(option));
+        Request request = RequestOf(exporting ? Request::Export : Request::Import);
         request.folder = parser.value(option);
         if (request.folder.isEmpty())
-            return {Request::Fail, QStringLiteral("--%1 needs a folder.").arg(option)};
+            return RequestOf(Request::Fail, QStringLiteral("--%1 needs a folder.").arg(option));
         return request;
     }
     Request request;
     if (find && find->size() > CSingleInstance::kMaxFindText)
-        return {Request::Fail, QStringLiteral("The text of --find may have at most %1 "
+        return RequestOf(Request::Fail, QStringLiteral("The text of --find may have at most %1 "
                                               "characters.")
-                                   .arg(CSingleInstance::kMaxFindText)};
+                                   .arg(CSingleInstance::kMaxFindText));
     request.find = find;
     return request;
 }
