@@ -9,6 +9,7 @@
 #include "platform/Registry.h"
 #include "SharedFolder.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QTextDocument>
 
@@ -297,7 +298,7 @@ QString CArrivalIntake::NotePartial(const SArrival& arrival)
 
 QString CArrivalIntake::CannotAcknowledgeText(const QString& file)
 {
-    return QStringLiteral("The exchange file %1 cannot be written. The notes that arrived "
+    return QCoreApplication::translate("CMainWindow", "The exchange file %1 cannot be written. The notes that arrived "
                           "are kept among your notes, but their entries stay in that file; "
                           "they are not taken in again.")
         .arg(file);
@@ -310,11 +311,11 @@ QString CArrivalIntake::PartialArrivalText(const QString& file, const QString& r
     for (QChar& c : readable)
         if (c.category() == QChar::Other_Control)
             c = QLatin1Char(' ');
-    QString text = QStringLiteral("A note sent to you could not be read whole: its entry in %1 "
+    QString text = QCoreApplication::translate("CMainWindow", "A note sent to you could not be read whole: its entry in %1 "
                                   "was cut while it was written. It is left there for its "
                                   "sender to send again.\n\nWhat can be read of it: %2")
                        .arg(file, readable);
     if (!noteFile.isEmpty())
-        text += QStringLiteral("\n\nIts text waits in %1.").arg(noteFile);
+        text += QCoreApplication::translate("CMainWindow", "\n\nIts text waits in %1.").arg(noteFile);
     return text;
 }

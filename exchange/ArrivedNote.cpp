@@ -6,6 +6,8 @@
 #include "note/NoteRecord.h"
 #include "platform/PrivateFile.h"
 
+#include <QCoreApplication>
+
 #include <utility>
 
 CArrivedNote::CArrivedNote(CNoteRecord& note, SArrival arrival)
@@ -90,6 +92,6 @@ bool CArrivedNote::WriteReceipt() const
 
 QString CArrivedNote::CannotKeepText()
 {
-    return QStringLiteral("This note could not be saved among your notes. It stays in the "
+    return QCoreApplication::translate("CWndNote", "This note could not be saved among your notes. It stays in the "
                           "shared folder and arrives again at the next start.");
 }

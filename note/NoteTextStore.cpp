@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/PrivateFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QTextDocument>
 
@@ -32,7 +33,7 @@ bool CNoteTextStore::SaveText(const QString& path, QString* failure)
         return true;
     // A file that could not be read and could not be moved aside is never saved over.
     if (path == m_strKeptTextPath) {
-        *failure = QStringLiteral("its text file could not be read and is kept as it is");
+        *failure = QCoreApplication::translate("CWndNote", "its text file could not be read and is kept as it is");
         return false;
     }
     if (!m_note.m_pTextChild->SaveText(path, QString(), CRtfEdit::NoteStorage, failure))
@@ -86,7 +87,7 @@ void CNoteTextStore::Load(QStringList* messages)
         // The message says what becomes of the text: no second message at the first save.
         m_note.m_bSaveFailureTold = true;
         if (result == CRtfEdit::LoadRefused)
-            return QStringLiteral("It was left alone: the note starts empty, and its text "
+            return QCoreApplication::translate("CWndNote", "It was left alone: the note starts empty, and its text "
                                   "cannot be saved until that file is removed.");
         if (!ownFile)
             return QString();
@@ -94,10 +95,10 @@ void CNoteTextStore::Load(QStringList* messages)
             PrivateFile::MoveAside(m_note.Record().m_strTextPath, QStringLiteral(".damaged"));
         if (aside.isEmpty()) {
             m_strKeptTextPath = m_note.Record().m_strTextPath;
-            return QStringLiteral("It could not be moved aside and stays as it is: the note "
+            return QCoreApplication::translate("CWndNote", "It could not be moved aside and stays as it is: the note "
                                   "starts empty, and its text is not saved over that file.");
         }
-        return QStringLiteral("The file was kept as %1; the note starts empty.")
+        return QCoreApplication::translate("CWndNote", "The file was kept as %1; the note starts empty.")
             .arg(QDir::toNativeSeparators(aside));
     };
     CRtfEdit::ELoad result = CRtfEdit::LoadMissing;
