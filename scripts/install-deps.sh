@@ -11,6 +11,8 @@ packages=(
   build-essential cmake pkg-config ninja-build
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6svg6
   libsqlite3-dev libsodium-dev libxcb1-dev libbenchmark-dev
+  # The formatting check of CI (scripts/check-format.sh) and of every commit.
+  clang-format
   # Translations: lupdate and lrelease with their CMake functions (qt_add_translations),
   # and Qt's own catalogues, so that its standard buttons and dialogs follow the language.
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
