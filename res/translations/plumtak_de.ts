@@ -960,7 +960,7 @@ Ihr Text liegt in %1 bereit.</translation>
     </message>
     <message>
         <source>Last change</source>
-        <translation>Letzte Änderung</translation>
+        <translation>Geändert am</translation>
     </message>
 </context>
 <context>

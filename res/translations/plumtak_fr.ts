@@ -960,7 +960,7 @@ Son texte attend dans %1.</translation>
     </message>
     <message>
         <source>Last change</source>
-        <translation>Dernière modification</translation>
+        <translation>Modifiée le</translation>
     </message>
 </context>
 <context>
