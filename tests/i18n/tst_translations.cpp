@@ -588,6 +588,12 @@ void TestTranslations::terminalTextsInTheLanguage_data()
         << "fr" << QStringList{"--send", "BOB"} << false << 2 << "--send demande --title";
     QTest::newRow("no display de")
         << "de" << QStringList{} << false << 1 << "plumtak: ohne Anzeige kein Start";
+    QTest::newRow("find with import de")
+        << "de" << QStringList{"--find", "Bank", "--import", "/tmp"} << true << 2
+        << "Geben Sie nur eines von --find, --export und --import an.";
+    QTest::newRow("export unset up fr")
+        << "fr" << QStringList{"--export", "/tmp/nowhere"} << false << 1
+        << "plumtak : Plumtak n'a pas encore été configuré pour cet utilisateur";
     QTest::newRow("no display en")
         << "en" << QStringList{} << false << 1 << "plumtak: cannot start without a display";
 }
