@@ -103,7 +103,7 @@
     </message>
     <message>
         <source>Takes the stroke off the title</source>
-        <translation>Nimmt die Durchstreichung vom Titel</translation>
+        <translation>Hebt die Durchstreichung des Titels auf</translation>
     </message>
     <message>
         <source>Strikes the title through</source>
