@@ -1,5 +1,6 @@
 #include "NoteExport.h"
 
+#include "common/Translations.h"
 #include "settings/HeadlessSettings.h"
 #include "settings/Settings.h"
 #include "editor/NoteTextFile.h"
@@ -10,6 +11,7 @@
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -102,16 +104,17 @@ std::optional<QByteArray> ReadPlain(int dirFd, const QString& name, qint64 limit
     const SFd file(
         ::openat(dirFd, local.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (file.fd < 0) {
-        *why = errno == ELOOP ? QStringLiteral("it is a link") : ErrnoText(errno);
+        *why = errno == ELOOP ? QCoreApplication::translate("NoteExport", "it is a link")
+                              : ErrnoText(errno);
         return std::nullopt;
     }
     struct stat st{};
     if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        *why = QStringLiteral("it is not a regular file");
+        *why = QCoreApplication::translate("NoteExport", "it is not a regular file");
         return std::nullopt;
     }
     if (st.st_size > limit) {
-        *why = QStringLiteral("it is larger than %1 bytes").arg(limit);
+        *why = QCoreApplication::translate("NoteExport", "it is larger than %1 bytes").arg(limit);
         return std::nullopt;
     }
     QByteArray data;
@@ -137,7 +140,7 @@ std::optional<QByteArray> ReadPlain(int dirFd, const QString& name, qint64 limit
     }
     data.truncate(done);
     if (data.size() > limit) {
-        *why = QStringLiteral("it is larger than %1 bytes").arg(limit);
+        *why = QCoreApplication::translate("NoteExport", "it is larger than %1 bytes").arg(limit);
         return std::nullopt;
     }
     return data;
@@ -379,7 +382,9 @@ SExportReport Export(CSettings& settings, const QString& folder, bool includeLoc
     // with others' or lead them elsewhere.
     if (::mkdir(local.constData(), 0700) != 0) {
         report.aFailures << (errno == EEXIST
-                                 ? QStringLiteral("%1 exists already; give a new folder.").arg(folder)
+                                 ? QCoreApplication::translate(
+                                       "NoteExport", "%1 exists already; give a new folder.")
+                                       .arg(folder)
                                  : QStringLiteral("%1: %2").arg(folder, ErrnoText(errno)));
         return report;
     }
@@ -446,12 +451,14 @@ SImportReport Import(CSettings& settings, const QString& folder)
     if (parseError.error != QJsonParseError::NoError || !document.isObject() ||
         index.value("format").toString() != QLatin1String(FormatName) ||
         !index.value("notes").isArray()) {
-        report.strFailure = QStringLiteral("%1/%2 is not the index of a Plumtak export.")
-                                .arg(folder, QLatin1String(IndexName));
+        report.strFailure =
+            QCoreApplication::translate("NoteExport", "%1/%2 is not the index of a Plumtak export.")
+                .arg(folder, QLatin1String(IndexName));
         return report;
     }
     if (index.value("version").toInt() > FormatVersion) {
-        report.strFailure = QStringLiteral("%1/%2 comes from a newer Plumtak (format %3).")
+        report.strFailure = QCoreApplication::translate(
+                                "NoteExport", "%1/%2 comes from a newer Plumtak (format %3).")
                                 .arg(folder, QLatin1String(IndexName))
                                 .arg(index.value("version").toInt());
         return report;
@@ -471,8 +478,9 @@ SImportReport Import(CSettings& settings, const QString& folder)
 
     const QJsonArray entries = index.value("notes").toArray();
     if (entries.size() > kMaxNotes)
-        report.aRefused << QStringLiteral("Only the first %1 of the %2 notes of the index are "
-                                          "read.")
+        report.aRefused << QCoreApplication::translate(
+                               "NoteExport", "Only the first %1 of the %2 notes of the index are "
+                                             "read.")
                                .arg(kMaxNotes)
                                .arg(entries.size());
     qint64 total = 0;
@@ -480,15 +488,18 @@ SImportReport Import(CSettings& settings, const QString& folder)
     for (qsizetype i = 0; i < std::min<qsizetype>(entries.size(), kMaxNotes); ++i) {
         const QJsonObject entry = entries[i].toObject();
         const QString file = entry.value("file").toString();
-        const QString label = QStringLiteral("Note %1 of the index").arg(i + 1);
+        const QString label =
+            QCoreApplication::translate("NoteExport", "Note %1 of the index").arg(i + 1);
         if (!IsPlainName(file)) {
-            report.aRefused << QStringLiteral("%1: its file name is not a plain name in the "
-                                              "folder.")
+            report.aRefused << QCoreApplication::translate(
+                                   "NoteExport", "%1: its file name is not a plain name in the "
+                                                 "folder.")
                                    .arg(label);
             continue;
         }
         if (seenFiles.contains(file)) {
-            report.aRefused << QStringLiteral("%1: %2 is named twice.").arg(label, file);
+            report.aRefused << QCoreApplication::translate("NoteExport", "%1: %2 is named twice.")
+                                   .arg(label, file);
             continue;
         }
         seenFiles.insert(file);
@@ -501,7 +512,8 @@ SImportReport Import(CSettings& settings, const QString& folder)
         total += rtf->size();
         QTextDocument doc;
         if (!rtf->trimmed().startsWith("{\\rtf") || !RtfCodec::Read(*rtf, &doc)) {
-            report.aRefused << QStringLiteral("%1 (%2): it is not RTF.").arg(label, file);
+            report.aRefused << QCoreApplication::translate("NoteExport", "%1 (%2): it is not RTF.")
+                                   .arg(label, file);
             continue;
         }
         CNoteRecord note(settings, kAnyScreen, -1, OriginOwn);
@@ -513,7 +525,9 @@ SImportReport Import(CSettings& settings, const QString& folder)
         }
         note.AllocateId();
         if (note.m_nId < 0) {
-            report.aRefused << QStringLiteral("%1 (%2): every note number is taken.").arg(label, file);
+            report.aRefused << QCoreApplication::translate("NoteExport",
+                                                           "%1 (%2): every note number is taken.")
+                                   .arg(label, file);
             break;
         }
         // The record's owner writes the note's text from the exported RTF.
@@ -563,28 +577,35 @@ QString NewFolderIn(const QString& parent)
 QString ExportText(const SExportReport& report, const QString& folder)
 {
     QStringList lines;
-    lines << QStringLiteral("%1 notes were exported into %2.").arg(report.nWritten).arg(folder);
+    lines << QCoreApplication::translate("NoteExport", "%1 notes were exported into %2.")
+                 .arg(report.nWritten)
+                 .arg(folder);
     if (report.nLockedSkipped > 0)
-        lines << QStringLiteral("%1 locked notes were left out: the personal code was not "
-                                "given.")
+        lines << QCoreApplication::translate(
+                     "NoteExport", "%1 locked notes were left out: the personal code was not "
+                                   "given.")
                      .arg(report.nLockedSkipped);
     if (!report.aFailures.isEmpty())
-        lines << QStringLiteral("Not written:") << report.aFailures;
+        lines << QCoreApplication::translate("NoteExport", "Not written:") << report.aFailures;
     return lines.join(QLatin1Char('\n'));
 }
 
 QString ImportText(const SImportReport& report, const QString& folder)
 {
     if (!report.strFailure.isEmpty())
-        return QStringLiteral("Nothing was imported: %1").arg(report.strFailure);
+        return QCoreApplication::translate("NoteExport", "Nothing was imported: %1")
+            .arg(report.strFailure);
     QStringList lines;
-    lines << QStringLiteral("%1 notes were imported from %2.").arg(report.aNew.size()).arg(folder);
+    lines << QCoreApplication::translate("NoteExport", "%1 notes were imported from %2.")
+                 .arg(report.aNew.size())
+                 .arg(folder);
     if (report.nDuplicates > 0)
-        lines << QStringLiteral("%1 notes were passed over: a note with the same title and "
-                                "text is there already.")
+        lines << QCoreApplication::translate(
+                     "NoteExport", "%1 notes were passed over: a note with the same title and "
+                                   "text is there already.")
                      .arg(report.nDuplicates);
     if (!report.aRefused.isEmpty())
-        lines << QStringLiteral("Refused:") << report.aRefused;
+        lines << QCoreApplication::translate("NoteExport", "Refused:") << report.aRefused;
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -646,13 +667,16 @@ std::unique_ptr<SStore> OpenStore()
     }
     const QString path = CRegistry::DefaultPath();
     if (!QFileInfo::exists(path)) {
-        Print(stderr, QStringLiteral("plumtak: Plumtak has not been set up for this user yet: "
-                                     "start it once."));
+        Print(stderr, QCoreApplication::translate(
+                          "NoteExport", "plumtak: Plumtak has not been set up for this user yet: "
+                                        "start it once."));
         return nullptr;
     }
     auto store = std::make_unique<SStore>();
     if (!store->registry.Open(path) || !store->settings.OpenKeys()) {
-        Print(stderr, QStringLiteral("plumtak: The settings in %1 cannot be opened.").arg(path));
+        Print(stderr, QCoreApplication::translate("NoteExport",
+                                                  "plumtak: The settings in %1 cannot be opened.")
+                          .arg(path));
         return nullptr;
     }
     store->settings.LoadSettings();
@@ -666,7 +690,10 @@ std::unique_ptr<QGuiApplication> HeadlessApplication(char* program)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char* argv[] = {program, nullptr};
-    return std::make_unique<QGuiApplication>(argc, argv);
+    auto app = std::make_unique<QGuiApplication>(argc, argv);
+    // What it prints and asks is in the user's language.
+    Translations::Install(app.get());
+    return app;
 }
 
 } // namespace
@@ -684,11 +711,13 @@ int RunExport(int, char** argv, const QString& folder)
     if (settings.HasPersonalCode()) {
         if (const int locked = LockedCount(settings); locked > 0) {
             const std::optional<QString> code = AskCode(
-                QStringLiteral("Personal code for the %1 locked notes (empty leaves them out): ")
+                QCoreApplication::translate(
+                    "NoteExport", "Personal code for the %1 locked notes (empty leaves them out): ")
                     .arg(locked));
             includeLocked = code && !code->isEmpty() && settings.CheckPersonalCode(*code);
             if (code && !code->isEmpty() && !includeLocked)
-                Print(stderr, QStringLiteral("plumtak: That is not your personal code."));
+                Print(stderr, QCoreApplication::translate(
+                                  "NoteExport", "plumtak: That is not your personal code."));
         }
     }
     const SExportReport report = Export(settings, folder, includeLocked);

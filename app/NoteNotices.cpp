@@ -16,7 +16,7 @@ constexpr int kNamedSenders = 3;
 QString TitleOf(const CWndNote& note)
 {
     const QString title = note.Record().m_strResume.trimmed();
-    return title.isEmpty() ? QStringLiteral("A note") : title;
+    return title.isEmpty() ? CNoteNotices::tr("A note") : title;
 }
 
 /** The sender as the notification list names users: "BOB (Bob Stone)" when known. */
@@ -58,7 +58,7 @@ void CNoteNotices::AlarmRang(CWndNote& note)
 {
     QString time;
     note.Record().m_dtAlarm.FormatTime(&time);
-    Post(TitleOf(note), QStringLiteral("Alarm at %1").arg(time), {&note}, true);
+    Post(TitleOf(note), tr("Alarm at %1").arg(time), {&note}, true);
 }
 
 void CNoteNotices::NoteArrived(CWndNote& note)
@@ -84,14 +84,13 @@ void CNoteNotices::PostArrivals()
     if (notes.isEmpty())
         return;
     if (notes.size() == 1) {
-        Post(TitleOf(*notes.first()), QStringLiteral("From %1").arg(senders.first()), notes, false);
+        Post(TitleOf(*notes.first()), tr("From %1").arg(senders.first()), notes, false);
         return;
     }
     QString from = QStringList(senders.mid(0, kNamedSenders)).join(QStringLiteral(", "));
     if (senders.size() > kNamedSenders)
-        from += QStringLiteral(" and others");
-    Post(QStringLiteral("%1 notes arrived").arg(notes.size()), QStringLiteral("From %1").arg(from),
-         notes, false);
+        from += tr(" and others");
+    Post(tr("%1 notes arrived").arg(notes.size()), tr("From %1").arg(from), notes, false);
 }
 
 void CNoteNotices::Post(const QString& summary, const QString& body,

@@ -23,17 +23,16 @@ constexpr int kHelpGeneral = 1;
 CTrayMenu::CTrayMenu(CMainWindow& main, QWidget* parent) : QMenu(parent), m_main(main)
 {
     setObjectName(QStringLiteral("TrayMenu"));
-    AddEntry(QStringLiteral("&New note"), "NewNote", nullptr);
-    AddEntry(QStringLiteral("&Show all notes"), "ShowAllNotes", &CTrayMenu::ShowAllNotes);
-    AddEntry(QStringLiteral("&Find a note..."), "FindNote", nullptr);
-    AddEntry(QStringLiteral("&Export all notes..."), "ExportNotes", nullptr);
+    AddEntry(tr("&New note"), "NewNote", nullptr);
+    AddEntry(tr("&Show all notes"), "ShowAllNotes", &CTrayMenu::ShowAllNotes);
+    AddEntry(tr("&Find a note..."), "FindNote", nullptr);
+    AddEntry(tr("&Export all notes..."), "ExportNotes", nullptr);
     addSeparator();
-    AddEntry(QStringLiteral("&Configuration..."), "Configuration", &CTrayMenu::ShowConfig);
-    AddEntry(QStringLiteral("&Your configuration..."), "YourConfiguration",
-             &CTrayMenu::ShowUserParams);
-    AddEntry(QStringLiteral("&Help"), "Help", nullptr);
+    AddEntry(tr("&Configuration..."), "Configuration", &CTrayMenu::ShowConfig);
+    AddEntry(tr("&Your configuration..."), "YourConfiguration", &CTrayMenu::ShowUserParams);
+    AddEntry(tr("&Help"), "Help", nullptr);
     addSeparator();
-    AddEntry(QStringLiteral("&Quit"), "Quit", &CTrayMenu::AskQuit);
+    AddEntry(tr("&Quit"), "Quit", &CTrayMenu::AskQuit);
 
     // The entries that reach beyond this menu.
     CMainWindow* window = &m_main;

@@ -63,13 +63,13 @@ QString FirstLine(const QString& text)
 CWndFind::CWndFind(CMainWindow& mainWindow)
     : QWidget(nullptr, Qt::Window), m_mainWindow(mainWindow)
 {
-    setWindowTitle(QStringLiteral("Find a note"));
+    setWindowTitle(tr("Find a note"));
     setAttribute(Qt::WA_QuitOnClose, false);
     m_pField = new QLineEdit(this);
-    m_pField->setPlaceholderText(QStringLiteral("Title or text"));
+    m_pField->setPlaceholderText(tr("Title or text"));
     m_pField->setClearButtonEnabled(true);
-    m_pField->setAccessibleName(QStringLiteral("Find"));
-    auto* label = new QLabel(QStringLiteral("&Find:"), this);
+    m_pField->setAccessibleName(tr("Find"));
+    auto* label = new QLabel(tr("&Find:"), this);
     label->setBuddy(m_pField);
 
     m_pList = new QTableView(this);
@@ -86,14 +86,14 @@ CWndFind::CWndFind(CMainWindow& mainWindow)
     m_pList->setColumnWidth(CNoteFindModel::ColTitle, 160);
     m_pList->setColumnWidth(CNoteFindModel::ColText, 220);
     m_pList->setColumnWidth(CNoteFindModel::ColState, 140);
-    m_pList->setAccessibleName(QStringLiteral("Notes"));
+    m_pList->setAccessibleName(tr("Notes found"));
     m_pList->installEventFilter(this);
     m_pField->installEventFilter(this);
 
-    m_pShow = new QPushButton(QStringLiteral("&Show"), this);
+    m_pShow = new QPushButton(tr("&Show"), this);
     m_pShow->setDefault(true);
-    m_pEnlarge = new QPushButton(QStringLiteral("Show &enlarged"), this);
-    auto* close = new QPushButton(QStringLiteral("Close"), this);
+    m_pEnlarge = new QPushButton(tr("Show &enlarged"), this);
+    auto* close = new QPushButton(tr("Close"), this);
 
     auto* top = new QHBoxLayout;
     top->addWidget(label);

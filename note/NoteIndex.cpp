@@ -1,5 +1,6 @@
 #include "NoteIndex.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QLocale>
 #include <QSet>
@@ -28,14 +29,16 @@ QString CNoteIndex::StateText(const SNoteEntry& entry)
 {
     QStringList parts;
     if (entry.bReduced)
-        parts << QStringLiteral("reduced");
+        parts << QCoreApplication::translate("CNoteIndex", "reduced");
     if (entry.bLocked)
-        parts << QStringLiteral("locked");
+        parts << QCoreApplication::translate("CNoteIndex", "locked");
     if (entry.bAlarm)
-        parts << (entry.strAlarmAt.isEmpty() ? QStringLiteral("alarm")
-                                             : QStringLiteral("alarm %1").arg(entry.strAlarmAt));
+        parts
+            << (entry.strAlarmAt.isEmpty()
+                    ? QCoreApplication::translate("CNoteIndex", "alarm")
+                    : QCoreApplication::translate("CNoteIndex", "alarm %1").arg(entry.strAlarmAt));
     if (!entry.strFrom.isEmpty())
-        parts << QStringLiteral("from %1").arg(entry.strFrom);
+        parts << QCoreApplication::translate("CNoteIndex", "from %1").arg(entry.strFrom);
     return parts.join(QStringLiteral(", "));
 }
 
@@ -213,13 +216,13 @@ QVariant CNoteFindModel::headerData(int section, Qt::Orientation orientation, in
         return {};
     switch (section) {
     case ColTitle:
-        return QStringLiteral("Title");
+        return tr("Title");
     case ColText:
-        return QStringLiteral("Text");
+        return tr("Text");
     case ColState:
-        return QStringLiteral("State");
+        return tr("State");
     case ColChanged:
-        return QStringLiteral("Last change");
+        return tr("Last change");
     default:
         return {};
     }

@@ -4,6 +4,7 @@
 #include "PrivateFile.h"
 #include "Registry.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
@@ -87,8 +88,9 @@ EChange Apply(bool on, const QString& programFile, QString* failure)
     const QString path = EntryPath();
     const PrivateFile::EStatus there = PrivateFile::Examine(path);
     if (there == PrivateFile::NotRegular) {
-        *failure =
-            QStringLiteral("%1: it is not a regular file (a link, a folder or a device)").arg(path);
+        *failure = QCoreApplication::translate(
+                       "Autostart", "%1: it is not a regular file (a link, a folder or a device)")
+                       .arg(path);
         return Failed;
     }
     if (!on) {
@@ -111,7 +113,8 @@ EChange Apply(bool on, const QString& programFile, QString* failure)
     }
     const QString folder = QFileInfo(path).path();
     if (!PrivateFile::MakeFolder(folder)) {
-        *failure = QStringLiteral("%1: the folder cannot be made").arg(folder);
+        *failure =
+            QCoreApplication::translate("Autostart", "%1: the folder cannot be made").arg(folder);
         return Failed;
     }
     const PrivateFile::SResult written = PrivateFile::Replace(
@@ -163,8 +166,10 @@ bool StoreChoice(CRegistry& registry, const QString& rootKey, bool on)
 
 QString FailureText(bool on, const QString& failure)
 {
-    return (on ? QStringLiteral("Plumtak cannot set itself to start when you log in (%1).")
-               : QStringLiteral("Plumtak cannot stop starting when you log in (%1)."))
+    return (on ? QCoreApplication::translate(
+                     "Autostart", "Plumtak cannot set itself to start when you log in (%1).")
+               : QCoreApplication::translate("Autostart",
+                                             "Plumtak cannot stop starting when you log in (%1)."))
         .arg(failure);
 }
 

@@ -68,7 +68,7 @@ void CDesktopNotifier::Post(const QString& summary, const QString& body, int key
     hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("plumtak"));
     hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(urgency)));
     call << QStringLiteral("Plumtak") << uint(0) << QStringLiteral("plumtak") << summary << body
-         << QStringList{kDefaultAction, QStringLiteral("Show the note")} << hints << int(-1);
+         << QStringList{kDefaultAction, tr("Show the note")} << hints << int(-1);
     // Never waited for: a service that hangs must not hold the notes.
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, summary, body, key] {

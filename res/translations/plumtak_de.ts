@@ -2,10 +2,120 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>Autostart</name>
+    <message>
+        <source>%1: it is not a regular file (a link, a folder or a device)</source>
+        <translation>%1: sie ist keine gewöhnliche Datei (ein Verweis, ein Ordner oder ein Gerät)</translation>
+    </message>
+    <message>
+        <source>%1: the folder cannot be made</source>
+        <translation>%1: der Ordner kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>Plumtak cannot set itself to start when you log in (%1).</source>
+        <translation>Plumtak kann sich nicht für den Start bei der Anmeldung einrichten (%1).</translation>
+    </message>
+    <message>
+        <source>Plumtak cannot stop starting when you log in (%1).</source>
+        <translation>Plumtak kann den Start bei der Anmeldung nicht abstellen (%1).</translation>
+    </message>
+</context>
+<context>
     <name>CArrivalScan</name>
     <message>
         <source> made something unknown on :</source>
         <translation> hat etwas Unbekanntes getan mit :</translation>
+    </message>
+</context>
+<context>
+    <name>CCaptionButtonAccessible</name>
+    <message>
+        <source>Shows or hides the list of receipts and read notifications</source>
+        <translation>Zeigt oder verbirgt die Liste der Empfangs- und Lesebestätigungen</translation>
+    </message>
+    <message>
+        <source>Opens the general configuration</source>
+        <translation>Öffnet die allgemeine Konfiguration</translation>
+    </message>
+    <message>
+        <source>Stops Plumtak, after a question</source>
+        <translation>Beendet Plumtak, nach einer Rückfrage</translation>
+    </message>
+    <message>
+        <source>Unlock</source>
+        <translation>Entsperren</translation>
+    </message>
+    <message>
+        <source>Enlarge</source>
+        <translation>Vergrößern</translation>
+    </message>
+    <message>
+        <source>Reduce</source>
+        <translation>Verkleinern</translation>
+    </message>
+    <message>
+        <source>Alarm</source>
+        <translation>Alarm</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Senden</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Erledigt</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>The note is locked: asks for your personal code and shows its text</source>
+        <translation>Die Notiz ist gesperrt: fragt nach Ihrem persönlichen Code und zeigt ihren Text</translation>
+    </message>
+    <message>
+        <source>The note is locked: asks for your personal code and enlarges it</source>
+        <translation>Die Notiz ist gesperrt: fragt nach Ihrem persönlichen Code und vergrößert sie</translation>
+    </message>
+    <message>
+        <source>Shows the whole note</source>
+        <translation>Zeigt die ganze Notiz</translation>
+    </message>
+    <message>
+        <source>Reduces the note to its title</source>
+        <translation>Verkleinert die Notiz auf ihren Titel</translation>
+    </message>
+    <message>
+        <source>The alarm is on: opens its settings</source>
+        <translation>Der Alarm ist an: öffnet seine Einstellungen</translation>
+    </message>
+    <message>
+        <source>Opens the alarm settings</source>
+        <translation>Öffnet die Alarmeinstellungen</translation>
+    </message>
+    <message>
+        <source>Sends the note to other users</source>
+        <translation>Sendet die Notiz an andere Benutzer</translation>
+    </message>
+    <message>
+        <source>Takes the stroke off the title</source>
+        <translation>Hebt die Durchstreichung des Titels auf</translation>
+    </message>
+    <message>
+        <source>Strikes the title through</source>
+        <translation>Streicht den Titel durch</translation>
+    </message>
+    <message>
+        <source>Shows who wrote the note, when, and where its text is kept</source>
+        <translation>Zeigt, wer die Notiz wann geschrieben hat und wo ihr Text liegt</translation>
+    </message>
+    <message>
+        <source>Deletes the note, after a question</source>
+        <translation>Löscht die Notiz, nach einer Rückfrage</translation>
     </message>
 </context>
 <context>
@@ -73,6 +183,13 @@
     <message>
         <source>Yellow</source>
         <translation>Gelb</translation>
+    </message>
+</context>
+<context>
+    <name>CDesktopNotifier</name>
+    <message>
+        <source>Show the note</source>
+        <translation>Notiz zeigen</translation>
     </message>
 </context>
 <context>
@@ -350,6 +467,18 @@
         <source>Cannot use Alt+² for creating notes : use the icon !</source>
         <translation>Alt+² kann keine Notizen erstellen : verwenden Sie das Symbol !</translation>
     </message>
+    <message>
+        <source>Start Plumtak when I &amp;log in</source>
+        <translation>Plumtak beim Anme&amp;lden starten</translation>
+    </message>
+    <message>
+        <source>Desktop &amp;notifications for alarms and arrived notes</source>
+        <translation>Desktop-Be&amp;nachrichtigungen für Alarme und angekommene Notizen</translation>
+    </message>
+    <message>
+        <source>  Desktop :  </source>
+        <translation>  Arbeitsoberfläche :  </translation>
+    </message>
 </context>
 <context>
     <name>CDlgInfos</name>
@@ -450,6 +579,13 @@
     <message>
         <source>Create Note</source>
         <translation>Notiz erstellen</translation>
+    </message>
+</context>
+<context>
+    <name>CDlgMinAccessible</name>
+    <message>
+        <source>Asks for a new note</source>
+        <translation>Fordert eine neue Notiz an</translation>
     </message>
 </context>
 <context>
@@ -809,6 +945,71 @@ Ihr Text liegt in %1 bereit.</translation>
     </message>
 </context>
 <context>
+    <name>CNoteFindModel</name>
+    <message>
+        <source>Title</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>Zustand</translation>
+    </message>
+    <message>
+        <source>Last change</source>
+        <translation>Geändert am</translation>
+    </message>
+</context>
+<context>
+    <name>CNoteIndex</name>
+    <message>
+        <source>reduced</source>
+        <translation>verkleinert</translation>
+    </message>
+    <message>
+        <source>locked</source>
+        <translation>gesperrt</translation>
+    </message>
+    <message>
+        <source>alarm</source>
+        <translation>Alarm</translation>
+    </message>
+    <message>
+        <source>alarm %1</source>
+        <translation>Alarm %1</translation>
+    </message>
+    <message>
+        <source>from %1</source>
+        <translation>von %1</translation>
+    </message>
+</context>
+<context>
+    <name>CNoteNotices</name>
+    <message>
+        <source>A note</source>
+        <translation>Eine Notiz</translation>
+    </message>
+    <message>
+        <source>Alarm at %1</source>
+        <translation>Alarm um %1</translation>
+    </message>
+    <message>
+        <source>From %1</source>
+        <translation>Von %1</translation>
+    </message>
+    <message>
+        <source> and others</source>
+        <translation> und andere</translation>
+    </message>
+    <message>
+        <source>%1 notes arrived</source>
+        <translation>%1 Notizen angekommen</translation>
+    </message>
+</context>
+<context>
     <name>CNoteRecord</name>
     <message>
         <source>its place and settings could not be written to the settings store</source>
@@ -949,6 +1150,76 @@ Ihr Text liegt in %1 bereit.</translation>
     </message>
 </context>
 <context>
+    <name>CTrayMenu</name>
+    <message>
+        <source>&amp;New note</source>
+        <translation>&amp;Neue Notiz</translation>
+    </message>
+    <message>
+        <source>&amp;Show all notes</source>
+        <translation>&amp;Alle Notizen zeigen</translation>
+    </message>
+    <message>
+        <source>&amp;Find a note...</source>
+        <translation>Notiz &amp;finden...</translation>
+    </message>
+    <message>
+        <source>&amp;Export all notes...</source>
+        <translation>Alle Notizen e&amp;xportieren...</translation>
+    </message>
+    <message>
+        <source>&amp;Configuration...</source>
+        <translation>&amp;Konfiguration...</translation>
+    </message>
+    <message>
+        <source>&amp;Your configuration...</source>
+        <translation>&amp;Ihre Konfiguration...</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+</context>
+<context>
+    <name>CWndFind</name>
+    <message>
+        <source>Find a note</source>
+        <translation>Notiz finden</translation>
+    </message>
+    <message>
+        <source>Title or text</source>
+        <translation>Titel oder Text</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>&amp;Find:</source>
+        <translation>&amp;Suchen:</translation>
+    </message>
+    <message>
+        <source>Notes found</source>
+        <translation>Gefundene Notizen</translation>
+    </message>
+    <message>
+        <source>&amp;Show</source>
+        <translation>&amp;Zeigen</translation>
+    </message>
+    <message>
+        <source>Show &amp;enlarged</source>
+        <translation>&amp;Vergrößert zeigen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
     <name>CWndNote</name>
     <message>
         <source>its text file could not be read and is kept as it is</source>
@@ -977,6 +1248,57 @@ What was saved before is kept. Plumtak tries again at the next save.</source>
         <translation>Die Notiz &quot;%1&quot; konnte nicht gespeichert werden: %2.
 
 Was vorher gespeichert war, bleibt erhalten. Plumtak versucht es beim nächsten Speichern erneut.</translation>
+    </message>
+</context>
+<context>
+    <name>CWndNoteAccessible</name>
+    <message>
+        <source>New note</source>
+        <translation>Neue Notiz</translation>
+    </message>
+    <message>
+        <source>Change the title</source>
+        <translation>Titel ändern</translation>
+    </message>
+    <message>
+        <source>Select the background</source>
+        <translation>Hintergrund wählen</translation>
+    </message>
+    <message>
+        <source>Show or hide the notifications</source>
+        <translation>Benachrichtigungen zeigen oder verbergen</translation>
+    </message>
+    <message>
+        <source>Configuration</source>
+        <translation>Konfiguration</translation>
+    </message>
+    <message>
+        <source>Stop Plumtak</source>
+        <translation>Plumtak beenden</translation>
+    </message>
+    <message>
+        <source>reduced</source>
+        <translation>verkleinert</translation>
+    </message>
+    <message>
+        <source>locked</source>
+        <translation>gesperrt</translation>
+    </message>
+    <message>
+        <source>done</source>
+        <translation>erledigt</translation>
+    </message>
+    <message>
+        <source>alarm on</source>
+        <translation>Alarm an</translation>
+    </message>
+    <message>
+        <source>Asks for a new title</source>
+        <translation>Fragt nach einem neuen Titel</translation>
+    </message>
+    <message>
+        <source>Opens the background dialog</source>
+        <translation>Öffnet den Hintergrunddialog</translation>
     </message>
 </context>
 <context>
@@ -1068,6 +1390,34 @@ Try &apos;%1 --help&apos; for more information.
         <translation>%1: %2
 »%1 --help« gibt weitere Informationen.
 </translation>
+    </message>
+    <message>
+        <source>open the window that finds a note, TEXT in its field</source>
+        <translation>das Fenster zum Finden einer Notiz öffnen, TEXT in seinem Feld</translation>
+    </message>
+    <message>
+        <source>write every note into the new folder DIR and exit</source>
+        <translation>alle Notizen in den neuen Ordner DIR schreiben und beenden</translation>
+    </message>
+    <message>
+        <source>read the notes of an export in DIR back as new notes and exit</source>
+        <translation>die Notizen eines Exports in DIR als neue Notizen einlesen und beenden</translation>
+    </message>
+    <message>
+        <source>Give only one of --find, --export and --import.</source>
+        <translation>Geben Sie nur eines von --find, --export und --import an.</translation>
+    </message>
+    <message>
+        <source>--%1 is given twice.</source>
+        <translation>--%1 ist zweimal angegeben.</translation>
+    </message>
+    <message>
+        <source>--%1 needs a folder.</source>
+        <translation>--%1 braucht einen Ordner.</translation>
+    </message>
+    <message>
+        <source>The text of --find may have at most %1 characters.</source>
+        <translation>Der Text von --find darf höchstens %1 Zeichen haben.</translation>
     </message>
 </context>
 <context>
@@ -1201,6 +1551,101 @@ Bis das behoben ist, können darüber keine Notizen gesendet oder empfangen werd
     <message>
         <source> Help</source>
         <translation> Hilfe</translation>
+    </message>
+</context>
+<context>
+    <name>NoteExport</name>
+    <message>
+        <source>it is a link</source>
+        <translation>sie ist ein Verweis</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>sie ist keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>it is larger than %1 bytes</source>
+        <translation>sie ist größer als %1 Byte</translation>
+    </message>
+    <message>
+        <source>%1 exists already; give a new folder.</source>
+        <translation>%1 gibt es schon; geben Sie einen neuen Ordner an.</translation>
+    </message>
+    <message>
+        <source>%1/%2 is not the index of a Plumtak export.</source>
+        <translation>%1/%2 ist nicht der Index eines Plumtak-Exports.</translation>
+    </message>
+    <message>
+        <source>%1/%2 comes from a newer Plumtak (format %3).</source>
+        <translation>%1/%2 stammt von einem neueren Plumtak (Format %3).</translation>
+    </message>
+    <message>
+        <source>Only the first %1 of the %2 notes of the index are read.</source>
+        <translation>Nur die ersten %1 der %2 Notizen des Index werden gelesen.</translation>
+    </message>
+    <message>
+        <source>Note %1 of the index</source>
+        <translation>Notiz %1 des Index</translation>
+    </message>
+    <message>
+        <source>%1: its file name is not a plain name in the folder.</source>
+        <translation>%1: ihr Dateiname ist kein einfacher Name im Ordner.</translation>
+    </message>
+    <message>
+        <source>%1: %2 is named twice.</source>
+        <translation>%1: %2 ist zweimal genannt.</translation>
+    </message>
+    <message>
+        <source>%1 (%2): it is not RTF.</source>
+        <translation>%1 (%2): sie ist kein RTF.</translation>
+    </message>
+    <message>
+        <source>%1 (%2): every note number is taken.</source>
+        <translation>%1 (%2): jede Notiznummer ist vergeben.</translation>
+    </message>
+    <message>
+        <source>%1 notes were exported into %2.</source>
+        <translation>%1 Notizen wurden nach %2 exportiert.</translation>
+    </message>
+    <message>
+        <source>%1 locked notes were left out: the personal code was not given.</source>
+        <translation>%1 gesperrte Notizen wurden ausgelassen: der persönliche Code wurde nicht angegeben.</translation>
+    </message>
+    <message>
+        <source>Not written:</source>
+        <translation>Nicht geschrieben:</translation>
+    </message>
+    <message>
+        <source>Nothing was imported: %1</source>
+        <translation>Nichts wurde importiert: %1</translation>
+    </message>
+    <message>
+        <source>%1 notes were imported from %2.</source>
+        <translation>%1 Notizen wurden aus %2 importiert.</translation>
+    </message>
+    <message>
+        <source>%1 notes were passed over: a note with the same title and text is there already.</source>
+        <translation>%1 Notizen wurden übergangen: eine Notiz mit demselben Titel und Text ist schon da.</translation>
+    </message>
+    <message>
+        <source>Refused:</source>
+        <translation>Abgelehnt:</translation>
+    </message>
+    <message>
+        <source>plumtak: Plumtak has not been set up for this user yet: start it once.</source>
+        <translation>plumtak: Plumtak ist für diesen Benutzer noch nicht eingerichtet: starten Sie es einmal.</translation>
+    </message>
+    <message>
+        <source>plumtak: The settings in %1 cannot be opened.</source>
+        <translation>plumtak: Die Einstellungen in %1 können nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>Personal code for the %1 locked notes (empty leaves them out): </source>
+        <translation>Persönlicher Code für die %1 gesperrten Notizen (leer lässt sie aus): </translation>
+    </message>
+    <message>
+        <source>plumtak: That is not your personal code.</source>
+        <translation>plumtak: Das ist nicht Ihr persönlicher Code.</translation>
     </message>
 </context>
 <context>

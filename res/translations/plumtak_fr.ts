@@ -2,10 +2,120 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>Autostart</name>
+    <message>
+        <source>%1: it is not a regular file (a link, a folder or a device)</source>
+        <translation>%1 : ce n&apos;est pas un fichier ordinaire (un lien, un dossier ou un périphérique)</translation>
+    </message>
+    <message>
+        <source>%1: the folder cannot be made</source>
+        <translation>%1 : le dossier ne peut pas être créé</translation>
+    </message>
+    <message>
+        <source>Plumtak cannot set itself to start when you log in (%1).</source>
+        <translation>Plumtak ne peut pas se faire démarrer à l&apos;ouverture de session (%1).</translation>
+    </message>
+    <message>
+        <source>Plumtak cannot stop starting when you log in (%1).</source>
+        <translation>Plumtak ne peut pas cesser de démarrer à l&apos;ouverture de session (%1).</translation>
+    </message>
+</context>
+<context>
     <name>CArrivalScan</name>
     <message>
         <source> made something unknown on :</source>
         <translation> a fait quelque chose d&apos;inconnu sur :</translation>
+    </message>
+</context>
+<context>
+    <name>CCaptionButtonAccessible</name>
+    <message>
+        <source>Shows or hides the list of receipts and read notifications</source>
+        <translation>Affiche ou masque la liste des accusés de réception et de lecture</translation>
+    </message>
+    <message>
+        <source>Opens the general configuration</source>
+        <translation>Ouvre la configuration générale</translation>
+    </message>
+    <message>
+        <source>Stops Plumtak, after a question</source>
+        <translation>Arrête Plumtak, après une question</translation>
+    </message>
+    <message>
+        <source>Unlock</source>
+        <translation>Déverrouiller</translation>
+    </message>
+    <message>
+        <source>Enlarge</source>
+        <translation>Agrandir</translation>
+    </message>
+    <message>
+        <source>Reduce</source>
+        <translation>Réduire</translation>
+    </message>
+    <message>
+        <source>Alarm</source>
+        <translation>Alarme</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Envoyer</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Fait</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Informations</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>The note is locked: asks for your personal code and shows its text</source>
+        <translation>La note est verrouillée : demande votre code personnel et affiche son texte</translation>
+    </message>
+    <message>
+        <source>The note is locked: asks for your personal code and enlarges it</source>
+        <translation>La note est verrouillée : demande votre code personnel et l&apos;agrandit</translation>
+    </message>
+    <message>
+        <source>Shows the whole note</source>
+        <translation>Affiche toute la note</translation>
+    </message>
+    <message>
+        <source>Reduces the note to its title</source>
+        <translation>Réduit la note à son titre</translation>
+    </message>
+    <message>
+        <source>The alarm is on: opens its settings</source>
+        <translation>L&apos;alarme est activée : ouvre ses réglages</translation>
+    </message>
+    <message>
+        <source>Opens the alarm settings</source>
+        <translation>Ouvre les réglages de l&apos;alarme</translation>
+    </message>
+    <message>
+        <source>Sends the note to other users</source>
+        <translation>Envoie la note à d&apos;autres utilisateurs</translation>
+    </message>
+    <message>
+        <source>Takes the stroke off the title</source>
+        <translation>Enlève le trait du titre</translation>
+    </message>
+    <message>
+        <source>Strikes the title through</source>
+        <translation>Barre le titre</translation>
+    </message>
+    <message>
+        <source>Shows who wrote the note, when, and where its text is kept</source>
+        <translation>Montre qui a écrit la note, quand, et où son texte est gardé</translation>
+    </message>
+    <message>
+        <source>Deletes the note, after a question</source>
+        <translation>Supprime la note, après une question</translation>
     </message>
 </context>
 <context>
@@ -73,6 +183,13 @@
     <message>
         <source>Yellow</source>
         <translation>Jaune</translation>
+    </message>
+</context>
+<context>
+    <name>CDesktopNotifier</name>
+    <message>
+        <source>Show the note</source>
+        <translation>Afficher la note</translation>
     </message>
 </context>
 <context>
@@ -350,6 +467,18 @@
         <source>Cannot use Alt+² for creating notes : use the icon !</source>
         <translation>Impossible d&apos;utiliser Alt+² pour créer des notes : utilisez l&apos;icône !</translation>
     </message>
+    <message>
+        <source>Start Plumtak when I &amp;log in</source>
+        <translation>Démarrer Plumtak à la &amp;connexion</translation>
+    </message>
+    <message>
+        <source>Desktop &amp;notifications for alarms and arrived notes</source>
+        <translation>&amp;Notifications du bureau pour les alarmes et les notes arrivées</translation>
+    </message>
+    <message>
+        <source>  Desktop :  </source>
+        <translation>  Bureau :  </translation>
+    </message>
 </context>
 <context>
     <name>CDlgInfos</name>
@@ -450,6 +579,13 @@
     <message>
         <source>Create Note</source>
         <translation>Nouvelle note</translation>
+    </message>
+</context>
+<context>
+    <name>CDlgMinAccessible</name>
+    <message>
+        <source>Asks for a new note</source>
+        <translation>Demande une nouvelle note</translation>
     </message>
 </context>
 <context>
@@ -809,6 +945,71 @@ Son texte attend dans %1.</translation>
     </message>
 </context>
 <context>
+    <name>CNoteFindModel</name>
+    <message>
+        <source>Title</source>
+        <translation>Titre</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Texte</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>État</translation>
+    </message>
+    <message>
+        <source>Last change</source>
+        <translation>Modifiée le</translation>
+    </message>
+</context>
+<context>
+    <name>CNoteIndex</name>
+    <message>
+        <source>reduced</source>
+        <translation>réduite</translation>
+    </message>
+    <message>
+        <source>locked</source>
+        <translation>verrouillée</translation>
+    </message>
+    <message>
+        <source>alarm</source>
+        <translation>alarme</translation>
+    </message>
+    <message>
+        <source>alarm %1</source>
+        <translation>alarme %1</translation>
+    </message>
+    <message>
+        <source>from %1</source>
+        <translation>de %1</translation>
+    </message>
+</context>
+<context>
+    <name>CNoteNotices</name>
+    <message>
+        <source>A note</source>
+        <translation>Une note</translation>
+    </message>
+    <message>
+        <source>Alarm at %1</source>
+        <translation>Alarme à %1</translation>
+    </message>
+    <message>
+        <source>From %1</source>
+        <translation>De %1</translation>
+    </message>
+    <message>
+        <source> and others</source>
+        <translation> et d&apos;autres</translation>
+    </message>
+    <message>
+        <source>%1 notes arrived</source>
+        <translation>%1 notes arrivées</translation>
+    </message>
+</context>
+<context>
     <name>CNoteRecord</name>
     <message>
         <source>its place and settings could not be written to the settings store</source>
@@ -949,6 +1150,76 @@ Son texte attend dans %1.</translation>
     </message>
 </context>
 <context>
+    <name>CTrayMenu</name>
+    <message>
+        <source>&amp;New note</source>
+        <translation>&amp;Nouvelle note</translation>
+    </message>
+    <message>
+        <source>&amp;Show all notes</source>
+        <translation>&amp;Afficher toutes les notes</translation>
+    </message>
+    <message>
+        <source>&amp;Find a note...</source>
+        <translation>&amp;Rechercher une note...</translation>
+    </message>
+    <message>
+        <source>&amp;Export all notes...</source>
+        <translation>&amp;Exporter toutes les notes...</translation>
+    </message>
+    <message>
+        <source>&amp;Configuration...</source>
+        <translation>C&amp;onfiguration...</translation>
+    </message>
+    <message>
+        <source>&amp;Your configuration...</source>
+        <translation>&amp;Votre configuration...</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>A&amp;ide</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Quitter</translation>
+    </message>
+</context>
+<context>
+    <name>CWndFind</name>
+    <message>
+        <source>Find a note</source>
+        <translation>Rechercher une note</translation>
+    </message>
+    <message>
+        <source>Title or text</source>
+        <translation>Titre ou texte</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Rechercher</translation>
+    </message>
+    <message>
+        <source>&amp;Find:</source>
+        <translation>&amp;Rechercher :</translation>
+    </message>
+    <message>
+        <source>Notes found</source>
+        <translation>Notes trouvées</translation>
+    </message>
+    <message>
+        <source>&amp;Show</source>
+        <translation>&amp;Afficher</translation>
+    </message>
+    <message>
+        <source>Show &amp;enlarged</source>
+        <translation>Afficher en &amp;grand</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+</context>
+<context>
     <name>CWndNote</name>
     <message>
         <source>its text file could not be read and is kept as it is</source>
@@ -977,6 +1248,57 @@ What was saved before is kept. Plumtak tries again at the next save.</source>
         <translation>La note &quot;%1&quot; n&apos;a pas pu être enregistrée : %2.
 
 Ce qui avait été enregistré avant est gardé. Plumtak réessaiera au prochain enregistrement.</translation>
+    </message>
+</context>
+<context>
+    <name>CWndNoteAccessible</name>
+    <message>
+        <source>New note</source>
+        <translation>Nouvelle note</translation>
+    </message>
+    <message>
+        <source>Change the title</source>
+        <translation>Changer le titre</translation>
+    </message>
+    <message>
+        <source>Select the background</source>
+        <translation>Choisir le fond</translation>
+    </message>
+    <message>
+        <source>Show or hide the notifications</source>
+        <translation>Afficher ou masquer les notifications</translation>
+    </message>
+    <message>
+        <source>Configuration</source>
+        <translation>Configuration</translation>
+    </message>
+    <message>
+        <source>Stop Plumtak</source>
+        <translation>Arrêter Plumtak</translation>
+    </message>
+    <message>
+        <source>reduced</source>
+        <translation>réduite</translation>
+    </message>
+    <message>
+        <source>locked</source>
+        <translation>verrouillée</translation>
+    </message>
+    <message>
+        <source>done</source>
+        <translation>faite</translation>
+    </message>
+    <message>
+        <source>alarm on</source>
+        <translation>alarme activée</translation>
+    </message>
+    <message>
+        <source>Asks for a new title</source>
+        <translation>Demande un nouveau titre</translation>
+    </message>
+    <message>
+        <source>Opens the background dialog</source>
+        <translation>Ouvre le dialogue du fond</translation>
     </message>
 </context>
 <context>
@@ -1068,6 +1390,34 @@ Try &apos;%1 --help&apos; for more information.
         <translation>%1 : %2
 Essayez « %1 --help » pour plus d&apos;informations.
 </translation>
+    </message>
+    <message>
+        <source>open the window that finds a note, TEXT in its field</source>
+        <translation>ouvrir la fenêtre qui trouve une note, TEXT dans son champ</translation>
+    </message>
+    <message>
+        <source>write every note into the new folder DIR and exit</source>
+        <translation>écrire toutes les notes dans le nouveau dossier DIR et quitter</translation>
+    </message>
+    <message>
+        <source>read the notes of an export in DIR back as new notes and exit</source>
+        <translation>relire les notes d&apos;un export dans DIR comme nouvelles notes et quitter</translation>
+    </message>
+    <message>
+        <source>Give only one of --find, --export and --import.</source>
+        <translation>Donnez une seule des options --find, --export et --import.</translation>
+    </message>
+    <message>
+        <source>--%1 is given twice.</source>
+        <translation>--%1 est donné deux fois.</translation>
+    </message>
+    <message>
+        <source>--%1 needs a folder.</source>
+        <translation>--%1 demande un dossier.</translation>
+    </message>
+    <message>
+        <source>The text of --find may have at most %1 characters.</source>
+        <translation>Le texte de --find peut avoir au plus %1 caractères.</translation>
     </message>
 </context>
 <context>
@@ -1201,6 +1551,101 @@ Aucune note ne peut être envoyée ni reçue par lui tant que ce n&apos;est pas 
     <message>
         <source> Help</source>
         <translation> Aide</translation>
+    </message>
+</context>
+<context>
+    <name>NoteExport</name>
+    <message>
+        <source>it is a link</source>
+        <translation>c&apos;est un lien</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>ce n&apos;est pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>it is larger than %1 bytes</source>
+        <translation>il dépasse %1 octets</translation>
+    </message>
+    <message>
+        <source>%1 exists already; give a new folder.</source>
+        <translation>%1 existe déjà ; donnez un nouveau dossier.</translation>
+    </message>
+    <message>
+        <source>%1/%2 is not the index of a Plumtak export.</source>
+        <translation>%1/%2 n&apos;est pas l&apos;index d&apos;un export de Plumtak.</translation>
+    </message>
+    <message>
+        <source>%1/%2 comes from a newer Plumtak (format %3).</source>
+        <translation>%1/%2 vient d&apos;un Plumtak plus récent (format %3).</translation>
+    </message>
+    <message>
+        <source>Only the first %1 of the %2 notes of the index are read.</source>
+        <translation>Seules les %1 premières des %2 notes de l&apos;index sont lues.</translation>
+    </message>
+    <message>
+        <source>Note %1 of the index</source>
+        <translation>La note %1 de l&apos;index</translation>
+    </message>
+    <message>
+        <source>%1: its file name is not a plain name in the folder.</source>
+        <translation>%1 : son nom de fichier n&apos;est pas un simple nom dans le dossier.</translation>
+    </message>
+    <message>
+        <source>%1: %2 is named twice.</source>
+        <translation>%1 : %2 est nommé deux fois.</translation>
+    </message>
+    <message>
+        <source>%1 (%2): it is not RTF.</source>
+        <translation>%1 (%2) : ce n&apos;est pas du RTF.</translation>
+    </message>
+    <message>
+        <source>%1 (%2): every note number is taken.</source>
+        <translation>%1 (%2) : tous les numéros de note sont pris.</translation>
+    </message>
+    <message>
+        <source>%1 notes were exported into %2.</source>
+        <translation>%1 notes ont été exportées dans %2.</translation>
+    </message>
+    <message>
+        <source>%1 locked notes were left out: the personal code was not given.</source>
+        <translation>%1 notes verrouillées ont été laissées de côté : le code personnel n&apos;a pas été donné.</translation>
+    </message>
+    <message>
+        <source>Not written:</source>
+        <translation>Non écrits :</translation>
+    </message>
+    <message>
+        <source>Nothing was imported: %1</source>
+        <translation>Rien n&apos;a été importé : %1</translation>
+    </message>
+    <message>
+        <source>%1 notes were imported from %2.</source>
+        <translation>%1 notes ont été importées depuis %2.</translation>
+    </message>
+    <message>
+        <source>%1 notes were passed over: a note with the same title and text is there already.</source>
+        <translation>%1 notes ont été passées : une note avec le même titre et le même texte existe déjà.</translation>
+    </message>
+    <message>
+        <source>Refused:</source>
+        <translation>Refusées :</translation>
+    </message>
+    <message>
+        <source>plumtak: Plumtak has not been set up for this user yet: start it once.</source>
+        <translation>plumtak : Plumtak n&apos;a pas encore été configuré pour cet utilisateur : lancez-le une fois.</translation>
+    </message>
+    <message>
+        <source>plumtak: The settings in %1 cannot be opened.</source>
+        <translation>plumtak : Les réglages dans %1 ne peuvent pas être ouverts.</translation>
+    </message>
+    <message>
+        <source>Personal code for the %1 locked notes (empty leaves them out): </source>
+        <translation>Code personnel pour les %1 notes verrouillées (vide les laisse de côté) : </translation>
+    </message>
+    <message>
+        <source>plumtak: That is not your personal code.</source>
+        <translation>plumtak : Ce n&apos;est pas votre code personnel.</translation>
     </message>
 </context>
 <context>

@@ -18,6 +18,8 @@ private slots:
     void alarmSetInTheLanguage();
     void firstRunInTheLanguage_data();
     void firstRunInTheLanguage();
+    void findInTheLanguage_data();
+    void findInTheLanguage();
 };
 
 namespace {
@@ -132,6 +134,65 @@ void TestLanguageX11::firstRunInTheLanguage()
         QCOMPARE(program.Record(5 + i).value(11), titles[i]);
         QVERIFY2(program.Text(5 + i).startsWith(titles[i]), qPrintable(program.Text(5 + i)));
     }
+}
+
+void TestLanguageX11::findInTheLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("enlargeKey");
+    QTest::newRow("de") << "de"
+                        << "^Notiz finden$"
+                        << "alt+v"; // &Vergrößert zeigen
+    QTest::newRow("fr") << "fr"
+                        << "^Rechercher une note$"
+                        << "alt+g"; // Afficher en &grand
+}
+
+void TestLanguageX11::findInTheLanguage()
+{
+    // Ctrl+F in a note opens the find window in the language; the language's Alt key of
+    // "Show enlarged" brings the reduced note found back at its size.
+    QFETCH(QString, language);
+    QFETCH(QString, window);
+    QFETCH(QString, enlargeKey);
+    CXDisplay display;
+    REQUIRE_X_DISPLAY(display);
+    if (!display.StartWindowManager())
+        SKIP_WITHOUT_X("no window manager to give the find window the keyboard");
+    CX11Program program(display, PLUMTAK_BINARY);
+    program.SetEnv("LANGUAGE", language);
+    const QPoint corner(520, 40);
+    const QRect normal(300, 300, 230, 150);
+    program.Store(10, QStringLiteral("%1,%2,%3,%4,%5,%6,0,1,1,8454143, ,Termin,you !,-1,0,-1")
+                          .arg(normal.left())
+                          .arg(normal.top())
+                          .arg(normal.right() + 1)
+                          .arg(normal.bottom() + 1)
+                          .arg(corner.x())
+                          .arg(corner.y()));
+    QVERIFY(program.StoreText(10, QStringLiteral("Zahnarzt")));
+    QVERIFY(program.Start(1));
+    QVERIFY(display.WaitForNoWindow(kMessageBox, 30000));
+    const QString note = program.NoteAt(corner);
+    QVERIFY(!note.isEmpty());
+    QVERIFY(display.Geometry(note).height() < 40);
+
+    display.Click(program.ClientPoint(note, QPoint(40, 8), true));
+    QVERIFY(display.WaitForFocus(note));
+    display.Keys({"ctrl+f"});
+    const QString find = display.WaitForWindow(window);
+    QVERIFY2(!find.isEmpty(), qPrintable(display.VisibleTitles().join(QLatin1String(", "))));
+    QVERIFY(display.WaitForFocus(find));
+    display.Type("Zahnarzt");
+    display.Keys({enlargeKey});
+    QTRY_VERIFY_WITH_TIMEOUT(!program.NoteAt(normal.topLeft()).isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(display.Geometry(note).height() > 100, 10000);
+
+    // Stored enlarged, as in English.
+    QVERIFY(program.Stop());
+    QCOMPARE(program.Record(10).value(7), QString("0"));
+    QCOMPARE(program.Record(10).value(11), QStringLiteral("Termin"));
 }
 
 X_SCENARIO_MAIN(TestLanguageX11)

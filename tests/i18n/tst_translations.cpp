@@ -1,4 +1,6 @@
 #include "alarm/DlgAlarm.h"
+#include "app/MainWindow.h"
+#include "app/TrayMenu.h"
 #include "common/StringTable.h"
 #include "common/Translations.h"
 #include "dialogs/DlgBgChoice.h"
@@ -12,6 +14,7 @@
 #include "dialogs/DlgSendNote.h"
 #include "dialogs/DlgUserParams.h"
 #include "dialogs/GetConfidentialCode.h"
+#include "dialogs/WndFind.h"
 #include "editor/FormatMenu.h"
 #include "exchange/NoteSender.h"
 #include "note/NoteRecord.h"
@@ -21,6 +24,7 @@
 #include "tests/exchange/ExchangeWorld.h"
 #include "tests/support/NoteTestKit.h"
 #include "tests/support/SettingsWorld.h"
+#include "tests/support/StoredNoteText.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -30,13 +34,17 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QHash>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStyle>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -81,6 +89,10 @@ private slots:
     void buttonsUnderTheTextFit();
     void formatMenuInTheLanguage_data();
     void formatMenuInTheLanguage();
+    void trayMenuInTheLanguage_data();
+    void trayMenuInTheLanguage();
+    void findWindowInTheLanguage_data();
+    void findWindowInTheLanguage();
     void menuEntryInTheLanguage_data();
     void menuEntryInTheLanguage();
     void helpOpensInTheLanguage_data();
@@ -576,6 +588,12 @@ void TestTranslations::terminalTextsInTheLanguage_data()
         << "fr" << QStringList{"--send", "BOB"} << false << 2 << "--send demande --title";
     QTest::newRow("no display de")
         << "de" << QStringList{} << false << 1 << "plumtak: ohne Anzeige kein Start";
+    QTest::newRow("find with import de")
+        << "de" << QStringList{"--find", "Bank", "--import", "/tmp"} << true << 2
+        << "Geben Sie nur eines von --find, --export und --import an.";
+    QTest::newRow("export unset up fr")
+        << "fr" << QStringList{"--export", "/tmp/nowhere"} << false << 1
+        << "plumtak : Plumtak n'a pas encore été configuré pour cet utilisateur";
     QTest::newRow("no display en")
         << "en" << QStringList{} << false << 1 << "plumtak: cannot start without a display";
 }
@@ -753,6 +771,129 @@ void TestTranslations::formatMenuInTheLanguage()
     }
     for (const QChar c : mnemonics)
         QVERIFY2(mnemonics.count(c) == 1, qPrintable(QStringLiteral("Alt+%1 twice").arg(c)));
+}
+
+void TestTranslations::trayMenuInTheLanguage_data()
+{
+    everyTextHasATranslation_data();
+}
+
+void TestTranslations::trayMenuInTheLanguage()
+{
+    // A program started in the language makes its tray menu in it: every entry translated,
+    // with its own Alt key, and the menu shows each text whole and stays on the screen.
+    QFETCH(QString, language);
+    QCOMPARE(Translations::Install(qApp, language), language);
+    CNoteTestKit kit;
+    QVERIFY(kit.Start());
+    kit.StartUpTick();
+    QTRY_VERIFY(kit.m_pMain->m_pTrayMenu);
+    QMenu* menu = kit.m_pMain->m_pTrayMenu;
+
+    Translations::Install(qApp, QStringLiteral("en"));
+    CTrayMenu english(*kit.m_pMain);
+    QStringList sources;
+    for (QAction* action : english.actions())
+        if (!action->isSeparator())
+            sources << action->text();
+    QVERIFY(sources.size() >= 8);
+
+    menu->popup(QPoint(0, 0));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    QStringList texts;
+    QString mnemonics;
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator())
+            continue;
+        const QString text = action->text();
+        texts << text;
+        mnemonics += Mnemonics(text);
+        const int needed = menu->fontMetrics().horizontalAdvance(Shown(text));
+        QVERIFY2(menu->actionGeometry(action).width() > needed,
+                 qPrintable(QStringLiteral("%1: %2 px for %3 px of text")
+                                .arg(text)
+                                .arg(menu->actionGeometry(action).width())
+                                .arg(needed)));
+    }
+    QCOMPARE(texts.size(), sources.size());
+    for (int i = 0; i < texts.size(); ++i) {
+        QVERIFY2(texts[i] != sources[i], qPrintable(QStringLiteral("untranslated: ") + sources[i]));
+        QVERIFY2(Mnemonics(texts[i]).size() == 1, qPrintable(texts[i]));
+    }
+    for (const QChar c : mnemonics)
+        QVERIFY2(mnemonics.count(c) == 1, qPrintable(QStringLiteral("Alt+%1 twice").arg(c)));
+    QVERIFY(menu->screen()->availableGeometry().width() >= menu->width());
+    menu->close();
+}
+
+void TestTranslations::findWindowInTheLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("reducedLocked");
+    QTest::addColumn<QString>("lastColumn");
+    QTest::newRow("de") << "de"
+                        << "verkleinert, gesperrt"
+                        << "Geändert am";
+    QTest::newRow("fr") << "fr"
+                        << "réduite, verrouillée"
+                        << "Modifiée le";
+}
+
+void TestTranslations::findWindowInTheLanguage()
+{
+    // The find window as the tray menu opens it in a program started in the language: its
+    // field, buttons, column heads and the states of the notes it lists, all translated and
+    // whole, one Alt key for one control.
+    QFETCH(QString, language);
+    QFETCH(QString, reducedLocked);
+    QFETCH(QString, lastColumn);
+    QCOMPARE(Translations::Install(qApp, language), language);
+    CNoteTestKit kit;
+    kit.StoreRecord(10, CNoteTestKit::NoteRecord(QRect(100, 100, 230, 150), QPoint(400, 30),
+                                                 1 | 4096, QStringLiteral("Bank")));
+    QVERIFY(WriteStoredNoteText(kit.m_env.NoteDir() + QStringLiteral("/NOTE10"),
+                                QStringLiteral("PIN")));
+    QVERIFY(kit.Start());
+    kit.StartUpTick();
+    QTRY_COMPARE(kit.m_pMain->m_aNotes.size(), 1);
+    kit.m_pMain->ShowFindWindow(QString());
+    const auto findWindow = [] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* find = qobject_cast<CWndFind*>(widget); find && find->isVisible())
+                return find;
+        return static_cast<CWndFind*>(nullptr);
+    };
+    QTRY_VERIFY(findWindow());
+    CWndFind* shown = findWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+
+    QTableView* list = shown->List();
+    const QAbstractItemModel* model = list->model();
+    QCOMPARE(model->rowCount(), 1);
+    QCOMPARE(model->data(model->index(0, CNoteFindModel::ColState)).toString(), reducedLocked);
+    QCOMPARE(model->headerData(CNoteFindModel::ColChanged, Qt::Horizontal).toString(), lastColumn);
+    for (int column = 0; column < model->columnCount(); ++column) {
+        const QString head = model->headerData(column, Qt::Horizontal).toString();
+        const int needed =
+            list->horizontalHeader()->fontMetrics().horizontalAdvance(head) +
+            2 * list->horizontalHeader()->style()->pixelMetric(QStyle::PM_HeaderMargin);
+        QVERIFY2(list->horizontalHeader()->sectionSize(column) > needed,
+                 qPrintable(QStringLiteral("%1: %2 px for %3 px of text")
+                                .arg(head)
+                                .arg(list->horizontalHeader()->sectionSize(column))
+                                .arg(needed)));
+    }
+
+    // The same window in English, widget for widget (the list's texts are made as they
+    // show, so they are looked at before).
+    Translations::Install(qApp, QStringLiteral("en"));
+    std::unique_ptr<CWndFind> english(new CWndFind(*kit.m_pMain));
+    const QList<QPair<QWidget*, QString>> sources = TextsOf(english.get());
+    QVERIFY(shown->Field()->placeholderText() != english->Field()->placeholderText());
+    english.reset();
+    const QString fault = FaultInTheLanguage(sources, shown, QStringLiteral("CWndFind"), language);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    shown->close();
 }
 
 void TestTranslations::menuEntryInTheLanguage_data()
