@@ -14,7 +14,7 @@
 #include "dialogs/DlgSendNote.h"
 #include "dialogs/DlgUserParams.h"
 #include "dialogs/GetConfidentialCode.h"
-#include "dialogs/WndFind.h"
+#include "app/WndFind.h"
 #include "editor/FormatMenu.h"
 #include "exchange/NoteSender.h"
 #include "note/NoteRecord.h"
