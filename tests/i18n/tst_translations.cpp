@@ -387,7 +387,7 @@ void TestTranslations::catalogueFollowsTheSources()
     QVERIFY(QFile::copy(CataloguePath(language), copy));
     QStringList args;
     for (const char* folder :
-         {"app", "note", "editor", "exchange", "alarm", "dialogs", "common", "platform"})
+         {"app", "note", "editor", "exchange", "alarm", "dialogs", "common", "platform", "settings"})
         args << QStringLiteral(PLUMTAK_SOURCE_DIR "/") + QLatin1String(folder);
     // Terminal texts are marked by Translations::Early, which lupdate reads as translate().
     args << QStringLiteral("-tr-function-alias") << QStringLiteral("translate+=Early");
