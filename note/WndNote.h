@@ -14,18 +14,15 @@
 #include "note/NoteToFront.h"
 
 #include <QBasicTimer>
-#include <QPointer>
 #include <QWidget>
 
 #include <QByteArray>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 class CNoteHost;
 struct SArrival;
-class CArrivedNote;
 class CRtfEdit;
 class CWndOutline;
 class QIcon;
