@@ -85,7 +85,7 @@ void CNoteTextStore::Load(QStringList* messages)
     const bool ownFile = m_note.Record().m_nOrigin != OriginArrived;
     auto keep = [this, ownFile](CRtfEdit::ELoad result) -> QString {
         // The message says what becomes of the text: no second message at the first save.
-        m_note.m_bSaveFailureTold = true;
+        m_note.m_saveReport.MarkTold();
         if (result == CRtfEdit::LoadRefused)
             return QCoreApplication::translate("CWndNote", "It was left alone: the note starts empty, and its text "
                                   "cannot be saved until that file is removed.");

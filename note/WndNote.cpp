@@ -4,6 +4,7 @@
 #include "note/CaptionHitTest.h"
 #include "note/DragLimits.h"
 #include "note/NewNotePlace.h"
+#include "note/NoteImages.h"
 #include "note/WndNoteAccessible.h"
 #include "note/WndOutline.h"
 
@@ -22,76 +23,35 @@
 #include "dialogs/DlgUserParams.h"
 #include "dialogs/GetConfidentialCode.h"
 #include "editor/FormatMenu.h"
-#include "editor/NoteTextFile.h"
-#include "editor/RtfCodec.h"
 #include "editor/RtfEdit.h"
 #include "exchange/ArrivalScan.h"
 #include "exchange/ArrivedNote.h"
-#include "exchange/NoteSender.h"
-#include "exchange/Notification.h"
-#include "platform/Clock.h"
 #include "platform/HelpViewer.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
 #include "platform/Metrics.h"
-#include "platform/Sound.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QHash>
-#include <QIcon>
-#include <QIconEngine>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QTextDocument>
 #include <QToolTip>
 #include <QWindow>
 
 #include <algorithm>
-#include <cstdio>
 
 bool CWndNote::s_bToFrontSwitch = true;
 int CWndNote::s_nMessageBoxes = 0;
 int CWndNote::s_nUnsavedAtClose = 0;
 
 namespace {
-
-// The note of a batch that takes the activation when the batch is over.
-QPointer<CWndNote> g_pActivateLater;
-bool g_bActivationQueued = false;
-
-// The strip's images at 20 x 19, with their double-size versions for high-density screens.
-QPixmap Image(const QString& name, qreal devicePixelRatio)
-{
-    // Kept for the whole run and never destroyed: no pixmap may outlive the application.
-    static auto* images = new QHash<QString, QIcon>;
-    QHash<QString, QIcon>& cache = *images;
-    auto it = cache.find(name);
-    if (it == cache.end()) {
-        QIcon icon;
-        const QString base = QStringLiteral(":/res/bitmaps/") + name;
-        if (QFile::exists(base + QStringLiteral(".png"))) {
-            icon.addFile(base + QStringLiteral(".png"), QSize(20, 19));
-            if (QFile::exists(base + QStringLiteral("@2x.png")))
-                icon.addFile(base + QStringLiteral("@2x.png"), QSize(40, 38));
-        }
-        it = cache.insert(name, icon);
-    }
-    if (it->isNull())
-        return QPixmap();
-    return it->pixmap(QSize(CWndNote::BUTTON_WIDTH, CWndNote::STRIP_HEIGHT), devicePixelRatio);
-}
-
-constexpr int kBottomButtonHeight = 30;
 
 // The help topic of each caption button, by slot.
 int ButtonHelpTopic(int slot)
@@ -155,8 +115,7 @@ CWndNote::CWndNote(CNoteHost* pHost, int16_t nId, int32_t nOrigin, const SArriva
             m_record.KeepStoredPlace();
     }
     if (nOrigin == OriginArrived) {
-        m_pArrival = std::make_unique<CArrivedNote>(
-            Record(), arrival ? *arrival : pHost->ArrivalScan().ReadArrival(nId));
+        m_arrivalView.Receive(arrival ? *arrival : pHost->ArrivalScan().ReadArrival(nId));
         // The number of the exchange file belongs to the senders: it names nothing of
         // the user's. The note is the user's under a number of her own from the start,
         // so no save, however early, can reach a record or a text file she has.
@@ -204,59 +163,6 @@ CWndNote::~CWndNote()
 {
     if (m_pHost)
         m_pHost->ForgetNote(this);
-}
-
-namespace {
-
-// An icon with no image at any size. It stands in for the program's own icon, which
-// every window without one of its own would carry.
-class CNoImageIconEngine : public QIconEngine
-{
-public:
-    void paint(QPainter*, const QRect&, QIcon::Mode, QIcon::State) override {}
-    QPixmap pixmap(const QSize&, QIcon::Mode, QIcon::State) override { return QPixmap(); }
-    QIconEngine* clone() const override { return new CNoImageIconEngine; }
-    bool isNull() override { return false; }
-};
-
-} // namespace
-
-const QIcon& CWndNote::NoteIcon()
-{
-    static const QIcon* icon = new QIcon(new CNoImageIconEngine);
-    return *icon;
-}
-
-namespace {
-QIcon* g_pProgramIcon = nullptr;
-} // namespace
-
-CWndNote::CIconlessScope::CIconlessScope()
-{
-    if (g_pProgramIcon)
-        return;
-    m_bOuter = true;
-    g_pProgramIcon = new QIcon(QApplication::windowIcon());
-    if (!g_pProgramIcon->isNull())
-        QApplication::setWindowIcon(QIcon());
-}
-
-CWndNote::CIconlessScope::~CIconlessScope()
-{
-    if (!m_bOuter)
-        return;
-    if (!g_pProgramIcon->isNull())
-        QApplication::setWindowIcon(*g_pProgramIcon);
-    delete g_pProgramIcon;
-    g_pProgramIcon = nullptr;
-}
-
-const QCursor& CWndNote::HelpCursor()
-{
-    // Kept for the whole run and never destroyed: no pixmap may outlive the application.
-    static const QCursor* cursor =
-        new QCursor(QPixmap(QStringLiteral(":/res/cursors/129.png")), 0, 0);
-    return *cursor;
 }
 
 int CWndNote::Frame() const
@@ -344,36 +250,6 @@ bool CWndNote::CreateNoteWindow()
     return true;
 }
 
-void CWndNote::ComeToFront()
-{
-    raise();
-    // Notes made in a batch (the restore) each come to the top as they are made, but
-    // only the last one made takes the activation, once the batch is over: every
-    // activation makes the previous note save itself, and its cost grows with the
-    // number of windows.
-    if (!m_pHost->IsCreatingNotes()) {
-        g_pActivateLater = nullptr;
-        activateWindow();
-        return;
-    }
-    g_pActivateLater = this;
-    if (g_bActivationQueued)
-        return;
-    g_bActivationQueued = true;
-    // Not queued for the application object: while it has an event waiting, Qt looks
-    // through every waiting event at each window shown.
-    QMetaObject::invokeMethod(
-        m_pHost->HostObject(),
-        [] {
-            g_bActivationQueued = false;
-            const QPointer<CWndNote> note = g_pActivateLater;
-            g_pActivateLater = nullptr;
-            if (note && !note->m_bDestroying && note->isVisible())
-                note->activateWindow();
-        },
-        Qt::QueuedConnection);
-}
-
 bool CWndNote::OnCreate()
 {
     setCursor(Qt::ArrowCursor);
@@ -388,7 +264,7 @@ bool CWndNote::OnCreate()
     setAttribute(Qt::WA_ShowWithoutActivating, m_pHost->IsCreatingNotes());
     show();
     setAttribute(Qt::WA_ShowWithoutActivating, false);
-    ComeToFront();
+    m_toFront.Come();
     m_pHost->CountOpenNote(1);
 
     if (m_record.m_nId == -1 && m_record.m_nOrigin != OriginArrived) {
@@ -399,7 +275,7 @@ bool CWndNote::OnCreate()
         m_record.m_bCreating = 0;
         m_record.AllocateId();
         LayoutChildRect();
-        if (!MakeTextChild(false))
+        if (!m_textChild.Make(false))
             return true;
         ApplyTextBackground();
         m_pTextChild->show();
@@ -413,16 +289,16 @@ bool CWndNote::OnCreate()
         m_pTextChild->ShowLoadMessages(loadMessages);
     } else {
         LayoutChildRect();
-        if (!MakeTextChild(false))
+        if (!m_textChild.Make(false))
             return true;
-        LoadArrivedText();
+        m_arrivalView.LoadText();
         ApplyTextBackground();
         if (!m_record.m_bConfidential)
             m_pTextChild->show();
     }
 
     if (m_record.m_nOrigin == OriginArrived)
-        TakeInArrival();
+        m_arrivalView.TakeIn();
 
     m_record.Save();
 
@@ -439,28 +315,6 @@ bool CWndNote::OnCreate()
     return true;
 }
 
-bool CWndNote::MakeTextChild(bool forText)
-{
-    const SRect& c = m_record.m_rcChild;
-    const int frame = m_record.m_bReduced ? SM_CXBORDER : SM_CXFRAME;
-    // Shown once its text and colour are in: a text loaded into a child not yet shown is
-    // laid out once, when it is.
-    m_pTextChild = new CRtfEdit(this, QRect(c.left + frame, c.top + frame, c.Width(), c.Height()),
-                                IDC_TEXT_CHILD, m_record.Settings().Registry(),
-                                forText ? CRtfEdit::StartForText : CRtfEdit::StartHidden);
-    connect(m_pTextChild->document(), &QTextDocument::contentsChanged, this,
-            &CWndNote::OnTextEdited);
-    CWndNoteAccessible::TitleChanged(*this);
-    // "Select back&ground..." of the text's menu comes to the note as a right press there.
-    connect(m_pTextChild, &CRtfEdit::BackgroundRequested, this, &CWndNote::RightPressAt);
-    return m_pTextChild != nullptr;
-}
-
-void CWndNote::OnTextEdited()
-{
-    m_textStore.TextEdited();
-}
-
 bool CWndNote::SaveBeforeExit()
 {
     if (m_record.m_bClosed || m_bDestroying)
@@ -469,92 +323,9 @@ bool CWndNote::SaveBeforeExit()
     return m_record.Save();
 }
 
-int16_t CWndNote::SharedNumber() const
-{
-    return m_pArrival ? m_pArrival->SharedNumber() : int16_t(-1);
-}
-
-void CWndNote::LoadArrivedText()
-{
-    const CArrivedNote& arrived = *m_pArrival;
-    if (!arrived.HasText())
-        return; // sent from a note without a text area
-    if (!arrived.TextAdmitted() || !m_pTextChild->ReadText(arrived.Rtf())) {
-        const QString text = arrived.RefusalText();
-        if (!text.isEmpty())
-            Platform::MessageBox(this, text, MB_OK);
-        Platform::MessageBox(this, LoadString(IDS_NOT_ALLOWED), MB_OK | MB_SYSTEMMODAL);
-        return;
-    }
-    // The text is the note's own from now on: it is written to the note folder at the
-    // first save.
-    m_pTextChild->document()->setModified(true);
-}
-
-void CWndNote::TakeInArrival()
-{
-    CNoteHost* main = m_pHost;
-    CArrivedNote& arrived = *m_pArrival;
-    switch (arrived.Announcement()) {
-    case CArrivedNote::AnnounceBeep:
-        Platform::Beep(5);
-        break;
-    case CArrivedNote::AnnounceWave:
-        Platform::PlayWave(m_record.Settings().m_strReceiveWaveFile);
-        break;
-    case CArrivedNote::AnnounceNothing:
-        break;
-    }
-    if (arrived.TakeConfidential() && m_pTextChild)
-        m_pTextChild->hide();
-
-    // The entry goes with the others of the same scan, in one rewrite of the exchange file.
-    if (arrived.Keep(m_pTextChild != nullptr)) {
-        main->ArrivalKept(arrived.Arrival());
-    } else {
-        main->HoldArrival(arrived.SharedNumber());
-        Platform::MessageBox(this, CannotKeepArrivalText(), MB_OK);
-    }
-
-    // The question about an unknown sender waits until the scan is over: the scan goes
-    // on meanwhile, and the same sender is asked about once.
-    if (arrived.SenderIsUnknown() && main->FirstQuestionAbout(m_record.m_strAuthor)) {
-        const QPointer<CWndNote> self(this);
-        QMetaObject::invokeMethod(
-            this,
-            [self] {
-                if (self && !self->m_bDestroying)
-                    self->AskAboutUnknownSender();
-            },
-            Qt::QueuedConnection);
-    }
-
-    arrived.WriteReceipt();
-    if (m_record.m_nNotifyReadId != 0)
-        ShowNotifyButton();
-    if (m_record.m_nDisplaySeconds > 0)
-        StartNoteTimer(TIMER_TEMPORARY, m_record.m_nDisplaySeconds * 1000);
-    StartNoteTimer(TIMER_TO_FRONT, 1000);
-}
-
-void CWndNote::AskAboutUnknownSender()
-{
-    const QPointer<CWndNote> self(this);
-    const CModalScope scope(*this);
-    if (NoteMessageBox(IDS_UNKNOWN_USER, MB_YESNO) != IDYES || !self || m_bDestroying)
-        return;
-    if (!m_pArrival->FindSenderAgain())
-        NoteMessageBox(IDS_USER_NOT_FOUND, MB_OK);
-}
-
 QString CWndNote::CannotKeepArrivalText()
 {
     return CArrivedNote::CannotKeepText();
-}
-
-void CWndNote::LoadNoteText(QStringList* messages)
-{
-    m_textStore.Load(messages);
 }
 
 bool CWndNote::HasBottomButton() const
@@ -562,92 +333,9 @@ bool CWndNote::HasBottomButton() const
     return m_pNotifyButton || m_pContinueButton;
 }
 
-bool CWndNote::SaveText(const QString& path, QString* failure)
-{
-    return m_textStore.SaveText(path, failure);
-}
-
-void CWndNote::SaveOutcome(const QString& failure)
-{
-    ReportSaveOutcome(failure);
-}
-
 void CWndNote::RemoveFromList()
 {
     m_pHost->RemoveFromList(this);
-}
-
-void CWndNote::ReportSaveOutcome(const QString& failure)
-{
-    if (failure.isEmpty()) {
-        m_bSaveFailureTold = false;
-        return;
-    }
-    const QString text =
-        QCoreApplication::translate(
-            "CWndNote",
-            "The note \"%1\" could not be saved: %2.\n\nWhat was saved before is "
-                        "kept. Plumtak tries again at the next save.")
-            .arg(m_record.m_strResume.trimmed(), failure);
-    if (m_bClosing) {
-        // The note goes away with the program: what it could not save is lost now, and no
-        // one would see a box any more.
-        ++s_nUnsavedAtClose;
-        std::fprintf(stderr, "plumtak: %s\n", qPrintable(text.section(QLatin1Char('\n'), 0, 0)));
-        return;
-    }
-    // Told once; the note tries again at every save and is told again only after a save
-    // that worked.
-    if (m_bSaveFailureTold)
-        return;
-    m_bSaveFailureTold = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this, text] {
-            if (m_bDestroying)
-                return;
-            const CModalScope scope(*this);
-            Platform::MessageBox(this, text, MB_OK | MB_ICONEXCLAMATION);
-        },
-        Qt::QueuedConnection);
-}
-
-bool CWndNote::CreateTextChild(QStringList* messages)
-{
-    LayoutChildRect();
-    if (!MakeTextChild(true))
-        return false;
-    LoadNoteText(messages);
-    ApplyTextBackground();
-    // Said either way: a child neither shown nor hidden shows with its window.
-    m_pTextChild->setVisible(!m_record.m_bConfidential);
-    return true;
-}
-
-void CWndNote::ApplyTextBackground()
-{
-    if (!m_pTextChild)
-        return;
-    const bool useSystem =
-        m_record.m_nBgKind == 0 || (m_record.m_nBgKind == 100 && m_record.Settings().m_nStyle == 0);
-    m_pTextChild->SetBackgroundColor(useSystem, m_record.m_crBg);
-}
-
-void CWndNote::LayoutChildRect()
-{
-    const int frame = m_record.m_bReduced ? SM_CXBORDER : SM_CXFRAME;
-    const int clientWidth = width() - 2 * frame;
-    const int clientHeight = height() - 2 * frame;
-    const bool button = !m_record.m_bReduced && (m_pNotifyButton || m_pContinueButton);
-    m_record.m_rcChild = SRect{0, STRIP_HEIGHT, clientWidth, clientHeight - (button ? 30 : 0)};
-}
-
-void CWndNote::PlaceTextChild()
-{
-    LayoutChildRect();
-    const int frame = m_record.m_bReduced ? SM_CXBORDER : SM_CXFRAME;
-    m_pTextChild->setGeometry(m_record.m_rcChild.left + frame, m_record.m_rcChild.top + frame,
-                              m_record.m_rcChild.Width(), m_record.m_rcChild.Height());
 }
 
 bool CWndNote::EditResume()
@@ -724,111 +412,6 @@ void CWndNote::StartNoteTimer(ETimer id, int ms)
     m_timers[id].start(ms, id == TIMER_ALARM ? Qt::PreciseTimer : Qt::CoarseTimer, this);
 }
 
-void CWndNote::RunAlarmSteps(const CAlarmRules::SSteps& steps)
-{
-    if (steps.bStopAlarmTimer)
-        m_timers[TIMER_ALARM].stop();
-    if (steps.bStopBlink)
-        m_timers[TIMER_BLINK].stop();
-    if (steps.nArmMs >= 0)
-        StartNoteTimer(TIMER_ALARM, steps.nArmMs);
-    if (steps.bStartBlink)
-        StartNoteTimer(TIMER_BLINK, CAlarmRules::kBlinkMs);
-    if (steps.bRing)
-        Ring();
-}
-
-void CWndNote::CheckAlarm()
-{
-    RunAlarmSteps(m_alarmRules.Check());
-}
-
-void CWndNote::OnAlarmTick()
-{
-    RunAlarmSteps(m_alarmRules.OnTimer());
-}
-
-void CWndNote::Ring()
-{
-    const CModalScope scope(*this);
-    m_pHost->AlarmRang(*this);
-    RunAlarmSteps(m_alarmRules.Repeat(m_record.Settings().m_nRepeatAlarmTime));
-
-    update();
-    raise();
-    activateWindow();
-    StartNoteTimer(TIMER_TO_FRONT, 1000);
-
-    if (m_record.m_bReduced)
-        ToggleReduced({}); // a locked note asks for its code first
-    if (m_bDestroying)
-        return;
-
-    // The sounds play while the notes go on: the interface is never held for them.
-    if (m_record.Settings().m_nAlarmType == 0)
-        Platform::Beep(5);
-    else if (!m_record.Settings().m_strAlarmWaveFile.isEmpty())
-        Platform::PlayWave(m_record.Settings().m_strAlarmWaveFile, 2);
-}
-
-void CWndNote::Blink()
-{
-    m_alarmRules.Blink();
-    const int frame = Frame();
-    // The image of the phase is chosen by the paint (ALARM_ON / ALARM_ON2, or the mark in
-    // red / blue when reduced), at once.
-    const QRect area(frame + BUTTON_WIDTH * int(CCaptionHitTest::SLOT_ALARM), frame, BUTTON_WIDTH,
-                     STRIP_HEIGHT);
-    if (isVisible())
-        repaint(area);
-}
-
-void CWndNote::EditAlarm()
-{
-    m_commands.EditAlarm();
-}
-
-void CWndNote::RingAtWindowsEnd()
-{
-    Ring();
-    if (m_bDestroying)
-        return;
-    setWindowTitle(QStringLiteral("ANoteToKill"));
-    if (!m_pContinueButton) {
-        const int frame = Frame();
-        m_pContinueButton = new QPushButton(LoadString(IDS_CONTINUE), this);
-        m_pContinueButton->setObjectName(QString::number(IDC_CONTINUE_BUTTON));
-        // From the bottom of the client area down: the window grows next to uncover it.
-        m_pContinueButton->setGeometry(frame, height() - frame, width() - 2 * frame,
-                                       kBottomButtonHeight);
-        connect(m_pContinueButton, &QPushButton::clicked, this, &CWndNote::OnContinueButton);
-        m_pContinueButton->show();
-        setGeometry(m_record.m_rcNormal.left, m_record.m_rcNormal.top, m_record.m_rcNormal.Width(),
-                    m_record.m_rcNormal.Height() + kBottomButtonHeight);
-    }
-    if (m_pTextChild && !m_record.m_bReduced)
-        PlaceTextChild();
-    show();
-    raise();
-    activateWindow();
-}
-
-void CWndNote::OnContinueButton()
-{
-    if (!m_pContinueButton)
-        return;
-    // Queued: the click is over before the main window closes this note.
-    QMetaObject::invokeMethod(
-        m_pHost->HostObject(),
-        [main = m_pHost, note = QPointer<CWndNote>(this)] { main->OnEndWindowsNotify(note); },
-        Qt::QueuedConnection);
-    m_pContinueButton->hide();
-    m_pContinueButton->deleteLater();
-    m_pContinueButton = nullptr;
-    m_record.m_rcNormal.bottom -= kBottomButtonHeight;
-    setGeometry(m_record.m_rcNormal.ToQRect());
-}
-
 void CWndNote::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
@@ -861,7 +444,7 @@ void CWndNote::timerEvent(QTimerEvent* event)
         m_timers[TIMER_TEMPORARY].stop();
         RemoveNote();
     } else if (id == m_timers[TIMER_TO_FRONT].timerId()) {
-        OnToFrontTick();
+        m_toFront.OnTick();
     } else if (id == m_timers[TIMER_ALARM].timerId()) {
         OnAlarmTick();
     } else if (id == m_timers[TIMER_BLINK].timerId()) {
@@ -871,120 +454,19 @@ void CWndNote::timerEvent(QTimerEvent* event)
     }
 }
 
-void CWndNote::OnToFrontTick()
-{
-    // While a dialog or message box of this note is open, the keyboard goes to it, not to
-    // the note, which would drop what the user types there. The tick after it closes
-    // finishes.
-    if (m_nModalDepth > 0) {
-        // Each one is given it once: the user may then go to other notes while it waits.
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal != m_pModalGivenKeyboard) {
-            m_pModalGivenKeyboard = modal;
-            modal->raise();
-            modal->activateWindow();
-        }
-        return;
-    }
-    if (!s_bToFrontSwitch) {
-        s_bToFrontSwitch = true;
-        raise();
-        activateWindow();
-        return;
-    }
-    s_bToFrontSwitch = false;
-    if (QApplication::activeWindow() != this)
-        return;
-    m_timers[TIMER_TO_FRONT].stop();
-    s_bToFrontSwitch = true;
-    m_bMoveSeen = false;
-    StateRect() = SRect::FromQRect(geometry());
-    if (m_record.m_bReduced)
-        m_record.m_rcAttractZone = CAttraction::AttractZone(
-            m_record.m_rcReduced, m_record.Settings().m_nXAttrac, m_record.Settings().m_nYAttrac);
-    if (m_pTextChild && !m_record.m_bReduced) {
-        PlaceTextChild();
-        m_pTextChild->setVisible(!m_record.m_bConfidential && !m_record.m_bChildPending);
-    }
-    repaint();
-}
-
 void CWndNote::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     if (!m_bWindowMade)
         return;
     OnSize();
-    if (m_pContinueButton) {
-        const int frame = Frame();
-        m_pContinueButton->setGeometry(frame, height() - frame - kBottomButtonHeight,
-                                       width() - 2 * frame, kBottomButtonHeight);
-    }
-}
-
-void CWndNote::OnSize()
-{
-    if (m_bInSize || m_bDestroying)
-        return;
-    const bool bottomButton = m_pNotifyButton || m_pContinueButton;
-    if (m_record.m_nDisplaySeconds > 0 || bottomButton) {
-        // A temporary note keeps its size; a note with a bottom button takes the changes
-        // of its creation and of its growth for the button, and no more.
-        if (!bottomButton || m_record.m_nSizePasses >= 2) {
-            m_bInSize = true;
-            setGeometry(StateRect().ToQRect());
-            m_bInSize = false;
-            update();
-            return;
-        }
-        ++m_record.m_nSizePasses;
-    }
-    const int frame = Frame();
-    update(frame + 120, frame, qMax(0, width() - 2 * frame - 120), STRIP_HEIGHT);
-
-    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
-        return;
-    if (m_pHost->IsCreatingNotes() || (m_pNotifyButton && m_pContinueButton))
-        return;
-    const QRect g = geometry();
-    const QPoint normalBefore =
-        m_bMoveSeen ? m_ptMovedFrom : QPoint(m_record.m_rcNormal.left, m_record.m_rcNormal.top);
-    if (g.topLeft() != normalBefore)
-        m_record.m_bMoved = 1;
-    m_bMoveSeen = false;
-    StateRect() = SRect::FromQRect(g);
-    if (m_record.m_bReduced)
-        m_record.m_rcAttractZone = CAttraction::AttractZone(
-            m_record.m_rcReduced, m_record.Settings().m_nXAttrac, m_record.Settings().m_nYAttrac);
-    if (m_pTextChild && !m_record.m_bReduced) {
-        PlaceTextChild();
-        if (m_record.m_bConfidential || m_record.m_bChildPending)
-            m_pTextChild->hide();
-    }
-    if (m_record.m_nOrigin != OriginOwn)
-        m_record.Save();
+    m_sessionHold.PlaceButton();
 }
 
 void CWndNote::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
-    // A drag stores its place when it ends; a note that keeps its size keeps its place.
-    if (!m_bWindowMade || m_record.m_bDragging || m_bInSize || IgnoresPresses())
-        return;
-    SRect& r = StateRect();
-    const QPoint pos = geometry().topLeft();
-    if (r.left == pos.x() && r.top == pos.y())
-        return;
-    // Moved by someone else (the window manager, a resize by the top or left edge): the
-    // next size change still sees where the note stood.
-    if (!m_record.m_bReduced && !m_bMoveSeen) {
-        m_ptMovedFrom = QPoint(r.left, r.top);
-        m_bMoveSeen = true;
-    }
-    r = SRect{pos.x(), pos.y(), pos.x() + r.Width(), pos.y() + r.Height()};
-    if (m_record.m_bReduced)
-        m_record.m_rcAttractZone = CAttraction::AttractZone(
-            m_record.m_rcReduced, m_record.Settings().m_nXAttrac, m_record.Settings().m_nYAttrac);
+    m_placement.OnMove();
 }
 
 void CWndNote::mousePressEvent(QMouseEvent* event)
@@ -1060,11 +542,6 @@ void CWndNote::OnButtonCommand(int slot, bool rightButton, Qt::KeyboardModifiers
         m_fnButtonCommand(slot, rightButton, keys);
 }
 
-void CWndNote::RunButtonCommand(int slot, bool rightButton, Qt::KeyboardModifiers keys)
-{
-    m_commands.Run(slot, rightButton, keys);
-}
-
 bool CWndNote::IsAnyDialogOpen()
 {
     return CDlgResume::s_bOpen || CDlgBgChoice::s_bOpen || CDlgConfig::s_bOpen ||
@@ -1079,83 +556,6 @@ int CWndNote::NoteMessageBox(int stringId, unsigned flags)
     const int answer = Platform::MessageBox(this, LoadString(stringId), flags);
     --s_nMessageBoxes;
     return answer;
-}
-
-std::optional<QByteArray> CWndNote::TextForSending() const
-{
-    if (m_pTextChild)
-        return RtfCodec::Write(*m_pTextChild->document());
-    if (!m_record.m_bChildPending)
-        return std::nullopt; // a note without a text area
-    // A note restored reduced has its text only in its file until it is enlarged.
-    QFile file(m_record.m_strTextPath);
-    QByteArray rtf;
-    if (!file.open(QIODevice::ReadOnly) ||
-        !NoteTextFile::VerifyDestin(file, m_record.Settings().m_strYourName) ||
-        !NoteTextFile::ReadStream(file, NoteTextFile::NoteStorage, &rtf))
-        return QByteArray();
-    return rtf;
-}
-
-int CWndNote::SendNote(int32_t* keepLocalCopy)
-{
-    return m_commands.Send(keepLocalCopy);
-}
-
-void CWndNote::ToggleReduced(Qt::KeyboardModifiers keys)
-{
-    m_commands.ToggleReduced(keys);
-}
-
-void CWndNote::UpdateTextFocus()
-{
-    if (!m_pTextChild)
-        return;
-    // Text out of sight (reduced) or locked takes no keys and gives nothing to copy.
-    const bool usable = !m_record.m_bReduced && !m_record.m_bConfidential;
-    m_pTextChild->setFocusPolicy(usable ? Qt::StrongFocus : Qt::NoFocus);
-    if (!usable && focusWidget() == m_pTextChild) {
-        m_pTextChild->clearFocus();
-        setFocus(Qt::OtherFocusReason);
-    }
-}
-
-void CWndNote::Unlock()
-{
-    m_commands.Unlock();
-}
-
-void CWndNote::ShowNotifyButton()
-{
-    if (m_pNotifyButton)
-        return;
-    const int frame = Frame();
-    m_pNotifyButton = new QPushButton(LoadString(IDS_NOTIFY_SENDER), this);
-    m_pNotifyButton->setObjectName(QString::number(IDC_NOTIFY_BUTTON));
-    // From the bottom of the client area down: the window grows next to uncover it.
-    m_pNotifyButton->setGeometry(frame, height() - frame, width() - 2 * frame, kBottomButtonHeight);
-    connect(m_pNotifyButton, &QPushButton::clicked, this, &CWndNote::OnNotifyButton);
-    m_pNotifyButton->show();
-    setGeometry(m_record.m_rcNormal.left, m_record.m_rcNormal.top, m_record.m_rcNormal.Width(),
-                m_record.m_rcNormal.Height() + kBottomButtonHeight);
-}
-
-void CWndNote::OnNotifyButton()
-{
-    if (!m_pNotifyButton)
-        return;
-    const CModalScope scope(*this);
-    WriteNotification(m_record, true);
-    if (!m_pNotifyButton || m_bDestroying)
-        return;
-    // Its own click is still being delivered: the button goes once that is over.
-    m_pNotifyButton->hide();
-    m_pNotifyButton->deleteLater();
-    m_pNotifyButton = nullptr;
-    // The stored rectangle loses the button's height first, so that a note that keeps
-    // its size (a temporary one) keeps the smaller one.
-    m_record.m_rcNormal.bottom -= kBottomButtonHeight;
-    setGeometry(m_record.m_rcNormal.ToQRect());
 }
 
 QString CWndNote::SlotImage(int slot) const
@@ -1285,7 +685,7 @@ void CWndNote::paintEvent(QPaintEvent*)
 
     const qreal ratio = devicePixelRatioF();
     auto draw = [&](const QString& name, int slot) {
-        const QPixmap image = Image(name, ratio);
+        const QPixmap image = CNoteImages::Strip(name, ratio);
         if (!image.isNull())
             painter.drawPixmap(QRect(BUTTON_WIDTH * slot, 0, BUTTON_WIDTH, STRIP_HEIGHT), image);
     };
@@ -1351,4 +751,30 @@ void CWndNote::ReleaseButton(int slot)
     update(frame + BUTTON_WIDTH * slot, frame, BUTTON_WIDTH, STRIP_HEIGHT);
     if (slot == CCaptionHitTest::SLOT_STROKE)
         update(frame + 120, frame, qMax(0, width() - 2 * frame - 120), STRIP_HEIGHT);
+}
+
+void CWndNote::AddBottomButton(QPushButton*& button, const QString& text, int id,
+                               void (CWndNote::*onClick)())
+{
+    const int frame = Frame();
+    button = new QPushButton(text, this);
+    button->setObjectName(QString::number(id));
+    // From the bottom of the client area down: the window grows next to uncover it.
+    button->setGeometry(frame, height() - frame, width() - 2 * frame, BOTTOM_BUTTON_HEIGHT);
+    connect(button, &QPushButton::clicked, this, onClick);
+    button->show();
+    setGeometry(m_record.m_rcNormal.left, m_record.m_rcNormal.top, m_record.m_rcNormal.Width(),
+                m_record.m_rcNormal.Height() + BOTTOM_BUTTON_HEIGHT);
+}
+
+void CWndNote::DropBottomButton(QPushButton*& button)
+{
+    // Its own click is still being delivered: the button goes once that is over.
+    button->hide();
+    button->deleteLater();
+    button = nullptr;
+    // The stored rectangle loses the button's height first, so that a note that keeps
+    // its size (a temporary one) keeps the smaller one.
+    m_record.m_rcNormal.bottom -= BOTTOM_BUTTON_HEIGHT;
+    setGeometry(m_record.m_rcNormal.ToQRect());
 }

@@ -1,23 +1,28 @@
 #pragma once
 
+#include "note/NoteAlarmView.h"
+#include "note/NoteArrivalView.h"
 #include "note/NoteCommands.h"
+#include "note/NoteImages.h"
 #include "note/NoteMouse.h"
+#include "note/NotePlacement.h"
 #include "note/NoteRecord.h"
+#include "note/NoteSaveReport.h"
+#include "note/NoteSessionHold.h"
+#include "note/NoteTextChild.h"
 #include "note/NoteTextStore.h"
+#include "note/NoteToFront.h"
 
 #include <QBasicTimer>
-#include <QPointer>
 #include <QWidget>
 
 #include <QByteArray>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 class CNoteHost;
 struct SArrival;
-class CArrivedNote;
 class CRtfEdit;
 class CWndOutline;
 class QIcon;
@@ -44,6 +49,8 @@ public:
     enum ETimer { TIMER_ALARM = 1, TIMER_BLINK = 2, TIMER_TEMPORARY = 3, TIMER_TO_FRONT = 4 };
     /** Height of the caption strip and size of its image buttons. */
     enum { STRIP_HEIGHT = 19, BUTTON_WIDTH = 20, TITLE_X_NORMAL = 125, TITLE_X_REDUCED = 24 };
+    /** Height of the button a note may show below its text. */
+    enum { BOTTOM_BUTTON_HEIGHT = 30 };
     /** Help topics: the note in general, and its title area. */
     enum { HELP_GENERAL = 1, HELP_TITLE_AREA = 17 };
 
@@ -78,32 +85,32 @@ public:
      * armed to ring at its moment, and its button blinks meanwhile; a later one waits for
      * a later check.
      */
-    void CheckAlarm();
+    void CheckAlarm() { RunAlarmSteps(m_alarmRules.Check()); }
     /**
      * The alarm rings: the next moment is set when alarms repeat (counted from now), else
      * the alarm goes off; the note comes to the front, enlarges when reduced (asking for
      * the code when locked) and sounds the alarm of the settings.
      */
-    void Ring();
+    void Ring() { m_alarmView.Ring(); }
     /** One step of the alarm button's blinking. */
-    void Blink();
+    void Blink() { m_alarmView.Blink(); }
     /**
      * The alarm button: stops the ringing and opens the alarm settings; on OK the note
      * takes the alarm and checks it at once.
      */
-    void EditAlarm();
+    void EditAlarm() { m_commands.EditAlarm(); }
 
     /**
      * Holds the end of the program: the note rings, retitles itself "ANoteToKill", grows
      * by the height of a bottom button and shows "Click on the button to continue...";
      * pressing it runs OnContinueButton.
      */
-    void RingAtWindowsEnd();
+    void RingAtWindowsEnd() { m_sessionHold.Ring(); }
     /**
      * Command 11113: tells the main window to go on with the close, removes the button
      * and gives the window its height without it.
      */
-    void OnContinueButton();
+    void OnContinueButton() { m_sessionHold.OnContinueButton(); }
 
     /** True while one of the note's own timers runs. */
     bool IsTimerActive(ETimer id) const { return m_timers[id].isActive(); }
@@ -146,7 +153,10 @@ public:
      * general configuration, stopping the program (after its questions), the title prompt
      * on the title area, the background dialog on the text area.
      */
-    void RunButtonCommand(int slot, bool rightButton, Qt::KeyboardModifiers keys);
+    void RunButtonCommand(int slot, bool rightButton, Qt::KeyboardModifiers keys)
+    {
+        m_commands.Run(slot, rightButton, keys);
+    }
     std::function<void(int slot, bool rightButton, Qt::KeyboardModifiers keys)>
         m_fnButtonCommand;
     /** Reduces or enlarges on a double click on the strip; ToggleReduced unless replaced. */
@@ -159,26 +169,26 @@ public:
      * enlarges a reduced one, after asking for the code when it is locked; the window takes
      * the place of the other state when the note was moved. Saves the note.
      */
-    void ToggleReduced(Qt::KeyboardModifiers keys);
+    void ToggleReduced(Qt::KeyboardModifiers keys) { m_commands.ToggleReduced(keys); }
     /**
      * A left press on a normal locked note: asks for the code and, when it is given, shows
      * the text. In help mode opens the note's general help topic instead.
      */
-    void Unlock();
+    void Unlock() { m_commands.Unlock(); }
     /**
      * Creates the text child of a note of the user's, as it is made or enlarged for the
      * first time: it loads the note's text and takes the note's background, and is hidden
      * while the note is confidential. What went wrong in the load is shown at once, or
      * added to messages when given. False when it could not be created.
      */
-    bool CreateTextChild(QStringList* messages = nullptr);
+    bool CreateTextChild(QStringList* messages = nullptr) { return m_textChild.Create(messages); }
     /**
      * Loads the text child's text from m_strTextPath. What went wrong is shown at once, or
      * added to messages when given (for CRtfEdit::ShowLoadMessages later).
      */
-    void LoadNoteText(QStringList* messages = nullptr);
+    void LoadNoteText(QStringList* messages = nullptr) { m_textStore.Load(messages); }
     /** Gives the text child the note's background (the system colour or m_crBg). */
-    void ApplyTextBackground();
+    void ApplyTextBackground() { m_textChild.ApplyBackground(); }
     /**
      * A right press at a point of the note's window (frame included), as the text
      * child's "Select back&ground..." sends it.
@@ -189,27 +199,27 @@ public:
      * Shows "Click here to notify sender" below the text and makes the window 30 pixels
      * taller for it. Pressing it runs OnNotifyButton.
      */
-    void ShowNotifyButton();
+    void ShowNotifyButton() { m_arrivalView.ShowNotifyButton(); }
     /**
      * Command 11112: writes the read notification to the sender, removes the button and
      * gives the window its height without it.
      */
-    void OnNotifyButton();
+    void OnNotifyButton() { m_arrivalView.OnNotifyButton(); }
 
     /**
      * The send button: the send dialog, then the note goes to every recipient chosen.
      * 0 when the dialog was closed without sending, 1 after a send; keepLocalCopy then
      * says whether the note stays (always 1 when a recipient could not be reached).
      */
-    int SendNote(int32_t* keepLocalCopy);
+    int SendNote(int32_t* keepLocalCopy) { return m_commands.Send(keepLocalCopy); }
     /**
      * The note's text as sent: the RTF of the text child, or of its file while a reduced
      * note has not loaded it; none for a note without a text area.
      */
-    std::optional<QByteArray> TextForSending() const;
+    std::optional<QByteArray> TextForSending() const { return m_textChild.TextForSending(); }
 
     /** The number of an arrived note in its exchange file; -1 for any other note. */
-    int16_t SharedNumber() const;
+    int16_t SharedNumber() const { return m_arrivalView.SharedNumber(); }
     /** The message when an arrived note cannot be saved as an own note. */
     static QString CannotKeepArrivalText();
 
@@ -242,7 +252,7 @@ public:
      * error output when the note is closing with the program); a save that worked makes
      * the next failure told again.
      */
-    void ReportSaveOutcome(const QString& failure);
+    void ReportSaveOutcome(const QString& failure) { m_saveReport.Report(failure); }
 
     /**
      * When the note was moved, its normal rectangle follows the reduced one (kept inside
@@ -258,7 +268,7 @@ public:
     void ApplyFrameStyle();
 
     /** The icon of every note window: one without an image, so that none is sent. */
-    static const QIcon& NoteIcon();
+    static const QIcon& NoteIcon() { return CNoteImages::Iconless(); }
 
     /**
      * While it lives the program offers no icon of its own: a window takes the program's
@@ -279,7 +289,7 @@ public:
     };
 
     /** The help cursor of context help (hot spot top-left); null when it did not load. */
-    static const QCursor& HelpCursor();
+    static const QCursor& HelpCursor() { return CNoteImages::HelpCursor(); }
 
     /** True while presses on the note only repaint it: temporary, or a bottom button shown. */
     bool IgnoresPresses() const;
@@ -288,7 +298,7 @@ public:
     void EffectiveBackground(int* kind, uint32_t* color) const;
 
     /** Lays out m_rcChild from the client rectangle and the bottom button. */
-    void LayoutChildRect();
+    void LayoutChildRect() { m_textChild.Layout(); }
 
     /** The title's size in the system font. */
     static QSize MeasureTitle(const QString& title);
@@ -329,13 +339,23 @@ protected:
 private:
     // What the record asks of its window.
     bool HasBottomButton() const override;
-    bool SaveText(const QString& path, QString* failure) override;
-    void SaveOutcome(const QString& failure) override;
+    bool SaveText(const QString& path, QString* failure) override
+    {
+        return m_textStore.SaveText(path, failure);
+    }
+    void SaveOutcome(const QString& failure) override { ReportSaveOutcome(failure); }
     void RemoveFromList() override;
 
+    friend class CNoteAlarmView;
+    friend class CNoteArrivalView;
     friend class CNoteCommands;
     friend class CNoteMouse;
+    friend class CNotePlacement;
+    friend class CNoteSaveReport;
+    friend class CNoteSessionHold;
+    friend class CNoteTextChild;
     friend class CNoteTextStore;
+    friend class CNoteToFront;
 
     /** The whole desktop, every screen together. */
     static QRect VirtualDesktop();
@@ -357,26 +377,16 @@ private:
     };
 
     bool OnCreate();
-    /** Raises the new window and makes it the active one (in a batch, the last one does). */
-    void ComeToFront();
-    /** The arrived note's text, from what the shared folder held for it. */
-    void LoadArrivedText();
-    /**
-     * An arrived note becomes an own note: sound, lock, saved under its local number and
-     * handed to the scan for removal from the shared folder, the sender checked (the
-     * question comes once the scan is over), the receipt written, the read button, the
-     * temporary display and the bringing to the front.
-     */
-    void TakeInArrival();
-    /** The question about a sender missing from the user list, and the list's update. */
-    void AskAboutUnknownSender();
-    /**
-     * Makes the text child at m_rcChild, not shown yet: for a text to be loaded (forText),
-     * or with the empty text of a new note.
-     */
-    bool MakeTextChild(bool forText);
     /** Moves the text child to m_rcChild, laid out anew. */
-    void PlaceTextChild();
+    void PlaceTextChild() { m_textChild.Place(); }
+    /**
+     * Makes a button below the text, its id as object name, pressing it running onClick,
+     * and grows the window by its height.
+     */
+    void AddBottomButton(QPushButton*& button, const QString& text, int id,
+                         void (CWndNote::*onClick)());
+    /** Removes a bottom button (once its click is over) and shrinks the window back. */
+    void DropBottomButton(QPushButton*& button);
     /** Deletes the object now or, inside a handler that runs a dialog, once it returns. */
     void DeleteWhenFree();
     /** Leaves context help and opens the topic. */
@@ -385,10 +395,9 @@ private:
     int NoteMessageBox(int stringId, unsigned flags);
     void OnLoseActivation();
     /** The text changed: its save waits for a pause in the typing. */
-    void OnTextEdited();
+    void OnTextEdited() { m_textStore.TextEdited(); }
     /** Lets the text child take the keyboard only while its text is shown and unlocked. */
-    void UpdateTextFocus();
-    void OnToFrontTick();
+    void UpdateTextFocus() { m_textChild.UpdateFocus(); }
     /** Fills the strip with the note's background; returns the colour the title takes. */
     QColor PaintStripBackground(QPainter& painter);
     int Frame() const;
@@ -396,36 +405,28 @@ private:
     SRect& StateRect();
 
     void PressButton(int slot, bool rightButton, Qt::KeyboardModifiers keys);
-    void OnSize();
+    void OnSize() { m_placement.OnSize(); }
 
     void StartNoteTimer(ETimer id, int ms);
-    void OnAlarmTick();
+    void OnAlarmTick() { RunAlarmSteps(m_alarmRules.OnTimer()); }
     /** Starts and stops the alarm's timers as a rule says, and rings when it says so. */
-    void RunAlarmSteps(const CAlarmRules::SSteps& steps);
+    void RunAlarmSteps(const CAlarmRules::SSteps& steps) { m_alarmView.RunSteps(steps); }
 
     /** The rules of the note's alarm, acting on its record. */
     CAlarmRules m_alarmRules{m_record};
     QBasicTimer m_timers[5];
     int m_nTimerMs[5] = {};
-    /** The last save failure was told; cleared by a save that worked. */
-    bool m_bSaveFailureTold = false;
     /** The note is saving for the last time before it closes. */
     bool m_bClosing = false;
     /** Images drawn into the slots by DrawButton, over the images at rest. */
     QString m_strSlotImage[6];
-    /** The stored top-left before a move from outside the note, until the next size change. */
-    QPoint m_ptMovedFrom;
     bool m_bMoveSeen = false;
     bool m_bInSize = false;
     bool m_bWindowMade = false;
     bool m_bDestroying = false;
     /** Handlers of this note running a dialog or message box, and a deletion held off. */
     int m_nModalDepth = 0;
-    // The dialog or box of this note that coming to the front gave the keyboard to.
-    QPointer<QWidget> m_pModalGivenKeyboard;
     bool m_bDeletePending = false;
-    /** What the shared folder held for an arrived note. */
-    std::unique_ptr<CArrivedNote> m_pArrival;
     CNoteHost* m_pHost = nullptr;
     /** Presses, drags and the own resize. */
     CNoteMouse m_mouse{*this};
@@ -433,4 +434,18 @@ private:
     CNoteCommands m_commands{*this};
     /** The text file and the idle save. */
     CNoteTextStore m_textStore{*this};
+    /** The text child's making, placing and background. */
+    CNoteTextChild m_textChild{*this};
+    /** The window side of an arrival and its notify button. */
+    CNoteArrivalView m_arrivalView{*this};
+    /** The hold of the session's end and its continue button. */
+    CNoteSessionHold m_sessionHold{*this};
+    /** Coming to the front. */
+    CNoteToFront m_toFront{*this};
+    /** The alarm's timers and ringing. */
+    CNoteAlarmView m_alarmView{*this};
+    /** Telling failed saves. */
+    CNoteSaveReport m_saveReport{*this};
+    /** The place and size kept as the window system moves and sizes the window. */
+    CNotePlacement m_placement{*this};
 };
