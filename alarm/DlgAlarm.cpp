@@ -1,14 +1,14 @@
 #include "DlgAlarm.h"
 
-#include "dialogs/OpenDialogs.h"
-#include "settings/Settings.h"
 #include "common/StringTable.h"
 #include "dialogs/DlgControls.h"
+#include "dialogs/OpenDialogs.h"
 #include "platform/FileDialogs.h"
 #include "platform/HelpViewer.h"
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
 #include "platform/Sound.h"
+#include "settings/Settings.h"
 
 #include <QCheckBox>
 #include <QComboBox>

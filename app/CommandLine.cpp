@@ -147,27 +147,31 @@ Request Parse(const QStringList& args)
     const bool exporting = parser.isSet(QStringLiteral("export"));
     const bool importing = parser.isSet(QStringLiteral("import"));
     if (int(exporting) + int(importing) + int(find.has_value()) > 1)
-        return RequestOf(Request::Fail, Translations::Early("CommandLine", "Give only one of --find, --export and --import."));
+        return RequestOf(
+            Request::Fail,
+            Translations::Early("CommandLine", "Give only one of --find, --export and --import."));
     for (const char* name : {"export", "import"}) {
         const QString option = QString::fromLatin1(name);
         if (!parser.isSet(option))
             continue;
         if (parser.values(option).size() > 1)
-            return RequestOf(Request::Fail,
-                             Translations::Early("CommandLine", "--%1 is given twice.").arg(option));
+            return RequestOf(
+                Request::Fail,
+                Translations::Early("CommandLine", "--%1 is given twice.").arg(option));
         Request request = RequestOf(exporting ? Request::Export : Request::Import);
         request.folder = parser.value(option);
         if (request.folder.isEmpty())
-            return RequestOf(Request::Fail,
-                             Translations::Early("CommandLine", "--%1 needs a folder.").arg(option));
+            return RequestOf(
+                Request::Fail,
+                Translations::Early("CommandLine", "--%1 needs a folder.").arg(option));
         return request;
     }
     Request request;
     if (find && find->size() > CSingleInstance::kMaxFindText)
-        return RequestOf(Request::Fail,
-                         Translations::Early("CommandLine", "The text of --find may have at most %1 "
-                                                            "characters.")
-                             .arg(CSingleInstance::kMaxFindText));
+        return RequestOf(Request::Fail, Translations::Early(
+                                            "CommandLine", "The text of --find may have at most %1 "
+                                                           "characters.")
+                                            .arg(CSingleInstance::kMaxFindText));
     request.find = find;
     return request;
 }

@@ -1,10 +1,6 @@
 #include "MainWindow.h"
 
-#include "NoteExport.h"
-#include "NoteNotices.h"
-#include "NoteRecovery.h"
-#include "StopState.h"
-#include "TrayMenu.h"
+#include "app/WndFind.h"
 #include "common/StringTable.h"
 #include "common/Translations.h"
 #include "dialogs/DlgBoot.h"
@@ -12,22 +8,25 @@
 #include "dialogs/DlgMin.h"
 #include "dialogs/DlgNotify.h"
 #include "dialogs/GetConfidentialCode.h"
-#include "app/WndFind.h"
 #include "editor/FormatMenu.h"
 #include "exchange/Notification.h"
 #include "exchange/SharedFolder.h"
 #include "note/Attraction.h"
 #include "note/WndNote.h"
+#include "NoteExport.h"
+#include "NoteNotices.h"
+#include "NoteRecovery.h"
 #include "platform/Clock.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/PrivateFile.h"
 #include "platform/Screens.h"
-#include "platform/MessageBox.h"
 #include "platform/SignalWatcher.h"
 #include "platform/SingleInstance.h"
 #include "platform/TrayIcon.h"
+#include "StopState.h"
+#include "TrayMenu.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -178,8 +177,7 @@ QString CMainWindow::RecoverDamagedRegistry(const QString& path)
     const QScreen* screen = QGuiApplication::primaryScreen();
     // The notes are where the damaged store kept them, when it still says so.
     QString noteDir = Paths::DefaultNotePath();
-    const QString kept =
-        CRegistry::SalvageString(aside, RegKeys::Root, QStringLiteral("NotePath"));
+    const QString kept = CRegistry::SalvageString(aside, RegKeys::Root, QStringLiteral("NotePath"));
     if (!kept.isEmpty() && !QDir::isRelativePath(kept) && QFileInfo(kept).isDir() &&
         m_ownRegistry.SetString(RegKeys::Root, QStringLiteral("NotePath"), kept))
         noteDir = kept;

@@ -52,7 +52,8 @@ class CMainWindow : public QWidget,
 {
     Q_OBJECT
 public:
-    enum ETimer {
+    enum ETimer
+    {
         TIMER__SCAN_IF_A_NOTE_ARRIVED_IN_THE_SHARED_DIR = 1,
         TIMER__DISPLAY_NB_NOTES = 2,
         TIMER__LOOK_FOR_ALARM = 3,

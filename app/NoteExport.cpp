@@ -1,8 +1,6 @@
 #include "NoteExport.h"
 
 #include "common/Translations.h"
-#include "settings/HeadlessSettings.h"
-#include "settings/Settings.h"
 #include "editor/NoteTextFile.h"
 #include "editor/RtfCodec.h"
 #include "note/NoteRecord.h"
@@ -10,6 +8,8 @@
 #include "platform/PrivateFile.h"
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
+#include "settings/HeadlessSettings.h"
+#include "settings/Settings.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -108,7 +108,7 @@ std::optional<QByteArray> ReadPlain(int dirFd, const QString& name, qint64 limit
                               : ErrnoText(errno);
         return std::nullopt;
     }
-    struct stat st{};
+    struct stat st = {};
     if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         *why = QCoreApplication::translate("NoteExport", "it is not a regular file");
         return std::nullopt;
@@ -230,9 +230,10 @@ QJsonObject EntryFor(const CNoteRecord& note, const QString& file)
                       {"ringAtSessionStart", note.m_bWindowsStartRing != 0}};
     int64_t seconds = -1;
     if (note.m_dtAlarm.IsValid() && note.m_dtAlarm.GetSeconds(&seconds) && seconds >= 0)
-        alarm.insert("at", QDateTime::fromSecsSinceEpoch(seconds).toOffsetFromUtc(
-                               QDateTime::fromSecsSinceEpoch(seconds).offsetFromUtc())
-                               .toString(Qt::ISODate));
+        alarm.insert("at",
+                     QDateTime::fromSecsSinceEpoch(seconds)
+                         .toOffsetFromUtc(QDateTime::fromSecsSinceEpoch(seconds).offsetFromUtc())
+                         .toString(Qt::ISODate));
     const SRect& normal = note.m_rcStoredNormal;
     // A note that arrived from another user keeps its sender as its author.
     const QString author = note.m_strAuthor.trimmed();
@@ -242,22 +243,19 @@ QJsonObject EntryFor(const CNoteRecord& note, const QString& file)
         {"number", note.m_nId},
         {"title", note.m_strResume.trimmed()},
         {"file", file},
-        {"state",
-         QJsonObject{{"reduced", note.m_bReduced != 0},
-                     {"locked", note.m_bConfidential != 0},
-                     {"stroked", note.m_bStroked != 0}}},
-        {"background",
-         QJsonObject{{"kind", note.m_nBgKind == 0 ? "none"
-                              : note.m_nBgKind == 1 ? "own"
-                                                    : "default"},
-                     {"colour", ColourName(note.m_crBg)}}},
-        {"position",
-         QJsonObject{{"left", normal.left},
-                     {"top", normal.top},
-                     {"right", normal.right},
-                     {"bottom", normal.bottom},
-                     {"reducedLeft", note.m_ptStoredReduced.x()},
-                     {"reducedTop", note.m_ptStoredReduced.y()}}},
+        {"state", QJsonObject{{"reduced", note.m_bReduced != 0},
+                              {"locked", note.m_bConfidential != 0},
+                              {"stroked", note.m_bStroked != 0}}},
+        {"background", QJsonObject{{"kind", note.m_nBgKind == 0   ? "none"
+                                            : note.m_nBgKind == 1 ? "own"
+                                                                  : "default"},
+                                   {"colour", ColourName(note.m_crBg)}}},
+        {"position", QJsonObject{{"left", normal.left},
+                                 {"top", normal.top},
+                                 {"right", normal.right},
+                                 {"bottom", normal.bottom},
+                                 {"reducedLeft", note.m_ptStoredReduced.x()},
+                                 {"reducedTop", note.m_ptStoredReduced.y()}}},
         {"alarm", alarm},
     };
 }
@@ -341,8 +339,8 @@ QString FileNameFor(const QString& title, int16_t id, QSet<QString>* taken)
     QString base;
     for (QChar c : title.simplified()) {
         // Separators, controls and the characters other systems refuse in names.
-        const bool unfit = c.unicode() < 0x20 || c.unicode() == 0x7f ||
-                           QStringView(u"/\\:*?\"<>|").contains(c);
+        const bool unfit =
+            c.unicode() < 0x20 || c.unicode() == 0x7f || QStringView(u"/\\:*?\"<>|").contains(c);
         base += unfit ? QChar(u'_') : c;
     }
     base = base.left(kMaxNameLength).trimmed();
@@ -417,8 +415,8 @@ SExportReport Export(CSettings& settings, const QString& folder, bool includeLoc
     const QJsonObject index{
         {"format", QLatin1String(FormatName)},
         {"version", FormatVersion},
-        {"exported", QDateTime::currentDateTime().toOffsetFromUtc(
-                         QDateTime::currentDateTime().offsetFromUtc())
+        {"exported", QDateTime::currentDateTime()
+                         .toOffsetFromUtc(QDateTime::currentDateTime().offsetFromUtc())
                          .toString(Qt::ISODate)},
         {"by", settings.m_strYourName},
         {"notes", notes},
@@ -432,8 +430,8 @@ SExportReport Export(CSettings& settings, const QString& folder, bool includeLoc
 SImportReport Import(CSettings& settings, const QString& folder)
 {
     SImportReport report;
-    const SFd dir(::open(QFile::encodeName(folder).constData(),
-                         O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const SFd dir(
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.fd < 0) {
         report.strFailure = QStringLiteral("%1: %2").arg(folder, ErrnoText(errno));
         return report;
@@ -626,7 +624,7 @@ std::optional<QString> AskCode(const QString& prompt)
     if (fd < 0)
         return std::nullopt;
     const SFd tty(fd);
-    struct termios saved{};
+    struct termios saved = {};
     if (::tcgetattr(fd, &saved) != 0)
         return std::nullopt;
     const QByteArray text = prompt.toLocal8Bit();

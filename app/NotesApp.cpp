@@ -1,10 +1,9 @@
 #include "NotesApp.h"
 
-#include "MainWindow.h"
-#include "StopState.h"
 #include "common/StringTable.h"
 #include "common/Translations.h"
 #include "dialogs/DlgMinAccessible.h"
+#include "MainWindow.h"
 #include "note/WndNote.h"
 #include "note/WndNoteAccessible.h"
 #include "platform/Autostart.h"
@@ -13,6 +12,7 @@
 #include "platform/ShellRegistration.h"
 #include "platform/SignalWatcher.h"
 #include "platform/SingleInstance.h"
+#include "StopState.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -46,8 +46,7 @@ void WatchForLostDisplay(QtMsgType type, const QMessageLogContext& context, cons
 void ChoosePlatform()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
-        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-        !qEnvironmentVariableIsEmpty("DISPLAY"))
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
@@ -189,8 +188,9 @@ bool CNotesApp::InitInstance()
         m_nStartExitCode = 0;
         return false;
     }
-    QObject::connect(mainWnd, &CMainWindow::Closed, m_pApp.get(), [] { QCoreApplication::exit(0); },
-                     Qt::QueuedConnection);
+    QObject::connect(
+        mainWnd, &CMainWindow::Closed, m_pApp.get(), [] { QCoreApplication::exit(0); },
+        Qt::QueuedConnection);
 
     mainWnd->StartTimer(CMainWindow::TIMER__START_UP, 3500);
     if (m_findRequest)

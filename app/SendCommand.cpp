@@ -1,6 +1,5 @@
 #include "SendCommand.h"
 
-#include "settings/HeadlessSettings.h"
 #include "common/StringTable.h"
 #include "common/Translations.h"
 #include "dialogs/DlgResume.h"
@@ -9,15 +8,15 @@
 #include "exchange/NoteSender.h"
 #include "exchange/SharedFolder.h"
 #include "exchange/UserDirectory.h"
-#include "settings/HeadlessSettings.h"
 #include "note/NoteRecord.h"
 #include "platform/Paths.h"
 #include "platform/ProfileFile.h"
 #include "platform/Registry.h"
 #include "platform/SharedFiles.h"
+#include "settings/HeadlessSettings.h"
 
-#include <QGuiApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QTextCursor>
 #include <QTextDocument>

@@ -6,9 +6,9 @@
 #include "MainWindow.h"
 #include "note/WndNote.h"
 #include "NotesApp.h"
-#include "StopState.h"
 #include "platform/HelpViewer.h"
 #include "platform/MessageBox.h"
+#include "StopState.h"
 
 #include <QAction>
 #include <QPointer>

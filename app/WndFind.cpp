@@ -1,9 +1,9 @@
 #include "WndFind.h"
 
-#include "MainWindow.h"
 #include "editor/NoteTextFile.h"
 #include "editor/RtfCodec.h"
 #include "editor/RtfEdit.h"
+#include "MainWindow.h"
 #include "note/WndNote.h"
 #include "platform/PrivateFile.h"
 
@@ -60,8 +60,7 @@ QString FirstLine(const QString& text)
 
 } // namespace
 
-CWndFind::CWndFind(CMainWindow& mainWindow)
-    : QWidget(nullptr, Qt::Window), m_mainWindow(mainWindow)
+CWndFind::CWndFind(CMainWindow& mainWindow) : QWidget(nullptr, Qt::Window), m_mainWindow(mainWindow)
 {
     setWindowTitle(tr("Find a note"));
     setAttribute(Qt::WA_QuitOnClose, false);

@@ -5,9 +5,9 @@
 // process, and what the child measures about itself.
 
 #include "app/MainWindow.h"
-#include "settings/Settings.h"
 #include "editor/NoteTextFile.h"
 #include "platform/Registry.h"
+#include "settings/Settings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -179,9 +179,9 @@ public:
     /** Why there is no server, for the bench's "skipped" line. */
     QString Missing(const QString& wanted) const
     {
-        return wanted.isEmpty() ? QStringLiteral("Xvfb is missing or did not start")
-                                : QStringLiteral("no X server on %1, nor could Xvfb start one")
-                                      .arg(wanted);
+        return wanted.isEmpty()
+                   ? QStringLiteral("Xvfb is missing or did not start")
+                   : QStringLiteral("no X server on %1, nor could Xvfb start one").arg(wanted);
     }
 
 private:

@@ -8,12 +8,12 @@
 #include "FloorRatio.h"
 
 #include "exchange/ArrivalIntake.h"
-#include "settings/HeadlessSettings.h"
 #include "exchange/ArrivalScan.h"
 #include "exchange/NoteSender.h"
 #include "note/NoteRecord.h"
 #include "platform/ProfileFile.h"
 #include "platform/Registry.h"
+#include "settings/HeadlessSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -153,7 +153,8 @@ void BM_DurableFloor(benchmark::State& state)
             const QByteArray temp = folder + "/.tmp" + QByteArray::number(i);
             const QByteArray name = folder + "/FILE" + QByteArray::number(i);
             const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0660);
-            const bool ok = fd >= 0 && ::write(fd, data.constData(), size_t(data.size())) == data.size() &&
+            const bool ok = fd >= 0 &&
+                            ::write(fd, data.constData(), size_t(data.size())) == data.size() &&
                             ::fdatasync(fd) == 0;
             if (fd >= 0)
                 ::close(fd);
@@ -258,8 +259,8 @@ void BM_Intake(benchmark::State& state)
                 QString told;
                 if (intake.Sort(arrival, &told) != CArrivalIntake::EntryNew)
                     continue;
-                const CNoteRecord record(bob, QRect(0, 0, 1920, 1080), arrival.nNote,
-                                         OriginArrived, {}, &arrival.strRecord);
+                const CNoteRecord record(bob, QRect(0, 0, 1920, 1080), arrival.nNote, OriginArrived,
+                                         {}, &arrival.strRecord);
                 benchmark::DoNotOptimize(record.m_strResume.size());
                 intake.Kept(arrival);
                 ++taken;
@@ -283,17 +284,23 @@ BENCHMARK(BM_IdleScanTick);
 BENCHMARK(BM_OrphanLook)->Arg(0)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DurableFloor)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Send)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Arrival)->ArgName("one_rewrite")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_Arrival)
+    ->ArgName("one_rewrite")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 BENCHMARK(BM_Intake)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    return FloorRatio::Run(argc, argv,
-                           {{"BM_Send/1/real_time", "BM_DurableFloor/1/real_time"},
-                            {"BM_Send/10/real_time", "BM_DurableFloor/10/real_time"},
-                            {"BM_Send/50/real_time", "BM_DurableFloor/50/real_time"},
-                            {"BM_Arrival/one_rewrite:0/iterations:3/real_time",
-                             "BM_Arrival/one_rewrite:1/iterations:3/real_time"},
-                            {"BM_Intake/iterations:3/real_time",
-                             "BM_Arrival/one_rewrite:1/iterations:3/real_time"}});
+    return FloorRatio::Run(
+        argc, argv,
+        {{"BM_Send/1/real_time", "BM_DurableFloor/1/real_time"},
+         {"BM_Send/10/real_time", "BM_DurableFloor/10/real_time"},
+         {"BM_Send/50/real_time", "BM_DurableFloor/50/real_time"},
+         {"BM_Arrival/one_rewrite:0/iterations:3/real_time",
+          "BM_Arrival/one_rewrite:1/iterations:3/real_time"},
+         {"BM_Intake/iterations:3/real_time", "BM_Arrival/one_rewrite:1/iterations:3/real_time"}});
 }

@@ -17,8 +17,8 @@ constexpr int kNotes = 2000;
 const QStringList& Words()
 {
     static const QStringList words = {
-        "meeting", "budget",  "call",   "Anne",   "Bob",     "groceries", "milk",  "report",
-        "Tuesday", "invoice", "train",  "ticket", "doctor",  "birthday",  "cake",  "project",
+        "meeting", "budget",   "call",  "Anne",   "Bob",     "groceries", "milk",  "report",
+        "Tuesday", "invoice",  "train", "ticket", "doctor",  "birthday",  "cake",  "project",
         "review",  "deadline", "phone", "garden", "holiday", "password",  "école", "Straße"};
     return words;
 }
@@ -34,7 +34,8 @@ const QList<SNoteEntry>& Entries()
             SNoteEntry e;
             e.key = quintptr(i + 1);
             e.nId = int16_t(10 + i);
-            e.strTitle = QStringLiteral("%1 %2").arg(Words()[random.bounded(Words().size())]).arg(i);
+            e.strTitle =
+                QStringLiteral("%1 %2").arg(Words()[random.bounded(Words().size())]).arg(i);
             const int count = 20 + int(random.bounded(380));
             QString text;
             for (int w = 0; w < count; ++w) {
@@ -119,6 +120,7 @@ BENCHMARK(BM_ContainsFloor)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    return FloorRatio::Run(argc, argv, {{"BM_FindKeystroke", "BM_ContainsFloor"},
-                                        {"BM_FindTyping", "BM_ContainsFloor"}});
+    return FloorRatio::Run(
+        argc, argv,
+        {{"BM_FindKeystroke", "BM_ContainsFloor"}, {"BM_FindTyping", "BM_ContainsFloor"}});
 }

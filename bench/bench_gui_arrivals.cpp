@@ -5,13 +5,13 @@
 //
 //   build/bench/bench_gui_arrivals [waiting] [own] [idle ticks]   (default 1000 100 20000)
 
-#include "settings/HeadlessSettings.h"
 #include "app/MainWindow.h"
 #include "exchange/NoteSender.h"
 #include "note/NoteRecord.h"
 #include "note/WndNote.h"
 #include "platform/ProfileFile.h"
 #include "platform/Registry.h"
+#include "settings/HeadlessSettings.h"
 #include "SteppedNotes.h"
 #include "tests/support/NoteTestKit.h"
 

@@ -7,8 +7,8 @@
 //
 // "reduced" stores every note reduced: their texts are then read from their files.
 
-#include "SteppedNotes.h"
 #include "app/WndFind.h"
+#include "SteppedNotes.h"
 #include "tests/support/NoteTestKit.h"
 #include "tests/support/StoredNoteText.h"
 
@@ -23,9 +23,9 @@
 
 namespace {
 
-const QStringList kWords = {"meeting", "budget",  "call",    "Anne",    "Bob",    "groceries",
-                            "milk",    "report",  "Tuesday", "invoice", "train",  "ticket",
-                            "doctor",  "birthday", "cake",   "project", "review", "deadline"};
+const QStringList kWords = {"meeting", "budget",   "call",    "Anne",    "Bob",    "groceries",
+                            "milk",    "report",   "Tuesday", "invoice", "train",  "ticket",
+                            "doctor",  "birthday", "cake",    "project", "review", "deadline"};
 
 QString TextOf(int i)
 {
@@ -118,7 +118,8 @@ int main(int argc, char** argv)
     const double floor = Median(floors);
     std::printf("%s notes %d: first open %.1f ms; keystroke median %.2f ms, worst %.2f ms "
                 "(%lld keys); contains floor median %.2f ms\n",
-                reduced ? "reduced" : "normal", count, openMs, median, worst, static_cast<long long>(strokes.size()), floor);
+                reduced ? "reduced" : "normal", count, openMs, median, worst,
+                static_cast<long long>(strokes.size()), floor);
     std::printf("ratio to floor: keystroke %.2fx\n", floor > 0 ? median / floor : 0.0);
     std::fflush(stdout);
     return 0;

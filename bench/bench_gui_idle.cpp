@@ -179,14 +179,14 @@ int main(int argc, char** argv)
     std::printf("%d notes, %d s per period, on %s\n", count, seconds, qPrintable(server.Name()));
     std::fflush(stdout);
     bool ok = false;
-    const QMap<QString, double> program =
-        RunChild(root.path(), server.Name(), {"child", QString::number(seconds)}, 3 * seconds + 90, &ok);
+    const QMap<QString, double> program = RunChild(
+        root.path(), server.Name(), {"child", QString::number(seconds)}, 3 * seconds + 90, &ok);
     if (!ok) {
         std::printf("the program did not finish\n");
         return 1;
     }
-    const QMap<QString, double> floor =
-        RunChild(root.path(), server.Name(), {"floor", QString::number(seconds)}, seconds + 30, &ok);
+    const QMap<QString, double> floor = RunChild(
+        root.path(), server.Name(), {"floor", QString::number(seconds)}, seconds + 30, &ok);
     if (!ok || !floor.contains("floor") || !program.contains("stopped")) {
         std::printf("the floor did not finish\n");
         return 1;

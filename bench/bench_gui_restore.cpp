@@ -232,12 +232,12 @@ private:
 
 struct SResult
 {
-    double mapped = 0;  // ms per note
-    double settled = 0; // ms per note
-    double kb = 0;      // resident KB per note
-    double chain = 0;   // ms per note until the last window was made
+    double mapped = 0;   // ms per note
+    double settled = 0;  // ms per note
+    double kb = 0;       // resident KB per note
+    double chain = 0;    // ms per note until the last window was made
     double chainCpu = 0; // ms of the main thread's CPU per note until then
-    double paints = 0;  // paints per note
+    double paints = 0;   // paints per note
     double activations = 0;
     double tickAfterInit = 0;  // the start-up tick after the timer was set, at least
     double tickAfterStart = 0; // and at most
@@ -287,8 +287,8 @@ int main(int argc, char** argv)
     QMap<QString, std::vector<SResult>> results; // "program 500" -> one per run
     for (int run = 0; run < runs; ++run) {
         for (int size : sizes) {
-            const QStringList order = run % 2 ? QStringList{"bare", "program"}
-                                              : QStringList{"program", "bare"};
+            const QStringList order =
+                run % 2 ? QStringList{"bare", "program"} : QStringList{"program", "bare"};
             for (const QString& which : order) {
                 QTemporaryDir root;
                 if (which == "program" && !PrepareUser(root.path(), size)) {
@@ -329,11 +329,12 @@ int main(int argc, char** argv)
                     one.tickAfterStart = (t0 - r.value("START")) / 1e6;
                 }
                 results[which + " " + QString::number(size)].push_back(one);
-                std::fprintf(stderr,
-                             "run %d, %s, %d notes: made %.3f (CPU %.3f), mapped %.3f, settled %.3f "
-                             "ms/note\n",
-                             run + 1, qPrintable(which), size, one.chain, one.chainCpu, one.mapped,
-                             one.settled);
+                std::fprintf(
+                    stderr,
+                    "run %d, %s, %d notes: made %.3f (CPU %.3f), mapped %.3f, settled %.3f "
+                    "ms/note\n",
+                    run + 1, qPrintable(which), size, one.chain, one.chainCpu, one.mapped,
+                    one.settled);
             }
         }
     }

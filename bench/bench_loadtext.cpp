@@ -7,11 +7,11 @@
 #include "FloorRatio.h"
 #include "LongText.h"
 
-#include "settings/Settings.h"
 #include "editor/NoteTextFile.h"
 #include "editor/RtfCodec.h"
 #include "editor/RtfEdit.h"
 #include "platform/Registry.h"
+#include "settings/Settings.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -122,7 +122,11 @@ void BM_DetachedFloor(benchmark::State& state)
     }
     state.counters["rtf_bytes"] = double(LongText::Sample(state.range(0)).rtf.size());
 }
-BENCHMARK(BM_DetachedFloor)->ArgName("bytes")->Arg(1 << 20)->Arg(8 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DetachedFloor)
+    ->ArgName("bytes")
+    ->Arg(1 << 20)
+    ->Arg(8 << 20)
+    ->Unit(benchmark::kMillisecond);
 
 // A restored note's own file of one line, into a new text child made for it, as each note
 // of a restore reads its text: what the hold on the layout costs where there is little
@@ -133,7 +137,8 @@ void BM_RestoreShortNote(benchmark::State& state)
     const QString path = w.dir.filePath(QStringLiteral("NOTE10"));
     {
         QTextDocument doc;
-        doc.setPlainText(QStringLiteral("Note 10: buy milk, call Anne, book the room for Tuesday."));
+        doc.setPlainText(
+            QStringLiteral("Note 10: buy milk, call Anne, book the room for Tuesday."));
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) ||
             !NoteTextFile::Save(file, doc, QString(), NoteTextFile::NoteStorage)) {
@@ -143,8 +148,8 @@ void BM_RestoreShortNote(benchmark::State& state)
     }
     w.registry.SetString(RegKeys::Root, QStringLiteral("YourName"), QStringLiteral("ANNE"));
     for (auto _ : state) {
-        auto* edit = new CRtfEdit(&w.owner, QRect(0, 0, 250, 200), 2, w.registry,
-                                  CRtfEdit::StartForText);
+        auto* edit =
+            new CRtfEdit(&w.owner, QRect(0, 0, 250, 200), 2, w.registry, CRtfEdit::StartForText);
         if (!edit->LoadText(path, CRtfEdit::NoteStorage)) {
             state.SkipWithError("the load failed");
             break;

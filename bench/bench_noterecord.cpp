@@ -3,8 +3,8 @@
 
 #include "note/NoteRecord.h"
 
-#include "settings/HeadlessSettings.h"
 #include "platform/Registry.h"
+#include "settings/HeadlessSettings.h"
 
 #include <benchmark/benchmark.h>
 

@@ -77,7 +77,11 @@ void BM_PlainTextFloor(benchmark::State& state)
     }
     state.counters["rtf_bytes"] = double(s.rtf.size());
 }
-BENCHMARK(BM_PlainTextFloor)->Arg(1 << 20)->Arg(4 << 20)->Arg(8 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainTextFloor)
+    ->Arg(1 << 20)
+    ->Arg(4 << 20)
+    ->Arg(8 << 20)
+    ->Unit(benchmark::kMillisecond);
 
 // A list note of the given number of items (range 0), with bullets or without (range 1),
 // read once per size.
@@ -126,6 +130,7 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     std::vector<FloorRatio::SPair> pairs;
     for (const char* size : {"1048576", "4194304", "8388608"})
-        pairs.push_back({std::string("BM_RtfRead/") + size, std::string("BM_PlainTextFloor/") + size});
+        pairs.push_back(
+            {std::string("BM_RtfRead/") + size, std::string("BM_PlainTextFloor/") + size});
     return FloorRatio::Run(argc, argv, pairs);
 }

@@ -4,10 +4,10 @@
 
 #include "ListText.h"
 
-#include "settings/Settings.h"
 #include "editor/RtfCodec.h"
 #include "editor/RtfEdit.h"
 #include "platform/Registry.h"
+#include "settings/Settings.h"
 
 #include <QApplication>
 #include <QClipboard>

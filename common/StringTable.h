@@ -6,7 +6,8 @@
 QString LoadString(int id);
 
 /** String numbers used by name in the code. */
-enum : int {
+enum : int
+{
     IDS_TITLE = 57344,
     IDS_RESCAN_USERS = 60000,
     IDS_HAS_RECEIVED = 60001,

@@ -37,4 +37,4 @@ protected:
 /** True for settings that are also the dialogs' host: the main window. */
 template <class T>
 inline constexpr bool kIsSettingsAndDialogHost =
-    std::is_base_of_v<CSettings, T> && std::is_base_of_v<CDialogHost, T>;
+    std::is_base_of_v<CSettings, T>&& std::is_base_of_v<CDialogHost, T>;

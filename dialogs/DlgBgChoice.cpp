@@ -1,14 +1,14 @@
 #include "DlgBgChoice.h"
 
-#include "DlgControls.h"
-#include "dialogs/OpenDialogs.h"
-#include "settings/Settings.h"
 #include "common/ColorRef.h"
 #include "common/StringTable.h"
+#include "dialogs/OpenDialogs.h"
+#include "DlgControls.h"
 #include "platform/ColorDialog.h"
 #include "platform/HelpViewer.h"
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
+#include "settings/Settings.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

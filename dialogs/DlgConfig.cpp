@@ -1,17 +1,17 @@
 #include "DlgConfig.h"
 
-#include "DlgControls.h"
 #include "common/StringTable.h"
 #include "dialogs/DlgMin.h"
 #include "dialogs/OpenDialogs.h"
+#include "DlgControls.h"
 #include "platform/Autostart.h"
-#include "platform/WinVersion.h"
-#include "settings/RegKeys.h"
-#include "settings/Settings.h"
 #include "platform/HelpViewer.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
+#include "platform/WinVersion.h"
+#include "settings/RegKeys.h"
+#include "settings/Settings.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -91,11 +91,10 @@ CDlgConfig::CDlgConfig(CSettings& settings, CDialogHost* host, QWidget* parent)
     iconLayout->addWidget(m_pIconOnTop);
     iconLayout->addWidget(m_pSaveIconPos);
 
-    m_pStartAtLogin =
-        Named(new QCheckBox(tr("Start Plumtak when I &log in")), "StartAtLogin");
-    m_pDesktopNotifications = Named(
-        new QCheckBox(tr("Desktop &notifications for alarms and arrived notes")),
-        "DesktopNotifications");
+    m_pStartAtLogin = Named(new QCheckBox(tr("Start Plumtak when I &log in")), "StartAtLogin");
+    m_pDesktopNotifications =
+        Named(new QCheckBox(tr("Desktop &notifications for alarms and arrived notes")),
+              "DesktopNotifications");
     auto* desktop = new QGroupBox(tr("  Desktop :  "));
     auto* desktopLayout = new QVBoxLayout(desktop);
     desktopLayout->addWidget(m_pStartAtLogin);

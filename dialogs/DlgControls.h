@@ -40,8 +40,7 @@ bool RefuseCharacters(QWidget* dialog, QLineEdit* edit, const QString& text, con
  * what is wrong with it (a box with flags), puts the focus on the field with the fault
  * selected. True when the name can name a file.
  */
-bool RefuseShortNamePath(QWidget* dialog, QLineEdit* edit, const QString& name,
-                         unsigned flags);
+bool RefuseShortNamePath(QWidget* dialog, QLineEdit* edit, const QString& name, unsigned flags);
 
 /**
  * Checks that the shared folder dir, just chosen, can be read and written by this user.

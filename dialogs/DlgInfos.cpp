@@ -1,8 +1,8 @@
 #include "DlgInfos.h"
 
-#include "DlgControls.h"
 #include "common/StringTable.h"
 #include "dialogs/OpenDialogs.h"
+#include "DlgControls.h"
 #include "platform/HelpViewer.h"
 #include "platform/MessageBox.h"
 

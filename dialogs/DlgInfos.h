@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DlgSingle.h"
 #include "alarm/DateTime.h"
+#include "DlgSingle.h"
 
 #include <QString>
 

@@ -1,12 +1,12 @@
 #include "DlgInit.h"
 
-#include "DlgControls.h"
-#include "platform/WinVersion.h"
 #include "common/StringTable.h"
+#include "DlgControls.h"
 #include "platform/FileDialogs.h"
 #include "platform/HelpViewer.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
+#include "platform/WinVersion.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -43,7 +43,8 @@ CDlgInit::CDlgInit(QWidget* parent) : QDialog(parent)
     m_pBrowse->setObjectName(QStringLiteral("1011"));
     m_pBrowse->setEnabled(false);
     m_pBrowse->setAutoDefault(false);
-    m_pBrowse->setFixedWidth(m_pBrowse->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 24);
+    m_pBrowse->setFixedWidth(m_pBrowse->fontMetrics().horizontalAdvance(QStringLiteral("....")) +
+                             24);
 
     // The short name is always written in capitals.
     MakeUpperCase(m_pName);
@@ -106,8 +107,8 @@ void CDlgInit::OnInitDialog()
     {
         QLineEdit* edit;
         const QString& value;
-    } fields[] = {{m_pName, m_strName}, {m_pRealName, m_strRealName},
-                  {m_pSharedDir, m_strSharedDir}};
+    } fields[] = {
+        {m_pName, m_strName}, {m_pRealName, m_strRealName}, {m_pSharedDir, m_strSharedDir}};
     for (const auto& f : fields) {
         if (!f.value.isEmpty()) {
             f.edit->setText(f.value);

@@ -1,10 +1,8 @@
 #include "DlgReceiveConfig.h"
 
-#include "dialogs/OpenDialogs.h"
-#include "platform/WinVersion.h"
-#include "settings/Settings.h"
 #include "common/ShortName.h"
 #include "common/StringTable.h"
+#include "dialogs/OpenDialogs.h"
 #include "DlgControls.h"
 #include "exchange/UserDirectory.h"
 #include "platform/FileDialogs.h"
@@ -14,6 +12,8 @@
 #include "platform/Registry.h"
 #include "platform/SharedFiles.h"
 #include "platform/Sound.h"
+#include "platform/WinVersion.h"
+#include "settings/Settings.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -51,10 +51,12 @@ QLabel* Buddy(const QString& text, QWidget* buddy)
 /** True for a key press that types into a line edit or deletes from it. */
 bool EditsText(const QKeyEvent& key)
 {
-    static const QKeySequence::StandardKey deletions[] = {
-        QKeySequence::Paste,           QKeySequence::Delete,
-        QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord,
-        QKeySequence::DeleteEndOfLine, QKeySequence::DeleteCompleteLine};
+    static const QKeySequence::StandardKey deletions[] = {QKeySequence::Paste,
+                                                          QKeySequence::Delete,
+                                                          QKeySequence::DeleteStartOfWord,
+                                                          QKeySequence::DeleteEndOfWord,
+                                                          QKeySequence::DeleteEndOfLine,
+                                                          QKeySequence::DeleteCompleteLine};
     if (key.key() == Qt::Key_Backspace ||
         std::any_of(std::begin(deletions), std::end(deletions),
                     [&key](QKeySequence::StandardKey k) { return key.matches(k); }))

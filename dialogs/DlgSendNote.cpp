@@ -1,8 +1,7 @@
 #include "DlgSendNote.h"
 
-#include "dialogs/OpenDialogs.h"
-#include "settings/Settings.h"
 #include "common/StringTable.h"
+#include "dialogs/OpenDialogs.h"
 #include "DlgControls.h"
 #include "DlgReceiveConfig.h"
 #include "DlgUserParams.h"
@@ -13,6 +12,7 @@
 #include "platform/Mail.h"
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
+#include "settings/Settings.h"
 
 #include <QApplication>
 #include <QCheckBox>

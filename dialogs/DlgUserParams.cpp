@@ -1,12 +1,12 @@
 #include "DlgUserParams.h"
 
-#include "dialogs/OpenDialogs.h"
-#include "settings/Settings.h"
 #include "common/StringTable.h"
+#include "dialogs/OpenDialogs.h"
 #include "DlgControls.h"
 #include "exchange/UserDirectory.h"
 #include "platform/HelpViewer.h"
 #include "platform/MessageBox.h"
+#include "settings/Settings.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

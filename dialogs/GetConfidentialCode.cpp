@@ -1,10 +1,10 @@
 #include "GetConfidentialCode.h"
 
-#include "DlgControls.h"
-#include "dialogs/OpenDialogs.h"
-#include "settings/Settings.h"
 #include "common/StringTable.h"
+#include "dialogs/OpenDialogs.h"
+#include "DlgControls.h"
 #include "platform/MessageBox.h"
+#include "settings/Settings.h"
 
 #include <QGridLayout>
 #include <QLabel>

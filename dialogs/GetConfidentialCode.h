@@ -13,9 +13,9 @@ class QLineEdit;
  * note opens or the user's configuration is changed. OK with the right code closes it
  * accepted; OK with a wrong one keeps it open with the entry selected and a line saying
  * that the code is wrong, until the right code or Cancel. The caller takes the code as
- * given when exec() returns Accepted and m_bAccepted is 1. A user without a code is accepted with an empty field. Only one can
- * be open at a time; a second one is refused with a message and ends as cancelled
- * without being shown.
+ * given when exec() returns Accepted and m_bAccepted is 1. A user without a code is accepted with
+ * an empty field. Only one can be open at a time; a second one is refused with a message and ends
+ * as cancelled without being shown.
  */
 class CGetConfidentialCode : public CDlgSingle
 {

@@ -11,7 +11,8 @@
 class COpenDialogs
 {
 public:
-    enum EDialog : int {
+    enum EDialog : int
+    {
         Resume,
         BgChoice,
         Config,

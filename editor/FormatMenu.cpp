@@ -1,12 +1,12 @@
 #include "FormatMenu.h"
 
-#include "settings/RegKeys.h"
 #include "common/ColorRef.h"
 #include "common/StringTable.h"
 #include "editor/ColorMenu.h"
 #include "editor/RtfEdit.h"
 #include "platform/FontDialog.h"
 #include "platform/Registry.h"
+#include "settings/RegKeys.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -79,7 +79,6 @@ public:
     QAction* Action(int commandId) const;
 
 private:
-
     void Build();
     void AddCommand(int stringId, int commandId);
     void AddSeparator();

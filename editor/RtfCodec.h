@@ -39,9 +39,10 @@ class QTextList;
  * - tabPositions(): the tab stops, left, right, centre or delimiter;
  * - bullets: the paragraph belongs to a QTextList of style QTextListFormat::ListDisc
  *   (consecutive bulleted paragraphs share lists of at most MaxListItems paragraphs, see
- *   AppendBullet; the writer takes any list as bullets). Qt draws the bullet to the left of the first line's text while the control
- *   puts the text at \li after the bullet, so a bulleted paragraph keeps its \fi in
- *   PropertyBulletIndent and has a textIndent() of \fi only when \fi is positive.
+ *   AppendBullet; the writer takes any list as bullets). Qt draws the bullet to the left of the
+ * first line's text while the control puts the text at \li after the bullet, so a bulleted
+ * paragraph keeps its \fi in PropertyBulletIndent and has a textIndent() of \fi only when \fi is
+ * positive.
  *
  * What RTF says and the document cannot hold (page layout, styles, pictures, fields'
  * instructions, headers, footnotes, table structure) is dropped on reading; a table's

@@ -1,16 +1,16 @@
 #include "RtfEdit.h"
 
-#include "settings/RegKeys.h"
 #include "common/ColorRef.h"
-#include "editor/FormatMenu.h"
 #include "common/StringTable.h"
 #include "editor/CaretBlink.h"
+#include "editor/FormatMenu.h"
 #include "editor/RtfCodec.h"
 #include "editor/TextProperties.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBox.h"
 #include "platform/PrivateFile.h"
 #include "platform/Registry.h"
+#include "settings/RegKeys.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
@@ -503,8 +503,8 @@ bool CRtfEdit::SetParaFormat(const SParaFormat& format)
 QColor CRtfEdit::TextColorOn(const QColor& background)
 {
     // Perceived lightness (ITU-R BT.601 weights): dark text on light paper, light on dark.
-    const int lightness = (background.red() * 299 + background.green() * 587 +
-                           background.blue() * 114) / 1000;
+    const int lightness =
+        (background.red() * 299 + background.green() * 587 + background.blue() * 114) / 1000;
     return lightness >= 128 ? QColor(Qt::black) : QColor(Qt::white);
 }
 
@@ -517,9 +517,9 @@ QPalette CRtfEdit::PaletteOn(const QColor& background)
     const bool dark = text == QColor(Qt::white);
     const QColor highlight = dark ? QColor(0x99, 0xC9, 0xFF) : QColor(0x00, 0x50, 0xC0);
     const QColor highlighted = dark ? QColor(Qt::black) : QColor(Qt::white);
-    const QColor muted = QColor((text.red() + background.red()) / 2,
-                                (text.green() + background.green()) / 2,
-                                (text.blue() + background.blue()) / 2);
+    const QColor muted =
+        QColor((text.red() + background.red()) / 2, (text.green() + background.green()) / 2,
+               (text.blue() + background.blue()) / 2);
     const QColor link = dark ? QColor(0x99, 0xC9, 0xFF) : QColor(0x00, 0x00, 0xEE);
     QPalette pal;
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
@@ -890,9 +890,9 @@ QMimeData* CRtfEdit::createMimeDataFromSelection() const
     // Written from the note's own paragraphs: a copy into a document of its own would give
     // its first paragraph the look of the one it lands in, and drop a first item's bullet.
     const QTextCursor selection = textCursor();
-    return new CNoteMimeData(QTextEdit::createMimeDataFromSelection(),
-                             RtfCodec::Write(*document(), selection.selectionStart(),
-                                             selection.selectionEnd()));
+    return new CNoteMimeData(
+        QTextEdit::createMimeDataFromSelection(),
+        RtfCodec::Write(*document(), selection.selectionStart(), selection.selectionEnd()));
 }
 
 bool CRtfEdit::canInsertFromMimeData(const QMimeData* source) const
@@ -906,8 +906,8 @@ void CRtfEdit::insertFromMimeData(const QMimeData* source)
         return;
     QTextDocument pasted;
     pasted.setDefaultFont(document()->defaultFont());
-    bool rich = source->hasFormat(kRtfMimeType) &&
-                RtfCodec::Read(source->data(kRtfMimeType), &pasted);
+    bool rich =
+        source->hasFormat(kRtfMimeType) && RtfCodec::Read(source->data(kRtfMimeType), &pasted);
     if (!rich && source->hasHtml()) {
         CPassingDocument html;
         html.setDefaultFont(document()->defaultFont());
@@ -961,8 +961,8 @@ QString CRtfEdit::ReaderName() const
 {
     // The registry holds the setting the main window has; names are kept upper-cased.
     QString name;
-    if (!m_registry.QueryString(RegKeys::Root, QStringLiteral("YourName"), TextFormat::kFaceNameBufferSize,
-                                &name))
+    if (!m_registry.QueryString(RegKeys::Root, QStringLiteral("YourName"),
+                                TextFormat::kFaceNameBufferSize, &name))
         return QString();
     return name.toUpper();
 }
@@ -977,7 +977,8 @@ QList<int> CRtfEdit::PrintText(QWidget* owner)
     printer.setFullPage(false); // the painter's origin is the printable area's
     const QList<int> starts = RenderPages(*document(), printer);
     if (starts.isEmpty())
-        Platform::MessageBox(owner ? owner : this, LoadString(IDS_PRINT_FAILED), MB_OK | MB_ICONEXCLAMATION);
+        Platform::MessageBox(owner ? owner : this, LoadString(IDS_PRINT_FAILED),
+                             MB_OK | MB_ICONEXCLAMATION);
     return starts;
 }
 

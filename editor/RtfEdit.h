@@ -19,7 +19,6 @@ class QPagedPaintDevice;
 class QTextCursor;
 class QTextDocument;
 
-
 /**
  * The rich-text child of a note: the note's formatted text, with the user's default font
  * and paragraph alignment applied at creation.
@@ -35,10 +34,10 @@ public:
     /** How a child starts. */
     enum EStart
     {
-        StartShown,     // shown at once, with an empty text in the default font
-        StartHidden,    // the same, not shown yet
-        StartForText,   // not shown, and left as it is for a text to be loaded: StartEmpty
-                        // makes it the empty default text when none comes
+        StartShown,   // shown at once, with an empty text in the default font
+        StartHidden,  // the same, not shown yet
+        StartForText, // not shown, and left as it is for a text to be loaded: StartEmpty
+                      // makes it the empty default text when none comes
     };
     /**
      * Creates the child of owner at rect (owner's coordinates) named by id, and (but for

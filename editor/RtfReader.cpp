@@ -1506,8 +1506,7 @@ void CParser::EnsureRun()
  * The place of value in list, appended when new. A note has a few looks: they are
  * looked through in turn, and only a text with many gets an index, made then.
  */
-template <typename T>
-int IndexOf(QList<T>& list, QHash<T, int>& index, const T& value)
+template <typename T> int IndexOf(QList<T>& list, QHash<T, int>& index, const T& value)
 {
     constexpr qsizetype kLookThrough = 16;
     if (list.size() <= kLookThrough) {

@@ -1,12 +1,11 @@
 #include "ArrivalIntake.h"
 
-#include "SharedFolder.h"
-#include "settings/Settings.h"
 #include "common/NoteTitle.h"
 #include "editor/RtfCodec.h"
 #include "note/NoteRecord.h"
 #include "platform/Clock.h"
 #include "platform/Registry.h"
+#include "settings/Settings.h"
 #include "SharedFolder.h"
 
 #include <QCoreApplication>
@@ -210,8 +209,8 @@ void CArrivalIntake::KeepAfterLostBatch(const std::function<ESavedAgain(int16_t)
     QList<SArrival> kept;
     for (const SArrival& arrival : std::exchange(m_aKept, {})) {
         const ESavedAgain saved = saveAgain(arrival.nNote);
-        const bool fileMarked = arrival.bOrphan || !arrival.bFileIsOurs || !arrival.bHasFile ||
-                                StoreFileMark(arrival);
+        const bool fileMarked =
+            arrival.bOrphan || !arrival.bFileIsOurs || !arrival.bHasFile || StoreFileMark(arrival);
         if (saved == NotSavedAgain ||
             (saved == SavedAgain && (!StoreMark(arrival) || !fileMarked))) {
             m_aHeld.insert(arrival.nNote);
@@ -274,7 +273,8 @@ void CArrivalIntake::ForgetTakenMarks(const QList<SArrival>& arrivals)
             registry.DeleteValue(kTakenArrivalsKey, MarkName(arrival));
         // The file of an entry went with it.
         if (!arrival.bOrphan && m_aTakenOrphanMarks.remove(arrival.nNote))
-            registry.DeleteValue(kTakenArrivalsKey, kOrphanMarkPrefix + QString::number(arrival.nNote));
+            registry.DeleteValue(kTakenArrivalsKey,
+                                 kOrphanMarkPrefix + QString::number(arrival.nNote));
     }
     registry.EndBatch();
 }
@@ -298,9 +298,10 @@ QString CArrivalIntake::NotePartial(const SArrival& arrival)
 
 QString CArrivalIntake::CannotAcknowledgeText(const QString& file)
 {
-    return QCoreApplication::translate("CMainWindow", "The exchange file %1 cannot be written. The notes that arrived "
-                          "are kept among your notes, but their entries stay in that file; "
-                          "they are not taken in again.")
+    return QCoreApplication::translate(
+               "CMainWindow", "The exchange file %1 cannot be written. The notes that arrived "
+                              "are kept among your notes, but their entries stay in that file; "
+                              "they are not taken in again.")
         .arg(file);
 }
 
@@ -311,11 +312,13 @@ QString CArrivalIntake::PartialArrivalText(const QString& file, const QString& r
     for (QChar& c : readable)
         if (c.category() == QChar::Other_Control)
             c = QLatin1Char(' ');
-    QString text = QCoreApplication::translate("CMainWindow", "A note sent to you could not be read whole: its entry in %1 "
-                                  "was cut while it was written. It is left there for its "
-                                  "sender to send again.\n\nWhat can be read of it: %2")
+    QString text = QCoreApplication::translate(
+                       "CMainWindow", "A note sent to you could not be read whole: its entry in %1 "
+                                      "was cut while it was written. It is left there for its "
+                                      "sender to send again.\n\nWhat can be read of it: %2")
                        .arg(file, readable);
     if (!noteFile.isEmpty())
-        text += QCoreApplication::translate("CMainWindow", "\n\nIts text waits in %1.").arg(noteFile);
+        text +=
+            QCoreApplication::translate("CMainWindow", "\n\nIts text waits in %1.").arg(noteFile);
     return text;
 }

@@ -1,9 +1,9 @@
 #include "ArrivalScan.h"
 
-#include "SharedFolder.h"
-#include "settings/Settings.h"
 #include "common/StringTable.h"
 #include "platform/ProfileFile.h"
+#include "settings/Settings.h"
+#include "SharedFolder.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -79,7 +79,9 @@ QString Printable(QString text)
 
 } // namespace
 
-CArrivalScan::CArrivalScan(const CSettings& settings) : m_settings(settings) {}
+CArrivalScan::CArrivalScan(const CSettings& settings) : m_settings(settings)
+{
+}
 
 QString CArrivalScan::UserIni() const
 {
@@ -209,7 +211,8 @@ bool CArrivalScan::ReadNoteFile(const QString& file, const QString& reader, SArr
         return true;
     // The file for the k-th recipient ends its destination with that recipient's name.
     arrival->bFileIsOurs = !reader.isEmpty() && destination.split(',').last() == reader.toUtf8();
-    if (!NoteTextFile::ReadStream(buffer, NoteTextFile::NoteStorage, &arrival->rtf, &arrival->error))
+    if (!NoteTextFile::ReadStream(buffer, NoteTextFile::NoteStorage, &arrival->rtf,
+                                  &arrival->error))
         arrival->rtf.clear();
     return true;
 }
@@ -252,8 +255,8 @@ int CArrivalScan::LookForOrphanNoteFiles(const SArrivals& arrivals, qint64 minAg
     const CSharedFolder folder(dir);
     const qint64 nowNs = QDateTime::currentMSecsSinceEpoch() * 1'000'000;
     QHash<QString, SharedFiles::SFileStamp> others;
-    const QStringList names = QDir(folder.Dir()).entryList({QStringLiteral("NOTE*")},
-                                                           QDir::Files | QDir::CaseSensitive);
+    const QStringList names =
+        QDir(folder.Dir()).entryList({QStringLiteral("NOTE*")}, QDir::Files | QDir::CaseSensitive);
     std::optional<QStringList> namedNow;
     for (const QString& name : names) {
         int16_t n = 0;

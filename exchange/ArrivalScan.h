@@ -17,7 +17,8 @@ struct SNotification
 {
     /** The key in [Notifications], for DeleteNotification once the line is shown. */
     QString strKey;
-    /** Who, then " has received : " / " has read :" / " made something unknown on :", then the title. */
+    /** Who, then " has received : " / " has read :" / " made something unknown on :", then the
+     * title. */
     QString strLine;
 };
 

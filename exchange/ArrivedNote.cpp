@@ -1,10 +1,10 @@
 #include "ArrivedNote.h"
 
-#include "Notification.h"
-#include "UserDirectory.h"
-#include "settings/Settings.h"
 #include "note/NoteRecord.h"
+#include "Notification.h"
 #include "platform/PrivateFile.h"
+#include "settings/Settings.h"
+#include "UserDirectory.h"
 
 #include <QCoreApplication>
 
@@ -92,6 +92,7 @@ bool CArrivedNote::WriteReceipt() const
 
 QString CArrivedNote::CannotKeepText()
 {
-    return QCoreApplication::translate("CWndNote", "This note could not be saved among your notes. It stays in the "
-                          "shared folder and arrives again at the next start.");
+    return QCoreApplication::translate(
+        "CWndNote", "This note could not be saved among your notes. It stays in the "
+                    "shared folder and arrives again at the next start.");
 }

@@ -1,17 +1,17 @@
 #include "NoteSender.h"
 
-#include "SharedFolder.h"
-#include "settings/Settings.h"
 #include "editor/NoteTextFile.h"
 #include "note/NoteRecord.h"
 #include "platform/ProfileFile.h"
+#include "settings/Settings.h"
+#include "SharedFolder.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
-#include <QSet>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSet>
 #include <QThread>
 
 #include <vector>
@@ -81,10 +81,10 @@ public:
     {
         if (!m_bRead) {
             m_bRead = true;
-            const QStringList names = QDir(m_folder.Dir())
-                                          .entryList({QStringLiteral("NOTE*")},
-                                                     QDir::AllEntries | QDir::System |
-                                                         QDir::Hidden | QDir::NoDotAndDotDot);
+            const QStringList names =
+                QDir(m_folder.Dir())
+                    .entryList({QStringLiteral("NOTE*")}, QDir::AllEntries | QDir::System |
+                                                              QDir::Hidden | QDir::NoDotAndDotDot);
             for (const QString& name : names) {
                 bool ok = false;
                 const int number = QStringView(name).mid(4).toInt(&ok, 10);
@@ -191,8 +191,8 @@ bool EntryStands(const CSharedFolder& folder, bool locksStayLocal, const QString
             EntryWrittenHook()(exchangeFile, n, round);
         if (settleMs > 0)
             QThread::msleep(settleMs);
-        const QString read = ProfileFile::ReadString(exchangeFile, kNotesSection, key,
-                                                     QString(), buffer);
+        const QString read =
+            ProfileFile::ReadString(exchangeFile, kNotesSection, key, QString(), buffer);
         if (read == record)
             return true;
         if (read.isEmpty()) {
@@ -234,8 +234,8 @@ QList<SSendReport> SendNote(CNoteRecord& note, const std::optional<QByteArray>& 
     QString destination;
     CTakenNumbers takenNumbers(folder);
     // Read once: the mount table does not change during a send.
-    const bool locksStayLocal = state == SharedFiles::FolderUsable &&
-                                !recipients.isEmpty() && !folder.LocalLockFileSystem().isEmpty();
+    const bool locksStayLocal = state == SharedFiles::FolderUsable && !recipients.isEmpty() &&
+                                !folder.LocalLockFileSystem().isEmpty();
     bool anyWritten = false;
     for (const QString& name : recipients) {
         SSendReport report{name, SendDone, 0};

@@ -1,8 +1,8 @@
 #include "Notification.h"
 
-#include "SharedFolder.h"
-#include "settings/Settings.h"
 #include "note/NoteRecord.h"
+#include "settings/Settings.h"
+#include "SharedFolder.h"
 
 namespace {
 
@@ -20,8 +20,8 @@ QString KeyPart(QString text)
 
 QString NotificationKey(int number, const QString& shortName, const QString& realName, bool read)
 {
-    return QString::number(number) + QLatin1Char(',') + KeyPart(shortName) +
-           QStringLiteral(" (") + KeyPart(realName) + QLatin1Char(')') +
+    return QString::number(number) + QLatin1Char(',') + KeyPart(shortName) + QStringLiteral(" (") +
+           KeyPart(realName) + QLatin1Char(')') +
            (read ? QStringLiteral(",r") : QStringLiteral(",a"));
 }
 

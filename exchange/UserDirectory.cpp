@@ -1,11 +1,11 @@
 #include "UserDirectory.h"
 
-#include "SharedFolder.h"
-#include "settings/Settings.h"
 #include "common/ShortName.h"
 #include "platform/ProfileFile.h"
 #include "platform/Registry.h"
 #include "platform/SharedFiles.h"
+#include "settings/Settings.h"
+#include "SharedFolder.h"
 
 namespace {
 
@@ -18,7 +18,9 @@ constexpr int kCacheBuffer = 1024;
 
 } // namespace
 
-CUserDirectory::CUserDirectory(CSettings& settings) : m_settings(settings) {}
+CUserDirectory::CUserDirectory(CSettings& settings) : m_settings(settings)
+{
+}
 
 bool CUserDirectory::SyncUsers(bool force, bool clear)
 {
@@ -29,8 +31,8 @@ bool CUserDirectory::SyncUsers(bool force, bool clear)
     qint64 seconds = 0;
     QString stored;
     if (!usersIni.isEmpty() && SharedFiles::ModificationTime(usersIni, &seconds) &&
-        registry.QueryString(RegKeys::Root, kMarker, kCacheBuffer, &stored) &&
-        !stored.isEmpty() && stored == QString::number(seconds))
+        registry.QueryString(RegKeys::Root, kMarker, kCacheBuffer, &stored) && !stored.isEmpty() &&
+        stored == QString::number(seconds))
         changed = false;
     if (!changed && !force)
         return false;

@@ -5,9 +5,9 @@
 
 #include "exchange/ArrivalScan.h"
 
-#include "settings/HeadlessSettings.h"
 #include "note/NoteRecord.h"
 #include "platform/Registry.h"
+#include "settings/HeadlessSettings.h"
 
 #include <QByteArray>
 #include <QDir>

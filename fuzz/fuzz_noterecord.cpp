@@ -4,9 +4,9 @@
 
 #include "note/NoteRecord.h"
 
-#include "settings/HeadlessSettings.h"
 #include "platform/Clock.h"
 #include "platform/Registry.h"
+#include "settings/HeadlessSettings.h"
 
 #include <QString>
 

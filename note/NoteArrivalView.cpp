@@ -99,8 +99,7 @@ void CNoteArrivalView::AskAboutUnknownSender()
 {
     const QPointer<CWndNote> self(&m_note);
     const CWndNote::CModalScope scope(m_note);
-    if (m_note.NoteMessageBox(IDS_UNKNOWN_USER, MB_YESNO) != IDYES || !self ||
-        m_note.m_bDestroying)
+    if (m_note.NoteMessageBox(IDS_UNKNOWN_USER, MB_YESNO) != IDYES || !self || m_note.m_bDestroying)
         return;
     if (!m_pArrival->FindSenderAgain())
         m_note.NoteMessageBox(IDS_USER_NOT_FOUND, MB_OK);

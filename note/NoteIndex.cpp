@@ -117,8 +117,7 @@ void CNoteIndex::SetQuery(const QString& query)
 {
     const QString folded = query.toCaseFolded();
     // Every note that matches a longer query matched the shorter one it starts with.
-    const bool narrower =
-        !m_strQuery.isEmpty() && folded.startsWith(m_strQuery.toCaseFolded());
+    const bool narrower = !m_strQuery.isEmpty() && folded.startsWith(m_strQuery.toCaseFolded());
     m_strQuery = query;
     m_aWords = Words(query);
     Refilter(narrower);
@@ -202,9 +201,8 @@ QVariant CNoteFindModel::data(const QModelIndex& index, int role) const
     case ColState:
         return CNoteIndex::StateText(entry);
     case ColChanged:
-        return entry.dtChanged.isValid()
-                   ? QLocale().toString(entry.dtChanged, QLocale::ShortFormat)
-                   : QString();
+        return entry.dtChanged.isValid() ? QLocale().toString(entry.dtChanged, QLocale::ShortFormat)
+                                         : QString();
     default:
         return {};
     }

@@ -90,7 +90,14 @@ class CNoteFindModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    enum EColumn { ColTitle, ColText, ColState, ColChanged, ColCount };
+    enum EColumn
+    {
+        ColTitle,
+        ColText,
+        ColState,
+        ColChanged,
+        ColCount
+    };
     /** The role that gives an entry's key. */
     static constexpr int KeyRole = Qt::UserRole + 1;
 

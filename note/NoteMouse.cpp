@@ -6,9 +6,9 @@
 #include "note/WndNote.h"
 #include "note/WndOutline.h"
 
-#include "settings/Settings.h"
 #include "platform/Clock.h"
 #include "platform/Metrics.h"
+#include "settings/Settings.h"
 
 #include <QMouseEvent>
 

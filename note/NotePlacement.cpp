@@ -39,8 +39,7 @@ void CNotePlacement::OnSize()
         return;
     const QRect g = m_note.geometry();
     const QPoint normalBefore =
-        m_note.m_bMoveSeen ? m_ptMovedFrom
-                           : QPoint(record.m_rcNormal.left, record.m_rcNormal.top);
+        m_note.m_bMoveSeen ? m_ptMovedFrom : QPoint(record.m_rcNormal.left, record.m_rcNormal.top);
     if (g.topLeft() != normalBefore)
         record.m_bMoved = 1;
     m_note.m_bMoveSeen = false;

@@ -1,9 +1,9 @@
 #include "NoteRecord.h"
 
-#include "settings/Settings.h"
 #include "platform/PrivateFile.h"
 #include "platform/ProfileFile.h"
 #include "platform/Registry.h"
+#include "settings/Settings.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -342,11 +342,11 @@ void CNoteRecord::FormatRecord(QString* out, const QString& extra) const
     const QByteArray authorText = FieldText(author).toUtf8();
     // snprintf into a stack buffer: QString::asprintf costs several times as much.
     auto print = [&](char* buffer, size_t size) {
-        return std::snprintf(
-            buffer, size, kRecordFormat, normal.left, normal.top, normal.right, bottom,
-            reduced.x(), reduced.y(), int(m_bStroked), int(state), kind,
-            static_cast<long>(static_cast<int32_t>(m_crBg)), " ", resume.constData(),
-            authorText.constData(), static_cast<long>(moment), alarmBits, static_cast<long>(alarm));
+        return std::snprintf(buffer, size, kRecordFormat, normal.left, normal.top, normal.right,
+                             bottom, reduced.x(), reduced.y(), int(m_bStroked), int(state), kind,
+                             static_cast<long>(static_cast<int32_t>(m_crBg)), " ",
+                             resume.constData(), authorText.constData(), static_cast<long>(moment),
+                             alarmBits, static_cast<long>(alarm));
     };
     std::array<char, 512> buffer;
     const int length = print(buffer.data(), buffer.size());

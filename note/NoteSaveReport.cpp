@@ -20,8 +20,7 @@ void CNoteSaveReport::Report(const QString& failure)
     }
     const QString text =
         QCoreApplication::translate(
-            "CWndNote",
-            "The note \"%1\" could not be saved: %2.\n\nWhat was saved before is "
+            "CWndNote", "The note \"%1\" could not be saved: %2.\n\nWhat was saved before is "
                         "kept. Plumtak tries again at the next save.")
             .arg(m_note.m_record.m_strResume.trimmed(), failure);
     if (m_note.m_bClosing) {

@@ -23,10 +23,10 @@ bool CNoteTextChild::Make(bool forText)
     const int frame = record.m_bReduced ? SM_CXBORDER : SM_CXFRAME;
     // Shown once its text and colour are in: a text loaded into a child not yet shown is
     // laid out once, when it is.
-    m_note.m_pTextChild = new CRtfEdit(
-        &m_note, QRect(c.left + frame, c.top + frame, c.Width(), c.Height()),
-        CWndNote::IDC_TEXT_CHILD, record.Settings().Registry(),
-        forText ? CRtfEdit::StartForText : CRtfEdit::StartHidden);
+    m_note.m_pTextChild =
+        new CRtfEdit(&m_note, QRect(c.left + frame, c.top + frame, c.Width(), c.Height()),
+                     CWndNote::IDC_TEXT_CHILD, record.Settings().Registry(),
+                     forText ? CRtfEdit::StartForText : CRtfEdit::StartHidden);
     QObject::connect(m_note.m_pTextChild->document(), &QTextDocument::contentsChanged, &m_note,
                      &CWndNote::OnTextEdited);
     CWndNoteAccessible::TitleChanged(m_note);

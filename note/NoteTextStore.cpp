@@ -33,7 +33,8 @@ bool CNoteTextStore::SaveText(const QString& path, QString* failure)
         return true;
     // A file that could not be read and could not be moved aside is never saved over.
     if (path == m_strKeptTextPath) {
-        *failure = QCoreApplication::translate("CWndNote", "its text file could not be read and is kept as it is");
+        *failure = QCoreApplication::translate(
+            "CWndNote", "its text file could not be read and is kept as it is");
         return false;
     }
     if (!m_note.m_pTextChild->SaveText(path, QString(), CRtfEdit::NoteStorage, failure))
@@ -87,18 +88,21 @@ void CNoteTextStore::Load(QStringList* messages)
         // The message says what becomes of the text: no second message at the first save.
         m_note.m_saveReport.MarkTold();
         if (result == CRtfEdit::LoadRefused)
-            return QCoreApplication::translate("CWndNote", "It was left alone: the note starts empty, and its text "
-                                  "cannot be saved until that file is removed.");
+            return QCoreApplication::translate(
+                "CWndNote", "It was left alone: the note starts empty, and its text "
+                            "cannot be saved until that file is removed.");
         if (!ownFile)
             return QString();
         const QString aside =
             PrivateFile::MoveAside(m_note.Record().m_strTextPath, QStringLiteral(".damaged"));
         if (aside.isEmpty()) {
             m_strKeptTextPath = m_note.Record().m_strTextPath;
-            return QCoreApplication::translate("CWndNote", "It could not be moved aside and stays as it is: the note "
-                                  "starts empty, and its text is not saved over that file.");
+            return QCoreApplication::translate(
+                "CWndNote", "It could not be moved aside and stays as it is: the note "
+                            "starts empty, and its text is not saved over that file.");
         }
-        return QCoreApplication::translate("CWndNote", "The file was kept as %1; the note starts empty.")
+        return QCoreApplication::translate("CWndNote",
+                                           "The file was kept as %1; the note starts empty.")
             .arg(QDir::toNativeSeparators(aside));
     };
     CRtfEdit::ELoad result = CRtfEdit::LoadMissing;

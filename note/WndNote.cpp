@@ -10,8 +10,6 @@
 
 #include "alarm/DlgAlarm.h"
 
-#include "note/NoteHost.h"
-#include "settings/Settings.h"
 #include "common/ColorRef.h"
 #include "common/StringTable.h"
 #include "dialogs/DlgBgChoice.h"
@@ -26,10 +24,12 @@
 #include "editor/RtfEdit.h"
 #include "exchange/ArrivalScan.h"
 #include "exchange/ArrivedNote.h"
+#include "note/NoteHost.h"
 #include "platform/HelpViewer.h"
 #include "platform/MessageBox.h"
-#include "platform/Screens.h"
 #include "platform/Metrics.h"
+#include "platform/Screens.h"
+#include "settings/Settings.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -93,9 +93,8 @@ CWndNote::CWndNote(CNoteHost* pHost, int16_t nId, int32_t nOrigin, const SArriva
     m_record.SetScreen(VirtualDesktop());
     if (nId == -1) // a new note steps aside from an open note standing where it starts
         m_record.m_rcWork = m_record.m_rcReduced = m_record.m_rcNormal =
-            SRect::FromQRect(NewNotePlace(m_record.m_rcNormal.ToQRect(),
-                                          m_pHost->OpenNotePlaces(), SM_CYCAPTION,
-                                          Screens::PointerArea()));
+            SRect::FromQRect(NewNotePlace(m_record.m_rcNormal.ToQRect(), m_pHost->OpenNotePlaces(),
+                                          SM_CYCAPTION, Screens::PointerArea()));
     if (nId != -1) {
         // Stored where a monitor may be no more: each state's rectangle comes back onto
         // the nearest monitor.

@@ -44,15 +44,39 @@ class CWndNote : public QWidget, private CNoteRecordOwner
 
 public:
     /** Control ids of the note's children. */
-    enum { IDC_TEXT_CHILD = 321, IDC_NOTIFY_BUTTON = 11112, IDC_CONTINUE_BUTTON = 11113 };
+    enum
+    {
+        IDC_TEXT_CHILD = 321,
+        IDC_NOTIFY_BUTTON = 11112,
+        IDC_CONTINUE_BUTTON = 11113
+    };
     /** The note's own timers. */
-    enum ETimer { TIMER_ALARM = 1, TIMER_BLINK = 2, TIMER_TEMPORARY = 3, TIMER_TO_FRONT = 4 };
+    enum ETimer
+    {
+        TIMER_ALARM = 1,
+        TIMER_BLINK = 2,
+        TIMER_TEMPORARY = 3,
+        TIMER_TO_FRONT = 4
+    };
     /** Height of the caption strip and size of its image buttons. */
-    enum { STRIP_HEIGHT = 19, BUTTON_WIDTH = 20, TITLE_X_NORMAL = 125, TITLE_X_REDUCED = 24 };
+    enum
+    {
+        STRIP_HEIGHT = 19,
+        BUTTON_WIDTH = 20,
+        TITLE_X_NORMAL = 125,
+        TITLE_X_REDUCED = 24
+    };
     /** Height of the button a note may show below its text. */
-    enum { BOTTOM_BUTTON_HEIGHT = 30 };
+    enum
+    {
+        BOTTOM_BUTTON_HEIGHT = 30
+    };
     /** Help topics: the note in general, and its title area. */
-    enum { HELP_GENERAL = 1, HELP_TITLE_AREA = 17 };
+    enum
+    {
+        HELP_GENERAL = 1,
+        HELP_TITLE_AREA = 17
+    };
 
     /**
      * A note of the user's (nId -1 for a new one), or, with origin OriginArrived, the
@@ -60,8 +84,7 @@ public:
      * for it (without it the note reads it itself). An arrived note takes a fresh local
      * number at once, before anything of it can be saved; it keeps -1 when none is free.
      */
-    CWndNote(CNoteHost* pHost, int16_t nId, int32_t nOrigin,
-             const SArrival* arrival = nullptr);
+    CWndNote(CNoteHost* pHost, int16_t nId, int32_t nOrigin, const SArrival* arrival = nullptr);
     ~CWndNote() override;
 
     /** Makes the window and runs the creation steps; false when the note did not come to be. */
@@ -157,8 +180,7 @@ public:
     {
         m_commands.Run(slot, rightButton, keys);
     }
-    std::function<void(int slot, bool rightButton, Qt::KeyboardModifiers keys)>
-        m_fnButtonCommand;
+    std::function<void(int slot, bool rightButton, Qt::KeyboardModifiers keys)> m_fnButtonCommand;
     /** Reduces or enlarges on a double click on the strip; ToggleReduced unless replaced. */
     std::function<void(Qt::KeyboardModifiers keys)> m_fnToggleReduced;
     /** Asks for the code of a normal locked note on a left press; Unlock unless replaced. */

@@ -24,7 +24,8 @@ int FrameOf(const CWndNote& note)
 /** The note's title as it is read out; a note still without one is a new note. */
 QString TitleOf(const CWndNote& note)
 {
-    return note.Record().m_strResume.isEmpty() ? CWndNoteAccessible::tr("New note") : note.Record().m_strResume;
+    return note.Record().m_strResume.isEmpty() ? CWndNoteAccessible::tr("New note")
+                                               : note.Record().m_strResume;
 }
 
 /**
@@ -164,7 +165,10 @@ public:
 
 private:
     /** In the reduced state only the first slot is drawn; the others are the title. */
-    bool IsShown() const { return m_nSlot == CCaptionHitTest::SLOT_REDUCE || !m_pNote->Record().m_bReduced; }
+    bool IsShown() const
+    {
+        return m_nSlot == CCaptionHitTest::SLOT_REDUCE || !m_pNote->Record().m_bReduced;
+    }
 
     /** The command of the right button on this slot; empty for none. */
     QString SecondAction() const
@@ -216,15 +220,15 @@ private:
             if (m_pNote->Record().m_bConfidential)
                 return tr("The note is locked: asks for your personal code and enlarges it");
             return m_pNote->Record().m_bReduced ? tr("Shows the whole note")
-                                       : tr("Reduces the note to its title");
+                                                : tr("Reduces the note to its title");
         case CCaptionHitTest::SLOT_ALARM:
             return m_pNote->Record().m_bAlarmOn ? tr("The alarm is on: opens its settings")
-                                       : tr("Opens the alarm settings");
+                                                : tr("Opens the alarm settings");
         case CCaptionHitTest::SLOT_SEND:
             return tr("Sends the note to other users");
         case CCaptionHitTest::SLOT_STROKE:
             return m_pNote->Record().m_bStroked ? tr("Takes the stroke off the title")
-                                       : tr("Strikes the title through");
+                                                : tr("Strikes the title through");
         case CCaptionHitTest::SLOT_INFO:
             return tr("Shows who wrote the note, when, and where its text is kept");
         case CCaptionHitTest::SLOT_CLOSE:
@@ -469,7 +473,8 @@ void CWndNoteAccessible::doAction(const QString& name)
     CWndNote* note = Note();
     if (name == RenameAction()) {
         // The right button on the title area, just right of where the title starts.
-        const int titleX = note->Record().m_bReduced ? CWndNote::TITLE_X_REDUCED : CWndNote::TITLE_X_NORMAL;
+        const int titleX =
+            note->Record().m_bReduced ? CWndNote::TITLE_X_REDUCED : CWndNote::TITLE_X_NORMAL;
         RightPressLater(note, QPoint(titleX + 1, CWndNote::STRIP_HEIGHT / 2));
     } else if (name == BackgroundAction() && !note->Record().m_bReduced) {
         // The right button on the text area, below the strip.

@@ -10,7 +10,12 @@ class QWidget;
 /** One file or folder dialog as it was asked for. */
 struct SFileDialogCall
 {
-    enum EKind { Open, Save, Folder };
+    enum EKind
+    {
+        Open,
+        Save,
+        Folder
+    };
     EKind nKind = Open;
     /** The filter in the program's form: "Description|pattern|...||". */
     QString strFilter;

@@ -285,8 +285,8 @@ private:
         const double points = m_pSize->currentText().toDouble();
         if (points > 0)
             font.setPointSizeF(std::min(points, 72.0));
-        font.setWeight(QFont::Weight(
-            std::clamp(m_pStyle->currentData(kWeightRole).toInt(), 1, 1000)));
+        font.setWeight(
+            QFont::Weight(std::clamp(m_pStyle->currentData(kWeightRole).toInt(), 1, 1000)));
         font.setItalic(m_pStyle->currentData(kItalicRole).toBool());
         font.setUnderline(m_pUnderline->isChecked());
         font.setStrikeOut(m_pStrikeOut->isChecked());

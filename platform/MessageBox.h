@@ -24,8 +24,9 @@ namespace Platform {
 /**
  * Shows a modal message box captioned "Plumtak" (or caption when given) and returns the
  * button pressed. A box with a parent is modal to the parent's window alone, unless flags
- * hold MB_SYSTEMMODAL: that one blocks every window of the program and stays on top. Closing the box with Escape or its frame answers Cancel where there is a
- * Cancel button, No where there is only Yes and No, and OK for a lone OK.
+ * hold MB_SYSTEMMODAL: that one blocks every window of the program and stays on top. Closing the
+ * box with Escape or its frame answers Cancel where there is a Cancel button, No where there is
+ * only Yes and No, and OK for a lone OK.
  */
 int MessageBox(QWidget* parent, const QString& text, unsigned flags = MB_OK,
                const QString& caption = QString());

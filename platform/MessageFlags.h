@@ -1,7 +1,8 @@
 #pragma once
 
 /** Buttons, icons, default button and modality of a message box. */
-enum : unsigned {
+enum : unsigned
+{
     MB_OK = 0x0000,
     MB_OKCANCEL = 0x0001,
     MB_YESNOCANCEL = 0x0003,
@@ -18,7 +19,8 @@ enum : unsigned {
 };
 
 /** What a message box returns: the button pressed. */
-enum : int {
+enum : int
+{
     IDOK = 1,
     IDCANCEL = 2,
     IDYES = 6,

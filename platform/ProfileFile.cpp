@@ -235,7 +235,7 @@ thread_local QString t_strBusyPath;
 enum class ELock
 {
     Taken,
-    Busy,  // another process held it for the whole wait
+    Busy, // another process held it for the whole wait
     Failed
 };
 
@@ -378,7 +378,7 @@ bool Rewrite(const QString& path, bool create,
         if (atPath.st_dev != locked.st_dev || atPath.st_ino != locked.st_ino)
             continue; // another writer replaced it while we waited for the lock
         std::optional<QByteArray> data =
-        CFileDescriptor::ReadRegular(fd.Get(), ProfileFile::MaxFileSize);
+            CFileDescriptor::ReadRegular(fd.Get(), ProfileFile::MaxFileSize);
         if (!data)
             return false; // too large to rewrite without losing it
         const Profile profile = Parse(std::move(*data));
@@ -642,44 +642,46 @@ QList<QPair<QString, QString>> ReadSection(const QString& path, const QString& s
             const QString folded = name.toCaseFolded();
             if (!seen.contains(folded)) {
                 seen.insert(folded);
-                entries.append({name, CutToBuffer(QString::fromUtf8(Unquote(line.value)),
-                                                  bufferSize)});
+                entries.append(
+                    {name, CutToBuffer(QString::fromUtf8(Unquote(line.value)), bufferSize)});
             }
         }
     }
     return entries;
 }
 
-bool Update(const QString& path, const std::vector<SUpdate>& updates, bool create,
-            bool syncFolder)
+bool Update(const QString& path, const std::vector<SUpdate>& updates, bool create, bool syncFolder)
 {
     for (const SUpdate& u : updates) {
         if (CleanName(u.section).isEmpty() || !IsStorableKey(CleanName(u.key)))
             return false;
     }
-    return Rewrite(path, create, [&](const Profile& first) -> std::optional<QByteArray> {
-        QByteArray text = first.text;
-        bool changed = false;
-        for (const SUpdate& u : updates) {
-            const QString sec = CleanName(u.section);
-            const QString k = CleanName(u.key);
-            const Profile p = changed ? Parse(text) : first;
-            const qsizetype found = FindKey(p, NameMatcher(sec), NameMatcher(k));
-            std::optional<QString> current;
-            if (found >= 0)
-                current = QString::fromUtf8(Unquote(p.lines[found].value));
-            const std::optional<QString> next = u.fnValue(current);
-            const std::optional<QByteArray> result =
-                next ? SetValue(p, sec, k, EncodeValue(*next)) : RemoveKey(p, sec, k);
-            if (result) {
-                text = *result;
-                changed = true;
+    return Rewrite(
+        path, create,
+        [&](const Profile& first) -> std::optional<QByteArray> {
+            QByteArray text = first.text;
+            bool changed = false;
+            for (const SUpdate& u : updates) {
+                const QString sec = CleanName(u.section);
+                const QString k = CleanName(u.key);
+                const Profile p = changed ? Parse(text) : first;
+                const qsizetype found = FindKey(p, NameMatcher(sec), NameMatcher(k));
+                std::optional<QString> current;
+                if (found >= 0)
+                    current = QString::fromUtf8(Unquote(p.lines[found].value));
+                const std::optional<QString> next = u.fnValue(current);
+                const std::optional<QByteArray> result =
+                    next ? SetValue(p, sec, k, EncodeValue(*next)) : RemoveKey(p, sec, k);
+                if (result) {
+                    text = *result;
+                    changed = true;
+                }
             }
-        }
-        if (!changed)
-            return std::nullopt;
-        return text;
-    }, syncFolder);
+            if (!changed)
+                return std::nullopt;
+            return text;
+        },
+        syncFolder);
 }
 
 bool WriteString(const QString& path, const QString& section, const QString& key,

@@ -709,9 +709,8 @@ CRegistry::SStamp CRegistry::Stamp() const
     // data_version changes with every commit of another connection, the change count with
     // every row this connection writes.
     // In a read-cache span other connections are not looked at.
-    const int64_t dataVersion = m_nReadCacheDepth > 0
-                                    ? m_nReadCacheDataVersion
-                                    : DataVersion((*m_pStmts)[StmtDataVersion]);
+    const int64_t dataVersion =
+        m_nReadCacheDepth > 0 ? m_nReadCacheDataVersion : DataVersion((*m_pStmts)[StmtDataVersion]);
     return {m_nOpen, sqlite3_total_changes64(m_pDb), dataVersion};
 }
 

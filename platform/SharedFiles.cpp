@@ -35,8 +35,8 @@ QByteArray TemporaryName(const QString& dir, const char* stem)
 /** Opens a new file exclusively, group read/write whatever the umask. */
 int CreateExclusive(const QByteArray& path)
 {
-    const int fd = ::open(path.constData(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, SharedFiles::SharedFileMode);
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          SharedFiles::SharedFileMode);
     if (fd >= 0 && ::fchmod(fd, SharedFiles::SharedFileMode) != 0) {
         const int saved = errno;
         ::close(fd);
@@ -176,8 +176,8 @@ bool WriteEntry(const QString& path, const QString& section, const QString& key,
 }
 
 bool PlaceNewFile(const QString& dir, const QByteArray& data,
-                  const std::function<QString(int attempt)>& nameFor, int maxAttempts,
-                  int* taken, bool syncFolder)
+                  const std::function<QString(int attempt)>& nameFor, int maxAttempts, int* taken,
+                  bool syncFolder)
 {
     const QByteArray temp = TemporaryName(dir, "NOTE");
     Fd fd(CreateExclusive(temp));

@@ -24,11 +24,11 @@ constexpr unsigned SharedFileMode = 0660;
 enum EFolderState
 {
     FolderUsable,
-    FolderMissing,     ///< no folder at the path (or no path at all)
-    FolderNotReadable, ///< this user cannot list the folder (not in its group, say)
-    FolderNotWritable, ///< files cannot be created there by this user
-    FolderSticky,      ///< the sticky bit stops users from replacing each other's files
-    FolderNoLocks,     ///< the file system refuses record locks
+    FolderMissing,        ///< no folder at the path (or no path at all)
+    FolderNotReadable,    ///< this user cannot list the folder (not in its group, say)
+    FolderNotWritable,    ///< files cannot be created there by this user
+    FolderSticky,         ///< the sticky bit stops users from replacing each other's files
+    FolderNoLocks,        ///< the file system refuses record locks
     FolderLocksStayLocal, ///< locks are granted but do not reach other clients of the share
 };
 
@@ -69,8 +69,8 @@ bool WriteEntry(const QString& path, const QString& section, const QString& key,
  * as kept.
  */
 bool PlaceNewFile(const QString& dir, const QByteArray& data,
-                  const std::function<QString(int attempt)>& nameFor, int maxAttempts,
-                  int* taken, bool syncFolder = true);
+                  const std::function<QString(int attempt)>& nameFor, int maxAttempts, int* taken,
+                  bool syncFolder = true);
 
 /**
  * How many names PlaceNewFile found taken in this process so far, each a link or an

@@ -51,7 +51,7 @@ bool LimitMode(const QString& path, mode_t limit)
                           O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    struct stat st{};
+    struct stat st = {};
     bool ok = ::fstat(fd, &st) == 0;
     const mode_t mode = st.st_mode & 07777;
     if (ok && (mode & ~limit) != 0)

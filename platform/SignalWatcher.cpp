@@ -24,14 +24,15 @@ void OnSignal(int signalNumber)
 
 CSignalWatcher::CSignalWatcher(QObject* parent) : QObject(parent)
 {
-    if (g_signalFds[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalFds) != 0)
+    if (g_signalFds[0] < 0 &&
+        ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalFds) != 0)
         return;
     fcntl(g_signalFds[0], F_SETFL, O_NONBLOCK);
     fcntl(g_signalFds[1], F_SETFL, O_NONBLOCK);
     m_pNotifier = new QSocketNotifier(g_signalFds[1], QSocketNotifier::Read, this);
     connect(m_pNotifier, &QSocketNotifier::activated, this, &CSignalWatcher::OnActivated);
 
-    struct sigaction action{};
+    struct sigaction action = {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
@@ -43,7 +44,7 @@ CSignalWatcher::~CSignalWatcher()
 {
     if (!m_pNotifier)
         return;
-    struct sigaction action{};
+    struct sigaction action = {};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
     for (int s : {SIGTERM, SIGINT, SIGHUP})

@@ -66,10 +66,10 @@ bool IsUsableRuntimeFolder(const QString& dir)
     if (dir.isEmpty() || !QDir::isAbsolutePath(dir))
         return false;
     const QByteArray native = QFile::encodeName(dir);
-    struct stat st{};
-    return ::stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
-           st.st_uid == ::getuid() && (st.st_mode & 022) == 0 &&
-           ::access(native.constData(), W_OK | X_OK) == 0 && FitsSocketPath(dir);
+    struct stat st = {};
+    return ::stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+           (st.st_mode & 022) == 0 && ::access(native.constData(), W_OK | X_OK) == 0 &&
+           FitsSocketPath(dir);
 }
 
 // A folder of the user's own under the user's cache folder: created with mode 0700 and
@@ -87,7 +87,7 @@ QString PrivateFallbackFolder(QString* error)
     const QByteArray native = QFile::encodeName(dir);
     const bool made = PrivateFile::MakeFolder(dir);
     const int madeErrno = errno;
-    struct stat st{};
+    struct stat st = {};
     if (::lstat(native.constData(), &st) != 0) {
         if (!made)
             errno = madeErrno;
@@ -115,14 +115,15 @@ bool StillInPlace(const SHeldLock& lock)
 {
     if (lock.fd < 0)
         return false;
-    struct stat held{};
-    struct stat there{};
+    struct stat held = {};
+    struct stat there = {};
     return ::fstat(lock.fd, &held) == 0 && held.st_nlink > 0 &&
            ::stat(QFile::encodeName(lock.path).constData(), &there) == 0 &&
            there.st_dev == held.st_dev && there.st_ino == held.st_ino;
 }
 
-enum class EClaim {
+enum class EClaim
+{
     Claimed,
     Busy,
     Failed,
@@ -142,7 +143,7 @@ EClaim TakeLock(const QString& path, SHeldLock* lock, QString* error)
         *error = path + QStringLiteral(": ") + ErrnoText();
         return EClaim::Failed;
     }
-    struct stat st{};
+    struct stat st = {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid()) {
         ::close(fd);
         *error =
@@ -212,7 +213,13 @@ EClaim ClaimUser(QString* error)
     return claim == EClaim::NoLocks ? EClaim::Claimed : claim;
 }
 
-enum class EHandOver { NotConnected, Done, NoAnswer, Interrupted };
+enum class EHandOver
+{
+    NotConnected,
+    Done,
+    NoAnswer,
+    Interrupted
+};
 
 // Reads up to the end of a line; false when the peer went away first, the deadline passed
 // (deadlineMs < 0: none) or interrupted said so (*stopped then set).
@@ -280,7 +287,7 @@ EHandOver HandOverOnce(const QString& path, const QByteArray& request, int* resu
 // True when the peer of a connected local socket runs as this user.
 bool PeerIsThisUser(QLocalSocket* socket)
 {
-    struct ucred cred{};
+    struct ucred cred = {};
     socklen_t length = sizeof(cred);
     const int fd = static_cast<int>(socket->socketDescriptor());
     return fd >= 0 && ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &length) == 0 &&
@@ -289,7 +296,9 @@ bool PeerIsThisUser(QLocalSocket* socket)
 
 } // namespace
 
-CSingleInstance::CSingleInstance(QObject* parent) : QObject(parent) {}
+CSingleInstance::CSingleInstance(QObject* parent) : QObject(parent)
+{
+}
 
 CSingleInstance::~CSingleInstance()
 {
@@ -410,9 +419,8 @@ bool CSingleInstance::HandOverImport(const QString& folder, int* code, QString* 
 {
     const QString path = SocketPath();
     QByteArray answer;
-    if (path.isEmpty() ||
-        HandOverOnce(path, ImportRequest(folder), nullptr, {}, kAnswerTimeoutMs, &answer) !=
-            EHandOver::Done)
+    if (path.isEmpty() || HandOverOnce(path, ImportRequest(folder), nullptr, {}, kAnswerTimeoutMs,
+                                       &answer) != EHandOver::Done)
         return false;
     const qsizetype space = answer.indexOf(' ');
     *code = space > 0 ? answer.left(space).toInt() : 1;
@@ -424,9 +432,8 @@ bool CSingleInstance::HandOverImport(const QString& folder, int* code, QString* 
 bool CSingleInstance::SendHookCry(int wParam, int* result)
 {
     const QString path = SocketPath();
-    return !path.isEmpty() &&
-           HandOverOnce(path, HookCryRequest(wParam), result, {}, kAnswerTimeoutMs) ==
-               EHandOver::Done;
+    return !path.isEmpty() && HandOverOnce(path, HookCryRequest(wParam), result, {},
+                                           kAnswerTimeoutMs) == EHandOver::Done;
 }
 
 bool CSingleInstance::Listen(QString* error)
@@ -465,10 +472,10 @@ bool CSingleInstance::OpenServer(QString* error)
 {
     // Holding the lock, nobody else may listen here: whatever socket is at the path was
     // left by a copy that died.
-    const QString path = QFileInfo(g_channelLock.path).path() + QLatin1Char('/') +
-                         QLatin1String(kSocketName);
+    const QString path =
+        QFileInfo(g_channelLock.path).path() + QLatin1Char('/') + QLatin1String(kSocketName);
     const QByteArray native = QFile::encodeName(path);
-    struct stat st{};
+    struct stat st = {};
     if (::lstat(native.constData(), &st) == 0) {
         if (!S_ISSOCK(st.st_mode)) {
             *error = path + QCoreApplication::translate("CSingleInstance", " is in the way");
@@ -493,7 +500,7 @@ bool CSingleInstance::OpenServer(QString* error)
 
 bool CSingleInstance::SocketInPlace() const
 {
-    struct stat st{};
+    struct stat st = {};
     return ::lstat(QFile::encodeName(m_strSocketPath).constData(), &st) == 0 &&
            S_ISSOCK(st.st_mode) && st.st_dev == m_socketDevice && st.st_ino == m_socketInode;
 }
@@ -519,7 +526,7 @@ void CSingleInstance::Renew()
         // no longer used, a socket left by someone else, or nothing. Anything else at the
         // path it is to listen on again is the user's, and stays: the channel waits for it
         // to go.
-        struct stat st{};
+        struct stat st = {};
         if (socketPath == m_strSocketPath &&
             ::lstat(QFile::encodeName(m_strSocketPath).constData(), &st) == 0 &&
             !S_ISSOCK(st.st_mode))
@@ -580,10 +587,10 @@ void CSingleInstance::OnReadyRead(QLocalSocket* socket)
     }
     bool ok = find || import;
     const int wParam = ok ? 0 : words[1].toInt(&ok);
-    const auto decoded = words.size() == 2 && (find || import)
-                             ? QByteArray::fromBase64Encoding(
-                                   words[1], QByteArray::AbortOnBase64DecodingErrors)
-                             : QByteArray::FromBase64Result{};
+    const auto decoded =
+        words.size() == 2 && (find || import)
+            ? QByteArray::fromBase64Encoding(words[1], QByteArray::AbortOnBase64DecodingErrors)
+            : QByteArray::FromBase64Result{};
     if (!ok || (words.size() == 2 && (find || import) && !decoded) ||
         (import && decoded.decoded.isEmpty())) {
         socket->abort();
@@ -608,10 +615,10 @@ void CSingleInstance::OnReadyRead(QLocalSocket* socket)
             } else if (import) {
                 // The exit code and what was done, for the terminal of the start.
                 int code = 1;
-                const QString told = m_onImport ? m_onImport(text, &code)
-                                                : QStringLiteral("Nothing was imported.");
-                answer = QByteArray::number(code) + ' ' +
-                         told.left(kMaxAnswerText).toUtf8().toBase64();
+                const QString told =
+                    m_onImport ? m_onImport(text, &code) : QStringLiteral("Nothing was imported.");
+                answer =
+                    QByteArray::number(code) + ' ' + told.left(kMaxAnswerText).toUtf8().toBase64();
             } else if (!find && m_onHookCry) {
                 answer = QByteArray::number(m_onHookCry(wParam));
             }

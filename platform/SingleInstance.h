@@ -43,7 +43,8 @@ public:
     static constexpr int kRenewIntervalMs = 1000;
 
     /** What a start found. */
-    enum class EStart {
+    enum class EStart
+    {
         Run,        ///< no copy runs: this process holds the lock and is to run
         HandedOver, ///< the running copy took the request
         NoAnswer,   ///< a copy holds the lock but did not take the request in time
@@ -61,8 +62,7 @@ public:
      */
     static EStart Start(int wParam, int* result, QString* error,
                         const std::function<bool()>& interrupted = {},
-                        int answerTimeoutMs = kAnswerTimeoutMs,
-                        const QByteArray& request = {});
+                        int answerTimeoutMs = kAnswerTimeoutMs, const QByteArray& request = {});
 
     /** The line that asks the running copy for a note: "HookCry" and wParam. */
     static QByteArray HookCryRequest(int wParam);

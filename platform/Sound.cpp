@@ -6,9 +6,9 @@
 #include <QPointer>
 #include <QQueue>
 #include <QSoundEffect>
+#include <QtEndian>
 #include <QTimer>
 #include <QUrl>
-#include <QtEndian>
 
 namespace {
 
@@ -53,8 +53,8 @@ qint64 WaveDurationMs(const QString& path)
             const quint16 channels = qFromLittleEndian<quint16>(format.constData() + 2);
             byteRate = qFromLittleEndian<quint32>(format.constData() + 8);
             const quint16 bits = qFromLittleEndian<quint16>(format.constData() + 14);
-            if ((tag != 1 && tag != 3 && tag != 0xFFFE) || channels == 0 || bits == 0
-                || byteRate == 0)
+            if ((tag != 1 && tag != 3 && tag != 0xFFFE) || channels == 0 || bits == 0 ||
+                byteRate == 0)
                 return -1;
             if (!file.seek(file.pos() + qint64(size) - 16 + (size & 1)))
                 return -1;

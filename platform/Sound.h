@@ -7,7 +7,11 @@
 /** One sound as it was asked for. */
 struct SSoundCall
 {
-    enum EKind { Wave, Beep };
+    enum EKind
+    {
+        Wave,
+        Beep
+    };
     EKind nKind = Wave;
     /** The wave file; empty for a beep. */
     QString strPath;

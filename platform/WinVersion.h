@@ -3,7 +3,8 @@
 #include <cstdint>
 
 /** Version codes of the systems the program knows. */
-enum : int16_t {
+enum : int16_t
+{
     OSV_WIN32S = 0,
     OSV_WIN95 = 1,
     OSV_NT3 = 2,

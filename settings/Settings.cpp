@@ -45,7 +45,9 @@ int32_t Low16Extended(uint32_t v)
 
 } // namespace
 
-CSettings::CSettings(CRegistry& registry) : m_registry(registry) {}
+CSettings::CSettings(CRegistry& registry) : m_registry(registry)
+{
+}
 
 bool CSettings::OpenKeys()
 {
@@ -112,8 +114,7 @@ void CSettings::LoadSettings()
             m_nCommMode = data.nNetConfigured;
             const QString commText = QString::number(m_nCommMode);
             const bool written =
-                m_registry.SetString(RegKeys::Root, QStringLiteral("SharedDir"),
-                                     m_strSharedDir) &&
+                m_registry.SetString(RegKeys::Root, QStringLiteral("SharedDir"), m_strSharedDir) &&
                 m_registry.SetString(RegKeys::Root, QStringLiteral("YourName"), m_strYourName) &&
                 m_registry.SetString(RegKeys::Root, QStringLiteral("YourRealName"),
                                      m_strYourRealName) &&
@@ -184,8 +185,8 @@ void CSettings::PublishOwnUser()
     if (m_strSharedDir.isEmpty() || !IsValidShortName(m_strYourName))
         return;
     const QString users = QStringLiteral("Users");
-    const QString published = ProfileFile::ReadString(m_strUsersIni, users, m_strYourName,
-                                                      QString(), 256);
+    const QString published =
+        ProfileFile::ReadString(m_strUsersIni, users, m_strYourName, QString(), 256);
     if (published != m_strYourRealName)
         SharedFiles::WriteEntry(m_strUsersIni, users, m_strYourName, m_strYourRealName);
 }

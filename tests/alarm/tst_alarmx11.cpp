@@ -65,8 +65,7 @@ void TestAlarmX11::alarmSetWithTheKeyboardRingsAtItsMoment()
     QVERIFY(display.WaitForNoWindow(kAlarmDialog));
     // Kept at once with the note.
     QTRY_COMPARE_WITH_TIMEOUT(program.Record(10).value(kAlarmFieldBits), QString("1"), 5000);
-    QCOMPARE(program.Record(10).value(kAlarmFieldMoment).toLongLong(),
-             moment.toSecsSinceEpoch());
+    QCOMPARE(program.Record(10).value(kAlarmFieldMoment).toLongLong(), moment.toSecsSinceEpoch());
 
     // The other note takes the keyboard; at the moment the alarm brings its note back.
     display.Click(program.ClientPoint(other, QPoint(120, 90)));

@@ -706,12 +706,14 @@ void TestDateTime::quickSecondsMatch_data()
     QTest::newRow("31 February") << paris << QList<int>{31, 2, 2025, 8, 0, 0};
     QTest::newRow("hour 24") << paris << QList<int>{31, 12, 2025, 24, 0, 0};
     QTest::newRow("month 13") << paris << QList<int>{1, 13, 2025, 10, 0, 0};
-    QTest::newRow("half-hour change, repeated") << QByteArray("Australia/Lord_Howe")
-                                                << QList<int>{6, 4, 2025, 1, 45, 0};
-    QTest::newRow("half-hour change, far") << QByteArray("Australia/Lord_Howe")
-                                           << QList<int>{1, 6, 2025, 1, 45, 0};
-    QTest::newRow("a skipped day") << QByteArray("Pacific/Apia") << QList<int>{30, 12, 2011, 12, 0, 0};
-    QTest::newRow("the day after it") << QByteArray("Pacific/Apia") << QList<int>{31, 12, 2011, 12, 0, 0};
+    QTest::newRow("half-hour change, repeated")
+        << QByteArray("Australia/Lord_Howe") << QList<int>{6, 4, 2025, 1, 45, 0};
+    QTest::newRow("half-hour change, far")
+        << QByteArray("Australia/Lord_Howe") << QList<int>{1, 6, 2025, 1, 45, 0};
+    QTest::newRow("a skipped day")
+        << QByteArray("Pacific/Apia") << QList<int>{30, 12, 2011, 12, 0, 0};
+    QTest::newRow("the day after it")
+        << QByteArray("Pacific/Apia") << QList<int>{31, 12, 2011, 12, 0, 0};
     QTest::newRow("UTC") << QByteArray("UTC") << QList<int>{1, 1, 2030, 0, 0, 0};
 }
 

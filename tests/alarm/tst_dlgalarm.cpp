@@ -150,13 +150,20 @@ void TestDlgAlarm::initialisation_data()
     QTest::addColumn<QString>("waveEnabled");
 
     QTest::newRow("no moment shows the present")
-        << false << CDateTime() << 0 << 0 << 0 << 0 << "31/01/2025" << "14:30:00" << "" << "00000";
+        << false << CDateTime() << 0 << 0 << 0 << 0 << "31/01/2025"
+        << "14:30:00"
+        << ""
+        << "00000";
     QTest::newRow("a moment shows itself, alarm on")
-        << true << Moment(5, 3, 2025, 9, 5, 0) << 1 << 0 << 4 << 0 << "05/03/2025" << "9:05:00"
-        << "4" << "00000";
+        << true << Moment(5, 3, 2025, 9, 5, 0) << 1 << 0 << 4 << 0 << "05/03/2025"
+        << "9:05:00"
+        << "4"
+        << "00000";
     QTest::newRow("wave style, start ring passes through")
         << false << Moment(1, 12, 2026, 23, 59, 59) << 0 << 1 << 6 << 1 << "01/12/2026"
-        << "23:59:59" << "6" << "11111";
+        << "23:59:59"
+        << "6"
+        << "11111";
 }
 
 void TestDlgAlarm::initialisation()
@@ -212,9 +219,12 @@ void TestDlgAlarm::typingSwitchesTheAlarmOn_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
-    QTest::newRow("a date typed") << "1031" << "02/02/2025";
-    QTest::newRow("a time typed") << "1032" << "8:00:00";
-    QTest::newRow("the date emptied") << "1031" << "";
+    QTest::newRow("a date typed") << "1031"
+                                  << "02/02/2025";
+    QTest::newRow("a time typed") << "1032"
+                                  << "8:00:00";
+    QTest::newRow("the date emptied") << "1031"
+                                      << "";
 }
 
 void TestDlgAlarm::typingSwitchesTheAlarmOn()
@@ -239,13 +249,18 @@ void TestDlgAlarm::datePresets_data()
 
     const CDateTime none;
     const CDateTime morning = Moment(10, 6, 2025, 9, 15, 0);
-    QTest::newRow("Today") << morning << 0 << "31/01/2025" << "9:15:00";
-    QTest::newRow("Tomorrow keeps the time shown") << morning << 1 << "01/02/2025" << "9:15:00";
-    QTest::newRow("Day after tomorrow") << morning << 2 << "02/02/2025" << "9:15:00";
-    QTest::newRow("In a week") << morning << 3 << "07/02/2025" << "9:15:00";
-    QTest::newRow("In a month is 30 days: 31 January gives 2 March")
-        << morning << 4 << "02/03/2025" << "9:15:00";
-    QTest::newRow("no moment: the present's time") << none << 1 << "01/02/2025" << "14:30:00";
+    QTest::newRow("Today") << morning << 0 << "31/01/2025"
+                           << "9:15:00";
+    QTest::newRow("Tomorrow keeps the time shown") << morning << 1 << "01/02/2025"
+                                                   << "9:15:00";
+    QTest::newRow("Day after tomorrow") << morning << 2 << "02/02/2025"
+                                        << "9:15:00";
+    QTest::newRow("In a week") << morning << 3 << "07/02/2025"
+                               << "9:15:00";
+    QTest::newRow("In a month is 30 days: 31 January gives 2 March") << morning << 4 << "02/03/2025"
+                                                                     << "9:15:00";
+    QTest::newRow("no moment: the present's time") << none << 1 << "01/02/2025"
+                                                   << "14:30:00";
 }
 
 void TestDlgAlarm::datePresets()
@@ -315,23 +330,32 @@ void TestDlgAlarm::ok_data()
 
     // Before OK: "RepeatAlarmTime" 3 in memory and 2 stored, so that a write shows.
     QTest::newRow("valid, repeat 5")
-        << "01/02/2025" << "8:00:00" << true << "5" << 0 << "" << 5 << 5 << "01/02/2025 8:00:00";
+        << "01/02/2025"
+        << "8:00:00" << true << "5" << 0 << "" << 5 << 5 << "01/02/2025 8:00:00";
     QTest::newRow("31 February is taken as written")
-        << "31/02/2025" << "8:00:00" << false << "" << 0 << "" << 0 << 0 << "31/02/2025 8:00:00";
+        << "31/02/2025"
+        << "8:00:00" << false << "" << 0 << "" << 0 << 0 << "31/02/2025 8:00:00";
     QTest::newRow("two-digit year")
-        << "5/3/79" << "10:30:00 PM" << true << "1" << 0 << "" << 1 << 1 << "05/03/2079 22:30:00";
+        << "5/3/79"
+        << "10:30:00 PM" << true << "1" << 0 << "" << 1 << 1 << "05/03/2079 22:30:00";
     QTest::newRow("repeat unchecked with text: off")
-        << "01/02/2025" << "8:00:00" << false << "9" << 0 << "" << 0 << 0 << "01/02/2025 8:00:00";
+        << "01/02/2025"
+        << "8:00:00" << false << "9" << 0 << "" << 0 << 0 << "01/02/2025 8:00:00";
     QTest::newRow("date in two pieces")
-        << "05/03" << "8:00:00" << true << "5" << int(IDS_DATE_INVALID) << "1031" << 3 << 2 << "";
+        << "05/03"
+        << "8:00:00" << true << "5" << int(IDS_DATE_INVALID) << "1031" << 3 << 2 << "";
     QTest::newRow("time without seconds")
-        << "05/03/2025" << "10:30" << true << "5" << int(IDS_TIME_INVALID) << "1032" << 3 << 2 << "";
-    QTest::newRow("repeat 7") << "05/03/2025" << "10:30:00" << true << "7"
-                              << int(IDS_REPEAT_RANGE) << "1044" << 0 << 2 << "";
-    QTest::newRow("repeat 0") << "05/03/2025" << "10:30:00" << true << "0"
-                              << int(IDS_REPEAT_RANGE) << "1044" << 0 << 2 << "";
-    QTest::newRow("repeat empty") << "05/03/2025" << "10:30:00" << true << ""
-                                  << int(IDS_REPEAT_RANGE) << "1044" << 0 << 2 << "";
+        << "05/03/2025"
+        << "10:30" << true << "5" << int(IDS_TIME_INVALID) << "1032" << 3 << 2 << "";
+    QTest::newRow("repeat 7") << "05/03/2025"
+                              << "10:30:00" << true << "7" << int(IDS_REPEAT_RANGE) << "1044" << 0
+                              << 2 << "";
+    QTest::newRow("repeat 0") << "05/03/2025"
+                              << "10:30:00" << true << "0" << int(IDS_REPEAT_RANGE) << "1044" << 0
+                              << 2 << "";
+    QTest::newRow("repeat empty") << "05/03/2025"
+                                  << "10:30:00" << true << "" << int(IDS_REPEAT_RANGE) << "1044"
+                                  << 0 << 2 << "";
 }
 
 void TestDlgAlarm::ok()

@@ -78,31 +78,45 @@ void TestCommandLine::findExportImport_data()
     const int exp = CommandLine::Request::Export;
     const int imp = CommandLine::Request::Import;
     const int fail = CommandLine::Request::Fail;
-    QTest::newRow("no find") << QStringList{} << run << "<none>" << "";
-    QTest::newRow("find alone") << QStringList{"--find"} << run << "" << "";
-    QTest::newRow("find a word") << QStringList{"--find", "eggs"} << run << "eggs" << "";
-    QTest::newRow("find words") << QStringList{"--find", "two words"} << run << "two words" << "";
-    QTest::newRow("find with =") << QStringList{"--find=eggs"} << run << "eggs" << "";
+    QTest::newRow("no find") << QStringList{} << run << "<none>"
+                             << "";
+    QTest::newRow("find alone") << QStringList{"--find"} << run << ""
+                                << "";
+    QTest::newRow("find a word") << QStringList{"--find", "eggs"} << run << "eggs"
+                                 << "";
+    QTest::newRow("find words") << QStringList{"--find", "two words"} << run << "two words"
+                                << "";
+    QTest::newRow("find with =") << QStringList{"--find=eggs"} << run << "eggs"
+                                 << "";
     QTest::newRow("find, then a Qt option")
-        << QStringList{"--find", "-platform", "xcb"} << run << "" << "";
-    QTest::newRow("find after --") << QStringList{"--", "--find"} << run << "<none>" << "";
-    QTest::newRow("find too long")
-        << QStringList{"--find", QString(201, 'x')} << fail << "<none>" << "at most 200";
-    QTest::newRow("export") << QStringList{"--export", "/tmp/b"} << exp << "/tmp/b" << "";
-    QTest::newRow("export with =") << QStringList{"--export=/tmp/b"} << exp << "/tmp/b" << "";
-    QTest::newRow("import") << QStringList{"--import", "b c"} << imp << "b c" << "";
+        << QStringList{"--find", "-platform", "xcb"} << run << ""
+        << "";
+    QTest::newRow("find after --") << QStringList{"--", "--find"} << run << "<none>"
+                                   << "";
+    QTest::newRow("find too long") << QStringList{"--find", QString(201, 'x')} << fail << "<none>"
+                                   << "at most 200";
+    QTest::newRow("export") << QStringList{"--export", "/tmp/b"} << exp << "/tmp/b"
+                            << "";
+    QTest::newRow("export with =") << QStringList{"--export=/tmp/b"} << exp << "/tmp/b"
+                                   << "";
+    QTest::newRow("import") << QStringList{"--import", "b c"} << imp << "b c"
+                            << "";
     QTest::newRow("export without folder") << QStringList{"--export"} << fail << "<none>"
                                            << "export";
     QTest::newRow("export empty folder") << QStringList{"--export="} << fail << "<none>"
                                          << "needs a folder";
     QTest::newRow("export twice") << QStringList{"--export", "a", "--export", "b"} << fail
-                                  << "<none>" << "twice";
-    QTest::newRow("export and import") << QStringList{"--export", "a", "--import", "b"}
-                                       << fail << "<none>" << "only one";
-    QTest::newRow("find and export") << QStringList{"--find", "x", "--export", "b"} << fail
-                                     << "<none>" << "only one";
+                                  << "<none>"
+                                  << "twice";
+    QTest::newRow("export and import")
+        << QStringList{"--export", "a", "--import", "b"} << fail << "<none>"
+        << "only one";
+    QTest::newRow("find and export")
+        << QStringList{"--find", "x", "--export", "b"} << fail << "<none>"
+        << "only one";
     QTest::newRow("help wins") << QStringList{"--export", "a", "--help"}
-                               << int(CommandLine::Request::ShowHelp) << "<none>" << "";
+                               << int(CommandLine::Request::ShowHelp) << "<none>"
+                               << "";
 }
 
 void TestCommandLine::findExportImport()

@@ -27,14 +27,13 @@ private slots:
 
 namespace {
 
-
 void StoreNotes(CNoteTestKit& kit)
 {
-    kit.StoreRecord(10, CNoteTestKit::NoteRecord(QRect(40, 40, 230, 150), QPoint(500, 30), 0,
-                                                 "Groceries"));
+    kit.StoreRecord(
+        10, CNoteTestKit::NoteRecord(QRect(40, 40, 230, 150), QPoint(500, 30), 0, "Groceries"));
     QVERIFY(WriteStoredNoteText(kit.m_env.NoteDir() + "/NOTE10", "milk"));
-    kit.StoreRecord(11, CNoteTestKit::NoteRecord(QRect(300, 40, 230, 150), QPoint(500, 60), 4096,
-                                                 "Bank"));
+    kit.StoreRecord(
+        11, CNoteTestKit::NoteRecord(QRect(300, 40, 230, 150), QPoint(500, 60), 4096, "Bank"));
     QVERIFY(WriteStoredNoteText(kit.m_env.NoteDir() + "/NOTE11", "PIN 4711"));
 }
 
@@ -46,9 +45,9 @@ void TestExportMenu::exportAllNotes_data()
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QString>("told");
     // Without a personal code nothing is asked: the locked note goes out as it is.
-    QTest::newRow("no personal code") << "<none>"
-                                      << QStringList{"Bank.rtf", "Groceries.rtf", "index.json"}
-                                      << "2 notes were exported";
+    QTest::newRow("no personal code")
+        << "<none>" << QStringList{"Bank.rtf", "Groceries.rtf", "index.json"}
+        << "2 notes were exported";
     QTest::newRow("code given") << "1234" << QStringList{"Bank.rtf", "Groceries.rtf", "index.json"}
                                 << "2 notes were exported";
     QTest::newRow("code refused") << "" << QStringList{"Groceries.rtf", "index.json"}
@@ -99,7 +98,7 @@ void TestExportMenu::exportAllNotes()
     QVERIFY2(made.first().startsWith("Plumtak notes "), qPrintable(made.first()));
     const QString folder = parent + "/" + made.first();
     QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name), files);
-    struct stat st{};
+    struct stat st = {};
     QCOMPARE(::stat(QFile::encodeName(folder).constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 0777), 0700);
     // What was typed a moment ago went out too: the notes were saved first.

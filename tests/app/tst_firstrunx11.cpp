@@ -1,12 +1,11 @@
-#include "settings/Settings.h"
 #include "platform/Registry.h"
+#include "settings/Settings.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/support/X11Program.h"
 #include "tests/support/XDisplay.h"
 
 #include <QProcess>
 #include <QTest>
-
 
 // The first run and the first seconds of a start, on a real display: the first-run
 // dialog answered or stopped, starts handed over meanwhile, the welcome notes.
@@ -59,8 +58,7 @@ QString StoredName(const CX11Program& program)
 }
 
 // Gives the window the keyboard, then types text and presses the keys.
-void KeysTo(const CXDisplay& d, const QString& window, const QString& text,
-            const QStringList& keys)
+void KeysTo(const CXDisplay& d, const QString& window, const QString& text, const QStringList& keys)
 {
     d.Tool({"windowfocus", "--sync", window});
     if (!text.isEmpty())
@@ -113,8 +111,7 @@ int NotesOnceStarted(const CXDisplay& d, int count)
 QStringList StoredNotes(const CX11Program& program)
 {
     CRegistry reg;
-    return reg.Open(program.Env().RegistryPath()) ? reg.ValueNames(RegKeys::Notes)
-                                                  : QStringList();
+    return reg.Open(program.Env().RegistryPath()) ? reg.ValueNames(RegKeys::Notes) : QStringList();
 }
 
 } // namespace

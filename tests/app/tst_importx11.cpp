@@ -69,8 +69,8 @@ void TestImportX11::importHandedToTheRunningCopy()
     third.start(PLUMTAK_BINARY, {"--import", folder});
     QVERIFY(third.waitForFinished(30000));
     QCOMPARE(third.exitCode(), 0);
-    QVERIFY(QString::fromLocal8Bit(third.readAllStandardOutput())
-                .contains("3 notes were passed over"));
+    QVERIFY(
+        QString::fromLocal8Bit(third.readAllStandardOutput()).contains("3 notes were passed over"));
     QCOMPARE(display.Notes().size(), 4);
 
     QVERIFY(anne.Stop());

@@ -145,7 +145,8 @@ void Fill(SStore& s)
     s.Note(17, Rec({30, 30, 230, 150}, {3, 3}, 0, 0, 1, 0x80FFFF, "Empty"), QString());
     s.Note(18, Rec({40, 40, 230, 150}, {3, 3}, 0, 0, 1, 0x80FFFF, " "), "no title");
     // Arrived from BOB in an earlier run.
-    s.Note(19, Rec({50, 50, 230, 150}, {3, 3}, 0, 0, 1, 0x80FFFF, "Lunch").replace(",you !,", ",BOB,"),
+    s.Note(19,
+           Rec({50, 50, 230, 150}, {3, 3}, 0, 0, 1, 0x80FFFF, "Lunch").replace(",you !,", ",BOB,"),
            "at noon");
 }
 
@@ -166,10 +167,9 @@ QJsonObject EntryNumbered(const QJsonObject& index, int number)
 
 int Mode(const QString& path)
 {
-    struct stat st{};
+    struct stat st = {};
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
-
 
 } // namespace
 
@@ -186,11 +186,12 @@ void TestNoteExport::fileNames_data()
     QTest::newRow("hidden or parent") << QStringList{"..", ".profile", "..."}
                                       << QStringList{"Note 7.rtf", "profile.rtf", "Note 7 (2).rtf"};
     QTest::newRow("blank") << QStringList{" ", ""} << QStringList{"Note 7.rtf", "Note 7 (2).rtf"};
-    QTest::newRow("control characters") << QStringList{"tab\there\nnew"}
-                                        << QStringList{"tab here new.rtf"};
-    QTest::newRow("the index's own name") << QStringList{"index.json"}
-                                          << QStringList{"index.json.rtf"};
-    QTest::newRow("long") << QStringList{QString(100, 'x')} << QStringList{QString(64, 'x') + ".rtf"};
+    QTest::newRow("control characters")
+        << QStringList{"tab\there\nnew"} << QStringList{"tab here new.rtf"};
+    QTest::newRow("the index's own name")
+        << QStringList{"index.json"} << QStringList{"index.json.rtf"};
+    QTest::newRow("long") << QStringList{QString(100, 'x')}
+                          << QStringList{QString(64, 'x') + ".rtf"};
 }
 
 void TestNoteExport::fileNames()
@@ -364,7 +365,8 @@ void TestNoteExport::importIntoAStoreWithNotes()
         return std::make_unique<CNoteRecord>(to.m_settings, QRect(0, 0, 1 << 20, 1 << 20),
                                              byTitleText.value(key, -1), OriginOwn);
     };
-    QVERIFY2(byTitleText.contains("Groceries|milk\neggs"), qPrintable(byTitleText.keys().join(';')));
+    QVERIFY2(byTitleText.contains("Groceries|milk\neggs"),
+             qPrintable(byTitleText.keys().join(';')));
     const auto groceries = noteOf("Groceries|milk\neggs");
     QCOMPARE(groceries->m_rcNormal, (SRect{100, 120, 330, 270}));
     QCOMPARE(groceries->m_rcReduced.left, 5);
@@ -426,17 +428,39 @@ void TestNoteExport::importRefusesWhatItCannotTrust_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("why");
-    QTest::newRow("parent folder") << "../outside.rtf" << "" << "not a plain name";
-    QTest::newRow("absolute path") << "/etc/passwd" << "" << "not a plain name";
-    QTest::newRow("hidden name") << ".x.rtf" << "" << "not a plain name";
-    QTest::newRow("empty name") << "" << "" << "not a plain name";
-    QTest::newRow("link to a file outside") << "link.rtf" << "link" << "it is a link";
-    QTest::newRow("FIFO") << "pipe.rtf" << "fifo" << "not a regular file";
-    QTest::newRow("folder") << "sub.rtf" << "folder" << "not a regular file";
-    QTest::newRow("too large") << "huge.rtf" << "huge" << "larger than";
-    QTest::newRow("not RTF") << "text.rtf" << "text" << "not RTF";
-    QTest::newRow("missing") << "gone.rtf" << "" << "No such file";
-    QTest::newRow("named twice") << "Groceries.rtf" << "" << "named twice";
+    QTest::newRow("parent folder") << "../outside.rtf"
+                                   << ""
+                                   << "not a plain name";
+    QTest::newRow("absolute path") << "/etc/passwd"
+                                   << ""
+                                   << "not a plain name";
+    QTest::newRow("hidden name") << ".x.rtf"
+                                 << ""
+                                 << "not a plain name";
+    QTest::newRow("empty name") << ""
+                                << ""
+                                << "not a plain name";
+    QTest::newRow("link to a file outside") << "link.rtf"
+                                            << "link"
+                                            << "it is a link";
+    QTest::newRow("FIFO") << "pipe.rtf"
+                          << "fifo"
+                          << "not a regular file";
+    QTest::newRow("folder") << "sub.rtf"
+                            << "folder"
+                            << "not a regular file";
+    QTest::newRow("too large") << "huge.rtf"
+                               << "huge"
+                               << "larger than";
+    QTest::newRow("not RTF") << "text.rtf"
+                             << "text"
+                             << "not RTF";
+    QTest::newRow("missing") << "gone.rtf"
+                             << ""
+                             << "No such file";
+    QTest::newRow("named twice") << "Groceries.rtf"
+                                 << ""
+                                 << "named twice";
 }
 
 // An entry that cannot be trusted is refused by name, and nothing is read through it;
@@ -468,8 +492,7 @@ void TestNoteExport::importRefusesWhatItCannotTrust()
                      QFile(path).open(QIODevice::WriteOnly),
                  true);
     if (setup == "huge")
-        QCOMPARE(::truncate(QFile::encodeName(path).constData(),
-                            NoteTextFile::MaxTextBytes + 1),
+        QCOMPARE(::truncate(QFile::encodeName(path).constData(), NoteTextFile::MaxTextBytes + 1),
                  0);
     if (setup == "text") {
         QFile f(path);
@@ -517,8 +540,9 @@ void TestNoteExport::importReadsAtMostTheCap()
         notes.append(QJsonObject{{"title", "x"}, {"file", QString("../n%1.rtf").arg(i)}});
     QFile f(folder + "/index.json");
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(QJsonDocument(QJsonObject{{"format", "plumtak-notes"}, {"version", 1}, {"notes", notes}})
-                .toJson(QJsonDocument::Compact));
+    f.write(
+        QJsonDocument(QJsonObject{{"format", "plumtak-notes"}, {"version", 1}, {"notes", notes}})
+            .toJson(QJsonDocument::Compact));
     f.close();
     const NoteExport::SImportReport report = NoteExport::Import(to.m_settings, folder);
     QVERIFY(report.strFailure.isEmpty());
@@ -533,13 +557,20 @@ void TestNoteExport::importRefusesABadIndex_data()
 {
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("why");
-    QTest::newRow("no index") << "none" << "No such file";
-    QTest::newRow("not JSON") << "garbage" << "not the index of a Plumtak export";
-    QTest::newRow("another program's JSON") << "other" << "not the index of a Plumtak export";
-    QTest::newRow("a newer format") << "newer" << "newer Plumtak";
-    QTest::newRow("a link") << "link" << "it is a link";
-    QTest::newRow("too large") << "huge" << "larger than";
-    QTest::newRow("no folder") << "nofolder" << "No such file";
+    QTest::newRow("no index") << "none"
+                              << "No such file";
+    QTest::newRow("not JSON") << "garbage"
+                              << "not the index of a Plumtak export";
+    QTest::newRow("another program's JSON") << "other"
+                                            << "not the index of a Plumtak export";
+    QTest::newRow("a newer format") << "newer"
+                                    << "newer Plumtak";
+    QTest::newRow("a link") << "link"
+                            << "it is a link";
+    QTest::newRow("too large") << "huge"
+                               << "larger than";
+    QTest::newRow("no folder") << "nofolder"
+                               << "No such file";
 }
 
 void TestNoteExport::importRefusesABadIndex()
@@ -573,7 +604,8 @@ void TestNoteExport::importRefusesABadIndex()
         QVERIFY(QFile::link(real, index));
     } else if (setup == "huge") {
         write("{");
-        QCOMPARE(::truncate(QFile::encodeName(index).constData(), NoteExport::kMaxIndexBytes + 1), 0);
+        QCOMPARE(::truncate(QFile::encodeName(index).constData(), NoteExport::kMaxIndexBytes + 1),
+                 0);
     }
     const NoteExport::SImportReport report = NoteExport::Import(to.m_settings, folder);
     QVERIFY2(report.strFailure.contains(why), qPrintable(report.strFailure));
@@ -706,11 +738,15 @@ void TestNoteExport::commandLine()
     if (pandoc.isEmpty())
         QSKIP("pandoc is not installed (scripts/install-deps.sh installs it): the exported "
               "files were not read by another program");
-    const QMap<QString, QString> texts{{"Groceries.rtf", "milk"}, {"Groceries (2).rtf", "second list"},
-                                       {"Bank.rtf", "PIN 4711"}, {"Done.rtf", "struck through"},
+    const QMap<QString, QString> texts{{"Groceries.rtf", "milk"},
+                                       {"Groceries (2).rtf", "second list"},
+                                       {"Bank.rtf", "PIN 4711"},
+                                       {"Done.rtf", "struck through"},
                                        {"Call Bob.rtf", "at half past nine"},
-                                       {"a_b_ c_.rtf", "odd title"}, {"Reduced one.rtf", "kept small"},
-                                       {"Note 18.rtf", "no title"}, {"Empty.rtf", ""},
+                                       {"a_b_ c_.rtf", "odd title"},
+                                       {"Reduced one.rtf", "kept small"},
+                                       {"Note 18.rtf", "no title"},
+                                       {"Empty.rtf", ""},
                                        {"Lunch.rtf", "at noon"}};
     for (auto it = texts.begin(); it != texts.end(); ++it) {
         QProcess reader;

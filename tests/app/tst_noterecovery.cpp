@@ -1,7 +1,7 @@
 #include "app/NoteRecovery.h"
-#include "settings/Settings.h"
 #include "editor/NoteTextFile.h"
 #include "note/NoteRecord.h"
+#include "settings/Settings.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/SettingsWorld.h"
 

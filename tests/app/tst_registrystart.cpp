@@ -1,6 +1,6 @@
-#include "settings/Settings.h"
 #include "editor/NoteTextFile.h"
 #include "platform/Registry.h"
+#include "settings/Settings.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/WaitUntil.h"

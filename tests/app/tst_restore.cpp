@@ -10,10 +10,10 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QIcon>
-#include <QWindow>
 #include <QMap>
 #include <QTest>
 #include <QTextDocument>
+#include <QWindow>
 
 // What a start costs in writes: restored notes that are as stored write nothing, changed
 // ones are written at once, and the restore's writes share one transaction.

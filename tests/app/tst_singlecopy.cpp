@@ -1,6 +1,6 @@
-#include "settings/Settings.h"
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
+#include "settings/Settings.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/support/XDisplay.h"
@@ -122,7 +122,7 @@ qint64 ListenerPid(const QString& path)
     probe.connectToServer(path);
     if (!probe.waitForConnected(200))
         return 0;
-    struct ucred cred{};
+    struct ucred cred = {};
     socklen_t length = sizeof(cred);
     const int fd = int(probe.socketDescriptor());
     return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &length) == 0 ? cred.pid : 0;
@@ -439,7 +439,7 @@ void TestSingleCopy::fallbackNotTakenByOthers()
     const QString socket = env.Home() + "/.cache/Plumtak1/Plumtak1.socket";
     QTRY_VERIFY_WITH_TIMEOUT(ListenerPid(socket) == copy.process.processId(), 15000);
     QVERIFY(copy.RanFully());
-    struct stat st{};
+    struct stat st = {};
     QVERIFY(::stat(QFile::encodeName(QFileInfo(socket).path()).constData(), &st) == 0);
     QCOMPARE(st.st_mode & 077, 0u);
     // Nothing of the user's went into the other user's folder.
@@ -491,8 +491,7 @@ void TestSingleCopy::runtimeFolderGoesUnderRunningCopy()
     first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     first.start(PLUMTAK_BINARY, {});
     QVERIFY(first.waitForStarted(10000));
-    QTRY_VERIFY_WITH_TIMEOUT(ListenerPid(runtime + "/Plumtak1.socket") == first.processId(),
-                             15000);
+    QTRY_VERIFY_WITH_TIMEOUT(ListenerPid(runtime + "/Plumtak1.socket") == first.processId(), 15000);
     // Its start is over: it answers from its event loop.
     int answer = -1;
     QTRY_VERIFY_WITH_TIMEOUT(CSingleInstance::SendHookCry(1, &answer), 20000);
@@ -581,8 +580,7 @@ void TestSingleCopy::settingsLockMadeAgain()
     copy.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     copy.start(PLUMTAK_BINARY, {});
     QVERIFY(copy.waitForStarted(10000));
-    QTRY_VERIFY_WITH_TIMEOUT(ListenerPid(env.RuntimeDir() + "/Plumtak1.socket") ==
-                                 copy.processId(),
+    QTRY_VERIFY_WITH_TIMEOUT(ListenerPid(env.RuntimeDir() + "/Plumtak1.socket") == copy.processId(),
                              15000);
     const QString lock = env.ConfigHome() + "/Plumtak1/Plumtak1.lock";
     for (int round = 0; round < 2; ++round) {

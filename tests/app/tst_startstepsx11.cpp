@@ -1,5 +1,5 @@
-#include "settings/Settings.h"
 #include "platform/Registry.h"
+#include "settings/Settings.h"
 #include "tests/support/X11Program.h"
 #include "tests/support/XDisplay.h"
 
@@ -43,8 +43,8 @@ void TestStartStepsX11::signalAtEachStep()
     if (step == "first-run dialog")
         QVERIFY(!display.WaitForWindow("^Plumtak initialization...$", 20000).isEmpty());
     else if (step == "before the start-up tick") // the channel opens first thing
-        QTRY_VERIFY_WITH_TIMEOUT(
-            QFileInfo::exists(program.Env().RuntimeDir() + "/Plumtak1.socket"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(program.Env().RuntimeDir() + "/Plumtak1.socket"),
+                                 20000);
     else
         QVERIFY(program.WaitForNotes(1));
 

@@ -1,6 +1,6 @@
-#include "settings/Settings.h"
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
+#include "settings/Settings.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/support/XDisplay.h"

@@ -16,7 +16,7 @@ void TestStopCaptionX11::stopWithWindowOpen_data()
 {
     QTest::addColumn<QString>("kind");
     for (const char* kind : {"title prompt", "information dialog", "delete question",
-                                "stop question", "configuration dialog"})
+                             "stop question", "configuration dialog"})
         QTest::newRow(kind) << QString(kind);
 }
 

@@ -16,9 +16,8 @@ private slots:
 void TestStopExchangeX11::stopWithWindowOpen_data()
 {
     QTest::addColumn<QString>("kind");
-    for (const char* kind :
-         {"alarm settings", "send dialog", "user parameters", "personal configuration",
-          "confidential code dialog"})
+    for (const char* kind : {"alarm settings", "send dialog", "user parameters",
+                             "personal configuration", "confidential code dialog"})
         QTest::newRow(kind) << QString(kind);
 }
 

@@ -16,7 +16,7 @@ void TestStopMenuX11::stopWithWindowOpen_data()
 {
     QTest::addColumn<QString>("kind");
     for (const char* kind : {"formatting menu", "text colour submenu", "font dialog",
-                                "background dialog", "colour dialog", "help"})
+                             "background dialog", "colour dialog", "help"})
         QTest::newRow(kind) << QString(kind);
 }
 

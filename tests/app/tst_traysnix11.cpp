@@ -134,8 +134,9 @@ void TestTraySniX11::hostShowsTheMenuAndItsEntriesWork()
         if (QString(entry.strLabel).remove(QLatin1Char('&')).remove(QLatin1Char('_')) == "New note")
             newNote = entry.nId;
     }
-    for (const QString& expected : QStringList{"New note", "Show all notes", "Find a note...", "Export all notes...", "Configuration...",
-          "Your configuration...", "Help", "Quit"}) {
+    for (const QString& expected :
+         QStringList{"New note", "Show all notes", "Find a note...", "Export all notes...",
+                     "Configuration...", "Your configuration...", "Help", "Quit"}) {
         bool found = false;
         for (QString label : labels)
             found = found || label.remove('&').remove('_') == expected;

@@ -66,8 +66,9 @@ void TestWndFind::cleanup()
 
 void TestWndFind::Store(int id, const QString& title, const QString& text, int state)
 {
-    m_kit->StoreRecord(id, CNoteTestKit::NoteRecord(QRect(40 + 30 * (id - 10), 40, 230, 150),
-                                                    QPoint(500, 30 + 25 * (id - 10)), state, title));
+    m_kit->StoreRecord(id,
+                       CNoteTestKit::NoteRecord(QRect(40 + 30 * (id - 10), 40, 230, 150),
+                                                QPoint(500, 30 + 25 * (id - 10)), state, title));
     QVERIFY(WriteStoredNoteText(m_kit->m_env.NoteDir() + "/NOTE" + QString::number(id), text));
 }
 
@@ -82,8 +83,7 @@ CWndFind* TestWndFind::OpenWithCtrlF(int fromNote)
     if (!find || !QTest::qWaitFor([&] { return find->isVisible(); }))
         return nullptr;
     find->activateWindow();
-    return QTest::qWaitFor([&] { return QApplication::activeWindow() == find; }) ? find
-                                                                                  : nullptr;
+    return QTest::qWaitFor([&] { return QApplication::activeWindow() == find; }) ? find : nullptr;
 }
 
 QStringList TestWndFind::Titles() const
@@ -175,8 +175,7 @@ void TestWndFind::lockedNoteFoundByTitleOnly()
     QCOMPARE(Titles(), (QStringList{"Bank"}));
     for (int column = 0; column < find->Model().columnCount(); ++column)
         QVERIFY(!find->Model().index(0, column).data().toString().contains("4711"));
-    QCOMPARE(find->Model().index(0, CNoteFindModel::ColState).data().toString(),
-             QString("locked"));
+    QCOMPARE(find->Model().index(0, CNoteFindModel::ColState).data().toString(), QString("locked"));
 }
 
 // A note that arrived from BOB in an earlier run is stored with him as its author.
@@ -184,9 +183,9 @@ void TestWndFind::arrivedNoteSaysFromWhom()
 {
     m_kit.reset();
     m_kit = std::make_unique<CNoteTestKit>();
-    m_kit->StoreRecord(10, CNoteTestKit::NoteRecord(QRect(40, 40, 230, 150), QPoint(500, 30), 1,
-                                                    "Lunch")
-                               .replace(",you !,", ",BOB,"));
+    m_kit->StoreRecord(
+        10, CNoteTestKit::NoteRecord(QRect(40, 40, 230, 150), QPoint(500, 30), 1, "Lunch")
+                .replace(",you !,", ",BOB,"));
     Store(11, "Mine", "my own");
     QVERIFY(m_kit->Start());
     m_kit->StartUpTick();

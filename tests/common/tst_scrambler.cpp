@@ -42,9 +42,11 @@ void TestScrambler::roundTrip_data()
     QTest::newRow("code") << QByteArray("SECRET1") << QByteArray(Scrambler::CodeSeed);
     QTest::newRow("destination length field")
         << QByteArray("00042\0", 6) << QByteArray(Scrambler::DestinationSeed);
-    QTest::newRow("destination list") << QByteArray("ANNE,BOB,") << QByteArray(Scrambler::DestinationSeed);
-    QTest::newRow("rtf block") << QByteArray("{\\rtf1\\ansi{\\fonttbl\\f0\\fswiss Arial;}\\f0 Hello \\b world\\b0\\par}")
-                               << QByteArray(Scrambler::TextSeed);
+    QTest::newRow("destination list")
+        << QByteArray("ANNE,BOB,") << QByteArray(Scrambler::DestinationSeed);
+    QTest::newRow("rtf block")
+        << QByteArray("{\\rtf1\\ansi{\\fonttbl\\f0\\fswiss Arial;}\\f0 Hello \\b world\\b0\\par}")
+        << QByteArray(Scrambler::TextSeed);
     QTest::newRow("all printable") << [] {
         QByteArray all;
         for (int c = 32; c <= 126; ++c)

@@ -102,9 +102,9 @@ void TestDlgInfos::showsTheNote_data()
         << us << "BOB"
         << "/notes/NOTE7" << Moment(5, 3, 1996, 14, 7, 9) << "3/5/96 02:07:09PM";
     // LANG=C.UTF-8 writes "d MMM yyyy": no separator to keep, so the default form.
-    QTest::newRow("the C locale")
-        << CLocaleRegional("C").Keys() << "ANNE"
-        << "/notes/NOTE8" << Moment(22, 12, 2026, 7, 33, 20) << "22/12/2026 07:33:20";
+    QTest::newRow("the C locale") << CLocaleRegional("C").Keys() << "ANNE"
+                                  << "/notes/NOTE8" << Moment(22, 12, 2026, 7, 33, 20)
+                                  << "22/12/2026 07:33:20";
     QTest::newRow("invalid moment shows an empty time") << defaults << "ANNE"
                                                         << "/notes/NOTE10" << CDateTime() << "";
     QTest::newRow("empty author replaces the placeholder")

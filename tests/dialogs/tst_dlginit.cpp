@@ -1,15 +1,15 @@
-#include "platform/WinVersion.h"
 #include "common/StringTable.h"
 #include "dialogs/DlgInit.h"
+#include "platform/WinVersion.h"
 #include "tests/support/DialogInput.h"
 #include "tests/support/ScriptedAnswerer.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -109,32 +109,34 @@ void TestDlgInit::refusals_data()
         const char* name;
         QString message;
         QString selected;
-    } badNames[] = {{"../X", slash, "../X"}, {"A/B", slash, "A/B"}, {"..", dots, ".."},
-                    {".", dots, "."},         {"A\\B", backslash, "A\\B"}};
+    } badNames[] = {{"../X", slash, "../X"},
+                    {"A/B", slash, "A/B"},
+                    {"..", dots, ".."},
+                    {".", dots, "."},
+                    {"A\\B", backslash, "A\\B"}};
     for (const auto& bad : badNames)
         QTest::addRow("short name %s refused", bad.name)
             << bad.name << "Anne Martin"
             << "@shared" << QStringList{bad.message} << false << "1007:" + bad.selected << 0;
     QTest::newRow("a dot inside a name is fine") << "A.B"
                                                  << "Anne Martin"
-                                                 << "@shared" << QStringList{} << true << ""
-                                                 << 1;
+                                                 << "@shared" << QStringList{} << true << "" << 1;
     QTest::newRow("commas are accepted here") << "A,B"
                                               << "Martin, Anne"
                                               << "@shared/a,b" << QStringList{} << true << "" << 1;
     // A folder that cannot be used is told about; the user may keep it or choose again.
-    QTest::newRow("missing folder kept") << "ANNE"
-                                         << "Anne Martin"
-                                         << "@shared/later" << QStringList{"@nofolder:yes"} << true
-                                         << "" << 1;
+    QTest::newRow("missing folder kept")
+        << "ANNE"
+        << "Anne Martin"
+        << "@shared/later" << QStringList{"@nofolder:yes"} << true << "" << 1;
     QTest::newRow("missing folder chosen again")
         << "ANNE"
         << "Anne Martin"
         << "@shared/later" << QStringList{"@nofolder:no"} << false << "1010:@shared/later" << 0;
-    QTest::newRow("folder that cannot be written") << "ANNE"
-                                                   << "Anne Martin"
-                                                   << "/proc" << QStringList{"@unwritable:no"}
-                                                   << false << "1010:/proc" << 0;
+    QTest::newRow("folder that cannot be written")
+        << "ANNE"
+        << "Anne Martin"
+        << "/proc" << QStringList{"@unwritable:no"} << false << "1010:/proc" << 0;
 }
 
 void TestDlgInit::refusals()

@@ -379,11 +379,21 @@ void TestDlgReceiveConfig::shortNameThatCannotNameAFile_data()
     QTest::addColumn<QString>("says");
     QTest::addColumn<QString>("selected");
 
-    QTest::newRow("a slash") << "A/B" << "\"/\" would put that file into a folder" << "/";
-    QTest::newRow("leading dots and a slash") << "../X" << "\"/\" would put that file" << "/";
-    QTest::newRow("one dot") << "." << "the names \".\" and \"..\"" << ".";
-    QTest::newRow("two dots") << ".." << "the names \".\" and \"..\"" << "..";
-    QTest::newRow("a backslash") << "A\\B" << "\"\\\" or control characters" << "\\";
+    QTest::newRow("a slash") << "A/B"
+                             << "\"/\" would put that file into a folder"
+                             << "/";
+    QTest::newRow("leading dots and a slash") << "../X"
+                                              << "\"/\" would put that file"
+                                              << "/";
+    QTest::newRow("one dot") << "."
+                             << "the names \".\" and \"..\""
+                             << ".";
+    QTest::newRow("two dots") << ".."
+                              << "the names \".\" and \"..\""
+                              << "..";
+    QTest::newRow("a backslash") << "A\\B"
+                                 << "\"\\\" or control characters"
+                                 << "\\";
 }
 
 void TestDlgReceiveConfig::shortNameThatCannotNameAFile()
@@ -428,7 +438,8 @@ void TestDlgReceiveConfig::sharedFolderCheckedWhenChosen_data()
     QTest::addColumn<bool>("kept");
 
     QTest::newRow("a usable folder") << "/old"
-                                     << "@shared" << "" << 0 << true;
+                                     << "@shared"
+                                     << "" << 0 << true;
     QTest::newRow("a missing folder, kept for later") << "/old"
                                                       << "@missing"
                                                       << "does not exist" << int(IDYES) << true;

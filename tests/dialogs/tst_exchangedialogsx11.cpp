@@ -1,7 +1,7 @@
-#include "settings/Settings.h"
 #include "platform/PasswordHash.h"
 #include "platform/ProfileFile.h"
 #include "platform/Registry.h"
+#include "settings/Settings.h"
 #include "tests/support/X11Program.h"
 #include "tests/support/XDisplay.h"
 

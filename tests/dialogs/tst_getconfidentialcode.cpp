@@ -1,7 +1,7 @@
-#include "settings/Settings.h"
 #include "common/StringTable.h"
 #include "dialogs/GetConfidentialCode.h"
 #include "platform/Registry.h"
+#include "settings/Settings.h"
 #include "tests/support/DialogInput.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/SingleDialogChecks.h"

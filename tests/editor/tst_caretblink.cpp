@@ -72,8 +72,8 @@ void TestCaretBlink::timeoutOfGtkSettings_data()
     QTest::newRow("zero") << QByteArray("[Settings]\ngtk-cursor-blink-timeout=0\n") << 0;
     QTest::newRow("negative") << QByteArray("[Settings]\ngtk-cursor-blink-timeout=-3\n") << 0;
     QTest::newRow("not a number") << QByteArray("[Settings]\ngtk-cursor-blink-timeout=ten\n") << 0;
-    QTest::newRow("never stops")
-        << QByteArray("[Settings]\ngtk-cursor-blink-timeout=2147483647\n") << INT_MAX;
+    QTest::newRow("never stops") << QByteArray("[Settings]\ngtk-cursor-blink-timeout=2147483647\n")
+                                 << INT_MAX;
     QTest::newRow("no key") << QByteArray("[Settings]\ngtk-cursor-blink=true\n") << 0;
 }
 

@@ -61,8 +61,8 @@ QImage SeeBlink(const CXDisplay& display, const QTemporaryDir& dir, const QRect&
  * Takes screenshots of area until it has stayed the same for stillMs (at least three
  * shots); returns that image, a null one when it did not settle within timeoutMs.
  */
-QImage SeeStill(const CXDisplay& display, const QTemporaryDir& dir, const QRect& area,
-                int stillMs, int timeoutMs)
+QImage SeeStill(const CXDisplay& display, const QTemporaryDir& dir, const QRect& area, int stillMs,
+                int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
     QImage still = Shot(display, dir, area);

@@ -1,6 +1,5 @@
 #include "editor/FormatMenu.h"
 
-#include "settings/Settings.h"
 #include "common/ColorRef.h"
 #include "common/StringTable.h"
 #include "editor/ColorMenu.h"
@@ -9,8 +8,9 @@
 #include "platform/FileDialogs.h"
 #include "platform/FontDialog.h"
 #include "platform/Registry.h"
-#include "tests/support/ScriptedAnswerer.h"
+#include "settings/Settings.h"
 #include "tests/support/EditWorld.h"
+#include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TextFormats.h"
 

@@ -600,9 +600,9 @@ void TestRtfCodec::writerRange_data()
     QTest::addColumn<QPoint>("to");
     QTest::addColumn<QString>("texts");
     QTest::addColumn<QList<bool>>("bullets");
-    QTest::newRow("the whole text") << QPoint(0, 0) << QPoint(-1, 0)
-                                    << "item 0|item 1|item 2|item 3|item 4"
-                                    << QList<bool>{true, true, false, true, true};
+    QTest::newRow("the whole text")
+        << QPoint(0, 0) << QPoint(-1, 0) << "item 0|item 1|item 2|item 3|item 4"
+        << QList<bool>{true, true, false, true, true};
     QTest::newRow("words inside an item are text alone")
         << QPoint(1, 2) << QPoint(1, 5) << "em " << QList<bool>{false};
     QTest::newRow("the end of an item with its mark keeps the bullet")
@@ -624,7 +624,8 @@ void TestRtfCodec::writerRange()
     QTextDocument doc;
     QVERIFY(Read(ItemsRtf(5, [](int i) { return i != 2; }), &doc));
     auto position = [&](QPoint p) {
-        return p.x() < 0 ? doc.characterCount() - 1 : doc.findBlockByNumber(p.x()).position() + p.y();
+        return p.x() < 0 ? doc.characterCount() - 1
+                         : doc.findBlockByNumber(p.x()).position() + p.y();
     };
     const QByteArray part = Write(doc, position(from), position(to));
     QTextDocument back;

@@ -1,9 +1,9 @@
 #include "editor/RtfEdit.h"
 
-#include "settings/Settings.h"
 #include "editor/RtfCodec.h"
 #include "editor/TextProperties.h"
 #include "platform/Registry.h"
+#include "settings/Settings.h"
 #include "tests/support/EditWorld.h"
 #include "tests/support/TestEnv.h"
 

@@ -1,12 +1,12 @@
 #include "editor/RtfEdit.h"
 
-#include "settings/Settings.h"
 #include "common/Scrambler.h"
 #include "common/StringTable.h"
 #include "editor/NoteTextFile.h"
 #include "editor/RtfCodec.h"
 #include "platform/FileDialogs.h"
 #include "platform/Registry.h"
+#include "settings/Settings.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnv.h"
@@ -467,7 +467,8 @@ void TestRtfEditText::longLoadIsLaidOutOnceFromTheTop()
     constexpr int kParagraphs = 3000;
     QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}\\f0\\fs24 ";
     for (int i = 0; i < kParagraphs; ++i)
-        rtf += "Line " + QByteArray::number(i) + " of a long note, {\\b long enough} to wrap\\par\r\n";
+        rtf +=
+            "Line " + QByteArray::number(i) + " of a long note, {\\b long enough} to wrap\\par\r\n";
     rtf += "}";
     const QString path = w.File("long.rtf");
     QVERIFY(PutFile(path, form == CRtfEdit::Plain ? rtf : NoteFile(QString(), rtf)));

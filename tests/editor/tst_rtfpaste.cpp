@@ -1,9 +1,9 @@
 #include "editor/RtfEdit.h"
 
-#include "settings/Settings.h"
 #include "editor/NoteTextFile.h"
 #include "editor/RtfCodec.h"
 #include "platform/Registry.h"
+#include "settings/Settings.h"
 #include "tests/support/EditWorld.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TextFormats.h"
@@ -63,14 +63,17 @@ QStringList Shown(const CRtfEdit& edit)
         const QTextBlockFormat bf = b.blockFormat();
         const qreal listIndent =
             b.textList() ? b.textList()->format().indent() * doc->indentWidth() : 0;
-        QString line = QStringLiteral("[%1 %2 %3]")
-                           .arg(int(bf.alignment() & Qt::AlignHorizontal_Mask))
-                           .arg(b.textList() ? QStringLiteral("list") : QStringLiteral("-"))
-                           .arg(qRound(bf.leftMargin() + listIndent + bf.indent() * doc->indentWidth()));
+        QString line =
+            QStringLiteral("[%1 %2 %3]")
+                .arg(int(bf.alignment() & Qt::AlignHorizontal_Mask))
+                .arg(b.textList() ? QStringLiteral("list") : QStringLiteral("-"))
+                .arg(qRound(bf.leftMargin() + listIndent + bf.indent() * doc->indentWidth()));
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat f = it.fragment().charFormat();
             const QFont font = f.font().resolve(doc->defaultFont());
-            const int pixels = f.hasProperty(QTextFormat::FontPixelSize) ? f.intProperty(QTextFormat::FontPixelSize) : 0;
+            const int pixels = f.hasProperty(QTextFormat::FontPixelSize)
+                                   ? f.intProperty(QTextFormat::FontPixelSize)
+                                   : 0;
             line += QStringLiteral(" %1/%2/%3/%4")
                         .arg(it.fragment().text(), font.family(),
                              QString::number(pixels ? pixels * 15 : RtfCodec::Twips(f)), HintOf(f));
@@ -106,10 +109,12 @@ void TestRtfPaste::pasteSurvivesRestart_data()
 {
     QTest::addColumn<QString>("html");
     QTest::addColumn<QString>("expected"); // a part of what the first lines show
-    QTest::newRow("bulleted list") << "<ul><li>one</li><li>two</li></ul>" << "list";
-    QTest::newRow("numbered list") << "<ol><li>one</li><li>two</li></ol>" << "list";
-    QTest::newRow("nested list indents")
-        << "<ul><li>one<ul><li>inner</li></ul></li></ul>" << "list";
+    QTest::newRow("bulleted list") << "<ul><li>one</li><li>two</li></ul>"
+                                   << "list";
+    QTest::newRow("numbered list") << "<ol><li>one</li><li>two</li></ol>"
+                                   << "list";
+    QTest::newRow("nested list indents") << "<ul><li>one<ul><li>inner</li></ul></li></ul>"
+                                         << "list";
     QTest::newRow("size in pixels") << "<p><span style=\"font-size:30px\">big</span></p>"
                                     << " big/";
     QTest::newRow("size in points") << "<p><span style=\"font-size:18pt\">pts</span></p>"
@@ -117,8 +122,8 @@ void TestRtfPaste::pasteSurvivesRestart_data()
     QTest::newRow("Times New Roman")
         << "<p><span style=\"font-family:'Times New Roman'\">serif words</span></p>"
         << "Times New Roman";
-    QTest::newRow("indented paragraph")
-        << "<p style=\"margin-left:40px\">indented</p>" << "indented";
+    QTest::newRow("indented paragraph") << "<p style=\"margin-left:40px\">indented</p>"
+                                        << "indented";
 }
 
 void TestRtfPaste::pasteSurvivesRestart()
@@ -163,7 +168,6 @@ void TestRtfPaste::plainTextKeepsTheParagraph()
         QCOMPARE(b.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     QCOMPARE(AfterRestart(w, edit), Shown(edit));
 }
-
 
 void TestRtfPaste::copyBetweenNotesKeepsTheFace()
 {
@@ -222,8 +226,8 @@ void TestRtfPaste::longListPaste_data()
     QTest::addColumn<QString>("over"); // the note's text, selected whole before the paste
 
     const QList<bool> all(kLongList, true);
-    QTest::newRow("RTF list") << "text/rtf" << ItemsRtf(kLongList, [](int) { return true; })
-                              << all << QString();
+    QTest::newRow("RTF list") << "text/rtf" << ItemsRtf(kLongList, [](int) { return true; }) << all
+                              << QString();
     QTest::newRow("RTF list over the selected text")
         << "text/rtf" << ItemsRtf(kLongList, [](int) { return true; }) << all
         << QStringLiteral("replaced");
@@ -333,8 +337,8 @@ void TestRtfPaste::longListDeleteAndUndo()
 
     const QTextDocument* doc = edit.document();
     const int start = doc->findBlockByNumber(from).position();
-    const int end = to < kLongList ? doc->findBlockByNumber(to).position()
-                                   : doc->characterCount() - 1;
+    const int end =
+        to < kLongList ? doc->findBlockByNumber(to).position() : doc->characterCount() - 1;
     edit.SetSel(start, end);
     edit.window()->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), edit.window());

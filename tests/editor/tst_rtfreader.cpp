@@ -7,8 +7,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
-#include <QTextTable>
 #include <QTextList>
+#include <QTextTable>
 
 // The reader on what word processors and converters write, on damaged text, and on text
 // it must refuse.

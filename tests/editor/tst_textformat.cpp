@@ -71,8 +71,8 @@ void TestTextFormat::defaultFontRead_data()
         << "Height=240;Effects=2;Color=0x0000FF;FaceName=DejaVu Sans;Alignment=1" << 240
         << uint(CFE_ITALIC) << 0x0000FFu << "DejaVu Sans" << int(PFA_LEFT);
     QTest::newRow("long face cut to 31")
-        << "FaceName=ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789" << 320 << uint(CFE_BOLD)
-        << 0x00800000u << "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234" << int(PFA_CENTER);
+        << "FaceName=ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789" << 320 << uint(CFE_BOLD) << 0x00800000u
+        << "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234" << int(PFA_CENTER);
     // Only the alignment's low byte counts.
     QTest::newRow("alignment byte") << "Alignment=0x102" << 320 << uint(CFE_BOLD) << 0x00800000u
                                     << "Times New Roman" << int(PFA_RIGHT);
@@ -106,16 +106,23 @@ void TestTextFormat::startsAsTextChild_data()
     QTest::addColumn<QString>("values");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("defaults") << "" << "Hello";
-    QTest::newRow("defaults, lines") << "" << "first line\nsecond line\n\nfourth";
-    QTest::newRow("empty text") << "" << "";
+    QTest::newRow("defaults") << ""
+                              << "Hello";
+    QTest::newRow("defaults, lines") << ""
+                                     << "first line\nsecond line\n\nfourth";
+    QTest::newRow("empty text") << ""
+                                << "";
     QTest::newRow("left, italic, red")
-        << "Height=200;Effects=2;Color=0x0000FF;FaceName=DejaVu Sans;Alignment=1" << "Text";
-    QTest::newRow("raised") << "Offset=60;Height=400" << "up";
-    QTest::newRow("automatic colour") << "Effects=0x40000001" << "auto";
+        << "Height=200;Effects=2;Color=0x0000FF;FaceName=DejaVu Sans;Alignment=1"
+        << "Text";
+    QTest::newRow("raised") << "Offset=60;Height=400"
+                            << "up";
+    QTest::newRow("automatic colour") << "Effects=0x40000001"
+                                      << "auto";
     QTest::newRow("right, fixed pitch") << "Alignment=2;PitchAndFamily=0x31;FaceName=Courier"
                                         << "tab\there";
-    QTest::newRow("justified, all effects") << "Alignment=4;Effects=15" << "Ünïcödé ✓";
+    QTest::newRow("justified, all effects") << "Alignment=4;Effects=15"
+                                            << "Ünïcödé ✓";
 }
 
 void TestTextFormat::startsAsTextChild()

@@ -1,6 +1,6 @@
 #include "editor/RtfCodec.h"
-#include "tests/support/X11Program.h"
 #include "tests/support/TextFormats.h"
+#include "tests/support/X11Program.h"
 #include "tests/support/XDisplay.h"
 
 #include <QFile>
@@ -181,7 +181,6 @@ void TestTextX11::formattingMenu()
     QCOMPARE(program.Record(10).value(8), QString("1")); // its background as it was
 }
 
-
 void TestTextX11::typingAfterReduce()
 {
     CXDisplay display;
@@ -245,8 +244,8 @@ void TestTextX11::longListCopyTypeDelete()
     // what came before: each click waits for it.
     auto clickText = [&](int i) {
         display.Click(program.ClientPoint(note[i], QPoint(110, 60)));
-        QTRY_COMPARE_WITH_TIMEOUT(
-            QString::fromLatin1(display.Tool({"getwindowfocus"})).trimmed(), note[i], 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(QString::fromLatin1(display.Tool({"getwindowfocus"})).trimmed(),
+                                  note[i], 30000);
     };
     clickText(0);
     display.Keys({"ctrl+a", "ctrl+c"});

@@ -3,8 +3,8 @@
 // Another machine's doings between a sender's write of its [Notes] entry and its read-back,
 // played through the sender's hook on the folder the other machine sees.
 
-#include "ExchangeWorld.h"
 #include "exchange/NoteSender.h"
+#include "ExchangeWorld.h"
 #include "note/NoteRecord.h"
 #include "platform/ProfileFile.h"
 #include "platform/SharedFiles.h"

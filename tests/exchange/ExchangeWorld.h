@@ -4,11 +4,11 @@
 // (settings over a registry of their own) and users for real program processes (their own
 // XDG folders with a registry that says who they are).
 
-#include "settings/HeadlessSettings.h"
 #include "editor/RtfCodec.h"
 #include "exchange/SharedFolder.h"
 #include "platform/ProfileFile.h"
 #include "platform/Registry.h"
+#include "settings/HeadlessSettings.h"
 
 #include <QDir>
 #include <QFile>

@@ -10,12 +10,12 @@
 // Prints one line per note: number, author ("-" for a note file without an entry), title
 // and text, separated by tabs. Exit code 0, or 2 on bad arguments.
 
-#include "settings/HeadlessSettings.h"
+#include "editor/RtfCodec.h"
 #include "exchange/ArrivalIntake.h"
 #include "exchange/ArrivalScan.h"
-#include "editor/RtfCodec.h"
 #include "note/NoteRecord.h"
 #include "platform/Registry.h"
+#include "settings/HeadlessSettings.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -1,12 +1,12 @@
 // The receiving end: what the scan finds in the user's exchange file, how an arrived note
 // is read and taken in, and the notifications that go back to the sender.
 
-#include "ExchangeWorld.h"
 #include "common/StringTable.h"
 #include "editor/NoteTextFile.h"
 #include "exchange/ArrivalScan.h"
 #include "exchange/NoteSender.h"
 #include "exchange/Notification.h"
+#include "ExchangeWorld.h"
 #include "note/NoteRecord.h"
 
 #include <QBuffer>
@@ -102,19 +102,39 @@ void tst_ArrivalScan::notificationLine_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("line");
 
-    QTest::newRow("received") << "14,BOB (Bob Stone),a" << "Meeting"
+    QTest::newRow("received") << "14,BOB (Bob Stone),a"
+                              << "Meeting"
                               << "BOB (Bob Stone) has received : Meeting";
-    QTest::newRow("read, no space before the title")
-        << "7,BOB (Bob Stone),r" << "Meeting" << "BOB (Bob Stone) has read :Meeting";
-    QTest::newRow("upper-case A is received") << "7,BOB,Aye" << "T" << "BOB has received : T";
-    QTest::newRow("no third field") << "7,BOB" << "T" << "BOB made something unknown on :T";
-    QTest::newRow("one field gives ?") << "7" << "T" << "? made something unknown on :T";
-    QTest::newRow("empty value") << "7,BOB,a" << "" << "BOB has received : note without resume.";
-    QTest::newRow("title up to its comma") << "7,BOB,a" << "One,Two" << "BOB has received : One";
-    QTest::newRow("empty fields are skipped") << "7,,BOB,,a" << "T" << "BOB has received : T";
-    QTest::newRow("kind cut at spaces and equals") << "7,BOB, =r" << "T" << "BOB has read :T";
-    QTest::newRow("only commas") << ",,," << "T" << "";
-    QTest::newRow("empty key") << "" << "T" << "";
+    QTest::newRow("read, no space before the title") << "7,BOB (Bob Stone),r"
+                                                     << "Meeting"
+                                                     << "BOB (Bob Stone) has read :Meeting";
+    QTest::newRow("upper-case A is received") << "7,BOB,Aye"
+                                              << "T"
+                                              << "BOB has received : T";
+    QTest::newRow("no third field") << "7,BOB"
+                                    << "T"
+                                    << "BOB made something unknown on :T";
+    QTest::newRow("one field gives ?") << "7"
+                                       << "T"
+                                       << "? made something unknown on :T";
+    QTest::newRow("empty value") << "7,BOB,a"
+                                 << ""
+                                 << "BOB has received : note without resume.";
+    QTest::newRow("title up to its comma") << "7,BOB,a"
+                                           << "One,Two"
+                                           << "BOB has received : One";
+    QTest::newRow("empty fields are skipped") << "7,,BOB,,a"
+                                              << "T"
+                                              << "BOB has received : T";
+    QTest::newRow("kind cut at spaces and equals") << "7,BOB, =r"
+                                                   << "T"
+                                                   << "BOB has read :T";
+    QTest::newRow("only commas") << ",,,"
+                                 << "T"
+                                 << "";
+    QTest::newRow("empty key") << ""
+                               << "T"
+                               << "";
     QTest::newRow("control characters shown as spaces")
         << QString("7,B\x01OB,a") << QString("T\tx") << "B OB has received : T x";
 }
@@ -131,9 +151,10 @@ void tst_ArrivalScan::notificationsListed()
 {
     CExchangeWorld world;
     SWorldUser& anne = world.AddUser("ANNE", "Anne Martin");
-    QVERIFY(Put(world.File("ANNE.INI"),
-                "[Notifications]\n7,BOB (Bob Stone),a=Meeting\n,,,=skipped\n"
-                "8,CARL (Carl Weiss),r=" + QByteArray(200, 'x') + "\n"));
+    QVERIFY(
+        Put(world.File("ANNE.INI"), "[Notifications]\n7,BOB (Bob Stone),a=Meeting\n,,,=skipped\n"
+                                    "8,CARL (Carl Weiss),r=" +
+                                        QByteArray(200, 'x') + "\n"));
     CArrivalScan scan(anne.Settings());
     const SArrivals arrivals = scan.Scan();
     QCOMPARE(arrivals.aNotifications.size(), 2);
@@ -222,7 +243,8 @@ void tst_ArrivalScan::refusedTexts_data()
     QTest::newRow("link to a private file") << "link" << false << int(NoteTextFile::NoError);
     QTest::newRow("folder in its place") << "folder" << false << int(NoteTextFile::NoError);
     QTest::newRow("fifo in its place") << "fifo" << false << int(NoteTextFile::NoError);
-    QTest::newRow("too short for a header") << "short" << true << int(NoteTextFile::VerifyShortLength);
+    QTest::newRow("too short for a header")
+        << "short" << true << int(NoteTextFile::VerifyShortLength);
     QTest::newRow("garbage") << "garbage" << true << int(NoteTextFile::VerifyBadLength);
     QTest::newRow("larger than any note") << "huge" << false << int(NoteTextFile::NoError);
 }
@@ -235,7 +257,8 @@ void tst_ArrivalScan::refusedTexts()
 
     CExchangeWorld world;
     SWorldUser& bob = world.AddUser("BOB", "Bob Stone");
-    QVERIFY(Put(world.File("BOB.INI"), "[Notes]\n10=0,0,100,100,0,0,0,0,0,0, ,T,ANNE,0,0,-1,0,0,0,-1\n"));
+    QVERIFY(Put(world.File("BOB.INI"),
+                "[Notes]\n10=0,0,100,100,0,0,0,0,0,0, ,T,ANNE,0,0,-1,0,0,0,-1\n"));
     const QString note = world.File("NOTE10");
     const QString secret = world.Root() + "/secret";
     QVERIFY(Put(secret, "private"));
@@ -278,9 +301,9 @@ void tst_ArrivalScan::fileForAnotherReaderStays()
     SWorldUser& bob = world.AddUser("BOB", "Bob Stone");
     SWorldUser& carl = world.AddUser("CARL", "Carl Weiss");
     QCOMPARE(Send(anne, {"CARL"}, "for carl").front().nNote, int16_t(10));
-    QVERIFY(ProfileFile::WriteString(world.File("BOB.INI"), "Notes", "10",
-                                     ProfileFile::ReadString(world.File("CARL.INI"), "Notes",
-                                                             "10", "", 256)));
+    QVERIFY(ProfileFile::WriteString(
+        world.File("BOB.INI"), "Notes", "10",
+        ProfileFile::ReadString(world.File("CARL.INI"), "Notes", "10", "", 256)));
     CArrivalScan bobScan(bob.Settings());
     const SArrival stolen = bobScan.ReadArrival(10);
     QCOMPARE(stolen.error, NoteTextFile::NotAdmitted);
@@ -328,13 +351,18 @@ void tst_ArrivalScan::writeNotification_data()
     QTest::addColumn<QString>("realName");
     QTest::addColumn<QString>("key");
 
-    QTest::newRow("received") << "ANNE" << false << "Bob Stone" << "7,BOB (Bob Stone),a";
-    QTest::newRow("read") << "ANNE" << true << "Bob Stone" << "7,BOB (Bob Stone),r";
-    QTest::newRow("real name that would break the key")
-        << "ANNE" << false << "Bob, = Stone\n[x]" << "7,BOB (Bob    Stone [x]),a";
-    QTest::newRow("author out of the folder") << "../ANNE" << false << "Bob Stone" << "";
-    QTest::newRow("author with a slash") << "A/NNE" << false << "Bob Stone" << "";
-    QTest::newRow("no author") << "" << false << "Bob Stone" << "";
+    QTest::newRow("received") << "ANNE" << false << "Bob Stone"
+                              << "7,BOB (Bob Stone),a";
+    QTest::newRow("read") << "ANNE" << true << "Bob Stone"
+                          << "7,BOB (Bob Stone),r";
+    QTest::newRow("real name that would break the key") << "ANNE" << false << "Bob, = Stone\n[x]"
+                                                        << "7,BOB (Bob    Stone [x]),a";
+    QTest::newRow("author out of the folder") << "../ANNE" << false << "Bob Stone"
+                                              << "";
+    QTest::newRow("author with a slash") << "A/NNE" << false << "Bob Stone"
+                                         << "";
+    QTest::newRow("no author") << "" << false << "Bob Stone"
+                               << "";
 }
 
 void tst_ArrivalScan::writeNotification()
@@ -428,12 +456,11 @@ void tst_ArrivalScan::staleTemporariesGo()
     QCOMPARE(left, expected);
 }
 
-
 void tst_ArrivalScan::wholeRecords_data()
 {
     // A record as a send writes it, then cut or spoiled; "sent" rows go through a real send.
     QTest::addColumn<QString>("title");
-    QTest::addColumn<int>("fields");     // the first fields kept; 0 keeps them all
+    QTest::addColumn<int>("fields");      // the first fields kept; 0 keeps them all
     QTest::addColumn<QString>("spoiled"); // put in place of the last kept field when given
     QTest::addColumn<bool>("whole");
 

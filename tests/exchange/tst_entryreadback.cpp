@@ -42,11 +42,12 @@ void tst_EntryReadBack::entryStands_data()
     QTest::newRow("taken in before the read") << true << QList<int>{TakenIn} << true << 1 << false;
     // The recipient has removed the entry and not yet its file: writing it again would make
     // the note arrive twice.
-    QTest::newRow("taken in, file not yet removed") << true << QList<int>{Lost} << true << 1 << false;
+    QTest::newRow("taken in, file not yet removed")
+        << true << QList<int>{Lost} << true << 1 << false;
     QTest::newRow("note without text taken in") << false << QList<int>{Lost} << true << 1 << false;
     QTest::newRow("cut off at every write")
-        << true << QList<int>{CutOff, CutOff, CutOff, CutOff, CutOff, CutOff, CutOff}
-        << false << 6 << false;
+        << true << QList<int>{CutOff, CutOff, CutOff, CutOff, CutOff, CutOff, CutOff} << false << 6
+        << false;
 }
 
 void tst_EntryReadBack::entryStands()
@@ -85,8 +86,10 @@ void tst_EntryReadBack::otherEntriesAreKept()
     QCOMPARE(reports.front().status, SendDone);
     QCOMPARE(ProfileFile::KeyList(bobIni, "Notes"), (QStringList{"10", "40"}));
     QVERIFY(ProfileFile::ReadString(bobIni, "Notes", "10", QString(), 4096).size() > 10);
-    QCOMPARE(ProfileFile::ReadString(bobIni, "Notes", "40", QString(), 256), QString("carl's record"));
-    QCOMPARE(ProfileFile::ReadString(bobIni, "Parameters", "nNewId", QString(), 256), QString("41"));
+    QCOMPARE(ProfileFile::ReadString(bobIni, "Notes", "40", QString(), 256),
+             QString("carl's record"));
+    QCOMPARE(ProfileFile::ReadString(bobIni, "Parameters", "nNewId", QString(), 256),
+             QString("41"));
 }
 
 QTEST_GUILESS_MAIN(tst_EntryReadBack)

@@ -4,8 +4,8 @@
 //
 // PLUMTAK_STRESS=1 runs the full load: 16 senders of 100 notes each; by default 4 of 10.
 
-#include "ExchangeWorld.h"
 #include "exchange/ArrivalScan.h"
+#include "ExchangeWorld.h"
 #include "note/NoteRecord.h"
 
 #include <QElapsedTimer>
@@ -25,8 +25,8 @@ QString RecipientOf(int i)
     return i % 5 == 4 ? QStringLiteral("CARL") : QStringLiteral("BOB");
 }
 
-std::unique_ptr<QProcess> StartReader(CExchangeWorld& world, SWorldUser& user,
-                                      const QString& name, const QString& stopFile)
+std::unique_ptr<QProcess> StartReader(CExchangeWorld& world, SWorldUser& user, const QString& name,
+                                      const QString& stopFile)
 {
     auto p = std::make_unique<QProcess>();
     p->setProcessEnvironment(user.Environment());
@@ -178,7 +178,8 @@ void tst_ExchangeStress::killedSenderLeavesNothingHalfWritten()
     // The next send still goes through.
     QProcess last;
     last.setProcessEnvironment(anne.Environment());
-    last.start(QStringLiteral(PLUMTAK_BINARY), {"--send", "BOB", "--title", "After", "--text", "ok"});
+    last.start(QStringLiteral(PLUMTAK_BINARY),
+               {"--send", "BOB", "--title", "After", "--text", "ok"});
     QVERIFY(last.waitForFinished(30000));
     QCOMPARE(last.exitCode(), 0);
 

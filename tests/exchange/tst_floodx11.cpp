@@ -2,8 +2,8 @@
 // at random moments while it takes them in, and started again: the built program on a
 // private X server. Every note must end up among her notes exactly once.
 
-#include "ExchangeWorld.h"
 #include "exchange/NoteSender.h"
+#include "ExchangeWorld.h"
 #include "note/NoteRecord.h"
 #include "platform/Registry.h"
 #include "tests/support/X11Program.h"
@@ -76,7 +76,8 @@ void TestFloodX11::stopsDuringAFloodLoseAndRepeatNothing()
     const QList<SSendReport> sent = SendNote(note, RtfOf("flood"), {"ANNE"}, {});
     QCOMPARE(sent.value(0).status, SendDone);
     const QString ini = shared + "/ANNE.INI";
-    const QString model = ProfileFile::ReadString(ini, "Notes", QString::number(sent[0].nNote), "", 256);
+    const QString model =
+        ProfileFile::ReadString(ini, "Notes", QString::number(sent[0].nNote), "", 256);
     const QByteArray file = Content(shared + "/NOTE" + QString::number(sent[0].nNote));
     QVERIFY(model.contains(",Model,"));
     QByteArray text = "[Notes]\n";

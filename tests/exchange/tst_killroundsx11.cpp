@@ -5,8 +5,8 @@
 // files of senders killed before their entry come in as notes of their own (titled by
 // their text's first line, without a sender), once each.
 
-#include "ExchangeWorld.h"
 #include "editor/NoteTextFile.h"
+#include "ExchangeWorld.h"
 #include "platform/Registry.h"
 #include "tests/support/X11Program.h"
 #include "tests/support/XDisplay.h"
@@ -88,8 +88,8 @@ void TestKillRoundsX11::killedSendersAndRecipientLoseAndRepeatNothing()
             titles << QString("S%1-%2").arg(round).arg(j);
             auto p = std::make_unique<QProcess>();
             p->setProcessEnvironment(bob.Environment());
-            p->start(QStringLiteral(PLUMTAK_BINARY),
-                     {"--send", "ANNE", "--title", titles.back(), "--text", "Text " + titles.back()});
+            p->start(QStringLiteral(PLUMTAK_BINARY), {"--send", "ANNE", "--title", titles.back(),
+                                                      "--text", "Text " + titles.back()});
             QVERIFY(p->waitForStarted(10000));
             senders.push_back(std::move(p));
             attempted.insert(titles.back());
@@ -178,9 +178,8 @@ void TestKillRoundsX11::killedSendersAndRecipientLoseAndRepeatNothing()
           "%lld arrived (%d without their entry), %d lost, %d duplicated, %d without their "
           "text, %d orphaned (%lld left before the last start)",
           kRounds, static_cast<long long>(attempted.size()), sendersKilled, recipientKills,
-          static_cast<long long>(sent.size()), static_cast<long long>(arrived.size()),
-          withoutEntry, lost, duplicated, withoutText, orphaned,
-          static_cast<long long>(leftBefore.size() - 1));
+          static_cast<long long>(sent.size()), static_cast<long long>(arrived.size()), withoutEntry,
+          lost, duplicated, withoutText, orphaned, static_cast<long long>(leftBefore.size() - 1));
     QCOMPARE(lost, 0);
     QCOMPARE(duplicated, 0);
     QCOMPARE(strangers, 0);

@@ -1,8 +1,8 @@
 // Writing notes into the shared folder: numbers, note files, [Notes] entries, "nNewId".
 
-#include "ExchangeWorld.h"
 #include "editor/NoteTextFile.h"
 #include "exchange/NoteSender.h"
+#include "ExchangeWorld.h"
 #include "note/NoteRecord.h"
 
 #include <QBuffer>
@@ -66,19 +66,23 @@ void tst_NoteSender::numbers_data()
     QTest::addColumn<QString>("note");
     QTest::addColumn<QString>("counter");
 
-    QTest::newRow("first note to a new user") << QByteArray() << QStringList() << "10" << "11";
+    QTest::newRow("first note to a new user") << QByteArray() << QStringList() << "10"
+                                              << "11";
     QTest::newRow("files of others are skipped")
         << QByteArray("[Parameters]\nnNewId=10\n") << QStringList{"NOTE10", "NOTE11"} << "12"
         << "13";
     QTest::newRow("counter read as 16 bits")
-        << QByteArray("[Parameters]\nnNewId=65546\n") << QStringList() << "10" << "11";
+        << QByteArray("[Parameters]\nnNewId=65546\n") << QStringList() << "10"
+        << "11";
     QTest::newRow("32767 wraps to -32768")
         << QByteArray("[Parameters]\nnNewId=32767\n") << QStringList{"NOTE32767"} << "-32768"
         << "-32767";
     QTest::newRow("no digits give 0")
-        << QByteArray("[Parameters]\nnNewId=abc\n") << QStringList() << "0" << "1";
+        << QByteArray("[Parameters]\nnNewId=abc\n") << QStringList() << "0"
+        << "1";
     QTest::newRow("a link counts as taken")
-        << QByteArray("[Parameters]\nnNewId=20\n") << QStringList{"@NOTE20"} << "21" << "22";
+        << QByteArray("[Parameters]\nnNewId=20\n") << QStringList{"@NOTE20"} << "21"
+        << "22";
 }
 
 void tst_NoteSender::numbers()
@@ -129,8 +133,7 @@ void tst_NoteSender::destinationGrows()
     CExchangeWorld world;
     SWorldUser& anne = world.AddUser("ANNE", "Anne Martin");
     CNoteRecord record(anne.Settings(), kScreen, -1, OriginOwn);
-    const QList<SSendReport> reports =
-        SendNote(record, RtfOf("x"), {"ANNE", "BOB", "CARL"}, {});
+    const QList<SSendReport> reports = SendNote(record, RtfOf("x"), {"ANNE", "BOB", "CARL"}, {});
     QCOMPARE(reports.size(), 3);
     const QStringList expected{"ANNE", "ANNE,BOB", "ANNE,BOB,CARL"};
     for (int i = 0; i < 3; ++i) {
@@ -220,13 +223,20 @@ void tst_NoteSender::refusedRecipients_data()
     QTest::addColumn<QString>("sharedDir");
     QTest::addColumn<int>("status");
 
-    QTest::newRow("path out of the folder") << "../BOB" << "" << int(SendInvalidRecipient);
-    QTest::newRow("slash") << "A/B" << "" << int(SendInvalidRecipient);
-    QTest::newRow("empty") << "" << "" << int(SendInvalidRecipient);
-    QTest::newRow("nine characters") << "ABCDEFGHI" << "" << int(SendInvalidRecipient);
-    QTest::newRow("line end") << "BO\nB" << "" << int(SendInvalidRecipient);
-    QTest::newRow("folder missing") << "BOB" << "/nonexistent/shared" << int(SendFolderUnusable);
-    QTest::newRow("folder not writable") << "BOB" << "/proc" << int(SendFolderUnusable);
+    QTest::newRow("path out of the folder") << "../BOB"
+                                            << "" << int(SendInvalidRecipient);
+    QTest::newRow("slash") << "A/B"
+                           << "" << int(SendInvalidRecipient);
+    QTest::newRow("empty") << ""
+                           << "" << int(SendInvalidRecipient);
+    QTest::newRow("nine characters") << "ABCDEFGHI"
+                                     << "" << int(SendInvalidRecipient);
+    QTest::newRow("line end") << "BO\nB"
+                              << "" << int(SendInvalidRecipient);
+    QTest::newRow("folder missing") << "BOB"
+                                    << "/nonexistent/shared" << int(SendFolderUnusable);
+    QTest::newRow("folder not writable") << "BOB"
+                                         << "/proc" << int(SendFolderUnusable);
 }
 
 void tst_NoteSender::refusedRecipients()

@@ -33,8 +33,7 @@ bool SendFromAnne(const SWorldUser& anne)
     p.setProcessChannelMode(QProcess::ForwardedChannels);
     p.start(QStringLiteral(PLUMTAK_BINARY),
             {"--send", "BOB", "--title", "Waiting", "--text", "Behind a lock"});
-    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit &&
-           p.exitCode() == 0;
+    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 /** Opens the send dialog from the note's button and closes it again with Escape. */

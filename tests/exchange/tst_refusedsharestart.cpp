@@ -2,9 +2,9 @@
 // it says so, naming the file system and the supported ones, and does not scan the folder;
 // with the risk accepted it starts as on any folder.
 
+#include "app/MainWindow.h"
 #include "ExchangeWorld.h"
 #include "SshShare.h"
-#include "app/MainWindow.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnv.h"
 

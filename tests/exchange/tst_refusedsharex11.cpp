@@ -97,7 +97,7 @@ void TestRefusedShareX11::chooseTheMountedFolder()
     // The next start says it again.
     QVERIFY(anne.Start(1));
     QVERIFY2(!display.WaitForWindow("^Plumtak$").isEmpty(),
-                 qPrintable(display.VisibleTitles().join(", ")));
+             qPrintable(display.VisibleTitles().join(", ")));
     display.Keys({"Return"});
     QVERIFY(display.WaitForNoWindow("^Plumtak$"));
     QVERIFY(anne.Stop());

@@ -1,9 +1,9 @@
 // plumtak --send as a script runs it: a real program process for the sender, the
 // recipient's side read through the arrival scan.
 
-#include "ExchangeWorld.h"
 #include "exchange/ArrivalScan.h"
 #include "exchange/Notification.h"
+#include "ExchangeWorld.h"
 #include "note/NoteRecord.h"
 #include "tests/support/PeerLock.h"
 
@@ -66,8 +66,8 @@ void tst_SendCommand::sendsTextToEveryRecipient()
     SWorldUser& bob = world.AddUser("BOB", "Bob Stone");
     SWorldUser& carl = world.AddUser("CARL", "Carl Weiss");
 
-    const SRun run = RunPlumtak(anne, {"--send", "bob,CARL", "--title", "Meeting",
-                                       "--text", "Room 4 at ten"});
+    const SRun run =
+        RunPlumtak(anne, {"--send", "bob,CARL", "--title", "Meeting", "--text", "Room 4 at ten"});
     QCOMPARE(run.err, QString());
     QCOMPARE(run.exitCode, 0);
 
@@ -219,40 +219,40 @@ void tst_SendCommand::refuses_data()
     QTest::addColumn<QString>("message");
 
     const QStringList text{"--title", "T", "--text", "x"};
-    QTest::newRow("unknown recipient") << (QStringList{"--send", "ZOE"} + text) << "" << 1
-                                       << "ZOE is not a known user";
+    QTest::newRow("unknown recipient")
+        << (QStringList{"--send", "ZOE"} + text) << "" << 1 << "ZOE is not a known user";
     QTest::newRow("one of two unknown sends nothing")
         << (QStringList{"--send", "BOB,ZOE"} + text) << "" << 1 << "ZOE is not a known user";
-    QTest::newRow("name that leaves the folder") << (QStringList{"--send", "../BOB"} + text)
-                                                 << "" << 1 << "is not a known user";
+    QTest::newRow("name that leaves the folder")
+        << (QStringList{"--send", "../BOB"} + text) << "" << 1 << "is not a known user";
     QTest::newRow("unreadable rtf file")
         << QStringList{"--send", "BOB", "--title", "T", "--rtf", "/nonexistent/x.rtf"} << "" << 1
         << "cannot be read";
     QTest::newRow("file that is not rtf")
         << QStringList{"--send", "BOB", "--title", "T", "--rtf", "@notrtf"} << "" << 1
         << "not a readable RTF";
-    QTest::newRow("shared folder gone") << (QStringList{"--send", "BOB"} + text) << "nofolder"
-                                        << 1 << "does not exist";
-    QTest::newRow("sticky shared folder") << (QStringList{"--send", "BOB"} + text) << "sticky"
-                                          << 1 << "sticky bit";
-    QTest::newRow("shared folder not writable") << (QStringList{"--send", "BOB"} + text)
-                                                << "readonly" << 1 << "cannot be written";
-    QTest::newRow("communication off") << (QStringList{"--send", "BOB"} + text) << "commoff" << 1
-                                       << "not configured";
+    QTest::newRow("shared folder gone")
+        << (QStringList{"--send", "BOB"} + text) << "nofolder" << 1 << "does not exist";
+    QTest::newRow("sticky shared folder")
+        << (QStringList{"--send", "BOB"} + text) << "sticky" << 1 << "sticky bit";
+    QTest::newRow("shared folder not writable")
+        << (QStringList{"--send", "BOB"} + text) << "readonly" << 1 << "cannot be written";
+    QTest::newRow("communication off")
+        << (QStringList{"--send", "BOB"} + text) << "commoff" << 1 << "not configured";
     QTest::newRow("no title") << QStringList{"--send", "BOB", "--text", "x"} << "" << 2
                               << "needs --title";
-    QTest::newRow("text and rtf") << QStringList{"--send", "BOB", "--title", "T", "--text", "x",
-                                                 "--rtf", "f"}
+    QTest::newRow("text and rtf") << QStringList{"--send", "BOB", "--title", "T",
+                                                 "--text", "x",   "--rtf",   "f"}
                                   << "" << 2 << "exactly one";
     QTest::newRow("comma in title") << QStringList{"--send", "BOB", "--title", "a,b", "--text", "x"}
                                     << "" << 2 << "doesn't accept commas";
     QTest::newRow("title too long")
         << QStringList{"--send", "BOB", "--title", QString(30, 'x'), "--text", "x"} << "" << 2
         << "at most 29";
-    QTest::newRow("unknown option") << (QStringList{"--send", "BOB", "--loud"} + text) << "" << 2
-                                    << "Unknown option";
-    QTest::newRow("never configured") << (QStringList{"--send", "BOB"} + text) << "noregistry"
-                                      << 1 << "not been set up";
+    QTest::newRow("unknown option")
+        << (QStringList{"--send", "BOB", "--loud"} + text) << "" << 2 << "Unknown option";
+    QTest::newRow("never configured")
+        << (QStringList{"--send", "BOB"} + text) << "noregistry" << 1 << "not been set up";
 }
 
 void tst_SendCommand::refuses()

@@ -1,7 +1,7 @@
 // The shared folder's names and the file operations it is used with.
 
-#include "ExchangeWorld.h"
 #include "exchange/SharedFolder.h"
+#include "ExchangeWorld.h"
 
 #include <QTest>
 
@@ -27,16 +27,33 @@ void tst_SharedFolder::paths_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("exchange");
 
-    QTest::newRow("name upper-cased, folder as configured")
-        << "/mnt/Share" << "bob" << "/mnt/Share/BOB.INI";
-    QTest::newRow("trailing slash") << "/mnt/share/" << "BOB" << "/mnt/share/BOB.INI";
-    QTest::newRow("parent folder") << "/mnt/share" << ".." << "";
-    QTest::newRow("slash") << "/mnt/share" << "../../etc/x" << "";
-    QTest::newRow("backslash") << "/mnt/share" << "A\\B" << "";
-    QTest::newRow("comma") << "/mnt/share" << "A,B" << "";
-    QTest::newRow("control character") << "/mnt/share" << "A\tB" << "";
-    QTest::newRow("nine characters") << "/mnt/share" << "ABCDEFGHI" << "";
-    QTest::newRow("no folder") << "" << "BOB" << "";
+    QTest::newRow("name upper-cased, folder as configured") << "/mnt/Share"
+                                                            << "bob"
+                                                            << "/mnt/Share/BOB.INI";
+    QTest::newRow("trailing slash") << "/mnt/share/"
+                                    << "BOB"
+                                    << "/mnt/share/BOB.INI";
+    QTest::newRow("parent folder") << "/mnt/share"
+                                   << ".."
+                                   << "";
+    QTest::newRow("slash") << "/mnt/share"
+                           << "../../etc/x"
+                           << "";
+    QTest::newRow("backslash") << "/mnt/share"
+                               << "A\\B"
+                               << "";
+    QTest::newRow("comma") << "/mnt/share"
+                           << "A,B"
+                           << "";
+    QTest::newRow("control character") << "/mnt/share"
+                                       << "A\tB"
+                                       << "";
+    QTest::newRow("nine characters") << "/mnt/share"
+                                     << "ABCDEFGHI"
+                                     << "";
+    QTest::newRow("no folder") << ""
+                               << "BOB"
+                               << "";
 }
 
 void tst_SharedFolder::paths()
@@ -46,7 +63,8 @@ void tst_SharedFolder::paths()
     QFETCH(QString, exchange);
     const CSharedFolder folder(dir);
     QCOMPARE(folder.ExchangeFile(name), exchange);
-    const QString base = dir.isEmpty() ? QString() : (dir.contains("Share") ? "/mnt/Share" : "/mnt/share");
+    const QString base =
+        dir.isEmpty() ? QString() : (dir.contains("Share") ? "/mnt/Share" : "/mnt/share");
     QCOMPARE(folder.UsersIni(), base.isEmpty() ? QString() : base + "/USERS.INI");
     QCOMPARE(folder.NoteFile(-5), base.isEmpty() ? QString() : base + "/NOTE-5");
 }
@@ -59,10 +77,10 @@ void tst_SharedFolder::check_data()
 
     QTest::newRow("usable") << "usable" << int(SharedFiles::FolderUsable) << "";
     QTest::newRow("missing") << "missing" << int(SharedFiles::FolderMissing) << "does not exist";
-    QTest::newRow("none configured") << "empty" << int(SharedFiles::FolderMissing)
-                                     << "No shared folder";
-    QTest::newRow("a file, not a folder") << "file" << int(SharedFiles::FolderMissing)
-                                          << "does not exist";
+    QTest::newRow("none configured")
+        << "empty" << int(SharedFiles::FolderMissing) << "No shared folder";
+    QTest::newRow("a file, not a folder")
+        << "file" << int(SharedFiles::FolderMissing) << "does not exist";
     QTest::newRow("not writable") << "proc" << int(SharedFiles::FolderNotWritable)
                                   << "cannot be written";
     QTest::newRow("sticky bit") << "sticky" << int(SharedFiles::FolderSticky) << "chmod -t";

@@ -11,8 +11,8 @@
 
 #include "EntryInterference.h"
 #include "ExchangeWorld.h"
-#include "SshShare.h"
 #include "note/NoteRecord.h"
+#include "SshShare.h"
 
 #include <QMap>
 #include <QProcess>
@@ -21,18 +21,17 @@
 
 #include <memory>
 
-
 namespace {
 
 /** One sender's lane: its sends one after the other, "title<TAB>exit code" per line. */
 std::unique_ptr<QProcess> StartLane(const SWorldUser& user, bool acceptRisk, const QString& tag,
                                     int count, const QString& logFile)
 {
-    const QString lane = QStringLiteral(
-        "i=0; while [ $i -lt \"$2\" ]; do "
-        "\"$1\" --send CARL --title \"$3 N$i\" --text \"text of $3 note $i\"; "
-        "printf '%s N%s\\t%s\\n' \"$3\" $i $?; "
-        "i=$((i + 1)); done");
+    const QString lane =
+        QStringLiteral("i=0; while [ $i -lt \"$2\" ]; do "
+                       "\"$1\" --send CARL --title \"$3 N$i\" --text \"text of $3 note $i\"; "
+                       "printf '%s N%s\\t%s\\n' \"$3\" $i $?; "
+                       "i=$((i + 1)); done");
     auto p = std::make_unique<QProcess>();
     QProcessEnvironment env = user.Environment();
     if (acceptRisk)
@@ -228,11 +227,13 @@ void tst_TwoMountShare::readBackThroughTheMount_data()
 
     QTest::newRow("nothing interferes") << true << QList<int>{} << true << 1 << true;
     QTest::newRow("entry lost once") << true << QList<int>{Lost} << true << 2 << true;
-    QTest::newRow("entry lost, then cut off") << true << QList<int>{Lost, CutOff} << true << 3 << true;
+    QTest::newRow("entry lost, then cut off")
+        << true << QList<int>{Lost, CutOff} << true << 3 << true;
     QTest::newRow("note without text lost once") << false << QList<int>{Lost} << true << 2 << true;
     // The sender's mount still shows the note file's status from its own write after the
     // recipient, elsewhere, removed it: that is no reason to write the entry again.
-    QTest::newRow("taken in on the other machine") << true << QList<int>{TakenIn} << true << 1 << false;
+    QTest::newRow("taken in on the other machine")
+        << true << QList<int>{TakenIn} << true << 1 << false;
     QTest::newRow("lost at every write")
         << true << QList<int>{Lost, Lost, Lost, Lost, Lost, Lost, Lost} << false << 6 << false;
 }

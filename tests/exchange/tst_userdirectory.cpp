@@ -1,7 +1,7 @@
 // The user directory: USERS.INI in the shared folder and the user cache in the registry.
 
-#include "ExchangeWorld.h"
 #include "exchange/UserDirectory.h"
+#include "ExchangeWorld.h"
 
 #include <QTest>
 
@@ -27,7 +27,7 @@ QString Marker(CRegistry& registry)
 {
     QString text;
     return registry.QueryString(RegKeys::Root, "UsersIniModifiedTime", 1024, &text) ? text
-                                                                                   : "<none>";
+                                                                                    : "<none>";
 }
 
 } // namespace

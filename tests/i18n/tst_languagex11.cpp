@@ -1,5 +1,5 @@
-#include "settings/Settings.h"
 #include "platform/Registry.h"
+#include "settings/Settings.h"
 #include "tests/support/X11Program.h"
 #include "tests/support/XDisplay.h"
 #include "tests/support/XScenario.h"

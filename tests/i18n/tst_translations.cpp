@@ -1,6 +1,7 @@
 #include "alarm/DlgAlarm.h"
 #include "app/MainWindow.h"
 #include "app/TrayMenu.h"
+#include "app/WndFind.h"
 #include "common/StringTable.h"
 #include "common/Translations.h"
 #include "dialogs/DlgBgChoice.h"
@@ -14,7 +15,6 @@
 #include "dialogs/DlgSendNote.h"
 #include "dialogs/DlgUserParams.h"
 #include "dialogs/GetConfidentialCode.h"
-#include "app/WndFind.h"
 #include "editor/FormatMenu.h"
 #include "exchange/NoteSender.h"
 #include "note/NoteRecord.h"
@@ -280,7 +280,8 @@ QString CutText(QWidget* w, const QString& text)
                 .arg(button->width())
                 .arg(needed);
     } else if (auto* abstractButton = qobject_cast<QAbstractButton*>(w)) {
-        if (abstractButton->sizeHint().width() < needed || abstractButton->width() < abstractButton->sizeHint().width())
+        if (abstractButton->sizeHint().width() < needed ||
+            abstractButton->width() < abstractButton->sizeHint().width())
             return QStringLiteral("button %1 px wide, %2 px asked for %3 px of text")
                 .arg(abstractButton->width())
                 .arg(abstractButton->sizeHint().width())
@@ -386,8 +387,8 @@ void TestTranslations::catalogueFollowsTheSources()
     const QString copy = dir.filePath(QStringLiteral("copy.ts"));
     QVERIFY(QFile::copy(CataloguePath(language), copy));
     QStringList args;
-    for (const char* folder :
-         {"app", "note", "editor", "exchange", "alarm", "dialogs", "common", "platform", "settings"})
+    for (const char* folder : {"app", "note", "editor", "exchange", "alarm", "dialogs", "common",
+                               "platform", "settings"})
         args << QStringLiteral(PLUMTAK_SOURCE_DIR "/") + QLatin1String(folder);
     // Terminal texts are marked by Translations::Early, which lupdate reads as translate().
     args << QStringLiteral("-tr-function-alias") << QStringLiteral("translate+=Early");

@@ -287,7 +287,8 @@ void TestAccessibilityX11::noteOverTheAccessibilityBus()
     CX11Program program(display, PLUMTAK_BINARY);
     CAtspiSession atspi(program.Environment());
     if (atspi.Address().isEmpty())
-        SKIP_WITHOUT_X("dbus-daemon and AT-SPI (at-spi2-core) are needed to read the accessibility bus");
+        SKIP_WITHOUT_X(
+            "dbus-daemon and AT-SPI (at-spi2-core) are needed to read the accessibility bus");
     program.SetEnv(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), atspi.Address());
     program.SetEnv(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
     const QRect place = CX11Program::GridPlace(0);

@@ -1,8 +1,8 @@
 #include "note/Attraction.h"
 #include "note/DragLimits.h"
 
-#include "settings/Settings.h"
 #include "platform/Registry.h"
+#include "settings/Settings.h"
 #include "tests/support/TestSettings.h"
 
 #include <QtTest>

@@ -137,9 +137,9 @@ void TestDeskX11::darkThemeKeepsTheNotesReadable()
             const QColor paper = Paper(part);
             QVERIFY2(papers.contains(paper), qPrintable(paper.name()));
             const double clear = ClearInk(part, paper);
-            QVERIFY2(clear >= 0.4, qPrintable(QStringLiteral("%1: %2 of the ink reads")
-                                                  .arg(paper.name())
-                                                  .arg(clear)));
+            QVERIFY2(
+                clear >= 0.4,
+                qPrintable(QStringLiteral("%1: %2 of the ink reads").arg(paper.name()).arg(clear)));
         }
     }
 

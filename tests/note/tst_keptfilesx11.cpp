@@ -99,7 +99,7 @@ void TestKeptFilesX11::unreadableFileKept()
     QVERIFY(program.Stop());
     auto checkKept = [&] {
         if (kind == "fifo") {
-            struct stat st{};
+            struct stat st = {};
             QVERIFY(::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
         } else {
             QCOMPARE(FileBytes(path + ".damaged"), original);
@@ -107,7 +107,8 @@ void TestKeptFilesX11::unreadableFileKept()
     };
     checkKept();
     if (kind == "writeonly")
-        QCOMPARE(QFileInfo(path + ".damaged").permissions() & QFile::ReadOwner, QFile::Permissions());
+        QCOMPARE(QFileInfo(path + ".damaged").permissions() & QFile::ReadOwner,
+                 QFile::Permissions());
 
     // The next run starts the note again and loses nothing either.
     QVERIFY(program.Start(1));

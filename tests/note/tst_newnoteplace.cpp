@@ -103,7 +103,8 @@ void TestNewNotePlace::twentyNewNotesEachShowTheirCaption()
             QVERIFY2(!made[later]->geometry().contains(caption),
                      qPrintable(QStringLiteral("note %1 hides note %2").arg(later).arg(i)));
         // Stored where it shows.
-        const QStringList record = kit.StoredRecord(made[i]->Record().m_nId).split(QLatin1Char(','));
+        const QStringList record =
+            kit.StoredRecord(made[i]->Record().m_nId).split(QLatin1Char(','));
         QCOMPARE(record.mid(0, 2),
                  (QStringList{QString::number(shown.left()), QString::number(shown.top())}));
     }

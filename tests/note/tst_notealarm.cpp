@@ -134,7 +134,7 @@ void TestNoteAlarm::cleanup()
 void TestNoteAlarm::checkArmsTheLastMinute_data()
 {
     QTest::addColumn<int>("bits");
-    QTest::addColumn<int>("away"); // seconds from the present
+    QTest::addColumn<int>("away");    // seconds from the present
     QTest::addColumn<int>("armedMs"); // -1: not armed
     QTest::newRow("30 s away arms 30 000 ms") << kAlarmOn << 30 << 30000;
     QTest::newRow("60 s away is the last minute") << kAlarmOn << 60 << 60000;
@@ -222,8 +222,8 @@ void TestNoteAlarm::pastAlarmRingsAtCreation_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("times");
     QTest::newRow("beep: five beeps") << 0 << "" << 1 << int(SSoundCall::Beep) << 5;
-    QTest::newRow("wave: twice in a row") << 1 << "/home/anne/ring.wav" << 1
-                                          << int(SSoundCall::Wave) << 2;
+    QTest::newRow("wave: twice in a row")
+        << 1 << "/home/anne/ring.wav" << 1 << int(SSoundCall::Wave) << 2;
     QTest::newRow("wave without a file: silent") << 1 << "" << 0 << 0 << 0;
 }
 

@@ -17,8 +17,8 @@
 #include "platform/ProfileFile.h"
 #include "tests/support/CodeEntry.h"
 #include "tests/support/DialogInput.h"
-#include "tests/support/NoteInput.h"
 #include "tests/support/ModalAnswer.h"
+#include "tests/support/NoteInput.h"
 #include "tests/support/NoteTestKit.h"
 #include "tests/support/RecordText.h"
 
@@ -26,18 +26,18 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
-#include <QTextDocument>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QWindow>
-#include <QMenu>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
+#include <QWindow>
 
 #include <memory>
 
@@ -537,8 +537,7 @@ void TestNoteCommands::menuKeysOpenTheMenuAtTheCaret()
     const bool wasBold = WeightAt(*text, 12) >= QFont::Bold;
     const int firstWeight = WeightAt(*text, 2);
     const QRect caret = text->cursorRect();
-    const QPoint expected =
-        text->viewport()->mapToGlobal(QPoint(caret.left(), caret.bottom() + 1));
+    const QPoint expected = text->viewport()->mapToGlobal(QPoint(caret.left(), caret.bottom() + 1));
 
     // Chooses "&Bold" once the menu is up, as a user would.
     bool sawMenu = false;
@@ -1137,7 +1136,7 @@ void TestNoteCommands::backgroundFromTheTextMenu()
         Button(dialog, "1")->click();
     });
     QVERIFY(note->m_pTextChild->FormatMenu().Exec(*note->m_pTextChild, kit.m_pMain->Registry(),
-                                         CFormatMenu::ID_SELECT_BACKGROUND));
+                                                  CFormatMenu::ID_SELECT_BACKGROUND));
     QVERIFY(!answer->m_bSeen); // the press comes once the command has returned
     QTRY_VERIFY(answer->m_bSeen);
     QCOMPARE(note->Record().m_nBgKind, int16_t(0));
@@ -1227,7 +1226,7 @@ void TestNoteCommands::quitQuestions()
             return false;
         });
         QVERIFY(busy->m_pTextChild->FormatMenu().Exec(*busy->m_pTextChild, kit.m_pMain->Registry(),
-                                             CFormatMenu::ID_FONT));
+                                                      CFormatMenu::ID_FONT));
         Platform::SetFontDialogAnswerer({});
     } else {
         // A dialog of another note holds its program-wide flag.
@@ -1271,19 +1270,25 @@ void TestNoteCommands::quitQuestions()
 
 void TestNoteCommands::otherNotesStayUsable_data()
 {
-    QTest::addColumn<QString>("open"); // the window open on the first note
-    QTest::addColumn<QString>("action"); // what the user does on the second one meanwhile
+    QTest::addColumn<QString>("open");      // the window open on the first note
+    QTest::addColumn<QString>("action");    // what the user does on the second one meanwhile
     QTest::addColumn<QStringList>("boxes"); // the message boxes of the action
 
     const QStringList none;
     const QStringList oneAtATime{"Can't display more than one of this dialog box at the same "
                                  "time."};
-    QTest::newRow("second information button") << "information" << "information" << oneAtATime;
-    QTest::newRow("second title prompt") << "title" << "title" << oneAtATime;
-    QTest::newRow("stroke beside the information") << "information" << "stroke" << none;
-    QTest::newRow("stroke beside the delete question") << "delete" << "stroke" << none;
-    QTest::newRow("drag beside the title prompt") << "title" << "drag" << none;
-    QTest::newRow("typing beside the configuration") << "configuration" << "type" << none;
+    QTest::newRow("second information button") << "information"
+                                               << "information" << oneAtATime;
+    QTest::newRow("second title prompt") << "title"
+                                         << "title" << oneAtATime;
+    QTest::newRow("stroke beside the information") << "information"
+                                                   << "stroke" << none;
+    QTest::newRow("stroke beside the delete question") << "delete"
+                                                       << "stroke" << none;
+    QTest::newRow("drag beside the title prompt") << "title"
+                                                  << "drag" << none;
+    QTest::newRow("typing beside the configuration") << "configuration"
+                                                     << "type" << none;
 }
 
 void TestNoteCommands::otherNotesStayUsable()

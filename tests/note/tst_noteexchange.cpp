@@ -21,8 +21,8 @@
 #include <QDirIterator>
 #include <QGuiApplication>
 #include <QListWidget>
-#include <QScreen>
 #include <QMap>
+#include <QScreen>
 #include <QTest>
 #include <QTextDocument>
 
@@ -438,7 +438,7 @@ QString TitleOf(const QString& record)
 
 void TestNoteExchange::arrivalsLeaveOwnNotesAlone_data()
 {
-    QTest::addColumn<QString>("counter");  // ANNE.INI's shared counter; empty: none
+    QTest::addColumn<QString>("counter");   // ANNE.INI's shared counter; empty: none
     QTest::addColumn<QStringList>("sends"); // titles BOB sends, in order
     QTest::addColumn<int>("craftedKey");    // an entry put in by hand (0: none)
     QTest::addColumn<bool>("running");      // ANNE runs while they come (else they wait)
@@ -451,8 +451,7 @@ void TestNoteExchange::arrivalsLeaveOwnNotesAlone_data()
         << "10" << QStringList{"One", "Two"} << 0 << true;
     QTest::newRow("the shared counter wrapped below the first number")
         << "5" << QStringList{"One", "Two"} << 0 << false;
-    QTest::newRow("an entry numbered like an own note")
-        << QString() << QStringList{} << 10 << true;
+    QTest::newRow("an entry numbered like an own note") << QString() << QStringList{} << 10 << true;
     QTest::newRow("an entry numbered like an own note, among sent ones")
         << "11" << QStringList{"One"} << 10 << false;
 }
@@ -495,9 +494,9 @@ void TestNoteExchange::arrivalsLeaveOwnNotesAlone()
                      SendDone);
         if (craftedKey != 0) {
             // A group member's entry under a number of her own notes, with its own file.
-            QVERIFY(CSharedFolder::WriteEntry(
-                anneIni, "Notes", QString::number(craftedKey),
-                Record(QRect(10, 10, 200, 120), "Crafted") + ",0,0,0,-1"));
+            QVERIFY(CSharedFolder::WriteEntry(anneIni, "Notes", QString::number(craftedKey),
+                                              Record(QRect(10, 10, 200, 120), "Crafted") +
+                                                  ",0,0,0,-1"));
             QByteArray bytes;
             QBuffer buffer(&bytes);
             buffer.open(QIODevice::WriteOnly);
@@ -629,11 +628,11 @@ void TestNoteExchange::entriesThatCannotBeRemovedAreHeld()
         QSKIP("the files cannot be given to an ordinary user here");
     if (::geteuid() == 0)
         QCOMPARE(::chown(QFile::encodeName(anneIni).constData(), 0, 0), 0);
-    QVERIFY(QFile::setPermissions(anneIni, QFile::ReadOwner | QFile::WriteOwner |
-                                               QFile::ReadGroup | QFile::ReadOther));
+    QVERIFY(QFile::setPermissions(anneIni, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                               QFile::ReadOther));
     if (::geteuid() != 0)
-        QVERIFY(QFile::setPermissions(anneIni, QFile::ReadOwner | QFile::ReadGroup |
-                                                   QFile::ReadOther));
+        QVERIFY(
+            QFile::setPermissions(anneIni, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     QVERIFY(AsOrdinaryUser({}, [&] {
         for (int tick = 0; tick < 4; ++tick)
             anne.Main().OnScanTick();
@@ -665,9 +664,9 @@ void TestNoteExchange::entriesThatCannotBeRemovedAreHeld()
 
     // Once the file can be written again, the next tick removes the entries and their
     // files, and takes nothing in.
-    QVERIFY(QFile::setPermissions(anneIni, QFile::ReadOwner | QFile::WriteOwner |
-                                               QFile::ReadGroup | QFile::WriteGroup |
-                                               QFile::ReadOther | QFile::WriteOther));
+    QVERIFY(QFile::setPermissions(anneIni, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                               QFile::WriteGroup | QFile::ReadOther |
+                                               QFile::WriteOther));
     QVERIFY(AsOrdinaryUser({}, [&] { anne.Main().OnScanTick(); }));
     QVERIFY(ProfileFile::KeyList(anneIni, "Notes").isEmpty());
     for (const QString& n : entries)
@@ -923,8 +922,8 @@ void TestNoteExchange::cutEntryWaitsForItsSender()
     const QStringList told = anne.kit.m_answerer.BoxTexts();
     // One box for all of them; the others have no note file of their own.
     QCOMPARE(told.size(), 1);
-    QCOMPARE(told.front().count(CArrivalIntake::PartialArrivalText(anneIni, cut,
-                                                                world.File("NOTE" + n))),
+    QCOMPARE(told.front().count(
+                 CArrivalIntake::PartialArrivalText(anneIni, cut, world.File("NOTE" + n))),
              1);
     QCOMPARE(told.front().count(CArrivalIntake::PartialArrivalText(anneIni, cut, QString())),
              CMainWindow::kArrivalBatch + 5 + 1);

@@ -64,7 +64,7 @@ QByteArray NoteFileOf(const QString& text, const QString& destination = QString(
 
 QString Mode(const QString& path)
 {
-    struct stat st{};
+    struct stat st = {};
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return QStringLiteral("missing");
     return QString::number(st.st_mode & 07777, 8);
@@ -244,8 +244,8 @@ void TestNoteFiles::specialFileLeftAlone()
     QCOMPARE(FileBytes(target), precious);
     QVERIFY(!QFileInfo::exists(kit.m_env.Root() + "/nothing-here"));
     // No temporary file left behind, nothing moved aside.
-    QCOMPARE(QDir(kit.m_env.NoteDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                 QDir::NoDotAndDotDot),
+    QCOMPARE(QDir(kit.m_env.NoteDir())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList{"NOTE10"});
 }
 
@@ -272,7 +272,7 @@ void TestNoteFiles::loadedTextIsSaved()
     QCOMPARE(note->m_pTextChild->toPlainText(), QString("the old text"));
     kit.m_answerer.AnswerNextFileDialog(chosen);
     QVERIFY(note->m_pTextChild->FormatMenu().Exec(*note->m_pTextChild, kit.m_pMain->Registry(),
-                                         CFormatMenu::ID_LOAD_RTF));
+                                                  CFormatMenu::ID_LOAD_RTF));
     QCOMPARE(note->m_pTextChild->toPlainText(), text);
     kit.m_pMain->OnClose();
     QCOMPARE(NoteTextOf(path), text);
@@ -283,8 +283,10 @@ void TestNoteFiles::failedSaveToldOnce_data()
 {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("full disk") << "disk" << "File too large";
-    QTest::newRow("settings store gone") << "store" << "settings store";
+    QTest::newRow("full disk") << "disk"
+                               << "File too large";
+    QTest::newRow("settings store gone") << "store"
+                                         << "settings store";
 }
 
 void TestNoteFiles::failedSaveToldOnce()

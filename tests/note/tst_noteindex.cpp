@@ -160,11 +160,14 @@ void TestNoteIndex::stateText_data()
     QTest::addColumn<bool>("alarm");
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("text");
-    QTest::newRow("plain") << false << false << false << "" << "";
-    QTest::newRow("reduced") << true << false << false << "" << "reduced";
+    QTest::newRow("plain") << false << false << false << ""
+                           << "";
+    QTest::newRow("reduced") << true << false << false << ""
+                             << "reduced";
     QTest::newRow("all") << true << true << true << "BOB"
                          << "reduced, locked, alarm 01/05/2026 12:00, from BOB";
-    QTest::newRow("arrived") << false << false << false << "BOB" << "from BOB";
+    QTest::newRow("arrived") << false << false << false << "BOB"
+                             << "from BOB";
 }
 
 void TestNoteIndex::stateText()

@@ -200,8 +200,8 @@ void TestNoteMouse::captionPress_data()
         << normal << false << QPoint(0, 0) << 0 << false << false;
     QTest::newRow("reduced x 19 is the enlarge button")
         << reduced << false << QPoint(19, 5) << 0 << false << false;
-    QTest::newRow("reduced x 20 drags") << reduced << false << QPoint(20, 5) << none << true
-                                        << false;
+    QTest::newRow("reduced x 20 drags")
+        << reduced << false << QPoint(20, 5) << none << true << false;
     QTest::newRow("right x 121 is the title")
         << normal << true << QPoint(121, 5) << title << false << false;
     QTest::newRow("right x 120 does nothing")
@@ -705,10 +705,10 @@ void TestNoteMouse::dragEndsWithItsButton()
         // The next move comes with no button held: the release went elsewhere.
         Mouse(note, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, {}, dropped);
     } else {
-        const QPoint at = meanwhile == "right title" ? Screen(note, QPoint(150, 5))
-                                                     : Screen(note, QPoint(85, 5));
-        Mouse(note, QEvent::MouseButtonPress, Qt::RightButton, Qt::LeftButton | Qt::RightButton,
-              {}, at);
+        const QPoint at =
+            meanwhile == "right title" ? Screen(note, QPoint(150, 5)) : Screen(note, QPoint(85, 5));
+        Mouse(note, QEvent::MouseButtonPress, Qt::RightButton, Qt::LeftButton | Qt::RightButton, {},
+              at);
         Mouse(note, QEvent::MouseButtonRelease, Qt::RightButton, Qt::LeftButton, {}, at);
         QCOMPARE(note->Record().m_bDragging, 1); // still held by the left button
         MoveTo(note, dropped);
@@ -1062,8 +1062,7 @@ void TestNoteMouse::cursors()
     const QPoint local(at.x() < 0 ? note->width() + at.x() : at.x(),
                        at.y() < 0 ? note->height() + at.y() : at.y());
     // From the middle of the text: the window system reports only moves that move.
-    Mouse(note, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, {},
-          note->geometry().center());
+    Mouse(note, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, {}, note->geometry().center());
     Mouse(note, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, {},
           note->geometry().topLeft() + local);
     QCOMPARE(int(note->cursor().shape()), shape);

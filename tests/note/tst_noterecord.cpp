@@ -1,9 +1,9 @@
 #include "note/NoteRecord.h"
 
-#include "settings/Settings.h"
 #include "platform/Clock.h"
 #include "platform/ProfileFile.h"
 #include "platform/Registry.h"
+#include "settings/Settings.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestSettings.h"
@@ -863,13 +863,11 @@ void tst_NoteRecord::allocateId_data()
     QTest::newRow("absent counter starts at 10") << QString() << QStringList() << 10 << "11";
     QTest::newRow("counter counts up") << "57" << QStringList() << 57 << "58";
     QTest::newRow("32767 is followed by 10") << "32767" << QStringList() << 32767 << "10";
-    QTest::newRow("negative counter starts again at 10")
-        << "-32768" << QStringList() << 10 << "11";
+    QTest::newRow("negative counter starts again at 10") << "-32768" << QStringList() << 10 << "11";
     QTest::newRow("counter beyond 16 bits is cut") << "65546" << QStringList() << 10 << "11";
     QTest::newRow("unreadable counter starts at 10") << "abc" << QStringList() << 10 << "11";
     QTest::newRow("counter below 10 starts at 10") << "5" << QStringList() << 10 << "11";
-    QTest::newRow("stored record is passed over")
-        << "11" << QStringList{"r11"} << 12 << "13";
+    QTest::newRow("stored record is passed over") << "11" << QStringList{"r11"} << 12 << "13";
     QTest::newRow("note file is passed over") << "11" << QStringList{"f11", "f12"} << 13 << "14";
     QTest::newRow("absent counter, notes 10 to 12 stored")
         << QString() << QStringList{"r10", "f10", "r11", "f11", "r12"} << 13 << "14";

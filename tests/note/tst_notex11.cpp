@@ -212,11 +212,11 @@ void TestNoteX11::rightPressDuringADrag()
 
     // Held by the title, the note gets a right press on its title, then is let go.
     const QPoint title = program.ClientPoint(note, QPoint(180, 9));
-    display.Tool({"mousemove", QString::number(title.x()), QString::number(title.y()),
-                  "mousedown", "1", "mousemove", QString::number(title.x() + 100),
+    display.Tool({"mousemove", QString::number(title.x()), QString::number(title.y()), "mousedown",
+                  "1", "mousemove", QString::number(title.x() + 100),
                   QString::number(title.y() + 100), "click", "3", "mousemove",
-                  QString::number(title.x() + 200), QString::number(title.y() + 150),
-                  "mouseup", "1"});
+                  QString::number(title.x() + 200), QString::number(title.y() + 150), "mouseup",
+                  "1"});
     const QPoint landed = Place(0).topLeft() + QPoint(200, 150);
     QTRY_COMPARE_WITH_TIMEOUT(display.Geometry(note).topLeft(), landed, 10000);
     // With no button held, the note stays where it was let go.

@@ -8,9 +8,9 @@
 #include "tests/support/TestEnv.h"
 
 #include <QApplication>
-#include <QProcess>
 #include <QCursor>
 #include <QFile>
+#include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -86,10 +86,10 @@ void TestScreens::newNoteOnThePointersMonitor()
     QVERIFY(OnOneMonitor(note->geometry()));
     // Saved where it shows.
     const QStringList record = kit.StoredRecord(10).split(',');
-    QCOMPARE(record.mid(0, 4), (QStringList{QString::number(expected.left()),
-                                            QString::number(expected.top()),
-                                            QString::number(expected.left() + 230),
-                                            QString::number(expected.top() + 150)}));
+    QCOMPARE(record.mid(0, 4),
+             (QStringList{QString::number(expected.left()), QString::number(expected.top()),
+                          QString::number(expected.left() + 230),
+                          QString::number(expected.top() + 150)}));
 }
 
 void TestScreens::restoredOntoAMonitor_data()

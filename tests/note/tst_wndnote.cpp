@@ -9,10 +9,10 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QScreen>
-#include <QSignalSpy>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -139,8 +139,7 @@ void TestWndNote::windowProperties()
     QVERIFY(!note->parentWidget());
     // A new note is 230 x 150, centred on the desktop.
     const QRect desk = QGuiApplication::primaryScreen()->virtualGeometry();
-    QCOMPARE(note->geometry(),
-             QRect(desk.width() / 2 - 115, desk.height() / 2 - 75, 230, 150));
+    QCOMPARE(note->geometry(), QRect(desk.width() / 2 - 115, desk.height() / 2 - 75, 230, 150));
     QCOMPARE(note->m_pTextChild->objectName(), QString("321"));
     QCOMPARE(note->m_pTextChild->geometry().top(), 4 + 19);
 }
@@ -175,8 +174,8 @@ void TestWndNote::restoredWhereTheRecordSays_data()
     QTest::newRow("past the right edge")
         << QString("%1,100,%2,250,0,0,0,0,0,0, ,A,you !,-1,0,-1").arg(w - 100).arg(w + 100)
         << QRect(w - 200, 100, 200, 150);
-    QTest::newRow("above and left") << "-20,-30,210,120,0,0,0,0,0,0, ,A,you !,-1,0,-1"
-                                    << QRect(0, 0, 210, 120);
+    QTest::newRow("above and left")
+        << "-20,-30,210,120,0,0,0,0,0,0, ,A,you !,-1,0,-1" << QRect(0, 0, 210, 120);
 }
 
 void TestWndNote::restoredWhereTheRecordSays()
@@ -265,7 +264,9 @@ void TestWndNote::textSurvivesRestart()
     CWndNote* again = second.m_aNotes[0];
     QVERIFY(again->m_pTextChild);
     QCOMPARE(again->m_pTextChild->toPlainText(), QString("first words"));
-    struct stat before{}, after{};
+    struct stat before
+    {
+    }, after{};
     QVERIFY(::stat(QFile::encodeName(path).constData(), &before) == 0);
     QVERIFY(again->Record().Save());
     QVERIFY(::stat(QFile::encodeName(path).constData(), &after) == 0);
@@ -357,8 +358,10 @@ void TestWndNote::trayActivations_data()
     QTest::newRow("double click") << int(QSystemTrayIcon::DoubleClick) << false << 1;
     QTest::newRow("right click") << int(QSystemTrayIcon::Context) << false << 0;
     QTest::newRow("middle click") << int(QSystemTrayIcon::MiddleClick) << false << 0;
-    QTest::newRow("single click on a double-click host") << int(QSystemTrayIcon::Trigger) << false << 0;
-    QTest::newRow("single click on a single-click host") << int(QSystemTrayIcon::Trigger) << true << 1;
+    QTest::newRow("single click on a double-click host")
+        << int(QSystemTrayIcon::Trigger) << false << 0;
+    QTest::newRow("single click on a single-click host")
+        << int(QSystemTrayIcon::Trigger) << true << 1;
 }
 
 void TestWndNote::trayActivations()

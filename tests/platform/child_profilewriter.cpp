@@ -24,9 +24,9 @@
 
 #include <cstdio>
 #include <fcntl.h>
-#include <unistd.h>
 #include <iostream>
 #include <string>
+#include <unistd.h>
 
 namespace {
 

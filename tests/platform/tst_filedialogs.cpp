@@ -1,9 +1,9 @@
 #include "platform/FileDialogs.h"
 
-#include "settings/Settings.h"
 #include "common/StringTable.h"
 #include "editor/RtfEdit.h"
 #include "platform/Registry.h"
+#include "settings/Settings.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnv.h"
 

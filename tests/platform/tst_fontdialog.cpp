@@ -73,11 +73,14 @@ void TestFontDialog::showsTheStoredFont_data()
 
     // A face that no system has: shown as stored, not as what would stand in for it.
     QTest::newRow("face not installed, bold 16 points")
-        << "Nowhere Serif Display" << -21 << 700 << false << false << "Bold" << "16";
+        << "Nowhere Serif Display" << -21 << 700 << false << false << "Bold"
+        << "16";
     QTest::newRow("installed face, bold underlined")
-        << "DejaVu Sans" << -16 << 700 << false << true << "Bold" << "12";
+        << "DejaVu Sans" << -16 << 700 << false << true << "Bold"
+        << "12";
     QTest::newRow("face not installed, bold italic")
-        << "Nowhere Serif Display" << -13 << 700 << true << false << "Bold Italic" << "10";
+        << "Nowhere Serif Display" << -13 << 700 << true << false << "Bold Italic"
+        << "10";
 }
 
 void TestFontDialog::showsTheStoredFont()

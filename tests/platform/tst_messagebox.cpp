@@ -39,8 +39,8 @@ void TestMessageBox::realBox_data()
     QTest::addColumn<int>("expected");
     QTest::addColumn<int>("buttonCount");
     QTest::addColumn<QMessageBox::Icon>("icon");
-    QTest::newRow("OK with Enter") << unsigned(MB_OK) << int(Qt::Key_Return) << int(IDOK) << 1
-                                   << QMessageBox::NoIcon;
+    QTest::newRow("OK with Enter")
+        << unsigned(MB_OK) << int(Qt::Key_Return) << int(IDOK) << 1 << QMessageBox::NoIcon;
     QTest::newRow("OK with Escape") << unsigned(MB_OK | MB_ICONSTOP) << int(Qt::Key_Escape)
                                     << int(IDOK) << 1 << QMessageBox::Critical;
     QTest::newRow("OK/Cancel, default Cancel, Enter")
@@ -48,9 +48,9 @@ void TestMessageBox::realBox_data()
         << int(IDCANCEL) << 2 << QMessageBox::Question;
     QTest::newRow("OK/Cancel, Escape") << unsigned(MB_OKCANCEL) << int(Qt::Key_Escape)
                                        << int(IDCANCEL) << 2 << QMessageBox::NoIcon;
-    QTest::newRow("Yes/No, Escape is No") << unsigned(MB_YESNO | MB_ICONEXCLAMATION)
-                                          << int(Qt::Key_Escape) << int(IDNO) << 2
-                                          << QMessageBox::Warning;
+    QTest::newRow("Yes/No, Escape is No")
+        << unsigned(MB_YESNO | MB_ICONEXCLAMATION) << int(Qt::Key_Escape) << int(IDNO) << 2
+        << QMessageBox::Warning;
     QTest::newRow("Yes/No/Cancel, third default")
         << unsigned(MB_YESNOCANCEL | MB_DEFBUTTON3 | MB_ICONINFORMATION) << int(Qt::Key_Return)
         << int(IDCANCEL) << 3 << QMessageBox::Information;
@@ -84,11 +84,14 @@ void TestMessageBox::filters_data()
 {
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("qt");
-    QTest::newRow("rtf") << "Rich text files (*.rtf)|*.rtf||" << "Rich text files (*.rtf)";
-    QTest::newRow("wave") << "Sound files (*.wav)|*.wav||" << "Sound files (*.wav)";
+    QTest::newRow("rtf") << "Rich text files (*.rtf)|*.rtf||"
+                         << "Rich text files (*.rtf)";
+    QTest::newRow("wave") << "Sound files (*.wav)|*.wav||"
+                          << "Sound files (*.wav)";
     QTest::newRow("two, patterns added") << "Text|*.txt;*.text|All|*.*||"
                                          << "Text (*.txt *.text);;All (*.*)";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestMessageBox::filters()

@@ -48,8 +48,8 @@ using WriteOp = std::function<bool(const QString& path)>;
  * Runs op on a thread; false in *returned when it did not come back within limitMs. The
  * file that thread found busy goes to *busy.
  */
-bool RunWithin(const WriteOp& op, const QString& path, int limitMs, bool* returned,
-               QString* busy, CPeerLock* peer)
+bool RunWithin(const WriteOp& op, const QString& path, int limitMs, bool* returned, QString* busy,
+               CPeerLock* peer)
 {
     auto done = std::async(std::launch::async, [&] {
         const bool result = op(path);
@@ -156,12 +156,14 @@ void tst_ProfileFile::readString_data()
                                     << "m" << d << 256 << "w";
     QTest::newRow("lone CR line ends") << Bytes("[S]\rk=v\rm=w\r") << "S"
                                        << "m" << d << 256 << "w";
-    QTest::newRow("lone CR, key on the section line's heels") << Bytes("[Users]\rANNE=Anne") << "Users"
-                                                             << "ANNE" << d << 256 << "Anne";
+    QTest::newRow("lone CR, key on the section line's heels")
+        << Bytes("[Users]\rANNE=Anne") << "Users"
+        << "ANNE" << d << 256 << "Anne";
     QTest::newRow("mixed line ends") << Bytes("[S]\r\na=1\rb=2\nc=3\r") << "S"
                                      << "c" << d << 256 << "3";
-    QTest::newRow("lone CR does not join a key to the section") << Bytes("[S]\rk=v\r[T]\rk=t\r")
-                                                                << "T" << "k" << d << 256 << "t";
+    QTest::newRow("lone CR does not join a key to the section")
+        << Bytes("[S]\rk=v\r[T]\rk=t\r") << "T"
+        << "k" << d << 256 << "t";
     QTest::newRow("no final line end") << Bytes("[S]\nk=last") << "S"
                                        << "k" << d << 256 << "last";
     QTest::newRow("CRLF and no final line end") << Bytes("[S]\r\nk=v") << "S"
@@ -944,20 +946,16 @@ void tst_ProfileFile::peerLockBoundsTheWait_data()
 {
     QTest::addColumn<WriteOp>("op");
 
-    QTest::newRow("WriteString") << WriteOp([](const QString& p) {
-        return ProfileFile::WriteString(p, "Notes", "7", "new");
-    });
+    QTest::newRow("WriteString") << WriteOp(
+        [](const QString& p) { return ProfileFile::WriteString(p, "Notes", "7", "new"); });
     QTest::newRow("Update") << WriteOp([](const QString& p) {
         return ProfileFile::Update(
-            p, {{"Notes", "5", [](const std::optional<QString>&) { return std::nullopt; }}},
-            false);
+            p, {{"Notes", "5", [](const std::optional<QString>&) { return std::nullopt; }}}, false);
     });
-    QTest::newRow("DeleteKey") << WriteOp([](const QString& p) {
-        return ProfileFile::DeleteKey(p, "Notes", "5");
-    });
-    QTest::newRow("DeleteSection") << WriteOp([](const QString& p) {
-        return ProfileFile::DeleteSection(p, "Parameters");
-    });
+    QTest::newRow("DeleteKey") << WriteOp(
+        [](const QString& p) { return ProfileFile::DeleteKey(p, "Notes", "5"); });
+    QTest::newRow("DeleteSection")
+        << WriteOp([](const QString& p) { return ProfileFile::DeleteSection(p, "Parameters"); });
 }
 
 void tst_ProfileFile::peerLockBoundsTheWait()

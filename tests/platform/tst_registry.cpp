@@ -433,8 +433,7 @@ void TestRegistry::readCacheSpan()
     QVERIFY(other.SetString(kNotes, "12", "new"));
     QVERIFY(other.SetString(kRoot, "YourName", "BOB"));
     QCOMPARE(text(kNotes, "10"), QStringLiteral("first"));
-    QCOMPARE(text(QStringLiteral("software\\PLUMTAK1\\localnotes"), "10"),
-             QStringLiteral("first"));
+    QCOMPARE(text(QStringLiteral("software\\PLUMTAK1\\localnotes"), "10"), QStringLiteral("first"));
     QCOMPARE(text(kNotes, "12"), QStringLiteral("(none)"));
     QCOMPARE(text(kRoot, "yourname"), QStringLiteral("ANNE"));
     uint32_t number = 0;
@@ -1096,9 +1095,12 @@ void TestRegistry::salvageFromDamagedStore_data()
 {
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("later pages overwritten") << "tail" << "/home/anne/Notes";
-    QTest::newRow("index pages overwritten") << "index" << "/home/anne/Notes";
-    QTest::newRow("not a database") << "garbage" << "";
+    QTest::newRow("later pages overwritten") << "tail"
+                                             << "/home/anne/Notes";
+    QTest::newRow("index pages overwritten") << "index"
+                                             << "/home/anne/Notes";
+    QTest::newRow("not a database") << "garbage"
+                                    << "";
 }
 
 void TestRegistry::salvageFromDamagedStore()

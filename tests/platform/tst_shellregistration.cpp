@@ -89,7 +89,7 @@ bool InstallInto(const QString& share)
 
 mode_t ModeOf(const QString& path)
 {
-    struct stat st{};
+    struct stat st = {};
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 07777;
 }
 
@@ -110,9 +110,14 @@ private:
 // written by anyone but the user. Lists the offenders with their modes.
 QStringList WritableByOthers(const QString& data, const QString& templ)
 {
-    QStringList paths{data + "/applications", data + "/mime", data + "/mime/packages",
-                      data + "/icons", data + "/icons/hicolor", data + "/icons/hicolor/scalable",
-                      data + "/icons/hicolor/scalable/apps", templ};
+    QStringList paths{data + "/applications",
+                      data + "/mime",
+                      data + "/mime/packages",
+                      data + "/icons",
+                      data + "/icons/hicolor",
+                      data + "/icons/hicolor/scalable",
+                      data + "/icons/hicolor/scalable/apps",
+                      templ};
     // With the type database tool, the files it made as well.
     QDirIterator it(data, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
                     QDirIterator::Subdirectories);
@@ -371,9 +376,9 @@ void TestShellRegistration::othersCannotChangeTheEntries()
         QVERIFY(WriteText(data + "/icons/hicolor/scalable/apps/plumtak.svg",
                           FileBytes(":/res/plumtak.svg")));
         QVERIFY(WriteText(templ, QByteArray()));
-        for (const char* folder : {"/applications", "/mime", "/mime/packages", "/icons",
-                                   "/icons/hicolor", "/icons/hicolor/scalable",
-                                   "/icons/hicolor/scalable/apps"})
+        for (const char* folder :
+             {"/applications", "/mime", "/mime/packages", "/icons", "/icons/hicolor",
+              "/icons/hicolor/scalable", "/icons/hicolor/scalable/apps"})
             QVERIFY(::chmod(QFile::encodeName(data + folder).constData(), 0777) == 0);
         QCOMPARE(ModeOf(templ), mode_t(0666));
         QVERIFY(!WritableByOthers(data, templ).isEmpty());

@@ -76,7 +76,7 @@ void TestSingleInstance::socketIsOwnerOnly()
     QVERIFY(channel.Listen());
     const QString path = CSingleInstance::SocketPath();
     QCOMPARE(path, env.RuntimeDir() + "/Plumtak1.socket");
-    struct stat st{};
+    struct stat st = {};
     QVERIFY(::stat(QFile::encodeName(path).constData(), &st) == 0);
     QVERIFY(S_ISSOCK(st.st_mode));
     QCOMPARE(st.st_mode & 077, 0u);
@@ -120,7 +120,7 @@ void TestSingleInstance::fallbackFolderWhenNoRuntimeDir()
     const QString folder = QFileInfo(path).path();
     // In the user's own cache folder, where no other user can make it first.
     QCOMPARE(folder, env.Home() + "/.cache/Plumtak1");
-    struct stat st{};
+    struct stat st = {};
     QVERIFY(::lstat(QFile::encodeName(folder).constData(), &st) == 0);
     QVERIFY(S_ISDIR(st.st_mode));
     QCOMPARE(st.st_uid, ::getuid());
@@ -198,7 +198,7 @@ void TestSingleInstance::channelMadeAgainWhenRemoved()
     channel.m_onHookCry = [&](int) { return ++calls; };
     QVERIFY(channel.Listen());
     const QString runtime = env.RuntimeDir();
-    struct stat before{};
+    struct stat before = {};
     QVERIFY(::stat(QFile::encodeName(runtime + "/Plumtak1.lock").constData(), &before) == 0);
     if (folder)
         QVERIFY(QDir(runtime).removeRecursively());

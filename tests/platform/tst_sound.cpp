@@ -4,8 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QtEndian>
+#include <QTest>
 
 namespace {
 
@@ -34,10 +34,10 @@ QByteArray Chunk(const QByteArray& id, const QByteArray& body)
 /** A wave file: format tag, 1 channel, 8000 Hz, with bits per sample, optional chunk first. */
 QByteArray Wave(quint16 tag, quint16 bits, const QByteArray& before = {})
 {
-    const QByteArray format = Le16(tag) + Le16(1) + Le32(8000) + Le32(8000 * bits / 8)
-                              + Le16(bits / 8) + Le16(bits);
-    const QByteArray body = "WAVE" + before + Chunk("fmt ", format)
-                            + Chunk("data", QByteArray(800, '\0'));
+    const QByteArray format =
+        Le16(tag) + Le16(1) + Le32(8000) + Le32(8000 * bits / 8) + Le16(bits / 8) + Le16(bits);
+    const QByteArray body =
+        "WAVE" + before + Chunk("fmt ", format) + Chunk("data", QByteArray(800, '\0'));
     return "RIFF" + Le32(quint32(body.size())) + body;
 }
 

@@ -2,16 +2,16 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QDialog>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSet>
-#include <QDialog>
-#include <QTimer>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTimer>
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "settings/Settings.h"
 #include "common/Scrambler.h"
 #include "common/StringTable.h"
 #include "platform/MessageBox.h"
 #include "platform/ProfileFile.h"
 #include "platform/Registry.h"
+#include "settings/Settings.h"
 #include "tests/support/TestEnv.h"
 
 #include <QTest>
@@ -194,16 +194,21 @@ void TestSettings::widths_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<quint32>("stored");
     QTest::addColumn<qint64>("held");
-    QTest::newRow("XAttrac keeps its low 16 bits") << "XAttrac" << quint32(0x0005004B) << qint64(75);
+    QTest::newRow("XAttrac keeps its low 16 bits")
+        << "XAttrac" << quint32(0x0005004B) << qint64(75);
     QTest::newRow("YAttrac 16 bits") << "YAttrac" << quint32(0x00010014) << qint64(20);
-    QTest::newRow("IconPos_Left sign-extended") << "IconPos_Left" << quint32(0x0000FF9C) << qint64(-100);
-    QTest::newRow("IconPos_Top sign-extended") << "IconPos_Top" << quint32(0x1234FFFE) << qint64(-2);
+    QTest::newRow("IconPos_Left sign-extended")
+        << "IconPos_Left" << quint32(0x0000FF9C) << qint64(-100);
+    QTest::newRow("IconPos_Top sign-extended")
+        << "IconPos_Top" << quint32(0x1234FFFE) << qint64(-2);
     QTest::newRow("AlarmType sign-extended") << "AlarmType" << quint32(0x0001FFFF) << qint64(-1);
     QTest::newRow("TmpTime 16 bits") << "TmpTime" << quint32(0x0002001E) << qint64(30);
-    QTest::newRow("DoubleClickSpeed 32 bits") << "DoubleClickSpeed" << quint32(0x00010000) << qint64(65536);
+    QTest::newRow("DoubleClickSpeed 32 bits")
+        << "DoubleClickSpeed" << quint32(0x00010000) << qint64(65536);
     QTest::newRow("ReceiveAlarmType 32 bits") << "ReceiveAlarmType" << quint32(1) << qint64(1);
     QTest::newRow("AttractionOn stored off") << "AttractionOn" << quint32(0) << qint64(0);
-    QTest::newRow("ReceiveNotesInConfidential") << "ReceiveNotesInConfidential" << quint32(0x00010001) << qint64(1);
+    QTest::newRow("ReceiveNotesInConfidential")
+        << "ReceiveNotesInConfidential" << quint32(0x00010001) << qint64(1);
 }
 
 void TestSettings::widths()
@@ -416,7 +421,9 @@ void TestSettings::publishOwnUser()
 
     // An entry already right is not rewritten.
     // (every write replaces the file, so an unchanged inode shows no write happened)
-    struct stat before{}, after{};
+    struct stat before
+    {
+    }, after{};
     QVERIFY(::stat(QFile::encodeName(users).constData(), &before) == 0);
     s.PublishOwnUser();
     QVERIFY(::stat(QFile::encodeName(users).constData(), &after) == 0);

@@ -94,7 +94,8 @@ inline QString CheckedStates(QWidget& dialog, const QList<const char*>& ids)
 {
     QString s;
     for (const char* id : ids)
-        s += Control<QAbstractButton>(dialog, id)->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
+        s +=
+            Control<QAbstractButton>(dialog, id)->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
     return s;
 }
 

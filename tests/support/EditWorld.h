@@ -1,7 +1,7 @@
 #pragma once
 
-#include "settings/Settings.h"
 #include "platform/Registry.h"
+#include "settings/Settings.h"
 #include "tests/support/TestEnv.h"
 
 #include <QWidget>

@@ -10,9 +10,9 @@
 
 /**
  * Answers every message box, file dialog and help request while it lives, records what
- * was asked (sounds too: nothing plays), and restores the real ones at destruction. Message boxes take their answers
- * from a queue; an empty queue answers the first button (OK or Yes). File dialogs answer
- * from their own queue; empty answers Cancel.
+ * was asked (sounds too: nothing plays), and restores the real ones at destruction. Message boxes
+ * take their answers from a queue; an empty queue answers the first button (OK or Yes). File
+ * dialogs answer from their own queue; empty answers Cancel.
  */
 class CScriptedAnswerer
 {

@@ -109,8 +109,7 @@ const QList<QPair<QString, Opener>>& Table()
     // "Select back&ground..." of the menu. A press the text leaves unaccepted may also
     // reach the note and ask for the dialog a second time, which 60008 refuses: that
     // refusal is answered, so the dialog alone stays.
-    static const Opener background = [](const CXDisplay& d, CX11Program& p,
-                                         const QString& note) {
+    static const Opener background = [](const CXDisplay& d, CX11Program& p, const QString& note) {
         const QString opened = menu(d, p, note);
         if (opened.isEmpty())
             return QString();

@@ -17,8 +17,9 @@ namespace StopScenario {
 QStringList Kinds();
 
 /**
- * Runs the scenario for the kind with every stop signal, program being the built executable; a failure is reported through
- * QtTest (call it from a test function, then check QTest::currentTestFailed()).
+ * Runs the scenario for the kind with every stop signal, program being the built executable; a
+ * failure is reported through QtTest (call it from a test function, then check
+ * QTest::currentTestFailed()).
  */
 void Run(const QString& kind, const QString& program);
 

@@ -1,7 +1,7 @@
 #include "TestEnv.h"
 
-#include "settings/Settings.h"
 #include "platform/Registry.h"
+#include "settings/Settings.h"
 
 #include <QDir>
 
@@ -14,8 +14,7 @@ CTestEnv::CTestEnv()
 {
     for (int i = 0; i < 5; ++i)
         m_saved[i] = qgetenv(kVars[i]);
-    const QString dirs[] = {ConfigHome(), DataHome(), RuntimeDir(), Home(), NoteDir(),
-                            SharedDir()};
+    const QString dirs[] = {ConfigHome(), DataHome(), RuntimeDir(), Home(), NoteDir(), SharedDir()};
     for (const QString& d : dirs)
         QDir().mkpath(d);
     QFile::setPermissions(RuntimeDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

@@ -1,8 +1,8 @@
 #include "X11Program.h"
 
-#include "settings/Settings.h"
 #include "editor/NoteTextFile.h"
 #include "platform/Registry.h"
+#include "settings/Settings.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/RecordText.h"
 #include "tests/support/WaitUntil.h"
@@ -110,8 +110,8 @@ bool CX11Program::RunAs(const QString& user)
         return false;
     const uid_t uid = account->pw_uid;
     const gid_t gid = account->pw_gid;
-    QDirIterator it(m_env.Root(), QDir::AllEntries | QDir::Hidden | QDir::System |
-                                      QDir::NoDotAndDotDot,
+    QDirIterator it(m_env.Root(),
+                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     bool owned = ::chown(QFile::encodeName(m_env.Root()).constData(), uid, gid) == 0;
     while (it.hasNext())

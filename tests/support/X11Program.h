@@ -3,9 +3,9 @@
 #include "tests/support/TestEnv.h"
 #include "tests/support/XScenario.h"
 
-#include <QPoint>
 #include <QList>
 #include <QPair>
+#include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>

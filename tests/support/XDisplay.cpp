@@ -53,7 +53,8 @@ CXDisplay::CXDisplay()
         // Without -noreset the server starts afresh each time its last client leaves, and
         // refuses connections while it does: a program started just after an xdotool call
         // could find no display.
-        m_server.start("Xvfb", {name, "-noreset", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+        m_server.start("Xvfb",
+                       {name, "-noreset", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
         if (!m_server.waitForStarted(10000))
             return;
         m_display = name;
