@@ -4,6 +4,7 @@
 #include "editor/NoteTextFile.h"
 #include "editor/RtfCodec.h"
 #include "note/NoteRecord.h"
+#include "platform/FileDescriptor.h"
 #include "platform/Paths.h"
 #include "platform/PrivateFile.h"
 #include "platform/Registry.h"
@@ -50,46 +51,14 @@ QString ErrnoText(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// A descriptor closed when it goes.
-struct SFd
-{
-    int fd = -1;
-    explicit SFd(int f) : fd(f) {}
-    ~SFd()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    SFd(const SFd&) = delete;
-    SFd& operator=(const SFd&) = delete;
-};
-
 // Creates name in the folder dirFd afresh (never over a file or a link) with data, 0600.
 bool WriteNew(int dirFd, const QString& name, const QByteArray& data, QString* why)
 {
     const QByteArray local = QFile::encodeName(name);
-    const SFd file(::openat(dirFd, local.constData(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (file.fd < 0) {
-        *why = ErrnoText(errno);
-        return false;
-    }
-    if (::fchmod(file.fd, 0600) != 0) {
-        *why = ErrnoText(errno);
-        return false;
-    }
-    qsizetype done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(file.fd, data.constData() + done, size_t(data.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            *why = ErrnoText(n < 0 ? errno : ENOSPC);
-            return false;
-        }
-        done += n;
-    }
-    if (::fsync(file.fd) != 0) {
+    const CFileDescriptor file(::openat(
+        dirFd, local.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!file.IsValid() || ::fchmod(file.Get(), 0600) != 0 ||
+        !CFileDescriptor::WriteAll(file.Get(), data) || ::fsync(file.Get()) != 0) {
         *why = ErrnoText(errno);
         return false;
     }
@@ -101,47 +70,25 @@ bool WriteNew(int dirFd, const QString& name, const QByteArray& data, QString* w
 std::optional<QByteArray> ReadPlain(int dirFd, const QString& name, qint64 limit, QString* why)
 {
     const QByteArray local = QFile::encodeName(name);
-    const SFd file(
+    const CFileDescriptor file(
         ::openat(dirFd, local.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (file.fd < 0) {
+    if (!file.IsValid()) {
         *why = errno == ELOOP ? QCoreApplication::translate("NoteExport", "it is a link")
                               : ErrnoText(errno);
         return std::nullopt;
     }
     struct stat st = {};
-    if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
         *why = QCoreApplication::translate("NoteExport", "it is not a regular file");
         return std::nullopt;
     }
-    if (st.st_size > limit) {
-        *why = QCoreApplication::translate("NoteExport", "it is larger than %1 bytes").arg(limit);
-        return std::nullopt;
-    }
-    QByteArray data;
-    data.resize(qsizetype(st.st_size));
-    qsizetype done = 0;
-    for (;;) {
-        if (done == data.size()) {
-            // A file that grew since it was measured is read no further than its limit.
-            if (data.size() >= limit + 1)
-                break;
-            data.resize(std::min<qint64>(limit + 1, data.size() + 4096));
-        }
-        const ssize_t n = ::read(file.fd, data.data() + done, size_t(data.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            *why = ErrnoText(errno);
-            return std::nullopt;
-        }
-        if (n == 0)
-            break;
-        done += n;
-    }
-    data.truncate(done);
-    if (data.size() > limit) {
-        *why = QCoreApplication::translate("NoteExport", "it is larger than %1 bytes").arg(limit);
-        return std::nullopt;
+    errno = 0;
+    std::optional<QByteArray> data = CFileDescriptor::ReadRegular(file.Get(), limit);
+    if (!data) {
+        // No error from a read: the file is, or grew to be, larger than the limit.
+        *why = errno != 0 ? ErrnoText(errno)
+                          : QCoreApplication::translate("NoteExport", "it is larger than %1 bytes")
+                                .arg(limit);
     }
     return data;
 }
@@ -386,8 +333,9 @@ SExportReport Export(CSettings& settings, const QString& folder, bool includeLoc
                                  : QStringLiteral("%1: %2").arg(folder, ErrnoText(errno)));
         return report;
     }
-    const SFd dir(::open(local.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (dir.fd < 0 || ::fchmod(dir.fd, 0700) != 0) {
+    const CFileDescriptor dir(
+        ::open(local.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!dir.IsValid() || ::fchmod(dir.Get(), 0700) != 0) {
         report.aFailures << QStringLiteral("%1: %2").arg(folder, ErrnoText(errno));
         return report;
     }
@@ -405,7 +353,7 @@ SExportReport Export(CSettings& settings, const QString& folder, bool includeLoc
         }
         const QString name = FileNameFor(note.record->m_strResume, id, &taken);
         QString why;
-        if (!WriteNew(dir.fd, name, note.rtf, &why)) {
+        if (!WriteNew(dir.Get(), name, note.rtf, &why)) {
             report.aFailures << QStringLiteral("%1/%2: %3").arg(folder, name, why);
             continue;
         }
@@ -422,7 +370,7 @@ SExportReport Export(CSettings& settings, const QString& folder, bool includeLoc
         {"notes", notes},
     };
     QString why;
-    if (!WriteNew(dir.fd, QLatin1String(IndexName), QJsonDocument(index).toJson(), &why))
+    if (!WriteNew(dir.Get(), QLatin1String(IndexName), QJsonDocument(index).toJson(), &why))
         report.aFailures << QStringLiteral("%1/%2: %3").arg(folder, QLatin1String(IndexName), why);
     return report;
 }
@@ -430,15 +378,15 @@ SExportReport Export(CSettings& settings, const QString& folder, bool includeLoc
 SImportReport Import(CSettings& settings, const QString& folder)
 {
     SImportReport report;
-    const SFd dir(
+    const CFileDescriptor dir(
         ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.fd < 0) {
+    if (!dir.IsValid()) {
         report.strFailure = QStringLiteral("%1: %2").arg(folder, ErrnoText(errno));
         return report;
     }
     QString why;
     const std::optional<QByteArray> indexData =
-        ReadPlain(dir.fd, QLatin1String(IndexName), kMaxIndexBytes, &why);
+        ReadPlain(dir.Get(), QLatin1String(IndexName), kMaxIndexBytes, &why);
     if (!indexData) {
         report.strFailure = QStringLiteral("%1/%2: %3").arg(folder, QLatin1String(IndexName), why);
         return report;
@@ -502,7 +450,7 @@ SImportReport Import(CSettings& settings, const QString& folder)
         }
         seenFiles.insert(file);
         const qint64 room = std::min<qint64>(NoteTextFile::MaxTextBytes, kMaxTotalBytes - total);
-        const std::optional<QByteArray> rtf = ReadPlain(dir.fd, file, room, &why);
+        const std::optional<QByteArray> rtf = ReadPlain(dir.Get(), file, room, &why);
         if (!rtf) {
             report.aRefused << QStringLiteral("%1 (%2): %3").arg(label, file, why);
             continue;
@@ -623,7 +571,7 @@ std::optional<QString> AskCode(const QString& prompt)
     const int fd = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return std::nullopt;
-    const SFd tty(fd);
+    const CFileDescriptor tty(fd);
     struct termios saved = {};
     if (::tcgetattr(fd, &saved) != 0)
         return std::nullopt;
