@@ -1,7 +1,6 @@
 #include "WndFind.h"
 
 #include "editor/NoteTextFile.h"
-#include "editor/RtfCodec.h"
 #include "editor/RtfEdit.h"
 #include "MainWindow.h"
 #include "note/WndNote.h"
@@ -28,14 +27,9 @@ namespace {
 QString StoredText(const QString& path, const QString& readerName)
 {
     QFile file;
-    if (!PrivateFile::OpenForReading(path, &file).Ok())
-        return {};
-    QByteArray rtf;
-    if (!NoteTextFile::VerifyDestin(file, readerName) ||
-        !NoteTextFile::ReadStream(file, NoteTextFile::NoteStorage, &rtf))
-        return {};
     QTextDocument doc;
-    if (!RtfCodec::Read(rtf, &doc))
+    if (!PrivateFile::OpenForReading(path, &file).Ok() ||
+        !NoteTextFile::Load(file, readerName, NoteTextFile::NoteStorage, &doc))
         return {};
     return doc.toPlainText();
 }

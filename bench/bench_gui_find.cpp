@@ -9,8 +9,8 @@
 
 #include "app/WndFind.h"
 #include "SteppedNotes.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/NoteTestKit.h"
-#include "tests/support/StoredNoteText.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -63,8 +63,7 @@ int main(int argc, char** argv)
             record.replace(QStringLiteral(",0,0,1,"), QStringLiteral(",0,1,1,"));
         kit.StoreRecord(10 + i, record);
         texts << TextOf(i);
-        WriteStoredNoteText(CNoteRecord::TextFilePath(kit.m_env.NoteDir(), int16_t(10 + i)),
-                            texts.last());
+        PutNoteText(CNoteRecord::TextFilePath(kit.m_env.NoteDir(), int16_t(10 + i)), texts.last());
     }
     if (!kit.Start())
         return 1;

@@ -1,9 +1,9 @@
 #include "editor/RtfEdit.h"
 #include "note/WndNote.h"
 #include "tests/support/CodeEntry.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/NoteInput.h"
 #include "tests/support/NoteTestKit.h"
-#include "tests/support/StoredNoteText.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,10 +31,10 @@ void StoreNotes(CNoteTestKit& kit)
 {
     kit.StoreRecord(
         10, CNoteTestKit::NoteRecord(QRect(40, 40, 230, 150), QPoint(500, 30), 0, "Groceries"));
-    QVERIFY(WriteStoredNoteText(kit.m_env.NoteDir() + "/NOTE10", "milk"));
+    QVERIFY(PutNoteText(kit.m_env.NoteDir() + "/NOTE10", "milk"));
     kit.StoreRecord(
         11, CNoteTestKit::NoteRecord(QRect(300, 40, 230, 150), QPoint(500, 60), 4096, "Bank"));
-    QVERIFY(WriteStoredNoteText(kit.m_env.NoteDir() + "/NOTE11", "PIN 4711"));
+    QVERIFY(PutNoteText(kit.m_env.NoteDir() + "/NOTE11", "PIN 4711"));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "app/NoteExport.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/SettingsWorld.h"
-#include "tests/support/StoredNoteText.h"
 #include "tests/support/X11Program.h"
 #include "tests/support/XDisplay.h"
 #include "tests/support/XScenario.h"
@@ -37,8 +37,8 @@ void TestImportX11::importHandedToTheRunningCopy()
                     .arg(20 + 250 * i)
                     .arg(250 + 250 * i)
                     .arg(i)));
-            QVERIFY(WriteStoredNoteText(from.m_env.NoteDir() + "/NOTE" + QString::number(10 + i),
-                                        QString("text %1").arg(i)));
+            QVERIFY(PutNoteText(from.m_env.NoteDir() + "/NOTE" + QString::number(10 + i),
+                                QString("text %1").arg(i)));
         }
         QVERIFY(NoteExport::Export(from.m_settings, folder, true).Ok());
     }

@@ -3,8 +3,8 @@
 #include "editor/RtfCodec.h"
 #include "note/NoteRecord.h"
 #include "platform/PrivateFile.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/SettingsWorld.h"
-#include "tests/support/StoredNoteText.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,7 +72,7 @@ struct SStore : SSettingsWorld
         QVERIFY(m_registry.SetString(RegKeys::Notes, QString::number(id), record));
         if (text.isNull())
             return; // a note that never had a text has no file
-        QVERIFY(WriteStoredNoteText(CNoteRecord::TextFilePath(m_env.NoteDir(), int16_t(id)), text));
+        QVERIFY(PutNoteText(CNoteRecord::TextFilePath(m_env.NoteDir(), int16_t(id)), text));
     }
     QString Record(int id) const
     {

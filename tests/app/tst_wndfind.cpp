@@ -1,9 +1,9 @@
 #include "app/WndFind.h"
 #include "editor/RtfEdit.h"
 #include "note/WndNote.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/NoteInput.h"
 #include "tests/support/NoteTestKit.h"
-#include "tests/support/StoredNoteText.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -69,7 +69,7 @@ void TestWndFind::Store(int id, const QString& title, const QString& text, int s
     m_kit->StoreRecord(id,
                        CNoteTestKit::NoteRecord(QRect(40 + 30 * (id - 10), 40, 230, 150),
                                                 QPoint(500, 30 + 25 * (id - 10)), state, title));
-    QVERIFY(WriteStoredNoteText(m_kit->m_env.NoteDir() + "/NOTE" + QString::number(id), text));
+    QVERIFY(PutNoteText(m_kit->m_env.NoteDir() + "/NOTE" + QString::number(id), text));
 }
 
 CWndFind* TestWndFind::OpenWithCtrlF(int fromNote)

@@ -22,9 +22,9 @@
 #include "platform/FontDialog.h"
 #include "platform/HelpViewer.h"
 #include "tests/exchange/ExchangeWorld.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/NoteTestKit.h"
 #include "tests/support/SettingsWorld.h"
-#include "tests/support/StoredNoteText.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -852,8 +852,7 @@ void TestTranslations::findWindowInTheLanguage()
     CNoteTestKit kit;
     kit.StoreRecord(10, CNoteTestKit::NoteRecord(QRect(100, 100, 230, 150), QPoint(400, 30),
                                                  1 | 4096, QStringLiteral("Bank")));
-    QVERIFY(WriteStoredNoteText(kit.m_env.NoteDir() + QStringLiteral("/NOTE10"),
-                                QStringLiteral("PIN")));
+    QVERIFY(PutNoteText(kit.m_env.NoteDir() + QStringLiteral("/NOTE10"), QStringLiteral("PIN")));
     QVERIFY(kit.Start());
     kit.StartUpTick();
     QTRY_COMPARE(kit.m_pMain->m_aNotes.size(), 1);

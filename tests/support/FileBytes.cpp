@@ -1,6 +1,7 @@
 #include "tests/support/FileBytes.h"
 
 #include "editor/NoteTextFile.h"
+#include "editor/RtfCodec.h"
 
 #include <QFile>
 #include <QTextDocument>
@@ -33,6 +34,15 @@ QString NoteTextOf(const QString& path)
     QTextDocument doc;
     if (!file.open(QIODevice::ReadOnly) ||
         !NoteTextFile::Load(file, QStringLiteral("ANNE"), NoteTextFile::NoteStorage, &doc))
+        return QStringLiteral("<unreadable>");
+    return doc.toPlainText();
+}
+
+QString RtfFilePlainText(const QString& path)
+{
+    QFile file(path);
+    QTextDocument doc;
+    if (!file.open(QIODevice::ReadOnly) || !RtfCodec::Read(file.readAll(), &doc))
         return QStringLiteral("<unreadable>");
     return doc.toPlainText();
 }

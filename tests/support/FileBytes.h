@@ -20,3 +20,6 @@ bool PutNoteText(const QString& path, const QString& text, const QString& destin
  * missing or cannot be read back.
  */
 QString NoteTextOf(const QString& path);
+
+/** The plain text of a plain RTF file (an exported note); "<unreadable>" when it is not. */
+QString RtfFilePlainText(const QString& path);
