@@ -58,14 +58,6 @@ void CTrayMenu::AddEntry(const QString& text, const char* name, void (CTrayMenu:
         connect(action, &QAction::triggered, this, run, Qt::QueuedConnection);
 }
 
-int CTrayMenu::Ask(int stringId, unsigned flags)
-{
-    ++CWndNote::s_nMessageBoxes;
-    const int answer = Platform::MessageBox(nullptr, LoadString(stringId), flags);
-    --CWndNote::s_nMessageBoxes;
-    return answer;
-}
-
 void CTrayMenu::ShowAllNotes()
 {
     CWndNote* last = nullptr;
@@ -98,14 +90,7 @@ void CTrayMenu::ShowUserParams()
 
 void CTrayMenu::AskQuit()
 {
-    // Closing every note while a dialog waits on one of them may lose what it holds.
-    if (CWndNote::IsAnyDialogOpen() || CWndNote::s_nMessageBoxes >= 1) {
-        if (Ask(IDS_DIALOGS_OPEN, MB_YESNO | MB_DEFBUTTON2 | MB_SYSTEMMODAL) != IDYES)
-            return;
-    }
-    if (Ask(IDS_STOP_PLUMTAK, MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_SYSTEMMODAL) !=
-        IDOK)
-        return;
-    if (!m_main.IsClosed() && !StopState::IsStopping())
+    const auto running = [this] { return !m_main.IsClosed() && !StopState::IsStopping(); };
+    if (CWndNote::ConfirmStop(nullptr, running))
         m_main.OnClose();
 }

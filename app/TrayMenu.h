@@ -34,8 +34,6 @@ public:
 private:
     /** Adds an entry whose object name is name and whose action runs after the menu closed. */
     void AddEntry(const QString& text, const char* name, void (CTrayMenu::*run)());
-    /** A question counted among the notes' message boxes while it is open. */
-    int Ask(int stringId, unsigned flags);
 
     CMainWindow& m_main;
 };

@@ -85,18 +85,8 @@ void CNoteCommands::AskDelete()
 
 void CNoteCommands::AskStop()
 {
-    CNoteHost* main = m_note.m_pHost;
-    // Closing every note while a dialog waits on one of them may lose what it holds.
-    if (CWndNote::IsAnyDialogOpen() || CWndNote::s_nMessageBoxes >= 1) {
-        const int answer =
-            m_note.NoteMessageBox(IDS_DIALOGS_OPEN, MB_YESNO | MB_DEFBUTTON2 | MB_SYSTEMMODAL);
-        if (answer != IDYES || m_note.m_bDestroying)
-            return;
-    }
-    const int answer = m_note.NoteMessageBox(IDS_STOP_PLUMTAK, MB_OKCANCEL | MB_ICONQUESTION |
-                                                                   MB_DEFBUTTON2 | MB_SYSTEMMODAL);
-    if (answer == IDOK && !m_note.m_bDestroying)
-        main->StopProgram();
+    if (CWndNote::ConfirmStop(&m_note, [this] { return !m_note.m_bDestroying; }))
+        m_note.m_pHost->StopProgram();
 }
 
 void CNoteCommands::ShowInfos()

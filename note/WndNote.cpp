@@ -551,10 +551,29 @@ bool CWndNote::IsAnyDialogOpen()
 
 int CWndNote::NoteMessageBox(int stringId, unsigned flags)
 {
+    return CountedMessageBox(this, stringId, flags);
+}
+
+int CWndNote::CountedMessageBox(QWidget* parent, int stringId, unsigned flags)
+{
     ++s_nMessageBoxes;
-    const int answer = Platform::MessageBox(this, LoadString(stringId), flags);
+    const int answer = Platform::MessageBox(parent, LoadString(stringId), flags);
     --s_nMessageBoxes;
     return answer;
+}
+
+bool CWndNote::ConfirmStop(QWidget* parent, const std::function<bool()>& stillWanted)
+{
+    // Closing every note while a dialog waits on one of them may lose what it holds.
+    if (IsAnyDialogOpen() || s_nMessageBoxes >= 1) {
+        const int answer =
+            CountedMessageBox(parent, IDS_DIALOGS_OPEN, MB_YESNO | MB_DEFBUTTON2 | MB_SYSTEMMODAL);
+        if (answer != IDYES || !stillWanted())
+            return false;
+    }
+    const int answer = CountedMessageBox(
+        parent, IDS_STOP_PLUMTAK, MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_SYSTEMMODAL);
+    return answer == IDOK && stillWanted();
 }
 
 QString CWndNote::SlotImage(int slot) const

@@ -252,6 +252,14 @@ public:
     static bool IsAnyDialogOpen();
     /** Message boxes of the notes open at this moment (delete and stop questions). */
     static int s_nMessageBoxes;
+    /** A message box of the notes (parent may be null), counted while it is open. */
+    static int CountedMessageBox(QWidget* parent, int stringId, unsigned flags);
+    /**
+     * The questions before the program stops: first whether to go on while a dialog or a
+     * question is open, then "Stop Plumtak ?". True when both were answered yes and
+     * stillWanted (asked after each answer) holds.
+     */
+    static bool ConfirmStop(QWidget* parent, const std::function<bool()>& stillWanted);
     /** Notes whose last save, as they closed with the program, failed. */
     static int s_nUnsavedAtClose;
 
