@@ -1,5 +1,6 @@
 #include "NoteNotices.h"
 
+#include "exchange/UserDirectory.h"
 #include "MainWindow.h"
 #include "note/WndNote.h"
 #include "platform/DesktopNotifier.h"
@@ -20,13 +21,10 @@ QString TitleOf(const CWndNote& note)
 }
 
 /** The sender as the notification list names users: "BOB (Bob Stone)" when known. */
-QString SenderName(const CMainWindow& main, const QString& author)
+QString SenderName(CMainWindow& main, const QString& author)
 {
-    QString realName;
-    if (!author.isEmpty() && main.Registry().QueryString(RegKeys::Users, author, 1024, &realName) &&
-        !realName.isEmpty())
-        return QStringLiteral("%1 (%2)").arg(author, realName);
-    return author;
+    const QString realName = CUserDirectory(main).LookupUser(author);
+    return realName.isEmpty() ? author : QStringLiteral("%1 (%2)").arg(author, realName);
 }
 
 } // namespace
