@@ -185,24 +185,39 @@ bool Fill(SWorld& anne, int notes)
     return true;
 }
 
+// BOB's settings in ANNE's world: the recipient of the notes Fill leaves.
+void BeRecipient(CHeadlessSettings* bob, SWorld& anne)
+{
+    bob->m_strSharedDir = anne.Shared();
+    bob->m_strYourName = "BOB";
+    bob->m_strUserIni = anne.Shared() + "/BOB.INI";
+    bob->m_nCommMode = 1;
+}
+
+// The shared folder emptied and filled with notes again, outside the timing; false (the
+// run marked failed) when it could not be.
+bool Refill(benchmark::State& state, SWorld& anne, int notes)
+{
+    state.PauseTiming();
+    RemoveExchangeFiles(anne.Shared());
+    if (!Fill(anne, notes)) {
+        state.SkipWithError("fill failed");
+        return false;
+    }
+    state.ResumeTiming();
+    return true;
+}
+
 void BM_Arrival(benchmark::State& state)
 {
     const int notes = 500;
     const bool oneRewrite = state.range(0) != 0;
     SWorld anne("ANNE");
     CHeadlessSettings bob(anne.registry);
-    bob.m_strSharedDir = anne.Shared();
-    bob.m_strYourName = "BOB";
-    bob.m_strUserIni = anne.Shared() + "/BOB.INI";
-    bob.m_nCommMode = 1;
+    BeRecipient(&bob, anne);
     for (auto _ : state) {
-        state.PauseTiming();
-        RemoveExchangeFiles(anne.Shared());
-        if (!Fill(anne, notes)) {
-            state.SkipWithError("fill failed");
+        if (!Refill(state, anne, notes))
             return;
-        }
-        state.ResumeTiming();
         CArrivalScan scan(bob);
         const QList<int16_t> waiting = scan.Scan().aNotes;
         QList<SArrival> taken;
@@ -235,18 +250,10 @@ void BM_Intake(benchmark::State& state)
     const int notes = 500;
     SWorld anne("ANNE");
     CHeadlessSettings bob(anne.registry);
-    bob.m_strSharedDir = anne.Shared();
-    bob.m_strYourName = "BOB";
-    bob.m_strUserIni = anne.Shared() + "/BOB.INI";
-    bob.m_nCommMode = 1;
+    BeRecipient(&bob, anne);
     for (auto _ : state) {
-        state.PauseTiming();
-        RemoveExchangeFiles(anne.Shared());
-        if (!Fill(anne, notes)) {
-            state.SkipWithError("fill failed");
+        if (!Refill(state, anne, notes))
             return;
-        }
-        state.ResumeTiming();
         CArrivalScan scan(bob);
         CArrivalIntake intake(bob, scan);
         int taken = 0;
